@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace fat::ui {
+
+// Every message box, question and timed notice of the system goes through this service.
+// The program installs the dialog implementation; tests install RecordingMessages,
+// which records what was shown and answers questions from a queue, so nothing blocks.
+class Messages
+{
+public:
+    enum class Icon { Information, Warning, Critical, Question };
+    enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel };
+    enum class Answer { Ok, Yes, No, Cancel };
+
+    virtual ~Messages() = default;
+
+    // Modal message box, e.g. title "Atenção !!!".
+    virtual void message(QWidget *parent, const QString &title, const QString &text,
+                         Icon icon = Icon::Warning) = 0;
+    // Modal question; `defaultAnswer` is the button focused first.
+    virtual Answer question(QWidget *parent, const QString &title, const QString &text,
+                            Buttons buttons = Buttons::YesNo, Answer defaultAnswer = Answer::Yes) = 0;
+    // Non-modal notice that vanishes after `seconds` (the timed status windows).
+    virtual void notice(QWidget *parent, const QString &text, int seconds) = 0;
+
+    // The installed service (dialogs unless something else was installed).
+    static Messages &instance();
+    // Installs `m` (not owned; nullptr restores the dialogs).
+    static void install(Messages *m);
+};
+
+inline Messages &messages() { return Messages::instance(); }
+
+// Test double: records every call, answers questions from `answers` (then `fallback`).
+class RecordingMessages : public Messages
+{
+public:
+    enum class Kind { Message, Question, Notice };
+    struct Entry
+    {
+        Kind kind;
+        QString title;
+        QString text;
+        int seconds = 0;
+    };
+
+    QList<Entry> shown;
+    QList<Answer> answers;
+    Answer fallback = Answer::Yes;
+
+    void message(QWidget *parent, const QString &title, const QString &text, Icon icon) override;
+    Answer question(QWidget *parent, const QString &title, const QString &text, Buttons buttons,
+                    Answer defaultAnswer) override;
+    void notice(QWidget *parent, const QString &text, int seconds) override;
+
+    QStringList texts() const;
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+    void clear() { shown.clear(); }
+};
+
+} // namespace fat::ui
