@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -47,6 +48,9 @@ public:
         QString title;
         QString text;
         int seconds = 0;
+        Icon icon = Icon::Information;
+        Buttons buttons = Buttons::Ok;
+        Answer defaultAnswer = Answer::Ok;
     };
 
     QList<Entry> shown;
