@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace fat::data {
 
@@ -65,6 +67,62 @@ struct TableDef
         return nullptr;
     }
     QString qualifiedName() const { return database + u'.' + name; }
+    // 1-based position of the field, 0 when absent.
+    int position(const QString &fieldName) const
+    {
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields[i].name == fieldName)
+                return i + 1;
+        return 0;
+    }
 };
+
+// "fatura.nota" -> ("fatura", "nota"); throws DataError on a name without a database or
+// with an invalid identifier.
+std::pair<QString, QString> splitQualified(const QString &qualifiedName);
+
+// One letter per type, as the stored dictionary keeps it: C N D L M I.
+QChar typeLetter(FieldType type);
+FieldType typeFromLetter(QChar letter); // throws DataError
+
+// A registry of table definitions, by qualified name ("fatura.nota").
+class Dictionary
+{
+public:
+    // The tables this program declares (filled once by declareBuiltinTables).
+    static const Dictionary &builtin();
+
+    // Adds or replaces a table; its names are checked (throws DataError).
+    void add(const TableDef &table);
+    void remove(const QString &qualifiedName);
+    bool contains(const QString &qualifiedName) const { return tables_.contains(qualifiedName); }
+    // nullptr when not declared.
+    const TableDef *table(const QString &qualifiedName) const;
+    // Throws DataError when not declared.
+    const TableDef &require(const QString &qualifiedName) const;
+    // Qualified names in declaration order; `database` empty means all.
+    QStringList tableNames(const QString &database = QString()) const;
+    bool isEmpty() const { return order_.isEmpty(); }
+
+    // Checks names (identifiers), widths and that key/index/rule fields exist. Throws DataError.
+    static void validate(const TableDef &table);
+
+private:
+    QHash<QString, TableDef> tables_;
+    QStringList order_;
+};
+
+// Declares every table of the program into `dictionary` (tables/*.cpp).
+void declareBuiltinTables(Dictionary &dictionary);
+
+// The dictionary as each database stores it, in three tables of that database:
+//   dicionario  (tabela, campo, tipo, largura, decimais, posicao, codigoitem)
+//   dicindices  (tabela, nome, campos, unico, chave)   chave = 1 marks the table's key
+//   dicregras   (tabela, ordem, tabelafilha, campos, campospai)
+// Field lists are stored comma-separated. The rows describe the installed layout; the schema
+// operations (Schema) keep them in step with the tables.
+inline const QString StoredFieldsTable = QStringLiteral("dicionario");
+inline const QString StoredIndexesTable = QStringLiteral("dicindices");
+inline const QString StoredRulesTable = QStringLiteral("dicregras");
 
 } // namespace fat::data

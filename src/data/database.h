@@ -1,0 +1,143 @@
+#pragma once
+
+#include "core/decimal.h"
+#include "data/dictionary.h"
+#include "data/installation.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+namespace fat::data {
+
+class Database;
+class LockManager;
+class Row;
+class Table;
+
+enum class Backend { Sqlite, Postgres };
+
+// PostgreSQL connection settings, read from the program's folder (conexao.ini, section
+// [postgresql]: host, port, dbname, user, service, sslmode, sslcert, sslkey, sslrootcert,
+// passfile, connect_timeout). A password is never accepted there: libpq finds it through
+// its own means (password file, service file, peer or certificate authentication).
+struct ConnectionSettings
+{
+    QHash<QString, QString> values;
+
+    // Throws DataError on a password, an unknown key or a value that is not plain.
+    static ConnectionSettings read(const QString &file);
+    // From a libpq connection string "host=... port=... dbname=..." (tests).
+    static ConnectionSettings fromConnectionString(const QString &text);
+    void write(const QString &file) const;
+};
+
+// An insert/update rule: returns an empty text to accept, else why the write is refused.
+// `old` is nullptr for an insert.
+using WriteRule = std::function<QString(Database &db, const Row &row, const Row *old)>;
+// A delete rule of code: empty to accept, else why.
+using DeleteCheck = std::function<QString(Database &db, const Row &row)>;
+
+// The one connection of the process over geral, fatura and the sibling databases: SQLite
+// files attached under their names, or schemas of one PostgreSQL database. SQL names tables
+// as geral.x / fatura.x on both.
+//
+// Value representation (see toSql/fromSql):
+//   Character, Memo  text (PostgreSQL: text COLLATE "C", so order is byte-wise)
+//   Numeric          PostgreSQL numeric; SQLite integer holding value * 10^decimals, which is
+//                    exact and sorts and compares numerically. Raw SQL over a numeric column
+//                    must convert its results with decimalFromSql and bind with decimalToSql.
+//   Date             PostgreSQL date; SQLite text yyyy-MM-dd; the empty date is NULL
+//   Logical          PostgreSQL boolean; SQLite integer 0/1
+//   Integer          bigint
+class Database
+{
+public:
+    // Opens the installation's databases (SQLite unless the program's folder holds a
+    // connection settings file). The first database opened becomes current(). Throws DataError.
+    explicit Database(const Installation &installation);
+    // Same, first making the databases named in `create` (PostgreSQL schemas; SQLite files
+    // already made by Installation::create) with their stored dictionaries.
+    Database(const Installation &installation, const QStringList &create);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // The process's connection. Throws DataError when none is open.
+    static Database &current();
+    static bool hasCurrent();
+    static void setCurrent(Database *db);
+
+    Backend backend() const { return backend_; }
+    bool isPostgres() const { return backend_ == Backend::Postgres; }
+    const Installation &installation() const { return installation_; }
+    QSqlDatabase connection() const;
+    QSqlQuery query() const { return QSqlQuery(connection()); }
+
+    // Whether a database (geral, fatura, estoque, ...) is present. Absent is a state.
+    bool hasDatabase(const QString &database) const;
+    QStringList databases() const;
+
+    // The installed layout, read from the stored dictionaries at open and kept in step by Schema.
+    const Dictionary &dictionary() const { return dictionary_; }
+    Dictionary &dictionary() { return dictionary_; }
+    // Re-reads the stored dictionaries.
+    void reloadDictionary();
+
+    Table table(const QString &qualifiedName);
+    LockManager &locks();
+
+    // Prepares and runs `sql` with positional bound values; throws DataError on failure.
+    QSqlQuery exec(const QString &sql, const QVariantList &values = {});
+    // Same, returning false and the error instead of throwing.
+    bool tryExec(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error);
+
+    // Conversion of application values (QString, Decimal, QDate, bool, qint64) to and from
+    // what the backend stores. toSql cuts and rounds as the field says; it does not check
+    // widths (Table does).
+    QVariant toSql(const FieldDef &field, const QVariant &value) const;
+    QVariant fromSql(const FieldDef &field, const QVariant &stored) const;
+    QVariant decimalToSql(const Decimal &value, int decimals) const;
+    Decimal decimalFromSql(const QVariant &stored, int decimals) const;
+    // SQL expression for a literal 10^decimals step of a numeric field (counters).
+    QString numericUnit(int decimals) const;
+
+    // Rules of code, per qualified table, checked inside the write's transaction.
+    void setInsertRule(const QString &table, WriteRule rule);
+    void setUpdateRule(const QString &table, WriteRule rule);
+    void setDeleteCheck(const QString &table, DeleteCheck check);
+    const WriteRule *insertRule(const QString &table) const;
+    const WriteRule *updateRule(const QString &table) const;
+    const DeleteCheck *deleteCheck(const QString &table) const;
+
+    // Transaction depth (Transaction uses these; 0 = none open).
+    int transactionDepth() const { return depth_; }
+
+private:
+    friend class Transaction;
+    void open(const QStringList &create);
+    void openSqlite();
+    void openPostgres(const QStringList &create);
+    void begin();
+    bool commitOuter(QString *error);
+    void rollbackOuter();
+
+    Installation installation_;
+    Backend backend_ = Backend::Sqlite;
+    QString connectionName_;
+    QStringList databases_;
+    Dictionary dictionary_;
+    std::unique_ptr<LockManager> locks_;
+    QHash<QString, WriteRule> insertRules_;
+    QHash<QString, WriteRule> updateRules_;
+    QHash<QString, DeleteCheck> deleteChecks_;
+    int depth_ = 0;
+    bool rollbackOnly_ = false;
+};
+
+} // namespace fat::data

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "core/decimal.h"
+#include "data/dictionary.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class QSqlQuery;
+
+namespace fat::data {
+
+class Database;
+
+// The outcome of a write. Whatever the backend, a refusal is one of these kinds.
+struct WriteResult
+{
+    enum class Kind { Ok, DuplicateKey, InsertRefused, UpdateRefused, DeleteRefused, Other };
+    Kind kind = Kind::Ok;
+    QString detail; // why (the rule's text, the index, the database's message)
+    QString field;  // the field concerned, when one is (a number too wide for its field)
+
+    bool ok() const { return kind == Kind::Ok; }
+    explicit operator bool() const { return ok(); }
+    static WriteResult refused(Kind kind, const QString &detail, const QString &field = {})
+    {
+        return {kind, detail, field};
+    }
+};
+
+// One row of a table: its surrogate id (0 until inserted) and application values by field
+// name: QString (Character, Memo), Decimal (Numeric), QDate (Date), bool (Logical),
+// qint64 (Integer).
+class Row
+{
+public:
+    Row() = default;
+    qint64 id() const { return id_; }
+    void setId(qint64 id) { id_ = id; }
+
+    bool contains(const QString &field) const { return values_.contains(field); }
+    QVariant value(const QString &field) const { return values_.value(field); }
+    void set(const QString &field, const QVariant &value) { values_.insert(field, value); }
+    void setDecimal(const QString &field, const Decimal &value) { set(field, QVariant::fromValue(value)); }
+
+    QString text(const QString &field) const;
+    Decimal decimal(const QString &field) const; // zero when unset
+    QDate date(const QString &field) const;
+    bool logical(const QString &field) const;
+    qint64 integer(const QString &field) const;
+
+    QStringList fieldNames() const { return values_.keys(); }
+
+private:
+    qint64 id_ = 0;
+    QHash<QString, QVariant> values_;
+};
+
+// Conditions of a read. Values are application values, normalised as the field stores them
+// (text cut to width and without trailing blanks), always bound as parameters.
+class Filter
+{
+public:
+    enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, BeginsWith };
+    struct Condition
+    {
+        QString field;
+        Op op;
+        QVariant value;
+    };
+
+    Filter &equal(const QString &field, const QVariant &value) { return add(field, Op::Equal, value); }
+    // Explicit prefix search: the stored text starts with `prefix` (byte-wise).
+    Filter &beginsWith(const QString &field, const QString &prefix) { return add(field, Op::BeginsWith, prefix); }
+    Filter &add(const QString &field, Op op, const QVariant &value)
+    {
+        conditions.append({field, op, value});
+        return *this;
+    }
+    // Order by these fields instead of the key (id breaks ties); "id" alone is table order.
+    Filter &orderBy(const QStringList &fields) { order = fields; return *this; }
+    Filter &descending(bool d = true) { desc = d; return *this; }
+    Filter &limit(int n) { max = n; return *this; }
+
+    QList<Condition> conditions;
+    QStringList order;
+    bool desc = false;
+    int max = -1;
+};
+
+// Access to one table of the installed dictionary. Reads are in key order; writes are checked
+// against the dictionary (texts cut, numbers rounded, too-wide numbers refused), the unique
+// keys, the delete rules and the rules of code, in one transaction joined with the caller's.
+class Table
+{
+public:
+    // Throws DataError when the table is not in db.dictionary().
+    Table(Database &db, const QString &qualifiedName);
+
+    const TableDef &def() const { return def_; }
+    QString name() const { return def_.qualifiedName(); }
+
+    // A row with every field blank (empty text, zero, empty date, false).
+    Row blankRow() const;
+
+    QList<Row> rows(const Filter &filter = {}) const;
+    std::optional<Row> first(const Filter &filter = {}) const;
+    // By the whole key, values in key order.
+    std::optional<Row> find(const QVariantList &keyValues) const;
+    std::optional<Row> byId(qint64 id) const;
+    qint64 count(const Filter &filter = {}) const;
+
+    // Inserts `row` (fields not set take blank values) and sets its id.
+    WriteResult insert(Row &row);
+    // Writes every field set in `row` to the row of row.id(); the values are normalised in `row`.
+    WriteResult update(Row &row);
+    WriteResult remove(qint64 id);
+
+    // The value as the field stores it: text cut to width without trailing blanks, numbers
+    // rounded to the decimals. Throws DataError for an unknown field.
+    QVariant normalised(const QString &field, const QVariant &value) const;
+
+private:
+    QString selectList() const;
+    QString whereClause(const Filter &filter, QVariantList &binds) const;
+    QString orderClause(const Filter &filter) const;
+    Row readRow(const QSqlQuery &q) const;
+    WriteResult checkRow(Row &row, bool inserting) const;
+    WriteResult checkUnique(const Row &row) const;
+    WriteResult checkDeleteRules(const Row &row) const;
+    WriteResult mapError(const QString &error, const QString &nativeCode, WriteResult::Kind fallback) const;
+
+    Database &db_;
+    TableDef def_;
+};
+
+} // namespace fat::data
