@@ -76,10 +76,12 @@ void setLine(ExtensoLines &r, int k, const QString &text)
 std::optional<qint64> centsOf(const Decimal &vlr)
 {
     const Decimal limit = Decimal::fromMantissa(kLimitMantissa, 2);
-    if (vlr >= limit || vlr.isNegative())
+    // Range first, so that rounding cannot overflow; the sign after rounding, so that
+    // -0,004 is the zero amount it prints as.
+    if (vlr >= limit || vlr <= -limit)
         return std::nullopt;
     const qint64 m = vlr.rounded(2).mantissa();
-    if (m >= kLimitMantissa)
+    if (m >= kLimitMantissa || m < 0)
         return std::nullopt;
     return m;
 }

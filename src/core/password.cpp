@@ -1,6 +1,7 @@
 #include "core/password.h"
 
 #include <QByteArray>
+#include <cstring>
 #include <sodium.h>
 
 namespace fat {
@@ -50,7 +51,7 @@ bool verifyPassword(const QString &password, const QString &hash)
     if (encoded.size() >= qsizetype(crypto_pwhash_STRBYTES) || encoded.contains('\0'))
         return false;
     char str[crypto_pwhash_STRBYTES] = {};
-    memcpy(str, encoded.constData(), size_t(encoded.size()));
+    std::memcpy(str, encoded.constData(), size_t(encoded.size()));
     const SecretBytes secret(password);
     return crypto_pwhash_str_verify(str, secret.data(), secret.size()) == 0;
 }

@@ -58,6 +58,8 @@ private slots:
         QTest::newRow("rounds to zero") << "0,004" << "";
         QTest::newRow("zero") << "0,00" << "";
         QTest::newRow("negative") << "-1,00" << "";
+        QTest::newRow("negative rounding to zero") << "-0,004" << "";
+        QTest::newRow("smallest negative") << "-0,005" << "";
         QTest::newRow("thousand billions") << "1.000.000.000.000,00" << "";
         QTest::newRow("rounds up past maximum") << "999.999.999.999,995" << "";
     }
@@ -101,6 +103,14 @@ private slots:
                            filled.mid(90, 20)};
         QTest::newRow("negative: asterisks only")
             << "-5,00" << 12 << 8 << 2 << QStringList{QString(12, u'*'), QString(8, u'*'), {}, {}, {}};
+        QTest::newRow("negative rounding to zero: blanks")
+            << "-0,004" << 10 << 8 << 2 << QStringList(5, QString(10, u' '));
+        QTest::newRow("smallest negative: asterisks")
+            << "-0,005" << 10 << 8 << 2 << QStringList{QString(10, u'*'), QString(8, u'*'), {}, {}, {}};
+        QTest::newRow("far beyond the maximum: asterisks")
+            << "-92.233.720.368.547.758,07" << 10 << 8 << 1 << QStringList{QString(10, u'*'), {}, {}, {}, {}};
+        QTest::newRow("maximum still spelled")
+            << "999.999.999.999,99" << 10 << 8 << 1 << QStringList{QStringLiteral("NOVECENTOS"), {}, {}, {}, {}};
         QTest::newRow("too large: asterisks only")
             << "1.000.000.000.000,00" << 87 << 96 << 1 << QStringList{QString(87, u'*'), {}, {}, {}, {}};
     }
