@@ -1,26 +1,24 @@
+#include "shell/maintenance/commands.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
 
-static void usage(QTextStream &out)
-{
-    out << "Uso: faturamento-manutencao <comando> [argumentos]\n"
-           "\n"
-           "Programa de manutenção do Faturamento: executa à mão o que nenhuma janela faz.\n"
-           "Roda na pasta do programa (FATURA) da instalação.\n"
-           "\n"
-           "  --help    mostra esta ajuda\n";
-}
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    fat::maintenance::registerBuiltinCommands();
+
+    // Only the commands that open windows get a GUI application, so the others run
+    // where there is no display at all.
+    bool gui = false;
+    if (argc > 1)
+        if (const auto *c = fat::maintenance::findCommand(QString::fromLocal8Bit(argv[1])))
+            gui = c->needsGui;
+    std::unique_ptr<QCoreApplication> app(gui ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
+
     QTextStream out(stdout);
-    const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-        usage(out);
-        return args.isEmpty() ? 1 : 0;
-    }
-    QTextStream(stderr) << "Comando desconhecido: " << args.first() << "\n";
-    usage(out);
-    return 2;
+    QTextStream err(stderr);
+    return fat::maintenance::dispatch(app->arguments().mid(1), out, err);
 }

@@ -1,0 +1,152 @@
+#include "shell/maintenance/admincommands.h"
+
+#include "data/database.h"
+#include "data/table.h"
+#include "shell/admin/parametermodel.h"
+#include "shell/admin/userstore.h"
+#include "shell/maintenance/commands.h"
+
+#include <QDir>
+
+#include <cstring>
+#include <termios.h>
+#include <unistd.h>
+
+namespace fat::maintenance {
+
+namespace {
+
+QString readLine(std::FILE *in)
+{
+    QByteArray line;
+    int c;
+    while ((c = std::fgetc(in)) != EOF && c != '\n')
+        line.append(char(c));
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
+}
+
+QString readHidden(std::FILE *in, std::FILE *prompt, const char *text)
+{
+    const int fd = fileno(in);
+    termios old{};
+    tcgetattr(fd, &old);
+    termios quiet = old;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    std::fputs(text, prompt);
+    std::fflush(prompt);
+    tcsetattr(fd, TCSAFLUSH, &quiet);
+    const QString line = readLine(in);
+    tcsetattr(fd, TCSAFLUSH, &old);
+    std::fputs("\n", prompt);
+    return line;
+}
+
+} // namespace
+
+QString readPassword(std::FILE *in, std::FILE *prompt)
+{
+    if (!isatty(fileno(in)))
+        return readLine(in);
+    const QString first = readHidden(in, prompt, "Senha: ");
+    const QString second = readHidden(in, prompt, "Confirma senha: ");
+    return first == second ? first : QString();
+}
+
+QString createSupportUser(fat::data::Database &db, const QString &login, const QString &password)
+{
+    const QString name = login.trimmed();
+    if (name.isEmpty() || name.size() > 15)
+        return QStringLiteral("login must have 1 to 15 characters");
+    if (password.trimmed().isEmpty() || password.size() > 15)
+        return QStringLiteral("password must have 1 to 15 characters");
+    fat::admin::UserStore users(db);
+    if (users.byLogin(name))
+        return QStringLiteral("user %1 already exists").arg(name);
+    const auto result = users.includeSupport(name, password);
+    if (!result.ok())
+        return QStringLiteral("user not written: %1").arg(result.detail);
+    return QString();
+}
+
+QString setRedemono(fat::data::Database &db, const QString &letter)
+{
+    if (letter != u"S" && letter != u"R" && letter != u"N")
+        return QStringLiteral("locking mode must be S, R or N");
+    fat::data::Table parametr(db, fat::admin::ParametrTable);
+    auto row = parametr.first();
+    if (!row)
+        return QStringLiteral("the parameter record is missing");
+    fat::data::Row change;
+    change.setId(row->id());
+    change.set(QStringLiteral("redemono"), letter);
+    const auto result = parametr.update(change);
+    if (!result.ok())
+        return QStringLiteral("parameter record not written: %1").arg(result.detail);
+    return QString();
+}
+
+namespace {
+
+// Opens the installation of the program's folder (--pasta=<FATURA>, or the current one).
+int withDatabase(CommandContext &ctx, const std::function<QString(fat::data::Database &)> &work)
+{
+    try {
+        const auto installation = fat::data::Installation::fromProgramFolder(
+            optionValue(ctx.args, QStringLiteral("pasta"), QDir::currentPath()));
+        if (!installation.isInstalled()) {
+            ctx.err << "Instalação não encontrada: " << installation.programFolder() << "\n";
+            return 1;
+        }
+        fat::data::Database db(installation);
+        const QString error = work(db);
+        if (!error.isEmpty()) {
+            ctx.err << error << "\n";
+            return 1;
+        }
+        return 0;
+    } catch (const std::exception &e) {
+        ctx.err << QString::fromUtf8(e.what()) << "\n";
+        return 1;
+    }
+}
+
+} // namespace
+
+void registerAdminCommands()
+{
+    registerCommand({QStringLiteral("cria-suporte"), QStringLiteral("cria-suporte <login> [--pasta=<FATURA>]"),
+                     QStringLiteral("cria um usuário de suporte (master); a senha é lida do terminal sem eco "
+                                    "ou da entrada padrão"),
+                     false, [](CommandContext &ctx) {
+                         const QStringList args = positionalArgs(ctx.args);
+                         if (args.size() != 1) {
+                             ctx.err << "Uso: faturamento-manutencao cria-suporte <login>\n";
+                             return 2;
+                         }
+                         ctx.err.flush();
+                         const QString password = readPassword(stdin, stderr);
+                         if (password.isEmpty()) {
+                             ctx.err << "Senha não informada ou diferente da confirmação.\n";
+                             return 1;
+                         }
+                         return withDatabase(ctx, [&](fat::data::Database &db) {
+                             return createSupportUser(db, args.first(), password);
+                         });
+                     }});
+    registerCommand({QStringLiteral("redemono"), QStringLiteral("redemono <S|R|N> [--pasta=<FATURA>]"),
+                     QStringLiteral("define o modo de bloqueio da instalação (parametr.redemono)"), false,
+                     [](CommandContext &ctx) {
+                         const QStringList args = positionalArgs(ctx.args);
+                         if (args.size() != 1) {
+                             ctx.err << "Uso: faturamento-manutencao redemono <S|R|N>\n";
+                             return 2;
+                         }
+                         return withDatabase(ctx, [&](fat::data::Database &db) {
+                             return setRedemono(db, args.first());
+                         });
+                     }});
+}
+
+} // namespace fat::maintenance

@@ -1,0 +1,88 @@
+#include "shell/maintenance/commands.h"
+
+namespace fat::maintenance {
+
+QList<Command> &commandTable()
+{
+    static QList<Command> table;
+    return table;
+}
+
+void registerCommand(Command command)
+{
+    for (Command &c : commandTable())
+        if (c.name == command.name) {
+            c = std::move(command);
+            return;
+        }
+    commandTable().append(std::move(command));
+}
+
+const Command *findCommand(const QString &name)
+{
+    for (const Command &c : commandTable())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+void printUsage(QTextStream &out)
+{
+    out << "Uso: faturamento-manutencao <comando> [argumentos]\n"
+           "\n"
+           "Programa de manutenção do Faturamento: executa à mão o que nenhuma janela faz.\n"
+           "Roda na pasta do programa (FATURA) da instalação, ou na indicada por --pasta=<FATURA>.\n"
+           "\n"
+           "Comandos:\n";
+    for (const Command &c : commandTable())
+        out << "  " << c.usage << "\n      " << c.summary << "\n";
+    out << "  --help\n      mostra esta ajuda\n";
+}
+
+int dispatch(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        printUsage(out);
+        return args.isEmpty() ? 1 : 0;
+    }
+    const Command *c = findCommand(args.first());
+    if (!c) {
+        err << "Comando desconhecido: " << args.first() << "\n";
+        printUsage(out);
+        return 2;
+    }
+    CommandContext ctx{args.mid(1), out, err};
+    if (hasFlag(ctx.args, QStringLiteral("help"))) {
+        out << "Uso: faturamento-manutencao " << c->usage << "\n" << c->summary << "\n";
+        return 0;
+    }
+    const int rc = c->run(ctx);
+    out.flush();
+    err.flush();
+    return rc;
+}
+
+QString optionValue(const QStringList &args, const QString &name, const QString &fallback)
+{
+    const QString prefix = QStringLiteral("--") + name + u'=';
+    for (const QString &a : args)
+        if (a.startsWith(prefix))
+            return a.mid(prefix.size());
+    return fallback;
+}
+
+bool hasFlag(const QStringList &args, const QString &name)
+{
+    return args.contains(QStringLiteral("--") + name);
+}
+
+QStringList positionalArgs(const QStringList &args)
+{
+    QStringList out;
+    for (const QString &a : args)
+        if (!a.startsWith(QLatin1String("--")))
+            out << a;
+    return out;
+}
+
+} // namespace fat::maintenance

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+
+namespace fat::maintenance {
+
+// What a command gets: its arguments (after the command name) and where to write.
+// A command never asks anything on the terminal; it returns the process exit code.
+struct CommandContext
+{
+    QStringList args;
+    QTextStream &out;
+    QTextStream &err;
+};
+
+struct Command
+{
+    QString name;
+    QString usage;   // "converte <clientes.txt> <forneced.txt> [--codificacao=latin1]"
+    QString summary; // one line for the help
+    bool needsGui = false; // opens windows (needs a QApplication)
+    std::function<int(CommandContext &)> run;
+};
+
+// The command table of faturamento-manutencao. Commands register themselves at start-up
+// through registerCommand; the built-in ones are added by registerBuiltinCommands.
+QList<Command> &commandTable();
+void registerCommand(Command command);
+const Command *findCommand(const QString &name);
+void registerBuiltinCommands();
+
+void printUsage(QTextStream &out);
+// Runs `args` (command name first); 0 on success.
+int dispatch(const QStringList &args, QTextStream &out, QTextStream &err);
+
+// Helpers for arguments of the form --name=value.
+QString optionValue(const QStringList &args, const QString &name, const QString &fallback = QString());
+bool hasFlag(const QStringList &args, const QString &name);
+QStringList positionalArgs(const QStringList &args);
+
+} // namespace fat::maintenance
