@@ -1,0 +1,148 @@
+#include "data/tables/fields.h"
+#include "data/tables/tables.h"
+
+namespace fat::data::tables {
+
+using namespace fields;
+
+namespace {
+
+QStringList names(std::initializer_list<const char *> l)
+{
+    QStringList out;
+    for (const char *s : l)
+        out << QString::fromLatin1(s);
+    return out;
+}
+
+TableDef nota()
+{
+    TableDef t;
+    t.database = DbFatura;
+    t.name = QStringLiteral("nota");
+    t.fields = {
+        text("empr", 3),   text("nota", 10),  text("serie", 10), text("entsaida", 1),
+        date("emissao"),   number("clie", 6), number("vend", 4), number("nato", 5),
+        number("nato2", 5), number("transp", 3), text("ufplaca", 2), text("nped", 10),
+        text("custo", 11), money("totprod"),  money("totnota"),  money("baseicms"),
+        number("banc", 3),
+    };
+    // Outgoing and incoming invoices of one company may share a number.
+    t.key = names({"empr", "nota"});
+    t.uniqueKey = false;
+    t.indexes = {{QStringLiteral("nota"), t.key, false}, {QStringLiteral("emissao"), names({"emissao"}), false}};
+    return t;
+}
+
+TableDef compnota()
+{
+    TableDef t;
+    t.database = DbFatura;
+    t.name = QStringLiteral("compnota");
+    // Stored order matters: older layouts are recognised by it.
+    t.fields = {
+        text("empr", 3),          text("nota", 10),         text("item", 15),    number("qtde", 14, 3),
+        number("punit", 14, 6),   money("ptotal"),          number("percdesc", 6, 2), money("valodesc"),
+        number("icms", 6, 2),     number("substrib", 6, 2), text("nomeitem", 60), text("unid", 3),
+        number("peso", 9, 3),     number("ipi", 6, 2),      text("nped", 10),
+    };
+    t.key = names({"empr", "nota", "item"});
+    t.uniqueKey = false;
+    t.indexes = {{QStringLiteral("compnota"), t.key, false}};
+    t.itemCodeFields = names({"item"});
+    return t;
+}
+
+TableDef duplicat()
+{
+    TableDef t;
+    t.database = DbFatura;
+    t.name = QStringLiteral("duplicat");
+    t.fields = {
+        text("empr", 3),  text("dupl", 11),   text("nota", 10),        date("emissao"),
+        date("vcto"),     money("valor"),     number("clie", 6),       number("banc", 3),
+        number("desconto", 6, 2), date("dlim"), text("praca", 40),     text("cesp", 40),
+        logical("emitida"), number("ndias", 3),
+    };
+    // The installment dialogs do not test title numbers for uniqueness.
+    t.key = names({"empr", "nota", "dupl"});
+    t.uniqueKey = false;
+    t.indexes = {{QStringLiteral("duplicat"), t.key, false}};
+    return t;
+}
+
+TableDef fichas()
+{
+    TableDef t;
+    t.database = DbFatura;
+    t.name = QStringLiteral("fichas");
+    t.fields = {
+        text("empr", 3), text("ficha", 11), text("nota", 10),  date("emissao"), date("vcto"),
+        money("valor"),  number("clie", 6), number("banc", 3), logical("emitida"), number("ndias", 3),
+    };
+    t.key = names({"empr", "nota", "ficha"});
+    t.uniqueKey = false;
+    t.indexes = {{QStringLiteral("fichas"), t.key, false}};
+    return t;
+}
+
+TableDef pedidos()
+{
+    TableDef t;
+    t.database = DbFatura;
+    t.name = QStringLiteral("pedidos");
+    t.fields = {
+        text("empr", 3),      text("nped", 10),        date("emissao"),        date("entrega"),
+        number("clie", 6),    number("vend", 4),       number("pcomi", 6, 2),  number("nato", 5),
+        number("transp", 3),  number("nparc", 3),      number("ndias", 3),     number("modopag", 1),
+        logical("avista"),    number("rfret", 1),      logical("bloq"),        number("totqtde", 14, 3),
+        number("saldo", 14, 3), number("totqtda", 14, 3), date("dfat"),        text("situacao", 1),
+        text("formapag", 1),  logical("entregaped"),
+    };
+    t.key = names({"empr", "nped"});
+    t.indexes = {{QStringLiteral("pedidos"), t.key, true}};
+    return t;
+}
+
+TableDef compedi()
+{
+    TableDef t;
+    t.database = DbFatura;
+    t.name = QStringLiteral("compedi");
+    t.fields = {
+        text("empr", 3),        text("nped", 10),       text("item", 15),       text("nomeitem", 60),
+        text("unid", 3),        number("qtde", 14, 3),  number("qtda", 14, 3),  number("peso", 9, 3),
+        number("punit", 14, 6), money("ptotal"),        number("ipi", 6, 2),    number("percdesc", 6, 2),
+        money("valodesc"),
+    };
+    t.key = names({"empr", "nped", "item", "nomeitem"});
+    t.uniqueKey = false;
+    t.indexes = {{QStringLiteral("compedi"), t.key, false}};
+    t.itemCodeFields = names({"item"});
+    return t;
+}
+
+} // namespace
+
+TableDef comissaoTable()
+{
+    TableDef t;
+    t.database = DbFatura;
+    t.name = QStringLiteral("comissao");
+    t.fields = {
+        text("empr", 3),          number("vend", 4), number("pcomi", 6, 2), number("valor", 12, 2),
+        text("nota", 10),         number("totnota", 12, 2), number("clie", 6), date("emissao"),
+        logical("paga"),          date("datapag"),
+    };
+    t.key = names({"empr", "vend", "nota"});
+    t.uniqueKey = false;
+    t.indexes = {{QStringLiteral("comissao"), t.key, false}};
+    return t;
+}
+
+QList<TableDef> documentTables()
+{
+    return {nota(), compnota(), comissaoTable(), duplicat(), fichas(), pedidos(), compedi()};
+}
+
+} // namespace fat::data::tables

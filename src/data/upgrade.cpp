@@ -1,0 +1,346 @@
+#include "data/upgrade.h"
+
+#include "core/decimal.h"
+#include "data/database.h"
+#include "data/error.h"
+#include "data/lockmanager.h"
+#include "data/schema.h"
+#include "data/table.h"
+#include "data/transaction.h"
+#include "ui/messages.h"
+
+#include <functional>
+
+namespace fat::data {
+
+bool UpgradeSummary::changedAnything() const
+{
+    for (const UpgradeStepResult &s : steps)
+        if (s.outcome == UpgradeStepResult::Outcome::Changed)
+            return true;
+    return false;
+}
+
+QStringList UpgradeSummary::changes() const
+{
+    QStringList out;
+    for (const UpgradeStepResult &s : steps)
+        out += s.changes;
+    return out;
+}
+
+const UpgradeStepResult *UpgradeSummary::step(int number) const
+{
+    for (const UpgradeStepResult &s : steps)
+        if (s.step == number)
+            return &s;
+    return nullptr;
+}
+
+namespace {
+
+using Outcome = UpgradeStepResult::Outcome;
+
+// How a step reports a refused table lock.
+enum class OnRefusal { Message, Silent, NoLock };
+
+FieldDef text(const char *name, int width) { return {QString::fromLatin1(name), FieldType::Character, width, 0}; }
+FieldDef number(const char *name, int width, int decimals = 0)
+{
+    return {QString::fromLatin1(name), FieldType::Numeric, width, decimals};
+}
+FieldDef logical(const char *name) { return {QString::fromLatin1(name), FieldType::Logical, 1, 0}; }
+
+void showRefusal()
+{
+    ui::messages().message(nullptr, QStringLiteral("ATENÇÃO !!!"),
+                           QStringLiteral("Arquivo sendo utilizado por outra estação"), ui::Messages::Icon::Critical);
+}
+
+struct Step
+{
+    int number;
+    QString table;
+    OnRefusal onRefusal;
+    std::function<bool()> present; // false: the step passes in silence
+    std::function<bool()> inPlace;
+    std::function<void(QStringList &changes)> change;
+};
+
+class Runner
+{
+public:
+    explicit Runner(Database &db) : db_(db), schema_(db) {}
+
+    UpgradeSummary run()
+    {
+        UpgradeSummary summary;
+        for (const Step &s : steps())
+            summary.steps.append(runStep(s));
+        return summary;
+    }
+
+private:
+    UpgradeStepResult runStep(const Step &s)
+    {
+        UpgradeStepResult r;
+        r.step = s.number;
+        r.table = s.table;
+        try {
+            if (!s.present()) {
+                r.outcome = Outcome::Absent;
+                return r;
+            }
+            if (s.inPlace()) {
+                r.outcome = Outcome::InPlace;
+                return r;
+            }
+        } catch (const DataError &e) {
+            return failed(r, e.message());
+        }
+
+        const bool locking = s.onRefusal != OnRefusal::NoLock;
+        if (locking && !db_.locks().lockTable(s.table)) {
+            if (s.onRefusal == OnRefusal::Message)
+                showRefusal();
+            r.outcome = Outcome::Refused;
+            return r;
+        }
+        try {
+            Transaction tx(db_);
+            QStringList changes;
+            s.change(changes);
+            if (!tx.commit())
+                throw DataError(tx.error());
+            r.outcome = Outcome::Changed;
+            r.changes = changes;
+        } catch (const DataError &e) {
+            failed(r, e.message());
+        }
+        if (locking)
+            db_.locks().unlockTable(s.table);
+        return r;
+    }
+
+    // A change that fails is reported like a refused lock: the table could not be had as
+    // the change needed it. The dictionary is re-read so that it matches the rolled-back layout.
+    UpgradeStepResult &failed(UpgradeStepResult &r, const QString &why)
+    {
+        try {
+            db_.reloadDictionary();
+        } catch (const DataError &) {
+        }
+        r.outcome = Outcome::Failed;
+        r.detail = why;
+        r.changes.clear();
+        showRefusal();
+        return r;
+    }
+
+    bool hasTable(const QString &table) const
+    {
+        const QString database = table.section(u'.', 0, 0);
+        return db_.hasDatabase(database) && schema_.tableExists(table);
+    }
+    bool declared(const QString &table) const { return Dictionary::builtin().contains(table); }
+
+    // The installed fields of `table` that are narrower than their target and of the same
+    // kind. Wider fields are left as they are: cutting them would lose data shared with the
+    // sibling systems. Absent fields are not this test's business.
+    QList<FieldDef> narrower(const QString &table, const QList<FieldDef> &targets) const
+    {
+        QList<FieldDef> out;
+        for (const FieldDef &t : targets) {
+            const std::optional<FieldDef> f = schema_.field(table, t.name);
+            if (f && f->type == t.type && f->width < t.width)
+                out.append(t);
+        }
+        return out;
+    }
+    void widen(const QString &table, const QList<FieldDef> &targets, QStringList &changes)
+    {
+        for (const FieldDef &t : narrower(table, targets)) {
+            FieldDef target = t;
+            const std::optional<FieldDef> f = schema_.field(table, t.name);
+            if (f && f->type == FieldType::Numeric)
+                target.decimals = t.decimals; // the stated decimals
+            schema_.alterField(table, t.name, target);
+            changes << QStringLiteral("%1: %2 widened to %3").arg(table, t.name).arg(t.width);
+        }
+    }
+
+    QList<FieldDef> missing(const QString &table, const QList<FieldDef> &fields) const
+    {
+        QList<FieldDef> out;
+        for (const FieldDef &f : fields)
+            if (!schema_.fieldExists(table, f.name))
+                out.append(f);
+        return out;
+    }
+    void add(const QString &table, const QList<FieldDef> &fields, QStringList &changes)
+    {
+        for (const FieldDef &f : missing(table, fields)) {
+            schema_.addField(table, f);
+            changes << QStringLiteral("%1: %2 added").arg(table, f.name);
+        }
+    }
+
+    Step widening(int n, const char *table, OnRefusal onRefusal, QList<FieldDef> targets)
+    {
+        const QString t = QString::fromLatin1(table);
+        return {n, t, onRefusal, [this, t] { return hasTable(t); },
+                [this, t, targets] { return narrower(t, targets).isEmpty(); },
+                [this, t, targets](QStringList &c) { widen(t, targets, c); }};
+    }
+    Step adding(int n, const char *table, OnRefusal onRefusal, QList<FieldDef> fields,
+                std::function<void(QStringList &)> followUp = {})
+    {
+        const QString t = QString::fromLatin1(table);
+        return {n, t, onRefusal, [this, t] { return hasTable(t); },
+                [this, t, fields] { return missing(t, fields).isEmpty(); },
+                [this, t, fields, followUp](QStringList &c) {
+                    add(t, fields, c);
+                    if (followUp)
+                        followUp(c);
+                }};
+    }
+    // Creates a declared table that the installation lacks, from its declaration less the
+    // fields that later steps add.
+    Step creating(int n, const char *table, QStringList laterFields, std::function<void(QStringList &)> followUp = {})
+    {
+        const QString t = QString::fromLatin1(table);
+        return {n, t, OnRefusal::NoLock,
+                [this, t] { return declared(t) && db_.hasDatabase(t.section(u'.', 0, 0)); },
+                [this, t] { return schema_.tableExists(t); },
+                [this, t, laterFields, followUp](QStringList &c) {
+                    TableDef def = Dictionary::builtin().require(t);
+                    def.fields.removeIf([&](const FieldDef &f) { return laterFields.contains(f.name); });
+                    schema_.createTable(def);
+                    c << QStringLiteral("%1: created").arg(t);
+                    if (followUp)
+                        followUp(c);
+                }};
+    }
+
+    void insertRow(const QString &table, Row row)
+    {
+        Table t = db_.table(table);
+        const WriteResult w = t.insert(row);
+        if (!w)
+            throw DataError(QStringLiteral("%1: %2").arg(table, w.detail));
+    }
+
+    QList<Step> steps()
+    {
+        const auto M = OnRefusal::Message;
+        const auto S = OnRefusal::Silent;
+        QList<Step> out;
+
+        out << adding(1, "geral.material", M, {number("ativo", 1)}, [this](QStringList &c) {
+            db_.exec(QStringLiteral("UPDATE geral.material SET ativo = ?"), {db_.decimalToSql(Decimal(1), 0)});
+            c << QStringLiteral("geral.material: ativo set to 1");
+        });
+        out << widening(2, "geral.clientes", M, {text("email", 70), text("home", 70)});
+        out << widening(3, "geral.forneced", M, {text("email", 70), text("home", 70)});
+        out << widening(4, "fatura.compnota", M, {number("substrib", 6, 2)});
+        out << creating(5, "fatura.comissao", {});
+        out << adding(6, "fatura.parametr", M, {text("logotipo", 15), text("cabec", 15)});
+        out << widening(7, "geral.clientes", M, {text("bair", 30), text("bairc", 30), text("baire", 30)});
+        out << widening(8, "fatura.fichas", M, {number("ndias", 3)});
+        out << widening(9, "fatura.duplicat", M, {number("ndias", 3)});
+        out << adding(10, "fatura.parametr", M, {logical("cancmat")});
+        out << creating(11, "fatura.parinteg", {QStringLiteral("numeos")}, [this](QStringList &c) {
+            insertRow(QStringLiteral("fatura.parinteg"), Row());
+            c << QStringLiteral("fatura.parinteg: blank record added");
+        });
+        out << adding(12, "fatura.parinteg", M, {number("numeos", 10)});
+        out << parcomumStep(13);
+        out << alinhamatStep(14);
+        out << adding(15, "fatura.pedidos", M, {text("formapag", 1), logical("entregaped")});
+        out << adding(16, "fatura.parametr", M, {number("numeroclie", 6)});
+        out << comissioStep(17);
+        out << adding(18, "geral.clientes", S, {number("descmax", 6, 2), number("descmini", 6, 2)});
+        return out;
+    }
+
+    // The common record, created with the alignment that parametr still holds, so that an
+    // installation aligned to the right keeps matching its stored codes.
+    Step parcomumStep(int n)
+    {
+        const QString t = QStringLiteral("geral.parcomum");
+        return {n, t, OnRefusal::NoLock, [this, t] { return declared(t) && db_.hasDatabase(DbGeral); },
+                [this, t] { return schema_.tableExists(t); },
+                [this, t](QStringList &c) {
+                    QString align = QStringLiteral("E");
+                    const QString parametr = QStringLiteral("fatura.parametr");
+                    if (hasTable(parametr) && schema_.fieldExists(parametr, QStringLiteral("alinhamat"))) {
+                        const std::optional<Row> p = db_.table(parametr).first();
+                        const QString old = p ? p->text(QStringLiteral("alinhamat")).trimmed() : QString();
+                        if (old == QLatin1String("D") || old == QLatin1String("E"))
+                            align = old;
+                    }
+                    schema_.createTable(Dictionary::builtin().require(t));
+                    Row r;
+                    r.set(QStringLiteral("alinhamat"), align);
+                    insertRow(t, r);
+                    c << QStringLiteral("%1: created with alinhamat \"%2\"").arg(t, align);
+                }};
+    }
+
+    // The old alignment column goes once parcomum holds the value; while parcomum is missing
+    // it stays, being the only copy.
+    Step alinhamatStep(int n)
+    {
+        const QString t = QStringLiteral("fatura.parametr");
+        return {n, t, OnRefusal::Silent, [this, t] { return hasTable(t); },
+                [this, t] {
+                    return !schema_.fieldExists(t, QStringLiteral("alinhamat"))
+                        || !hasTable(QStringLiteral("geral.parcomum"));
+                },
+                [this, t](QStringList &c) {
+                    schema_.dropField(t, QStringLiteral("alinhamat"));
+                    c << QStringLiteral("%1: alinhamat dropped").arg(t);
+                }};
+    }
+
+    // The agents' login: the password field holds a hash string, so it is as wide as one.
+    Step comissioStep(int n)
+    {
+        const QString t = QStringLiteral("geral.comissio");
+        const QList<FieldDef> fields = {text("empr", 3), text("usuario", 8),
+                                        text("senha", SchemaUpgrade::PasswordHashWidth)};
+        const QList<FieldDef> wide = {text("senha", SchemaUpgrade::PasswordHashWidth)};
+        return {n, t, OnRefusal::Silent, [this, t] { return hasTable(t); },
+                [this, t, fields, wide] {
+                    return missing(t, fields).isEmpty() && narrower(t, wide).isEmpty() && hasLoginIndex(t);
+                },
+                [this, t, fields, wide](QStringList &c) {
+                    add(t, fields, c);
+                    widen(t, wide, c);
+                    if (!hasLoginIndex(t)) {
+                        schema_.createIndex(t, {QStringLiteral("login"), {QStringLiteral("usuario")}, false});
+                        c << QStringLiteral("%1: index login built").arg(t);
+                    }
+                }};
+    }
+
+    bool hasLoginIndex(const QString &table) const
+    {
+        const TableDef *def = db_.dictionary().table(table);
+        if (!def)
+            return false;
+        for (const IndexDef &i : def->indexes)
+            if (i.name == QLatin1String("login"))
+                return true;
+        return false;
+    }
+
+    Database &db_;
+    Schema schema_;
+};
+
+} // namespace
+
+UpgradeSummary SchemaUpgrade::run() { return Runner(db_).run(); }
+
+} // namespace fat::data
