@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QSqlQuery;
+class QSqlDatabase;
+
+namespace fat::reports {
+
+// One row of a report's data: values by field name.
+using Row = QHash<QString, QVariant>;
+
+// The rows a report runs over, in the order they are printed.
+class Dataset
+{
+public:
+    QStringList columns;
+    QList<Row> rows;
+
+    int size() const { return int(rows.size()); }
+    bool isEmpty() const { return rows.isEmpty(); }
+
+    // Rows given as lists of values in the order of `columns`.
+    static Dataset fromList(const QStringList &columns, const QList<QVariantList> &values);
+    // Every row of an executed (active, select) query.
+    static Dataset fromQuery(QSqlQuery &query);
+    // Prepares `sql`, binds `bound` positionally and reads every row. Only bound values
+    // carry data into the statement. On failure returns false and says why in `error`.
+    static bool fromSql(const QSqlDatabase &db, const QString &sql, const QVariantList &bound,
+                        Dataset &out, QString *error = nullptr);
+};
+
+} // namespace fat::reports

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "reports/layout.h"
+
+class QWidget;
+
+namespace fat::reports {
+
+// Where laid-out reports go: the screen preview or the printer after its dialog. The
+// program uses the dialogs; tests install RecordingReportOutput so nothing blocks.
+class ReportOutput
+{
+public:
+    virtual ~ReportOutput() = default;
+
+    // Shows the pages on screen; the user may print them from there.
+    virtual void preview(const ReportPages &pages, QWidget *parent) = 0;
+    // Asks for a printer and prints; false when the user cancelled or printing failed.
+    virtual bool print(const ReportPages &pages, QWidget *parent) = 0;
+
+    static ReportOutput &instance();
+    // Installs `o` (not owned; nullptr restores the dialogs).
+    static void install(ReportOutput *o);
+};
+
+class RecordingReportOutput : public ReportOutput
+{
+public:
+    enum class Kind { Preview, Print };
+    struct Entry
+    {
+        Kind kind;
+        ReportPages pages;
+    };
+    QList<Entry> sent;
+    bool printResult = true;
+
+    void preview(const ReportPages &pages, QWidget *) override { sent.append({Kind::Preview, pages}); }
+    bool print(const ReportPages &pages, QWidget *) override
+    {
+        sent.append({Kind::Print, pages});
+        return printResult;
+    }
+};
+
+} // namespace fat::reports

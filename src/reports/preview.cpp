@@ -1,0 +1,61 @@
+#include "reports/preview.h"
+
+#include "reports/output.h"
+#include "reports/render.h"
+
+#include <QAction>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace fat::reports {
+
+ReportPreview::ReportPreview(const ReportPages &pages, QWidget *parent)
+    : QDialog(parent), pages_(pages), printer_(new QPrinter(QPrinter::ScreenResolution))
+{
+    setWindowTitle(pages.title);
+    setObjectName(QStringLiteral("ReportPreview"));
+    printer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                        QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    view_ = new QPrintPreviewWidget(printer_, this);
+    connect(view_, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter *p) { printPages(pages_, *p); });
+
+    auto *bar = new QToolBar(this);
+    QAction *print = bar->addAction(QStringLiteral("Imprimir"), this, &ReportPreview::printReport);
+    print->setObjectName(QStringLiteral("imprimir"));
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Primeira"), view_, [this] { view_->setCurrentPage(1); });
+    bar->addAction(QStringLiteral("Anterior"), view_,
+                   [this] { view_->setCurrentPage(view_->currentPage() - 1); });
+    bar->addAction(QStringLiteral("Próxima"), view_,
+                   [this] { view_->setCurrentPage(view_->currentPage() + 1); });
+    bar->addAction(QStringLiteral("Última"), view_, [this] { view_->setCurrentPage(view_->pageCount()); });
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Ampliar"), view_, [this] { view_->zoomIn(); });
+    bar->addAction(QStringLiteral("Reduzir"), view_, [this] { view_->zoomOut(); });
+    bar->addAction(QStringLiteral("Página inteira"), view_, [this] { view_->fitInView(); });
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Fechar"), this, &QDialog::accept);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    layout->addWidget(view_);
+    resize(900, 700);
+}
+
+ReportPreview::~ReportPreview()
+{
+    delete view_;
+    view_ = nullptr;
+    delete printer_;
+}
+
+void ReportPreview::printReport()
+{
+    ReportOutput::instance().print(pages_, this);
+}
+
+} // namespace fat::reports
