@@ -198,7 +198,7 @@ QList<Definition> definitions()
                                          return joinNonEmpty({textOf(r, "ccorrente"), textOf(r, "dcorrente")}, QStringLiteral("-"));
                                      })};
                         l.groupHeader = [](const BandContext &ctx) {
-                            return QStringList{QStringLiteral("Empresa: ") + textOf(*ctx.row, "empresa")};
+                            return QStringList{QStringLiteral("Empresa: ") + ctx.row->value(QStringLiteral("empresa")).toString()};
                         };
                         l.groupFooter = [](const BandContext &ctx) {
                             return QStringList{QStringLiteral("Contas da empresa: %1").arg(ctx.groupRows.size()), QString()};
