@@ -1,0 +1,313 @@
+#include "shell/datacare/folderbackup.h"
+
+#include "data/dictionary.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace fat::datacare {
+
+using fat::data::Installation;
+using Kind = CareResult::Kind;
+
+namespace {
+
+QAtomicInt g_connectionSerial;
+
+QString nativePath(const QString &p) { return QDir::toNativeSeparators(p); }
+
+// A connection of its own to one SQLite file, removed with the object.
+class OwnConnection
+{
+public:
+    explicit OwnConnection(const QString &file, bool readOnly)
+        : name_(QStringLiteral("datacare-%1").arg(g_connectionSerial.fetchAndAddRelaxed(1)))
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        c.setDatabaseName(file);
+        c.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000;QSQLITE_OPEN_READONLY")
+                                     : QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        opened_ = c.open();
+        if (!opened_)
+            error_ = c.lastError().text();
+    }
+    ~OwnConnection()
+    {
+        {
+            QSqlDatabase c = QSqlDatabase::database(name_, false);
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(name_);
+    }
+    bool isOpen() const { return opened_; }
+    QString error() const { return error_; }
+    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
+
+private:
+    QString name_;
+    bool opened_ = false;
+    QString error_;
+};
+
+struct Move
+{
+    QString from, to;
+};
+
+// Renames every pair in order; on a failure puts back what was already moved.
+bool renameAll(const QList<Move> &moves, QString *failed)
+{
+    QList<Move> done;
+    for (const Move &m : moves) {
+        if (!QFile::rename(m.from, m.to)) {
+            *failed = m.from;
+            for (auto it = done.crbegin(); it != done.crend(); ++it)
+                QFile::rename(it->to, it->from);
+            return false;
+        }
+        done.append(m);
+    }
+    return true;
+}
+
+} // namespace
+
+FolderBackup::FolderBackup(const Installation &installation)
+    : installation_(installation), postgres_(installation.usesPostgres())
+{
+}
+
+QString FolderBackup::archiveBase(DataFolder folder)
+{
+    return folder == DataFolder::Dados ? QStringLiteral("dados") : QStringLiteral("comum");
+}
+
+QString FolderBackup::folderPath(DataFolder folder) const
+{
+    return folder == DataFolder::Dados ? installation_.dataFolder() : installation_.commonFolder();
+}
+
+QStringList FolderBackup::databasesOf(DataFolder folder)
+{
+    return {folder == DataFolder::Dados ? fat::data::DbFatura : fat::data::DbGeral};
+}
+
+QStringList FolderBackup::memberNames(DataFolder folder) const
+{
+    QStringList names;
+    for (const QString &db : databasesOf(folder))
+        names << (postgres_ ? db + QStringLiteral(".pgdump") : QFileInfo(installation_.databaseFile(db)).fileName());
+    return names;
+}
+
+void FolderBackup::setPostgres(const QHash<QString, QString> &settings, const QString &pgDump,
+                               const QString &pgRestore)
+{
+    postgres_ = true;
+    pgSettings_ = settings;
+    pgDump_ = pgDump;
+    pgRestore_ = pgRestore;
+}
+
+CareResult FolderBackup::snapshotSqlite(const QString &database, const QString &file) const
+{
+    const QString source = installation_.databaseFile(database);
+    if (!QFileInfo::exists(source))
+        return CareResult::failure(Kind::Unreadable, QStringLiteral("O arquivo %1 não foi encontrado.")
+                                                         .arg(nativePath(source)));
+    OwnConnection c(source, true);
+    if (!c.isOpen())
+        return CareResult::failure(Kind::Unreadable, QStringLiteral("Não foi possível abrir %1: %2")
+                                                         .arg(nativePath(source), c.error()));
+    QSqlQuery q(c.db());
+    if (!q.prepare(QStringLiteral("VACUUM INTO ?")))
+        return CareResult::failure(Kind::Failed, q.lastError().text());
+    q.addBindValue(file);
+    if (!q.exec())
+        return CareResult::failure(Kind::Failed, QStringLiteral("Não foi possível copiar %1: %2")
+                                                     .arg(nativePath(source), q.lastError().text()));
+    return CareResult::success();
+}
+
+CareResult FolderBackup::checkSqlite(const QString &file) const
+{
+    const QString name = QFileInfo(file).fileName();
+    OwnConnection c(file, true);
+    QSqlQuery q(c.db());
+    if (!c.isOpen() || !q.exec(QStringLiteral("PRAGMA integrity_check")))
+        return CareResult::failure(Kind::Damaged, QStringLiteral("O arquivo %1 da cópia está danificado.").arg(name));
+    QStringList problems;
+    while (q.next())
+        if (q.value(0).toString() != u"ok")
+            problems << q.value(0).toString();
+    if (!problems.isEmpty())
+        return CareResult::failure(Kind::Damaged, QStringLiteral("O arquivo %1 da cópia está danificado: %2")
+                                                      .arg(name, problems.first()));
+    return CareResult::success();
+}
+
+CareResult FolderBackup::backup(DataFolder folder, const QString &target, const Media &media,
+                                int *volumesWritten) const
+{
+    if (volumesWritten)
+        *volumesWritten = 0;
+    QTemporaryDir snap;
+    if (!snap.isValid())
+        return CareResult::failure(Kind::Failed, QStringLiteral("Não foi possível criar uma pasta temporária."));
+    QList<ArchiveMember> members;
+    const QStringList dbs = databasesOf(folder);
+    const QStringList names = memberNames(folder);
+    for (int i = 0; i < dbs.size(); ++i) {
+        const QString file = snap.filePath(names[i]);
+        const CareResult r = postgres_ ? dumpPostgres(dbs[i], file) : snapshotSqlite(dbs[i], file);
+        if (!r.ok())
+            return r;
+        members.append({names[i], file});
+    }
+    return VolumeArchive::write(archiveBase(folder), members, target, media, volumesWritten);
+}
+
+CareResult FolderBackup::restore(DataFolder folder, const QString &source, const Media &media,
+                                 const RestoreHooks &hooks) const
+{
+    const QString targetDir = folderPath(folder);
+    const QString parent = QFileInfo(targetDir).absolutePath();
+    // Beside the target, on the same file system, so that the swap is a rename.
+    QTemporaryDir staging(QDir(parent).filePath(QStringLiteral(".restauracao-XXXXXX")));
+    QTemporaryDir aside(QDir(parent).filePath(QStringLiteral(".anterior-XXXXXX")));
+    if (!staging.isValid() || !aside.isValid())
+        return CareResult::failure(Kind::Failed, QStringLiteral("Não foi possível criar uma pasta temporária em %1.")
+                                                     .arg(nativePath(parent)));
+    const QStringList names = memberNames(folder);
+    QStringList extracted;
+    if (CareResult r = VolumeArchive::read(archiveBase(folder), source, media, names, staging.path(), &extracted);
+        !r.ok())
+        return r;
+    for (const QString &n : names)
+        if (!extracted.contains(n))
+            return CareResult::failure(Kind::BadEntry, QStringLiteral("A cópia não contém o arquivo %1.").arg(n));
+
+    if (postgres_) {
+        QStringList files;
+        for (const QString &n : names)
+            files << staging.filePath(n);
+        return restorePostgres(files, databasesOf(folder));
+    }
+
+    for (const QString &n : names)
+        if (CareResult r = checkSqlite(staging.filePath(n)); !r.ok())
+            return r;
+
+    // Everything is read and checked: swap the files in. A leftover journal of an old file
+    // must never meet the new one, so it is moved aside with it.
+    QList<Move> moves;
+    for (const QString &n : names) {
+        for (const QString &suffix : {QString(), QStringLiteral("-journal")}) {
+            const QString current = QDir(targetDir).filePath(n + suffix);
+            if (QFileInfo::exists(current))
+                moves.append({current, aside.filePath(n + suffix)});
+        }
+        moves.append({staging.filePath(n), QDir(targetDir).filePath(n)});
+    }
+    if (hooks.closeDatabases)
+        hooks.closeDatabases();
+    QString failed;
+    const bool swapped = renameAll(moves, &failed);
+    if (hooks.reopenDatabases)
+        hooks.reopenDatabases();
+    if (!swapped)
+        return CareResult::failure(Kind::Failed, QStringLiteral("Não foi possível substituir %1; a pasta %2 ficou como estava.")
+                                                     .arg(nativePath(failed), nativePath(targetDir)));
+    return CareResult::success();
+}
+
+QString FolderBackup::pgProgram(const QString &configured, const QString &name, CareResult *error) const
+{
+    const QString p = configured.isEmpty() ? QStandardPaths::findExecutable(name) : configured;
+    if (p.isEmpty() || !QFileInfo(p).isExecutable()) {
+        *error = CareResult::failure(Kind::Unavailable,
+                                     QStringLiteral("O programa %1 do PostgreSQL não está instalado neste computador; "
+                                                    "a cópia de segurança da base no servidor não pode ser feita aqui.")
+                                         .arg(name));
+        return {};
+    }
+    return p;
+}
+
+QStringList FolderBackup::pgConnectionArgs() const
+{
+    // Every value reaches the program as one argument of its own; nothing goes through a shell.
+    QStringList args;
+    const QList<QPair<QString, QString>> options = {{QStringLiteral("host"), QStringLiteral("--host=")},
+                                                    {QStringLiteral("port"), QStringLiteral("--port=")},
+                                                    {QStringLiteral("user"), QStringLiteral("--username=")}};
+    for (const auto &[key, option] : options)
+        if (pgSettings_.contains(key))
+            args << option + pgSettings_.value(key);
+    QStringList conninfo;
+    for (auto it = pgSettings_.cbegin(); it != pgSettings_.cend(); ++it)
+        if (it.key() != u"host" && it.key() != u"port" && it.key() != u"user")
+            conninfo << it.key() + u'=' + it.value();
+    conninfo.sort();
+    args << QStringLiteral("--dbname=") + conninfo.join(u' ');
+    args << QStringLiteral("--no-password");
+    return args;
+}
+
+CareResult FolderBackup::dumpPostgres(const QString &database, const QString &file) const
+{
+    CareResult error;
+    const QString program = pgProgram(pgDump_, QStringLiteral("pg_dump"), &error);
+    if (program.isEmpty())
+        return error;
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(pgConnectionArgs() + QStringList{QStringLiteral("--format=custom"),
+                                                    QStringLiteral("--schema=") + database,
+                                                    QStringLiteral("--file=") + file});
+    p.start();
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return CareResult::failure(Kind::Failed, QStringLiteral("A cópia da base %1 no servidor falhou: %2")
+                                                     .arg(database, QString::fromLocal8Bit(p.readAllStandardError()).trimmed()));
+    return CareResult::success();
+}
+
+CareResult FolderBackup::restorePostgres(const QStringList &files, const QStringList &databases) const
+{
+    CareResult error;
+    const QString program = pgProgram(pgRestore_, QStringLiteral("pg_restore"), &error);
+    if (program.isEmpty())
+        return error;
+    for (int i = 0; i < files.size(); ++i) {
+        // Read the whole dump first: an unreadable one is refused before the server is touched.
+        QProcess list;
+        list.start(program, {QStringLiteral("--list"), files[i]});
+        if (!list.waitForFinished(-1) || list.exitStatus() != QProcess::NormalExit || list.exitCode() != 0)
+            return CareResult::failure(Kind::Damaged, QStringLiteral("A cópia da base %1 está danificada.")
+                                                          .arg(databases[i]));
+    }
+    for (int i = 0; i < files.size(); ++i) {
+        QProcess p;
+        p.setProgram(program);
+        p.setArguments(pgConnectionArgs() + QStringList{QStringLiteral("--clean"), QStringLiteral("--if-exists"),
+                                                        QStringLiteral("--single-transaction"),
+                                                        QStringLiteral("--exit-on-error"),
+                                                        QStringLiteral("--schema=") + databases[i], files[i]});
+        p.start();
+        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return CareResult::failure(Kind::Failed,
+                                       QStringLiteral("A restauração da base %1 no servidor falhou e foi desfeita: %2")
+                                           .arg(databases[i], QString::fromLocal8Bit(p.readAllStandardError()).trimmed()));
+    }
+    return CareResult::success();
+}
+
+} // namespace fat::datacare

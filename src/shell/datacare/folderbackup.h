@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/installation.h"
+#include "shell/datacare/volumearchive.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace fat::datacare {
+
+// The two folders the backup window copies and restores.
+enum class DataFolder { Dados, Comum };
+
+// What a restore needs of the run around it: the databases of the folder are closed just
+// before the files are swapped and opened again right after, whether the swap worked or not.
+struct RestoreHooks
+{
+    std::function<void()> closeDatabases;
+    std::function<void()> reopenDatabases;
+};
+
+// Copies one data folder to an archive ("dados.001" / "comum.001") and restores it.
+// The copy is a consistent snapshot of each database taken while the run keeps working
+// (SQLite: VACUUM INTO through a connection of its own; PostgreSQL: the server's dump).
+// A restore reads and checks the whole archive into a folder beside the target, checks
+// each database in it, and only then swaps the files in; on any failure the folder is
+// left as it was.
+class FolderBackup
+{
+public:
+    explicit FolderBackup(const fat::data::Installation &installation);
+
+    static QString archiveBase(DataFolder folder); // "dados", "comum"
+    QString folderPath(DataFolder folder) const;    // FATURA/DADOS, COMUM
+    // The databases whose files live in the folder (fatura; geral).
+    static QStringList databasesOf(DataFolder folder);
+    // The entry names an archive of the folder must hold, and nothing else.
+    QStringList memberNames(DataFolder folder) const;
+
+    CareResult backup(DataFolder folder, const QString &target, const Media &media,
+                      int *volumesWritten = nullptr) const;
+    CareResult restore(DataFolder folder, const QString &source, const Media &media,
+                       const RestoreHooks &hooks = {}) const;
+
+    // PostgreSQL: the dump and restore programs and the connection settings
+    // (host, port, dbname, user, ...). Empty program names are looked up on the path.
+    void setPostgres(const QHash<QString, QString> &settings, const QString &pgDump = QString(),
+                     const QString &pgRestore = QString());
+
+private:
+    CareResult snapshotSqlite(const QString &database, const QString &file) const;
+    CareResult checkSqlite(const QString &file) const;
+    CareResult dumpPostgres(const QString &database, const QString &file) const;
+    CareResult restorePostgres(const QStringList &files, const QStringList &databases) const;
+    QStringList pgConnectionArgs() const;
+    QString pgProgram(const QString &configured, const QString &name, CareResult *error) const;
+
+    fat::data::Installation installation_;
+    bool postgres_ = false;
+    QHash<QString, QString> pgSettings_;
+    QString pgDump_;
+    QString pgRestore_;
+};
+
+} // namespace fat::datacare

@@ -1,0 +1,84 @@
+#include "datacare_fixture.h"
+
+#include "core/decimal.h"
+#include "core/dates.h"
+#include "data/schema.h"
+#include "data/transaction.h"
+#include "shell/datacare/legacytables.h"
+
+#include <QDir>
+#include <QtTest>
+
+namespace fattest {
+
+using namespace fat::data;
+
+CareFixture::CareFixture()
+{
+    inst = Installation::create(dir_.path());
+    reopen();
+    fat::datacare::ensureLegacyTables(*db);
+    Schema(*db).createTable(fat::datacare::estoqueTable());
+}
+
+CareFixture::~CareFixture() { close(); }
+
+QString CareFixture::scratch(const QString &name) const
+{
+    const QString p = QDir(dir_.path()).filePath(QStringLiteral("outros/") + name);
+    QDir(p).removeRecursively();
+    QDir().mkpath(p);
+    return p;
+}
+
+void CareFixture::close()
+{
+    db.reset();
+}
+
+void CareFixture::reopen()
+{
+    db.reset();
+    db = std::make_unique<Database>(inst);
+    Database::setCurrent(db.get());
+}
+
+qint64 CareFixture::insert(const QString &table, const QVariantMap &values)
+{
+    Table t = db->table(table);
+    Row row = t.blankRow();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        row.set(it.key(), it.value());
+    const WriteResult r = t.insert(row);
+    if (!r.ok())
+        qFatal("insert into %s failed: %s", qPrintable(table), qPrintable(r.detail));
+    return row.id();
+}
+
+QStringList CareFixture::dump(const QString &table, const QStringList &fields) const
+{
+    QStringList out;
+    for (const Row &row : db->table(table).rows()) {
+        QStringList parts;
+        for (const QString &f : fields) {
+            const QVariant v = row.value(f);
+            QString text;
+            if (v.metaType() == QMetaType::fromType<fat::Decimal>())
+                text = v.value<fat::Decimal>().toString();
+            else if (v.metaType() == QMetaType::fromType<QDate>())
+                text = fat::formatDate(v.toDate());
+            else
+                text = v.toString();
+            parts << f + u'=' + text;
+        }
+        out << parts.join(u';');
+    }
+    return out;
+}
+
+QVariant dec(const char *text)
+{
+    return QVariant::fromValue(*fat::Decimal::parse(QString::fromLatin1(text)));
+}
+
+} // namespace fattest

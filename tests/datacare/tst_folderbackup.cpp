@@ -1,0 +1,207 @@
+#include "datacare_fixture.h"
+#include "shell/datacare/folderbackup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+using namespace fat::datacare;
+using fattest::CareFixture;
+using fattest::dec;
+using Kind = CareResult::Kind;
+
+namespace {
+
+const QStringList NotaFields = {"empr", "nota", "entsaida", "totnota"};
+const QStringList EmpresaFields = {"numero", "razao"};
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The names in the installation's parent of folders a restore may have left behind.
+QStringList leftovers(const QString &folder)
+{
+    return QDir(QFileInfo(folder).absolutePath()).entryList({".restauracao-*", ".anterior-*"},
+                                                            QDir::Dirs | QDir::Hidden);
+}
+
+} // namespace
+
+class TestFolderBackup : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CareFixture> fx_;
+    QString first_, second_;
+
+    void fill(const QString &suffix)
+    {
+        fx_->insert("fatura.nota", {{"empr", "  1"}, {"nota", "       1" + suffix}, {"entsaida", "S"},
+                                    {"totnota", dec("10.50")}});
+        fx_->insert("geral.empresa", {{"numero", "  " + suffix}, {"razao", "EMPRESA " + suffix}});
+    }
+
+    Media media(qint64 firstRoom)
+    {
+        Media m;
+        m.freeSpace = [this, firstRoom](const QString &folder) -> qint64 {
+            return folder == first_ ? firstRoom : qint64(1) << 40;
+        };
+        m.nextMedium = [this](int) { return second_; };
+        return m;
+    }
+
+    RestoreHooks hooks()
+    {
+        return {[this] { fx_->close(); }, [this] { fx_->reopen(); }};
+    }
+
+private slots:
+    void init()
+    {
+        fx_ = std::make_unique<CareFixture>();
+        first_ = fx_->scratch("midia1");
+        second_ = fx_->scratch("midia2");
+    }
+    void cleanup() { fx_.reset(); }
+
+    void names()
+    {
+        FolderBackup b(fx_->inst);
+        QCOMPARE(b.memberNames(DataFolder::Dados), QStringList{"fatura.db"});
+        QCOMPARE(b.memberNames(DataFolder::Comum), QStringList{"geral.db"});
+        QCOMPARE(FolderBackup::archiveBase(DataFolder::Dados), QString("dados"));
+        QCOMPARE(FolderBackup::archiveBase(DataFolder::Comum), QString("comum"));
+    }
+
+    // Both folders copied while the run's connection stays open, the Comum copy split over
+    // two media; after changes, each restore brings back exactly what was copied.
+    void roundTripBothFolders()
+    {
+        fill("1");
+        const QStringList notas = fx_->dump("fatura.nota", NotaFields);
+        const QStringList empresas = fx_->dump("geral.empresa", EmpresaFields);
+        FolderBackup b(fx_->inst);
+
+        int volumes = 0;
+        CareResult r = b.backup(DataFolder::Dados, first_, media(qint64(1) << 40), &volumes);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(volumes, 1);
+        const qint64 comumSize = QFileInfo(fx_->inst.databaseFile("geral")).size();
+        const QString dadosFirst = fx_->scratch("dados1");
+        QVERIFY(QFile::rename(QDir(first_).filePath("dados.001"), QDir(dadosFirst).filePath("dados.001")));
+        r = b.backup(DataFolder::Comum, first_, media(comumSize / 2), &volumes);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(volumes, 2);
+        QVERIFY(QFile::exists(QDir(first_).filePath("comum.001")));
+        QVERIFY(QFile::exists(QDir(second_).filePath("comum.002")));
+
+        fill("2");
+        QVERIFY(fx_->dump("fatura.nota", NotaFields) != notas);
+
+        r = b.restore(DataFolder::Dados, dadosFirst, Media(), hooks());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(fx_->dump("fatura.nota", NotaFields), notas);
+        QVERIFY(fx_->dump("geral.empresa", EmpresaFields) != empresas);
+
+        r = b.restore(DataFolder::Comum, first_, media(0), hooks());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(fx_->dump("geral.empresa", EmpresaFields), empresas);
+        QVERIFY(leftovers(fx_->inst.commonFolder()).isEmpty());
+        QVERIFY(leftovers(fx_->inst.dataFolder()).isEmpty());
+        // Other files of the folder are not touched.
+        QVERIFY(QFile::exists(fx_->inst.mainFile()));
+    }
+
+    // A restore that fails anywhere leaves the folder byte for byte as it was and never
+    // closes the run's databases.
+    void refusedRestoreLeavesFolder_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("damaged second volume") << "flip" << int(Kind::Checksum);
+        QTest::newRow("missing second volume") << "missing" << int(Kind::MissingVolume);
+        QTest::newRow("archive of the other folder") << "other" << int(Kind::MissingVolume);
+        QTest::newRow("database inside is damaged") << "baddb" << int(Kind::Damaged);
+        QTest::newRow("parent entry") << "dotdot" << int(Kind::BadEntry);
+        QTest::newRow("database missing from archive") << "empty" << int(Kind::BadEntry);
+    }
+    void refusedRestoreLeavesFolder()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, kind);
+        fill("1");
+        FolderBackup b(fx_->inst);
+        const qint64 size = QFileInfo(fx_->inst.databaseFile("geral")).size();
+        QVERIFY(b.backup(DataFolder::Comum, first_, media(size / 2)).ok());
+        fill("2");
+        const QByteArray before = readFile(fx_->inst.databaseFile("geral"));
+        const QStringList filesBefore = QDir(fx_->inst.commonFolder()).entryList(QDir::Files | QDir::Hidden);
+
+        const QString second = QDir(second_).filePath("comum.002");
+        if (fault == u"flip") {
+            QFile f(second);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() - 100);
+            const char c = f.peek(1).at(0);
+            f.write(QByteArray(1, char(c ^ 1)));
+        } else if (fault == u"missing") {
+            QVERIFY(QFile::remove(second));
+        } else if (fault == u"other") {
+            QDir(first_).rename("comum.001", "dados.001");
+        } else {
+            // A hand-made archive with sound volumes but unfit contents.
+            const QString tar = QDir(fx_->scratch("tar")).filePath("x.tar");
+            archive *a = archive_write_new();
+            archive_write_set_format_pax_restricted(a);
+            archive_write_open_filename(a, QFile::encodeName(tar).constData());
+            const QByteArray name = fault == u"dotdot" ? "../geral.db" : "geral.db";
+            if (fault != u"empty") {
+                const QByteArray data(4096, 'x');
+                archive_entry *e = archive_entry_new();
+                archive_entry_set_pathname(e, name.constData());
+                archive_entry_set_filetype(e, AE_IFREG);
+                archive_entry_set_perm(e, 0644);
+                archive_entry_set_size(e, data.size());
+                archive_write_header(a, e);
+                archive_write_data(a, data.constData(), data.size());
+                archive_entry_free(e);
+            }
+            archive_write_close(a);
+            archive_write_free(a);
+            QFile::remove(QDir(first_).filePath("comum.001"));
+            QVERIFY(VolumeArchive::writeStream("comum", tar, first_, Media()).ok());
+        }
+
+        bool closed = false;
+        const RestoreHooks h{[&] { closed = true; fx_->close(); }, [&] { fx_->reopen(); }};
+        const CareResult r = b.restore(DataFolder::Comum, first_, media(0), h);
+        QCOMPARE(int(r.kind), kind);
+        QVERIFY(!r.message.isEmpty());
+        QVERIFY(!closed);
+        QCOMPARE(readFile(fx_->inst.databaseFile("geral")), before);
+        QCOMPARE(QDir(fx_->inst.commonFolder()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+        QVERIFY(leftovers(fx_->inst.commonFolder()).isEmpty());
+        QVERIFY(!QFile::exists(QDir(fx_->root()).filePath("geral.db")));
+        QCOMPARE(fx_->dump("geral.empresa", EmpresaFields).size(), 2);
+    }
+
+    void backupFailures()
+    {
+        FolderBackup b(fx_->inst);
+        CareResult r = b.backup(DataFolder::Dados, first_, media(0));
+        QCOMPARE(r.kind, Kind::NoRoom);
+        r = b.backup(DataFolder::Dados, QDir(fx_->root()).filePath("nao-existe"), Media());
+        QCOMPARE(r.kind, Kind::Unreadable);
+        QVERIFY(r.message.contains("nao-existe"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFolderBackup)
+#include "tst_folderbackup.moc"
