@@ -328,7 +328,8 @@ bool runTableList(const QString &reportName, QWidget *parent)
                                Messages::Icon::Critical);
         return false;
     }
-    // The list reads its own rows; the session's selected company is never moved.
+    // The list reads its own rows and never moves the session's selected company, so the
+    // company list leaves the selection where the user had it.
     const Messages::Answer answer =
         ui::messages().question(parent, list->questionTitle, list->questionText, Messages::Buttons::YesNo,
                                 list->defaultYes ? Messages::Answer::Yes : Messages::Answer::No);

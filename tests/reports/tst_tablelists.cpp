@@ -2,6 +2,7 @@
 #include "reports/registry.h"
 #include "reports/tablelists.h"
 #include "ui/messages.h"
+#include "ui/session.h"
 
 #include "core/decimal.h"
 #include "data/database.h"
@@ -212,6 +213,20 @@ private slots:
         QVERIFY2(t.contains("  7  Comercial Sete Ltda"), qPrintable(t));
         QVERIFY(t.contains("CNPJ 12.345.678/0001-95"));
         QVERIFY(t.contains("Rua B, 10 - Campinas-SP - CEP 13.000-000"));
+    }
+
+    // The company list leaves the selected company where the user had it.
+    void companyListKeepsTheSelection()
+    {
+        tables.insert("geral.empresa", Dataset::fromList({"numero", "razao"}, {{"  1", "Primeira"}, {"  7", "Sete"}}));
+        fat::ui::Session &session = fat::ui::Session::instance();
+        const QString before = session.companyNumero();
+        QSignalSpy changed(&session, &fat::ui::Session::companyChanged);
+        messages.answers = {Messages::Answer::Yes, Messages::Answer::No};
+        QVERIFY(runTableList("Rempresa", nullptr));
+        QVERIFY(runTableList("Rempresa", nullptr));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(session.companyNumero(), before);
     }
 
     void failuresAreReported()
