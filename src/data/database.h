@@ -115,7 +115,7 @@ public:
     const WriteRule *updateRule(const QString &table) const;
     const DeleteCheck *deleteCheck(const QString &table) const;
 
-    // Transaction depth (Transaction uses these; 0 = none open).
+    // Transaction depth (0 = none open).
     int transactionDepth() const { return depth_; }
 
 private:
@@ -123,9 +123,10 @@ private:
     void open(const QStringList &create);
     void openSqlite();
     void openPostgres(const QStringList &create);
+    // One level of transaction: BEGIN at the outside, a savepoint inside.
     void begin();
-    bool commitOuter(QString *error);
-    void rollbackOuter();
+    bool commitLevel(QString *error);
+    void rollbackLevel();
 
     Installation installation_;
     Backend backend_ = Backend::Sqlite;
@@ -137,7 +138,6 @@ private:
     QHash<QString, WriteRule> updateRules_;
     QHash<QString, DeleteCheck> deleteChecks_;
     int depth_ = 0;
-    bool rollbackOnly_ = false;
 };
 
 } // namespace fat::data

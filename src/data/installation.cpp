@@ -14,12 +14,11 @@ namespace fat::data {
 
 Installation Installation::fromProgramFolder(const QString &programFolder)
 {
-    QDir dir(programFolder.isEmpty() ? QDir::currentPath() : programFolder);
-    dir.makeAbsolute();
-    QDir parent = dir;
-    if (!parent.cdUp())
-        throw DataError(QStringLiteral("A pasta do programa não tem pasta acima: %1").arg(dir.path()));
-    return Installation(parent.absolutePath());
+    const QString folder = QDir::cleanPath(QDir(programFolder.isEmpty() ? QDir::currentPath() : programFolder).absolutePath());
+    const QString parent = QFileInfo(folder).path();
+    if (parent == folder)
+        throw DataError(QStringLiteral("A pasta do programa não tem pasta acima: %1").arg(folder));
+    return Installation(parent);
 }
 
 Installation Installation::atRoot(const QString &root)
@@ -93,6 +92,27 @@ bool Installation::isInstalled() const
 
 Installation Installation::create(const QString &root, const QStringList &databases)
 {
+    Installation inst = createEmpty(root, databases);
+    const QStringList wanted = databases.isEmpty() ? allDatabases() : databases;
+    Database db(inst, wanted);
+    Schema schema(db);
+    const Dictionary &builtin = Dictionary::builtin();
+    {
+        Transaction t(db);
+        for (const QString &name : builtin.tableNames()) {
+            const TableDef &def = builtin.require(name);
+            if (db.hasDatabase(def.database) && !schema.tableExists(name))
+                schema.createTable(def);
+        }
+        seedFreshInstallation(db);
+        if (!t.commit())
+            throw DataError(QStringLiteral("Não foi possível criar a instalação: %1").arg(t.error()));
+    }
+    return inst;
+}
+
+Installation Installation::createEmpty(const QString &root, const QStringList &databases)
+{
     Installation inst = atRoot(root);
     const QStringList wanted = databases.isEmpty() ? allDatabases() : databases;
     if (!wanted.contains(DbGeral) || !wanted.contains(DbFatura))
@@ -112,19 +132,6 @@ Installation Installation::create(const QString &root, const QStringList &databa
     }
 
     Database db(inst, wanted);
-    Schema schema(db);
-    const Dictionary &builtin = Dictionary::builtin();
-    {
-        Transaction t(db);
-        for (const QString &name : builtin.tableNames()) {
-            const TableDef &def = builtin.require(name);
-            if (db.hasDatabase(def.database) && !schema.tableExists(name))
-                schema.createTable(def);
-        }
-        seedFreshInstallation(db);
-        if (!t.commit())
-            throw DataError(QStringLiteral("Não foi possível criar a instalação: %1").arg(t.error()));
-    }
     return inst;
 }
 

@@ -23,6 +23,9 @@ public:
     // Throws DataError.
     static Installation create(const QString &root, const QStringList &databases = allDatabases());
 
+    // Only the folders and the databases with their stored dictionaries, no tables, no seed.
+    static Installation createEmpty(const QString &root, const QStringList &databases = allDatabases());
+
     static QStringList allDatabases(); // geral, fatura, estoque, contasbd, escrita
 
     bool isNull() const { return root_.isEmpty(); }

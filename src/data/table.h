@@ -123,10 +123,16 @@ public:
     // The value as the field stores it: text cut to width without trailing blanks, numbers
     // rounded to the decimals. Throws DataError for an unknown field.
     QVariant normalised(const QString &field, const QVariant &value) const;
+    // Same for a field definition; a value of the wrong kind (a double for a number, a text
+    // that is no date) throws DataError. Widths of numbers are not checked here.
+    static QVariant normalisedValue(const FieldDef &field, const QVariant &value);
+    static QVariant blankValue(const FieldDef &field);
+
+    // " WHERE ..." (or empty) for `filter`, appending the bound values to `binds`.
+    QString whereClause(const Filter &filter, QVariantList &binds) const;
 
 private:
     QString selectList() const;
-    QString whereClause(const Filter &filter, QVariantList &binds) const;
     QString orderClause(const Filter &filter) const;
     Row readRow(const QSqlQuery &q) const;
     WriteResult checkRow(Row &row, bool inserting) const;

@@ -7,8 +7,8 @@ namespace fat::data {
 class Database;
 
 // One transaction over every attached database. A Transaction opened while another is open
-// joins it: its commit does nothing by itself, its rollback dooms the outer one. Not
-// committed by the end of its scope means rolled back.
+// joins it as a savepoint: its commit keeps its work for the outer commit, its rollback undoes
+// only its own work. Not committed by the end of its scope means rolled back.
 class Transaction
 {
 public:
@@ -18,8 +18,7 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
-    // False (with error()) when the outer commit failed or the transaction was doomed; it is
-    // then rolled back.
+    // False (with error()) when the commit failed; the work is then rolled back.
     bool commit();
     void rollback();
     bool isOuter() const { return outer_; }

@@ -1,0 +1,444 @@
+#include "data/database.h"
+
+#include "data/error.h"
+#include "data/lockmanager.h"
+#include "data/schema.h"
+#include "data/sql_p.h"
+#include "data/table.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace fat::data {
+
+namespace sql {
+QString table(const QString &qualifiedName)
+{
+    const auto [db, t] = splitQualified(qualifiedName);
+    return id(db) + u'.' + id(t);
+}
+} // namespace sql
+
+namespace {
+
+Database *g_current = nullptr;
+QAtomicInt g_connections;
+
+const QStringList &settingKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("host"),    QStringLiteral("hostaddr"),        QStringLiteral("port"),
+        QStringLiteral("dbname"),  QStringLiteral("user"),            QStringLiteral("service"),
+        QStringLiteral("sslmode"), QStringLiteral("sslcert"),         QStringLiteral("sslkey"),
+        QStringLiteral("sslrootcert"), QStringLiteral("passfile"),    QStringLiteral("connect_timeout"),
+        QStringLiteral("application_name")};
+    return keys;
+}
+
+void checkSetting(const QString &key, const QString &value, const QString &source)
+{
+    const QString k = key.trimmed().toLower();
+    if (k.contains(QStringLiteral("password")) || k == u"senha")
+        throw DataError(QStringLiteral("%1: a configuração de conexão não pode conter senha; use o arquivo "
+                                       "de senhas ou a autenticação do próprio PostgreSQL").arg(source));
+    if (!settingKeys().contains(k))
+        throw DataError(QStringLiteral("%1: item de conexão desconhecido: %2").arg(source, key));
+    for (QChar c : value)
+        if (c.isSpace() || c == u'\'' || c == u'"' || c == u'\\' || c == u';' || c == u'=')
+            throw DataError(QStringLiteral("%1: valor inválido para %2").arg(source, key));
+}
+
+} // namespace
+
+ConnectionSettings ConnectionSettings::read(const QString &file)
+{
+    if (!QFileInfo::exists(file))
+        throw DataError(QStringLiteral("Arquivo de conexão não encontrado: %1").arg(file));
+    QSettings ini(file, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError)
+        throw DataError(QStringLiteral("Arquivo de conexão ilegível: %1").arg(file));
+    ConnectionSettings s;
+    for (const QString &fullKey : ini.allKeys()) {
+        // Keys may sit in a [postgresql] section or at the top.
+        const QString key = fullKey.section(u'/', -1);
+        const QString value = ini.value(fullKey).toString();
+        checkSetting(key, value, file);
+        s.values.insert(key.trimmed().toLower(), value);
+    }
+    return s;
+}
+
+ConnectionSettings ConnectionSettings::fromConnectionString(const QString &text)
+{
+    ConnectionSettings s;
+    const QStringList parts = text.split(u' ', Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        const qsizetype eq = part.indexOf(u'=');
+        if (eq <= 0)
+            throw DataError(QStringLiteral("Texto de conexão inválido: %1").arg(part));
+        const QString key = part.left(eq).trimmed().toLower();
+        const QString value = part.mid(eq + 1).trimmed();
+        checkSetting(key, value, QStringLiteral("conexão"));
+        s.values.insert(key, value);
+    }
+    return s;
+}
+
+void ConnectionSettings::write(const QString &file) const
+{
+    QSettings ini(file, QSettings::IniFormat);
+    ini.clear();
+    ini.beginGroup(QStringLiteral("postgresql"));
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        checkSetting(it.key(), it.value(), file);
+        ini.setValue(it.key(), it.value());
+    }
+    ini.endGroup();
+    ini.sync();
+}
+
+Database::Database(const Installation &installation) : installation_(installation)
+{
+    open({});
+}
+
+Database::Database(const Installation &installation, const QStringList &create)
+    : installation_(installation)
+{
+    open(create);
+}
+
+void Database::open(const QStringList &create)
+{
+    if (installation_.isNull())
+        throw DataError(QStringLiteral("Instalação não informada"));
+    connectionName_ = QStringLiteral("fat-%1").arg(g_connections.fetchAndAddRelaxed(1));
+    try {
+        if (installation_.usesPostgres())
+            openPostgres(create);
+        else
+            openSqlite();
+        Schema schema(*this);
+        for (const QString &db : std::as_const(databases_))
+            schema.ensureStoredDictionary(db);
+        reloadDictionary();
+        locks_ = std::make_unique<LockManager>(*this);
+    } catch (...) {
+        {
+            QSqlDatabase c = QSqlDatabase::database(connectionName_, false);
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName_);
+        throw;
+    }
+    if (!g_current)
+        g_current = this;
+}
+
+Database::~Database()
+{
+    locks_.reset();
+    if (g_current == this)
+        g_current = nullptr;
+    {
+        QSqlDatabase c = QSqlDatabase::database(connectionName_, false);
+        if (c.isOpen() && depth_ > 0)
+            QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+void Database::openSqlite()
+{
+    backend_ = Backend::Sqlite;
+    // The main file holds no tables; it must be a real file so that a commit over several
+    // attached files goes through a super-journal and stays atomic.
+    QDir().mkpath(QFileInfo(installation_.mainFile()).absolutePath());
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    c.setDatabaseName(installation_.mainFile());
+    c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    if (!c.open())
+        throw DataError(QStringLiteral("Não foi possível abrir %1: %2")
+                            .arg(installation_.mainFile(), c.lastError().text()));
+    exec(QStringLiteral("PRAGMA main.journal_mode=DELETE"));
+    for (const QString &db : Installation::allDatabases()) {
+        const QString file = installation_.databaseFile(db);
+        if (!QFileInfo::exists(file))
+            continue;
+        exec(QStringLiteral("ATTACH DATABASE ? AS ") + sql::id(db), {file});
+        exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(sql::id(db)));
+        databases_.append(db);
+    }
+    if (!databases_.contains(DbGeral) || !databases_.contains(DbFatura))
+        throw DataError(QStringLiteral("Bases de dados não encontradas em %1").arg(installation_.root()));
+}
+
+void Database::openPostgres(const QStringList &create)
+{
+    backend_ = Backend::Postgres;
+    const ConnectionSettings s = ConnectionSettings::read(installation_.connectionSettingsFile());
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
+    QStringList options;
+    for (auto it = s.values.cbegin(); it != s.values.cend(); ++it) {
+        if (it.key() == u"host")
+            c.setHostName(it.value());
+        else if (it.key() == u"port")
+            c.setPort(it.value().toInt());
+        else if (it.key() == u"dbname")
+            c.setDatabaseName(it.value());
+        else if (it.key() == u"user")
+            c.setUserName(it.value());
+        else
+            options.append(it.key() + u'=' + it.value());
+    }
+    c.setConnectOptions(options.join(u';'));
+    // numeric columns come back as text, never as double
+    c.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!c.open())
+        throw DataError(QStringLiteral("Não foi possível conectar ao PostgreSQL: %1").arg(c.lastError().text()));
+    exec(QStringLiteral("SET client_min_messages TO warning"));
+    for (const QString &db : create)
+        exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + sql::id(db));
+    QSqlQuery q = exec(QStringLiteral("SELECT nspname FROM pg_namespace"));
+    QStringList present;
+    while (q.next())
+        present.append(q.value(0).toString());
+    for (const QString &db : Installation::allDatabases())
+        if (present.contains(db))
+            databases_.append(db);
+    if (!databases_.contains(DbGeral) || !databases_.contains(DbFatura))
+        throw DataError(QStringLiteral("As bases geral e fatura não existem no PostgreSQL"));
+}
+
+Database &Database::current()
+{
+    if (!g_current)
+        throw DataError(QStringLiteral("Nenhuma conexão aberta"));
+    return *g_current;
+}
+
+bool Database::hasCurrent() { return g_current != nullptr; }
+void Database::setCurrent(Database *db) { g_current = db; }
+
+QSqlDatabase Database::connection() const
+{
+    return QSqlDatabase::database(connectionName_, false);
+}
+
+bool Database::hasDatabase(const QString &database) const { return databases_.contains(database); }
+QStringList Database::databases() const { return databases_; }
+
+void Database::reloadDictionary()
+{
+    Dictionary d;
+    for (const QString &db : std::as_const(databases_)) {
+        QHash<QString, TableDef> defs;
+        QStringList order;
+        QSqlQuery f = exec(QStringLiteral("SELECT tabela, campo, tipo, largura, decimais, codigoitem FROM %1.%2 "
+                                          "ORDER BY tabela, posicao")
+                               .arg(sql::id(db), sql::id(StoredFieldsTable)));
+        while (f.next()) {
+            const QString t = f.value(0).toString();
+            if (!defs.contains(t)) {
+                TableDef def;
+                def.database = db;
+                def.name = t;
+                defs.insert(t, def);
+                order.append(t);
+            }
+            TableDef &def = defs[t];
+            const QString type = f.value(2).toString();
+            FieldDef fd{f.value(1).toString(), typeFromLetter(type.isEmpty() ? QChar(u'?') : type[0]),
+                        f.value(3).toInt(), f.value(4).toInt()};
+            def.fields.append(fd);
+            if (f.value(5).toInt() != 0)
+                def.itemCodeFields.append(fd.name);
+        }
+        QSqlQuery i = exec(QStringLiteral("SELECT tabela, nome, campos, unico, chave FROM %1.%2 ORDER BY tabela, posicao")
+                               .arg(sql::id(db), sql::id(StoredIndexesTable)));
+        while (i.next()) {
+            auto it = defs.find(i.value(0).toString());
+            if (it == defs.end())
+                continue;
+            const QStringList fields = i.value(2).toString().split(u',', Qt::SkipEmptyParts);
+            if (i.value(4).toInt() != 0) {
+                it->key = fields;
+                it->uniqueKey = i.value(3).toInt() != 0;
+            } else {
+                it->indexes.append({i.value(1).toString(), fields, i.value(3).toInt() != 0});
+            }
+        }
+        QSqlQuery r = exec(QStringLiteral("SELECT tabela, tabelafilha, campos, campospai FROM %1.%2 ORDER BY tabela, ordem")
+                               .arg(sql::id(db), sql::id(StoredRulesTable)));
+        while (r.next()) {
+            auto it = defs.find(r.value(0).toString());
+            if (it == defs.end())
+                continue;
+            it->deleteRules.append({r.value(1).toString(), r.value(2).toString().split(u',', Qt::SkipEmptyParts),
+                                    r.value(3).toString().split(u',', Qt::SkipEmptyParts)});
+        }
+        for (const QString &t : std::as_const(order))
+            d.add(defs.value(t));
+    }
+    dictionary_ = d;
+}
+
+Table Database::table(const QString &qualifiedName) { return Table(*this, qualifiedName); }
+
+LockManager &Database::locks() { return *locks_; }
+
+QSqlQuery Database::exec(const QString &sqlText, const QVariantList &values)
+{
+    QSqlQuery q(connection());
+    QString error;
+    if (!tryExec(q, sqlText, values, &error))
+        throw DataError(error);
+    return q;
+}
+
+bool Database::tryExec(QSqlQuery &q, const QString &sqlText, const QVariantList &values, QString *error)
+{
+    q.setForwardOnly(true);
+    bool ok;
+    if (values.isEmpty()) {
+        ok = q.exec(sqlText);
+    } else {
+        ok = q.prepare(sqlText);
+        if (ok) {
+            for (const QVariant &v : values)
+                q.addBindValue(v);
+            ok = q.exec();
+        }
+    }
+    if (!ok && error) {
+        const QSqlError e = q.lastError();
+        *error = e.text() + QStringLiteral(" [") + e.nativeErrorCode() + QStringLiteral("] (") + sqlText + u')';
+    }
+    return ok;
+}
+
+namespace {
+
+QString nonNull(QString s)
+{
+    if (s.isNull())
+        s = QStringLiteral("");
+    return s;
+}
+
+QString pow10Text(int decimals)
+{
+    return u'1' + QString(decimals, u'0');
+}
+
+} // namespace
+
+QVariant Database::decimalToSql(const Decimal &value, int decimals) const
+{
+    const Decimal r = value.rounded(decimals);
+    if (backend_ == Backend::Sqlite)
+        return QVariant::fromValue<qlonglong>(r.mantissa());
+    return r.toString(decimals);
+}
+
+Decimal Database::decimalFromSql(const QVariant &stored, int decimals) const
+{
+    if (stored.isNull())
+        return Decimal::fromMantissa(0, decimals);
+    const int type = stored.typeId();
+    if (type == QMetaType::Double || type == QMetaType::Float)
+        throw DataError(QStringLiteral("Valor numérico lido como ponto flutuante"));
+    if (backend_ == Backend::Sqlite) {
+        bool ok = false;
+        const qlonglong m = stored.toLongLong(&ok);
+        if (!ok)
+            throw DataError(QStringLiteral("Valor numérico inválido: %1").arg(stored.toString()));
+        return Decimal::fromMantissa(m, decimals);
+    }
+    const auto d = Decimal::parse(stored.toString());
+    if (!d)
+        throw DataError(QStringLiteral("Valor numérico inválido: %1").arg(stored.toString()));
+    return d->rounded(decimals);
+}
+
+QString Database::numericUnit(int decimals) const
+{
+    return backend_ == Backend::Sqlite ? pow10Text(decimals) : QStringLiteral("1");
+}
+
+QVariant Database::toSql(const FieldDef &field, const QVariant &value) const
+{
+    const QVariant v = Table::normalisedValue(field, value);
+    switch (field.type) {
+    case FieldType::Character:
+    case FieldType::Memo:
+        return nonNull(v.toString());
+    case FieldType::Numeric:
+        return decimalToSql(v.value<Decimal>(), field.decimals);
+    case FieldType::Date: {
+        const QDate d = v.toDate();
+        if (!d.isValid())
+            return QVariant(backend_ == Backend::Sqlite ? QMetaType::fromType<QString>() : QMetaType::fromType<QDate>());
+        if (backend_ == Backend::Sqlite)
+            return d.toString(Qt::ISODate);
+        return d;
+    }
+    case FieldType::Logical:
+        if (backend_ == Backend::Sqlite)
+            return QVariant::fromValue<qlonglong>(v.toBool() ? 1 : 0);
+        return v.toBool();
+    case FieldType::Integer:
+        return QVariant::fromValue<qlonglong>(v.toLongLong());
+    }
+    return v;
+}
+
+QVariant Database::fromSql(const FieldDef &field, const QVariant &stored) const
+{
+    switch (field.type) {
+    case FieldType::Character:
+    case FieldType::Memo:
+        return nonNull(stored.toString());
+    case FieldType::Numeric:
+        return QVariant::fromValue(decimalFromSql(stored, field.decimals));
+    case FieldType::Date:
+        if (stored.isNull())
+            return QDate();
+        if (backend_ == Backend::Sqlite)
+            return QDate::fromString(stored.toString(), Qt::ISODate);
+        return stored.toDate();
+    case FieldType::Logical:
+        return stored.isNull() ? false : stored.toBool();
+    case FieldType::Integer:
+        return QVariant::fromValue<qlonglong>(stored.toLongLong());
+    }
+    return stored;
+}
+
+void Database::setInsertRule(const QString &t, WriteRule r) { insertRules_.insert(t, std::move(r)); }
+void Database::setUpdateRule(const QString &t, WriteRule r) { updateRules_.insert(t, std::move(r)); }
+void Database::setDeleteCheck(const QString &t, DeleteCheck c) { deleteChecks_.insert(t, std::move(c)); }
+
+const WriteRule *Database::insertRule(const QString &t) const
+{
+    auto it = insertRules_.constFind(t);
+    return it == insertRules_.constEnd() ? nullptr : &it.value();
+}
+const WriteRule *Database::updateRule(const QString &t) const
+{
+    auto it = updateRules_.constFind(t);
+    return it == updateRules_.constEnd() ? nullptr : &it.value();
+}
+const DeleteCheck *Database::deleteCheck(const QString &t) const
+{
+    auto it = deleteChecks_.constFind(t);
+    return it == deleteChecks_.constEnd() ? nullptr : &it.value();
+}
+
+} // namespace fat::data
