@@ -2,6 +2,11 @@
 
 #include "core/dates.h"
 #include "core/decimal.h"
+#include "data/database.h"
+#include "data/error.h"
+#include "data/lockmanager.h"
+#include "data/table.h"
+#include "data/transaction.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -193,6 +198,62 @@ std::optional<QStringList> readLegacyLines(const QString &path, const QString &e
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+} // namespace fat::datacare
+
+namespace fat::datacare {
+
+LegacyImportResult replaceWithLegacy(fat::data::Database &db, const LegacyLayout &layout,
+                                     const QList<LegacyRecord> &records)
+{
+    using namespace fat::data;
+    LegacyImportResult result;
+    const QString name = QStringLiteral("geral.") + layout.table;
+    try {
+        Table table = db.table(name);
+        const FieldDef *nome = table.def().field(QStringLiteral("nome"));
+        const int nomeWidth = nome ? nome->width : 50;
+        if (!db.locks().lockTable(name)) {
+            result.error = QStringLiteral("A tabela %1 está sendo utilizada por outra estação.").arg(layout.table);
+            return result;
+        }
+        struct Unlock
+        {
+            Database &db;
+            QString table;
+            ~Unlock() { db.locks().unlockTable(table); }
+        } unlock{db, name};
+
+        Transaction t(db);
+        for (const Row &old : table.rows(Filter().orderBy({QStringLiteral("id")}))) {
+            const WriteResult w = table.remove(old.id());
+            if (!w.ok()) {
+                result.error = QStringLiteral("Não foi possível esvaziar %1: %2").arg(layout.table, w.detail);
+                return {0, 0, result.error};
+            }
+            ++result.removed;
+        }
+        for (int i = 0; i < records.size(); ++i) {
+            Row row = table.blankRow();
+            for (const auto &[field, value] : legacyRow(layout, records[i], nomeWidth))
+                row.set(field, value);
+            const WriteResult w = table.insert(row);
+            if (!w.ok()) {
+                QString why = w.detail;
+                if (!w.field.isEmpty())
+                    why = QStringLiteral("campo %1: %2").arg(w.field, why);
+                return {0, 0, QStringLiteral("Linha %1 de %2 recusada (%3); nada foi alterado.")
+                                  .arg(i + 1).arg(layout.table, why)};
+            }
+            ++result.inserted;
+        }
+        if (!t.commit())
+            return {0, 0, QStringLiteral("Não foi possível gravar %1: %2").arg(layout.table, t.error())};
+    } catch (const fat::data::DataError &e) {
+        return {0, 0, e.message()};
+    }
+    return result;
 }
 
 } // namespace fat::datacare

@@ -56,3 +56,24 @@ QDate legacyDate(const QString &text);
 std::optional<QStringList> readLegacyLines(const QString &path, const QString &encoding, QString *error);
 
 } // namespace fat::datacare
+
+namespace fat::data {
+class Database;
+}
+
+namespace fat::datacare {
+
+// Replaces the whole contents of the layout's table (geral.clientes / geral.forneced) by
+// the rows of `records`, in file order, in one transaction with the table locked for this
+// station. On any failure nothing changes and `error` says why (the line, when one is at fault).
+struct LegacyImportResult
+{
+    int removed = 0;
+    int inserted = 0;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+LegacyImportResult replaceWithLegacy(fat::data::Database &db, const LegacyLayout &layout,
+                                     const QList<LegacyRecord> &records);
+
+} // namespace fat::datacare
