@@ -1,4 +1,5 @@
 #include "core/decimal.h"
+#include "datacare_fixture.h"
 #include "shell/datacare/legacyimport.h"
 
 #include <QFile>
@@ -239,6 +240,46 @@ private slots:
         QVERIFY(!readLegacyLines(f.fileName(), QStringLiteral("codificacao-inventada"), &error));
         QVERIFY(error.contains(QStringLiteral("codificacao-inventada")));
         QVERIFY(!readLegacyLines(f.fileName(), QStringLiteral("utf-8"), &error));
+    }
+    // The table ends up holding exactly the file's rows, in file order.
+    void replacesTheTables()
+    {
+        fattest::CareFixture fx;
+        fx.insert("geral.clientes", {{"clie", fattest::dec("1")}, {"nome", "ANTIGO"}});
+        fx.insert("geral.forneced", {{"forn", fattest::dec("1")}, {"nome", "ANTIGO"}});
+        const QList<LegacyRecord> customers = {
+            parseLegacyLine(customerLayout(), placed(626, {{1, "000020"}, {7, "JOSE"}, {42, "E FILHOS"},
+                                                           {126, "      12.5"}, {556, "01/02/99"}})),
+            parseLegacyLine(customerLayout(), QStringLiteral("  12AB")),
+        };
+        LegacyImportResult r = replaceWithLegacy(*fx.db, customerLayout(), customers);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.removed, 1);
+        QCOMPARE(r.inserted, 2);
+        const QStringList fields = {"clie", "nome", "saldo", "dinc", "credito", "email"};
+        QCOMPARE(fx.dump("geral.clientes", fields), QStringList({
+            "clie=12;nome=;saldo=0.00;dinc=;credito=0.00;email=",
+            "clie=20;nome=JOSE" + QString(31, u' ') + "E FILHOS;saldo=12.50;dinc=01/02/1999;credito=0.00;email=",
+        }));
+
+        r = replaceWithLegacy(*fx.db, supplierLayout(), {});
+        QVERIFY(r.ok());
+        QCOMPARE(fx.dump("geral.forneced", {"forn"}), QStringList());
+    }
+
+    // A record that does not fit refuses the whole file and leaves the table as it was.
+    void refusedRecordChangesNothing()
+    {
+        fattest::CareFixture fx;
+        fx.insert("geral.forneced", {{"forn", fattest::dec("1")}, {"nome", "ANTIGO"}});
+        const QList<LegacyRecord> records = {
+            parseLegacyLine(supplierLayout(), QStringLiteral("000002NOVO")),
+            parseLegacyLine(supplierLayout(), placed(301, {{1, "000003"}, {96, "999999999999999999"}})),
+        };
+        const LegacyImportResult r = replaceWithLegacy(*fx.db, supplierLayout(), records);
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.contains("Linha 2"), qPrintable(r.error));
+        QCOMPARE(fx.dump("geral.forneced", {"forn", "nome"}), QStringList{"forn=1;nome=ANTIGO"});
     }
 };
 
