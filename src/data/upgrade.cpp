@@ -162,8 +162,9 @@ private:
         for (const FieldDef &t : narrower(table, targets)) {
             FieldDef target = t;
             const std::optional<FieldDef> f = schema_.field(table, t.name);
-            if (f && f->type == FieldType::Numeric)
-                target.decimals = t.decimals; // the stated decimals
+            // Never fewer decimals than stored: widening must not round the data.
+            if (f && f->type == FieldType::Numeric && f->decimals > target.decimals)
+                target.decimals = f->decimals;
             schema_.alterField(table, t.name, target);
             changes << QStringLiteral("%1: %2 widened to %3").arg(table, t.name).arg(t.width);
         }

@@ -1,0 +1,345 @@
+#include "tst_upgrade_installation.h"
+
+#include "core/decimal.h"
+#include "data/database.h"
+#include "data/dictionary.h"
+#include "data/lockmanager.h"
+#include "data/schema.h"
+#include "data/table.h"
+#include "data/tables/tables.h"
+#include "data/upgrade.h"
+#include "ui/messages.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QtTest>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using namespace fat::data;
+using fat::Decimal;
+using Outcome = UpgradeStepResult::Outcome;
+
+namespace {
+
+FieldDef C(const char *n, int w) { return {QString::fromLatin1(n), FieldType::Character, w, 0}; }
+FieldDef N(const char *n, int w, int d = 0) { return {QString::fromLatin1(n), FieldType::Numeric, w, d}; }
+FieldDef D(const char *n) { return {QString::fromLatin1(n), FieldType::Date, 8, 0}; }
+FieldDef L(const char *n) { return {QString::fromLatin1(n), FieldType::Logical, 1, 0}; }
+
+TableDef def(const QString &db, const char *name, QList<FieldDef> fields, QStringList key = {}, bool unique = true)
+{
+    TableDef t;
+    t.database = db;
+    t.name = QString::fromLatin1(name);
+    t.fields = std::move(fields);
+    t.key = key;
+    t.uniqueKey = unique;
+    return t;
+}
+
+// The layout of an installation made by an earlier version.
+QList<TableDef> oldTables()
+{
+    QList<TableDef> out;
+    out << def(DbGeral, "material", {C("item", 15), C("nome", 40)}, {QStringLiteral("item")});
+    out << def(DbGeral, "clientes",
+               {N("clie", 6), C("nome", 50), C("email", 40), C("home", 40), C("bair", 20), C("bairc", 20),
+                C("baire", 20)},
+               {QStringLiteral("clie")});
+    // email already wider than the layout asks: it must stay so.
+    out << def(DbGeral, "forneced", {N("forn", 6), C("nome", 50), C("email", 80), C("home", 40)},
+               {QStringLiteral("forn")});
+    out << def(DbGeral, "comissio", {N("vend", 4), C("nome", 40), C("tipo", 3)}, {QStringLiteral("vend")});
+    // substrib is the ninth field here; the tenth is the item name.
+    out << def(DbFatura, "compnota",
+               {C("empr", 3), C("nota", 10), C("item", 15), N("qtde", 14, 3), N("punit", 14, 6), N("ptotal", 14, 2),
+                N("percdesc", 6, 2), N("valodesc", 14, 2), N("substrib", 4, 2), C("nomeitem", 60), C("unid", 3)},
+               {QStringLiteral("empr"), QStringLiteral("nota")}, false);
+    // ndias is sixth; the twelfth field (banc) happens to be 3 wide.
+    out << def(DbFatura, "fichas",
+               {C("empr", 3), C("ficha", 11), C("nota", 10), D("emissao"), D("vcto"), N("ndias", 2),
+                N("valor", 14, 2), N("clie", 6), L("emitida"), C("praca", 40), C("cesp", 40), N("banc", 3)},
+               {QStringLiteral("empr"), QStringLiteral("nota")}, false);
+    // Fewer than sixteen fields.
+    out << def(DbFatura, "duplicat",
+               {C("empr", 3), C("dupl", 11), C("nota", 10), D("emissao"), D("vcto"), N("valor", 14, 2),
+                N("clie", 6), N("banc", 3), N("ndias", 2), L("emitida")},
+               {QStringLiteral("empr"), QStringLiteral("nota")}, false);
+    out << def(DbFatura, "pedidos", {C("empr", 3), C("nped", 10), D("emissao"), D("entrega"), N("clie", 6)},
+               {QStringLiteral("empr"), QStringLiteral("nped")});
+    TableDef parametr = tables::parametrTable();
+    parametr.fields.removeIf([](const FieldDef &f) {
+        return QStringList{"logotipo", "cabec", "cancmat", "numeroclie"}.contains(f.name);
+    });
+    parametr.fields.insert(5, C("alinhamat", 1));
+    out << parametr;
+    return out;
+}
+
+const QString oldItemName = QStringLiteral("Parafuso sextavado de aço inox com porca e arruela - 10 mm!");
+
+void makeOldLayout(Database &db, const QString &alinhamat = QStringLiteral("D"))
+{
+    Schema schema(db);
+    for (const char *t : {"fatura.comissao", "fatura.parinteg", "geral.parcomum", "fatura.compnota", "fatura.fichas",
+                          "fatura.duplicat", "fatura.pedidos", "fatura.parametr"})
+        if (schema.tableExists(QString::fromLatin1(t)))
+            schema.dropTable(QString::fromLatin1(t));
+    for (const TableDef &t : oldTables())
+        schema.createTable(t);
+
+    const auto insert = [&db](const char *table, std::initializer_list<std::pair<const char *, QVariant>> values) {
+        Row r;
+        for (const auto &[f, v] : values)
+            r.set(QString::fromLatin1(f), v);
+        QVERIFY(db.table(QString::fromLatin1(table)).insert(r).ok());
+    };
+    const auto dec = [](const char *v) { return QVariant::fromValue(*Decimal::parse(QString::fromLatin1(v))); };
+    insert("fatura.parametr", {{"alinhamat", alinhamat}, {"numerosai", dec("57")}, {"calc_icms", "M"}});
+    insert("geral.material", {{"item", "A1"}, {"nome", "Parafuso"}});
+    insert("geral.material", {{"item", "A2"}, {"nome", "Porca"}});
+    insert("geral.clientes", {{"clie", dec("1")}, {"nome", "Cliente"}, {"bair", "Centro"}});
+    insert("geral.comissio", {{"vend", dec("1")}, {"nome", "Agente"}});
+    insert("fatura.compnota", {{"empr", "  1"}, {"nota", "         7"}, {"substrib", dec("1.5")},
+                               {"nomeitem", oldItemName}});
+    insert("fatura.fichas", {{"empr", "  1"}, {"ficha", "         7A"}, {"ndias", dec("30")}});
+}
+
+QString fieldText(Schema &s, const char *table, const char *field)
+{
+    const std::optional<FieldDef> f = s.field(QString::fromLatin1(table), QString::fromLatin1(field));
+    if (!f)
+        return QStringLiteral("absent");
+    return QStringLiteral("%1(%2,%3)").arg(typeLetter(f->type)).arg(f->width).arg(f->decimals);
+}
+
+QStringList names(const QList<FieldDef> &fields)
+{
+    QStringList out;
+    for (const FieldDef &f : fields)
+        out << f.name;
+    return out;
+}
+
+// Another workstation: a child process holding a row lock until its input closes.
+int holdRow(const QString &root, const QString &table)
+{
+    try {
+        Database db(Installation::atRoot(root));
+        const std::optional<Row> row = db.table(table).first();
+        if (!row || !db.locks().lockRow(table, row->id()))
+            return 2;
+        std::cout << "ready" << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+        return 0;
+    } catch (const std::exception &e) {
+        std::cerr << e.what() << std::endl;
+        return 3;
+    }
+}
+
+} // namespace
+
+class TstUpgrade : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { fat::ui::Messages::install(&messages_); messages_.clear(); }
+    void cleanup() { fat::ui::Messages::install(nullptr); }
+
+    void freshInstallationNeedsNothing_data() { upgradetest::backendRows(); }
+    void freshInstallationNeedsNothing();
+    void olderLayoutReachesCurrent_data() { upgradetest::backendRows(); }
+    void olderLayoutReachesCurrent();
+    void blankAlignmentStartsLeft_data() { upgradetest::backendRows(); }
+    void blankAlignmentStartsLeft();
+    void lockedTableIsLeftForLater_data();
+    void lockedTableIsLeftForLater();
+
+private:
+    fat::ui::RecordingMessages messages_;
+};
+
+void TstUpgrade::freshInstallationNeedsNothing()
+{
+    QFETCH(bool, postgres);
+    upgradetest::TempInstallation inst;
+    UPGRADETEST_INSTALL(inst, postgres);
+    Database db(inst.installation());
+
+    const UpgradeSummary s = runSchemaUpgrade(db);
+    QCOMPARE(s.steps.size(), 18);
+    QCOMPARE(s.changes(), QStringList());
+    QVERIFY(messages_.shown.isEmpty());
+    for (const UpgradeStepResult &r : s.steps)
+        QVERIFY2(r.outcome == Outcome::InPlace || r.outcome == Outcome::Absent, qPrintable(r.table));
+    // Not part of this installation yet: passed in silence.
+    QCOMPARE(s.step(1)->outcome, Outcome::Absent);
+    QCOMPARE(s.step(17)->outcome, Outcome::Absent);
+}
+
+void TstUpgrade::olderLayoutReachesCurrent()
+{
+    QFETCH(bool, postgres);
+    upgradetest::TempInstallation inst;
+    UPGRADETEST_INSTALL(inst, postgres);
+    Database db(inst.installation());
+    makeOldLayout(db);
+
+    const UpgradeSummary first = runSchemaUpgrade(db);
+    QVERIFY2(messages_.shown.isEmpty(), qPrintable(messages_.texts().join(u'\n')));
+    for (const UpgradeStepResult &r : first.steps)
+        QVERIFY2(r.outcome == Outcome::Changed, qPrintable(QString::number(r.step) + u' ' + r.detail));
+
+    Schema s(db);
+    const QList<std::tuple<const char *, const char *, const char *>> expected = {
+        {"geral.material", "ativo", "N(1,0)"},
+        {"geral.clientes", "email", "C(70,0)"},     {"geral.clientes", "home", "C(70,0)"},
+        {"geral.clientes", "bair", "C(30,0)"},      {"geral.clientes", "bairc", "C(30,0)"},
+        {"geral.clientes", "baire", "C(30,0)"},     {"geral.clientes", "descmax", "N(6,2)"},
+        {"geral.clientes", "descmini", "N(6,2)"},
+        {"geral.forneced", "email", "C(80,0)"}, // wider: not narrowed
+        {"geral.forneced", "home", "C(70,0)"},
+        {"fatura.compnota", "substrib", "N(6,2)"},  {"fatura.compnota", "nomeitem", "C(60,0)"},
+        {"fatura.fichas", "ndias", "N(3,0)"},       {"fatura.fichas", "banc", "N(3,0)"},
+        {"fatura.duplicat", "ndias", "N(3,0)"},
+        {"fatura.parametr", "logotipo", "C(15,0)"}, {"fatura.parametr", "cabec", "C(15,0)"},
+        {"fatura.parametr", "cancmat", "L(1,0)"},   {"fatura.parametr", "numeroclie", "N(6,0)"},
+        {"fatura.parametr", "alinhamat", "absent"},
+        {"fatura.pedidos", "formapag", "C(1,0)"},   {"fatura.pedidos", "entregaped", "L(1,0)"},
+        {"geral.comissio", "empr", "C(3,0)"},       {"geral.comissio", "usuario", "C(8,0)"},
+        {"geral.comissio", "senha", "C(128,0)"},
+    };
+    for (const auto &[t, f, want] : expected)
+        QCOMPARE(fieldText(s, t, f) + u' ' + QString::fromLatin1(t) + u'.' + QString::fromLatin1(f),
+                 QString::fromLatin1(want) + u' ' + QString::fromLatin1(t) + u'.' + QString::fromLatin1(f));
+
+    // Data kept through the changes.
+    for (const Row &m : db.table(QStringLiteral("geral.material")).rows())
+        QVERIFY(m.decimal(QStringLiteral("ativo")) == Decimal(1));
+    const Row line = *db.table(QStringLiteral("fatura.compnota")).first();
+    QCOMPARE(line.text(QStringLiteral("nomeitem")), oldItemName);
+    QVERIFY(line.decimal(QStringLiteral("substrib")) == *Decimal::parse(u"1.5"));
+    QVERIFY(db.table(QStringLiteral("fatura.fichas")).first()->decimal(QStringLiteral("ndias")) == Decimal(30));
+    QCOMPARE(db.table(QStringLiteral("geral.clientes")).first()->text(QStringLiteral("bair")), QStringLiteral("Centro"));
+    const Row p = *db.table(QStringLiteral("fatura.parametr")).first();
+    QVERIFY(p.decimal(QStringLiteral("numerosai")) == Decimal(57));
+    QCOMPARE(p.text(QStringLiteral("calc_icms")), QStringLiteral("M"));
+
+    // Created tables as declared; parcomum keeps the installation's alignment.
+    QCOMPARE(names(db.dictionary().require(QStringLiteral("fatura.comissao")).fields),
+             names(tables::comissaoTable().fields));
+    const TableDef &parinteg = db.dictionary().require(QStringLiteral("fatura.parinteg"));
+    QCOMPARE(parinteg.fields.size(), 12);
+    QCOMPARE(parinteg.fields.last().name, QStringLiteral("numeos"));
+    QCOMPARE(names(parinteg.fields), names(tables::parintegTable().fields));
+    QCOMPARE(db.table(QStringLiteral("fatura.parinteg")).count(), 1);
+    const QList<Row> pc = db.table(QStringLiteral("geral.parcomum")).rows();
+    QCOMPARE(pc.size(), 1);
+    QCOMPARE(pc.first().text(QStringLiteral("alinhamat")), QStringLiteral("D"));
+    bool login = false;
+    for (const IndexDef &i : db.dictionary().require(QStringLiteral("geral.comissio")).indexes)
+        login = login || (i.name == QLatin1String("login") && i.fields == QStringList{QStringLiteral("usuario")});
+    QVERIFY(login);
+
+    // A second start changes nothing and says nothing, also from a fresh connection.
+    const UpgradeSummary second = runSchemaUpgrade(db);
+    QCOMPARE(second.changes(), QStringList());
+    QVERIFY(!second.changedAnything());
+    Database again(inst.installation());
+    QCOMPARE(runSchemaUpgrade(again).changes(), QStringList());
+    QVERIFY(messages_.shown.isEmpty());
+}
+
+void TstUpgrade::blankAlignmentStartsLeft()
+{
+    QFETCH(bool, postgres);
+    upgradetest::TempInstallation inst;
+    UPGRADETEST_INSTALL(inst, postgres);
+    Database db(inst.installation());
+    makeOldLayout(db, QString());
+    runSchemaUpgrade(db);
+    QCOMPARE(db.table(QStringLiteral("geral.parcomum")).first()->text(QStringLiteral("alinhamat")),
+             QStringLiteral("E"));
+}
+
+void TstUpgrade::lockedTableIsLeftForLater_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QList<int>>("refused");
+    QTest::addColumn<int>("messages");
+    struct Case
+    {
+        const char *table;
+        QList<int> refused;
+        int messages;
+    };
+    const QList<Case> cases = {
+        {"geral.material", {1}, 1},
+        {"geral.clientes", {2, 7, 18}, 2}, // 18 is silent
+        {"fatura.parametr", {6, 10, 14, 16}, 3}, // 14 is silent
+        {"fatura.compnota", {4}, 1},
+        {"fatura.fichas", {8}, 1},
+        {"geral.comissio", {17}, 0},
+    };
+    for (bool pg : {false, true})
+        for (const Case &c : cases)
+            QTest::addRow("%s %s", pg ? "postgres" : "sqlite", c.table)
+                << pg << QString::fromLatin1(c.table) << c.refused << c.messages;
+}
+
+void TstUpgrade::lockedTableIsLeftForLater()
+{
+    QFETCH(bool, postgres);
+    QFETCH(QString, table);
+    QFETCH(QList<int>, refused);
+    QFETCH(int, messages);
+    upgradetest::TempInstallation inst;
+    UPGRADETEST_INSTALL(inst, postgres);
+    auto db = std::make_unique<Database>(inst.installation());
+    makeOldLayout(*db);
+
+    QProcess other;
+    other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-row"), inst.root(), table});
+    QVERIFY(other.waitForStarted());
+    QVERIFY2(other.waitForReadyRead(30000), other.readAllStandardError().constData());
+    QCOMPARE(other.readLine().trimmed(), QByteArray("ready"));
+
+    const UpgradeSummary s = runSchemaUpgrade(*db);
+    for (const UpgradeStepResult &r : s.steps) {
+        const Outcome want = refused.contains(r.step) ? Outcome::Refused : Outcome::Changed;
+        QVERIFY2(r.outcome == want, qPrintable(QStringLiteral("step %1 %2").arg(r.step).arg(r.detail)));
+    }
+    QCOMPARE(messages_.shown.size(), messages);
+    for (const auto &m : messages_.shown) {
+        QCOMPARE(m.title, QStringLiteral("ATENÇÃO !!!"));
+        QCOMPARE(m.text, QStringLiteral("Arquivo sendo utilizado por outra estação"));
+    }
+
+    // Once the other station has gone, the next start makes the changes left over.
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished(30000));
+    messages_.clear();
+    const UpgradeSummary next = runSchemaUpgrade(*db);
+    for (const UpgradeStepResult &r : next.steps) {
+        const Outcome want = refused.contains(r.step) ? Outcome::Changed : Outcome::InPlace;
+        QVERIFY2(r.outcome == want, qPrintable(QStringLiteral("step %1 %2").arg(r.step).arg(r.detail)));
+    }
+    QVERIFY(messages_.shown.isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--hold-row")
+        return holdRow(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    TstUpgrade t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_upgrade.moc"
