@@ -1,11 +1,9 @@
+#include "shell/startup.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Faturamento"));
-    window.showMaximized();
-    return app.exec();
+    return fat::shell::runProgram();
 }

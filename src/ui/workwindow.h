@@ -114,6 +114,9 @@ public:
 
     // An inclusion or an edit typed and not yet saved (asked before the run ends).
     virtual bool hasUnsavedWork() const { return false; }
+    // The company bar chose another company while this window is the open outgoing-invoice
+    // window: it moves to its first record for that company.
+    virtual void companyChosen() {}
 
 protected:
     void closeEvent(QCloseEvent *event) override;
