@@ -1,0 +1,258 @@
+#include "shell/admin/empresa.h"
+
+#include "data/database.h"
+#include "shell/admin/companyrules.h"
+#include "shell/admin/userrules.h"
+#include "ui/messages.h"
+#include "ui/session.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace fat::admin {
+
+using fat::data::Row;
+using fat::data::WriteResult;
+using fat::ui::RecordBox;
+
+namespace {
+
+fat::ui::RecordSpec empresaSpec()
+{
+    fat::ui::RecordSpec s;
+    s.window = QStringLiteral("empresa");
+    s.table = EmpresaTable;
+    s.key = RecordBox(QStringLiteral("numero"), QStringLiteral("Empresa"));
+    s.key.box = QStringLiteral("Tempre");
+    s.key.labelName = QStringLiteral("Lempre");
+    s.name = RecordBox(QStringLiteral("razao"), QStringLiteral("Razão"));
+    s.name.box = QStringLiteral("Trazao");
+    s.name.labelName = QStringLiteral("Lrazao");
+    s.singular = QStringLiteral("Empresa");
+    s.gender = fat::ui::Gender::Feminine;
+    s.plural = QStringLiteral("Empresas");
+    s.keyEnding = fat::ui::Gender::Masculine;
+    s.duplicateText = QStringLiteral("Empresa %1 já cadastrado.");
+    s.duplicateTrimmed = false;
+    s.deleteRefusedText = QStringLiteral("Empresa %1 não pode ser excluida. A mesma possui movimentação.");
+    s.deleteRefusedArg = fat::ui::RecordSpec::RefusedArg::Code;
+    s.networkLetter = u'S';
+    return s;
+}
+
+struct BoxDef
+{
+    const char *field;
+    const char *box;
+    const char *label;
+    bool upper = false;
+};
+
+const BoxDef Boxes[] = {
+    {"fantasia", "Tfanta", "Fantasia"},       {"cgc", "Tcgc", "Nº de Inscrição"},
+    {"municipal", "Timuni", "Inscrição Municipal"}, {"estadual", "Tiesta", "Inscrição Estadual"},
+    {"logradouro", "Tlogra", "Logradouro"},   {"nume", "Tnume", "Número"},
+    {"compl", "Tcompl", "Complemento"},       {"bairro", "Tbair", "Bairro"},
+    {"cidade", "Tcida", "Cidade"},            {"ufempresa", "Testa", "UF", true},
+    {"cep", "Tcep", "CEP"},                   {"codimuni", "Tcodimuni", "Código do município"},
+    {"fone", "Tfone", "Fone"},                {"fax", "Tfax", "Fax"},
+    {"email", "Temail", "E-Mail"},            {"homepage", "Thome", "HomePage"},
+    {"respons", "Trespon", "Responsável"},    {"cargo", "Tcargo", "Cargo"},
+    {"cpfrespons", "Tcpf", "CPF"},
+};
+
+} // namespace
+
+Empresa::Empresa(QWidget *parent) : TelaCadastro(empresaSpec(), parent)
+{
+    for (const BoxDef &b : Boxes) {
+        const QString field = QString::fromLatin1(b.field);
+        RecordBox def(field, QString::fromUtf8(b.label), QString(), b.upper);
+        def.box = QString::fromLatin1(b.box);
+        QLineEdit *edit = addTextBox(def);
+        if (field == u"fone" || field == u"fax")
+            edit->installEventFilter(this); // after the window's own filter: runs first
+    }
+    keyBox()->installEventFilter(this);
+
+    // The type of taxpayer number: a list bound by hand, so that no choice stores a blank.
+    tipo_ = new QComboBox(editPage());
+    tipo_->setObjectName(QStringLiteral("Ttipo"));
+    tipo_->addItem(QStringLiteral("1- CNPJ"), QStringLiteral("1"));
+    tipo_->addItem(QStringLiteral("2- CEI"), QStringLiteral("2"));
+    tipo_->setCurrentIndex(-1);
+    auto *tipoLabel = new QLabel(QStringLiteral("Tipo de Inscrição"), editPage());
+    const int row = editLayout()->rowCount();
+    editLayout()->addWidget(tipoLabel, row, 0);
+    editLayout()->addWidget(tipo_, row, 1);
+    form().bind({QStringLiteral("tipoinscr"), tipo_, [this]() -> QVariant { return tipo_->currentData().toString(); },
+                 [this](const QVariant &v) { tipo_->setCurrentIndex(tipo_->findData(v.toString())); },
+                 [this](bool e) { tipo_->setEnabled(e); }});
+
+    // The pages of the sibling systems are shown, never entered here.
+    for (const QString &caption : {QStringLiteral("&Contabilide"), QStringLiteral("&Folha de pagamento")}) {
+        auto *page = new QWidget(pages());
+        auto *layout = new QVBoxLayout(page);
+        auto *heading = new QLabel(page);
+        heading->setObjectName(QStringLiteral("Lheading"));
+        layout->addWidget(heading);
+        layout->addStretch();
+        pages()->addTab(page, caption);
+        pages()->setTabEnabled(pages()->count() - 1, false);
+    }
+
+    search_ = new QLineEdit(listPage());
+    search_->setObjectName(QStringLiteral("Tpesquisa"));
+    auto *searchLabel = new QLabel(QStringLiteral("Pesquisa Rápida"), listPage());
+    searchLabel->setBuddy(search_);
+    if (auto *l = qobject_cast<QBoxLayout *>(listPage()->layout())) {
+        l->addWidget(searchLabel);
+        l->addWidget(search_);
+    }
+    connect(search_, &QLineEdit::textEdited, this, &Empresa::pesquisa);
+
+    // The code and the phones are aligned before a save reads them.
+    if (QPushButton *save = button(QStringLiteral("IncluirSalvar")))
+        connect(save, &QPushButton::pressed, this, &Empresa::alignBoxes);
+}
+
+QLineEdit *Empresa::box(const QString &name) const
+{
+    return findChild<QLineEdit *>(name);
+}
+
+void Empresa::alignBoxes()
+{
+    if (browsing())
+        return;
+    keyBox()->setText(CompanyRules::alignCode(keyBox()->text()));
+    for (const char *name : {"Tfone", "Tfax"})
+        if (QLineEdit *b = box(QString::fromLatin1(name)))
+            b->setText(CompanyRules::alignPhone(b->text()));
+}
+
+bool Empresa::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && !browsing()) {
+        if (watched == keyBox())
+            keyBox()->setText(CompanyRules::alignCode(keyBox()->text()));
+        else if (auto *b = qobject_cast<QLineEdit *>(watched); b && (b->objectName() == u"Tfone" || b->objectName() == u"Tfax"))
+            b->setText(CompanyRules::alignPhone(b->text()));
+    }
+    return TelaCadastro::eventFilter(watched, event);
+}
+
+void Empresa::showEvent(QShowEvent *event)
+{
+    TelaCadastro::showEvent(event);
+    if (positioned_)
+        return;
+    // The window opens on the selected company.
+    positioned_ = true;
+    auto &session = fat::ui::Session::instance();
+    if (session.hasCompany())
+        for (int i = 0; i < rowCount(); ++i)
+            if (rows_[i].text(QStringLiteral("numero")) == session.companyNumero()) {
+                setCurrent(i);
+                break;
+            }
+    atualiza_campos();
+}
+
+void Empresa::atualiza_campos()
+{
+    atua_tipo();
+    if (!positioned_ || incluindo())
+        return;
+    auto &session = fat::ui::Session::instance();
+    if (const auto row = currentRow()) {
+        if (session.companyNumero() != row->text(QStringLiteral("numero")))
+            session.selectCompany(row->text(QStringLiteral("numero")));
+    } else if (rowCount() == 0) {
+        session.clearCompany();
+    }
+    const auto row = currentRow();
+    for (QLabel *heading : findChildren<QLabel *>(QStringLiteral("Lheading")))
+        heading->setText(row ? row->text(QStringLiteral("numero")) + QStringLiteral(" - ") + row->text(QStringLiteral("razao"))
+                             : QString());
+}
+
+void Empresa::atua_tipo()
+{
+    const auto row = currentRow();
+    const QString t = incluindo() ? buffer_.text(QStringLiteral("tipoinscr")) : row ? row->text(QStringLiteral("tipoinscr")) : QString();
+    tipo_->setCurrentIndex(tipo_->findData(t));
+}
+
+void Empresa::pesquisa(const QString &text)
+{
+    if (!browsing())
+        return;
+    const auto found = CompanyRules::quickSearch(db(), text);
+    if (!found)
+        return;
+    reload(found->id());
+    setCurrent(currentIndex());
+    troca_figura();
+    search_->setFocus(Qt::OtherFocusReason);
+}
+
+bool Empresa::presalva()
+{
+    alignBoxes();
+    Row typed;
+    form().collect(typed);
+    const QString code = CompanyRules::alignCode(typed.text(QStringLiteral("numero")));
+    bool held = false;
+    if (!code.trimmed().isEmpty())
+        held = table().first(fat::data::Filter().equal(QStringLiteral("numero"), code)).has_value();
+    const auto failed = CompanyRules::presalva(typed, held);
+    for (const auto &m : failed)
+        fat::ui::messages().message(this, m.title, m.text, fat::ui::Messages::Icon::Critical);
+    return failed.isEmpty();
+}
+
+bool Empresa::checkBox(const fat::ui::FieldBinding &binding)
+{
+    if (incluindo())
+        return true;
+    const QString message = CompanyRules::emptiedMessage(binding.field);
+    const auto row = currentRow();
+    if (message.isEmpty() || !row)
+        return true;
+    if (!binding.read().toString().trimmed().isEmpty())
+        return true;
+    // The type comes back only when one was stored.
+    binding.write(row->value(binding.field));
+    fat::ui::messages().message(this, QStringLiteral("Atenção !!!"), message, fat::ui::Messages::Icon::Critical);
+    binding.widget->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+WriteResult Empresa::writeRelated(const Row &saved, const Row *old, SaveKind kind)
+{
+    if (kind != SaveKind::Update || !old)
+        return {};
+    const QString was = old->text(QStringLiteral("numero"));
+    if (saved.text(QStringLiteral("numero")) == was || !CompanyRules::hasMovements(db(), was))
+        return {};
+    fat::ui::messages().message(this, QStringLiteral("ATENÇÃO !!!"), CompanyRules::codeChangeRefusedText(was),
+                                fat::ui::Messages::Icon::Critical);
+    // Reported here; erro_update shows nothing for this kind.
+    return WriteResult::refused(WriteResult::Kind::Other, CompanyRules::codeChangeRefusedText(was));
+}
+
+WriteResult Empresa::deleteRelated(const Row &row)
+{
+    if (CompanyRules::hasMovements(db(), row.text(QStringLiteral("numero"))))
+        return WriteResult::refused(WriteResult::Kind::DeleteRefused, QStringLiteral("movimentação"));
+    return {};
+}
+
+} // namespace fat::admin

@@ -1,0 +1,166 @@
+#include "admin_fixture.h"
+
+#include "shell/admin/companyrules.h"
+#include "shell/admin/empresa.h"
+#include "ui/session.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace fat::admin;
+using fat::data::Row;
+
+namespace {
+void addCompany(AdminInstallation &inst, const char *code, const char *razao)
+{
+    Row r;
+    r.set(QStringLiteral("numero"), CompanyRules::alignCode(QString::fromLatin1(code)));
+    r.set(QStringLiteral("razao"), QString::fromUtf8(razao));
+    QVERIFY(inst.table(EmpresaTable).insert(r).ok());
+}
+
+void type(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+} // namespace
+
+class TestEmpresaWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        inst = std::make_unique<AdminInstallation>();
+        auto &session = fat::ui::Session::instance();
+        session.reset();
+        session.setDatabase(inst->db.get());
+    }
+    void cleanup()
+    {
+        fat::ui::Session::instance().reset();
+        fat::ui::Session::instance().setDatabase(nullptr);
+        inst.reset();
+    }
+    void selectedCompanyFollowsTheRegister();
+    void newCompanyCodeRightAligned();
+    void requiredFieldsInOrder();
+    void codeWithMovementsCannotChange();
+
+private:
+    std::unique_ptr<AdminInstallation> inst;
+};
+
+void TestEmpresaWindow::selectedCompanyFollowsTheRegister()
+{
+    addCompany(*inst, "1", "Zeta");
+    addCompany(*inst, "2", "Alfa");
+    addCompany(*inst, "3", "Beta");
+    auto &session = fat::ui::Session::instance();
+    session.selectCompany(QStringLiteral("  2"));
+
+    Empresa w;
+    w.show();
+    QCOMPARE(w.currentRow()->text(QStringLiteral("razao")), QStringLiteral("Alfa"));
+    QCOMPARE(session.companyNumero(), QStringLiteral("  2"));
+    w.posterior();
+    QCOMPARE(session.companyNumero(), QStringLiteral("  3"));
+    w.primeiro();
+    QCOMPARE(session.companyNumero(), QStringLiteral("  1"));
+
+    QTest::keyClicks(w.searchBox(), QStringLiteral("B"));
+    QCOMPARE(w.currentRow()->text(QStringLiteral("razao")), QStringLiteral("Beta"));
+    QCOMPARE(session.companyNumero(), QStringLiteral("  3"));
+    w.searchBox()->clear();
+    QTest::keyClicks(w.searchBox(), QStringLiteral("Q"));
+    QCOMPARE(session.companyNumero(), QStringLiteral("  1"));
+}
+
+void TestEmpresaWindow::newCompanyCodeRightAligned()
+{
+    Empresa w;
+    w.show();
+    w.pages()->setCurrentIndex(1);
+    w.oitoBotoes(1);
+    QVERIFY(w.incluindo());
+    type(w.keyBox(), QStringLiteral("7"));
+    type(w.nameBox(), QStringLiteral("Sete Comercio"));
+    type(w.box(QStringLiteral("Tlogra")), QStringLiteral("Rua A"));
+    type(w.box(QStringLiteral("Tbair")), QStringLiteral("Centro"));
+    type(w.box(QStringLiteral("Tcida")), QStringLiteral("Lins"));
+    type(w.box(QStringLiteral("Testa")), QStringLiteral("sp"));
+    type(w.box(QStringLiteral("Tfone")), QStringLiteral("1433221100"));
+    QTest::mouseClick(w.button(QStringLiteral("IncluirSalvar")), Qt::LeftButton);
+    QVERIFY2(!w.incluindo(), qPrintable(inst->messages.texts().join(u'|')));
+
+    const auto row = inst->table(EmpresaTable).first();
+    QCOMPARE(row->text(QStringLiteral("numero")), QStringLiteral("  7"));
+    QCOMPARE(row->text(QStringLiteral("ufempresa")), QStringLiteral("SP"));
+    QCOMPARE(row->text(QStringLiteral("fone")), QStringLiteral("  1433221100"));
+    QCOMPARE(fat::ui::Session::instance().companyNumero(), QStringLiteral("  7"));
+
+    // The same code again is refused by the window's own test.
+    inst->messages.clear();
+    w.oitoBotoes(1);
+    type(w.keyBox(), QStringLiteral("7"));
+    type(w.nameBox(), QStringLiteral("Outra"));
+    type(w.box(QStringLiteral("Tlogra")), QStringLiteral("Rua B"));
+    type(w.box(QStringLiteral("Tbair")), QStringLiteral("Centro"));
+    type(w.box(QStringLiteral("Tcida")), QStringLiteral("Lins"));
+    type(w.box(QStringLiteral("Testa")), QStringLiteral("SP"));
+    QTest::mouseClick(w.button(QStringLiteral("IncluirSalvar")), Qt::LeftButton);
+    QVERIFY(w.incluindo());
+    QCOMPARE(inst->messages.texts(), QStringList{QStringLiteral("Empresa   7 já cadastrado.")});
+    w.oitoBotoes(2);
+}
+
+void TestEmpresaWindow::requiredFieldsInOrder()
+{
+    Empresa w;
+    w.show();
+    w.pages()->setCurrentIndex(1);
+    w.oitoBotoes(1);
+    QTest::mouseClick(w.button(QStringLiteral("IncluirSalvar")), Qt::LeftButton);
+    QVERIFY(w.incluindo());
+    QCOMPARE(inst->messages.texts(),
+             (QStringList{QStringLiteral("Empresa - não informada."), QStringLiteral("Razão - não informada."),
+                          QStringLiteral("Logradouro - não informado."), QStringLiteral("Bairro - não informado."),
+                          QStringLiteral("Cidade - não informada."),
+                          QStringLiteral("Unidade Federativa - não informada.")}));
+    QVERIFY(inst->table(EmpresaTable).rows().isEmpty());
+}
+
+void TestEmpresaWindow::codeWithMovementsCannotChange()
+{
+    addCompany(*inst, "7", "Sete");
+    Row nota = inst->table(QStringLiteral("fatura.nota")).blankRow();
+    nota.set(QStringLiteral("empr"), QStringLiteral("  7"));
+    nota.set(QStringLiteral("nota"), QStringLiteral("1"));
+    QVERIFY(inst->table(QStringLiteral("fatura.nota")).insert(nota).ok());
+
+    Empresa w;
+    w.show();
+    w.pages()->setCurrentIndex(1);
+    w.oitoBotoes(2);
+    QVERIFY(w.alterando());
+    type(w.keyBox(), QStringLiteral("8"));
+    QTest::mouseClick(w.button(QStringLiteral("IncluirSalvar")), Qt::LeftButton);
+    QVERIFY(w.browsing());
+    QVERIFY(inst->messages.texts().contains(CompanyRules::codeChangeRefusedText(QStringLiteral("  7"))));
+    QCOMPARE(inst->table(EmpresaTable).first()->text(QStringLiteral("numero")), QStringLiteral("  7"));
+
+    // Without movements the code may change.
+    QVERIFY(inst->table(QStringLiteral("fatura.nota")).remove(nota.id()).ok());
+    inst->messages.clear();
+    w.oitoBotoes(2);
+    type(w.keyBox(), QStringLiteral("8"));
+    QTest::mouseClick(w.button(QStringLiteral("IncluirSalvar")), Qt::LeftButton);
+    QCOMPARE(inst->table(EmpresaTable).first()->text(QStringLiteral("numero")), QStringLiteral("  8"));
+}
+
+QTEST_MAIN(TestEmpresaWindow)
+#include "tst_empresawindow.moc"
