@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ui/recordwindow.h"
+
+namespace fat::lookup {
+
+// Material categories.
+class Pcategor : public ui::TelaCadastro
+{
+    Q_OBJECT
+public:
+    explicit Pcategor(QWidget *parent = nullptr);
+    static ui::RecordSpec declaration();
+};
+
+} // namespace fat::lookup

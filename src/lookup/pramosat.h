@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ui/recordwindow.h"
+
+namespace fat::lookup {
+
+// Lines of business. This window never locks a row; after a move the focus stays on the button.
+class Pramosat : public ui::TelaCadastro
+{
+    Q_OBJECT
+public:
+    explicit Pramosat(QWidget *parent = nullptr);
+    static ui::RecordSpec declaration();
+};
+
+} // namespace fat::lookup

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "data/dictionary.h"
+#include "data/table.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <functional>
+
+namespace fat::ui {
+
+// A column of a grid: the field shown, its header and, when the value is not shown as
+// stored, how to show it (a mask, an amount with Brazilian marks).
+struct GridColumn
+{
+    QString field;
+    QString header;
+    std::function<QString(const QVariant &)> format; // none: the text as stored
+    bool editable = false;
+};
+
+QString displayValue(const QVariant &value);
+
+// Read-only grid over rows held by its owner (the rows of a record window's table, the
+// stored child rows of a list). The owner calls setRows after every re-read.
+class RowListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit RowListModel(QList<GridColumn> columns, QObject *parent = nullptr);
+
+    void setRows(const QList<data::Row> &rows);
+    const QList<data::Row> &rows() const { return rows_; }
+    const QList<GridColumn> &columns() const { return columns_; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<GridColumn> columns_;
+    QList<data::Row> rows_;
+};
+
+// An editable list of a fixed number of rows owned by its window (the work list of child
+// rows). It never grows: a list holds at most its row count. Values are kept as the child
+// table's fields take them (text, Decimal); display-only columns hold text.
+class WorkListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    WorkListModel(QList<GridColumn> columns, QList<data::FieldDef> fields, int rowCount,
+                  QObject *parent = nullptr);
+
+    // Every row blank.
+    void blank();
+    int size() const { return rows_.size(); }
+    const data::Row &row(int i) const { return rows_.at(i); }
+    void setRow(int i, const data::Row &row);
+    void setValue(int row, const QString &field, const QVariant &value);
+    const QList<data::FieldDef> &fields() const { return fields_; }
+    // Called after an editable cell changes, so the window can look up display columns.
+    void setOnEdited(std::function<void(int row)> f) { onEdited_ = std::move(f); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // A typed text as the field holds it; nullopt when it is not a value of the field.
+    static std::optional<QVariant> fromText(const data::FieldDef &field, const QString &text);
+    static QVariant blankValue(const data::FieldDef &field);
+
+private:
+    const data::FieldDef *fieldOf(const QString &name) const;
+    data::Row blankRow() const;
+
+    QList<GridColumn> columns_;
+    QList<data::FieldDef> fields_;
+    QList<data::Row> rows_;
+    std::function<void(int)> onEdited_;
+};
+
+} // namespace fat::ui

@@ -1,0 +1,177 @@
+#include "ui/recordbase.h"
+
+#include "data/database.h"
+#include "data/error.h"
+#include "data/lockmanager.h"
+#include "ui/messages.h"
+#include "ui/session.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QStyle>
+
+namespace fat::ui {
+
+using data::WriteResult;
+
+RecordWindowBase::RecordWindowBase(const QString &windowName, const QString &table, QChar networkLetter,
+                                   QWidget *parent)
+    : WorkWindow(windowName, parent), table_(table), networkLetter_(networkLetter)
+{
+}
+
+RecordWindowBase::~RecordWindowBase()
+{
+    // Closing drops every lock the window holds on its table.
+    if (data::Database::hasCurrent())
+        releaseLocks();
+}
+
+data::Database &RecordWindowBase::db() const
+{
+    return data::Database::current();
+}
+
+data::Table RecordWindowBase::table() const
+{
+    return db().table(table_);
+}
+
+const data::TableDef &RecordWindowBase::tableDef() const
+{
+    if (!defRead_) {
+        def_ = db().dictionary().require(table_);
+        defRead_ = true;
+    }
+    return def_;
+}
+
+bool RecordWindowBase::networkMode() const
+{
+    if (networkLetter_.isNull())
+        return false;
+    return Session::instance().parametr().text(QStringLiteral("redemono")) == QString(networkLetter_);
+}
+
+const QString &RecordWindowBase::lockRefusedText()
+{
+    static const QString text = QStringLiteral("Registro sendo utilizado por outra estação");
+    return text;
+}
+
+bool RecordWindowBase::lockRow(qint64 id)
+{
+    if (id == 0 || !networkMode())
+        return true;
+    if (db().locks().lockRow(table_, id))
+        return true;
+    messages().notice(this, lockRefusedText(), 10);
+    return false;
+}
+
+void RecordWindowBase::releaseLocks()
+{
+    try {
+        db().locks().unlockAll(table_);
+    } catch (const data::DataError &) {
+        // Nothing held, or the connection is gone: the locks die with it.
+    }
+}
+
+QString RecordWindowBase::refusalText(const WriteResult &result, const QString &nameLabel,
+                                      const QString &deleteRefused)
+{
+    switch (result.kind) {
+    case WriteResult::Kind::Ok: return {};
+    case WriteResult::Kind::DuplicateKey:
+        return QStringLiteral("Campo ") + nameLabel
+               + QStringLiteral(" NÃO INFORMADO   ou   CADASTRADO ANTERIORMENTE.Esta operação será desfeita.   ");
+    case WriteResult::Kind::InsertRefused: return QStringLiteral("Este registro não pode ser incluido.");
+    case WriteResult::Kind::UpdateRefused: return QStringLiteral("Este registro não pode ser alterado.");
+    case WriteResult::Kind::DeleteRefused: return deleteRefused;
+    case WriteResult::Kind::Other: break;
+    }
+    // Any other failure is reported too, so it never passes for a save.
+    QString text = QStringLiteral("Este registro não pode ser gravado.");
+    if (!result.detail.isEmpty())
+        text += u'\n' + result.detail;
+    return text;
+}
+
+QPushButton *RecordWindowBase::button(const QString &name) const
+{
+    return findChild<QPushButton *>(name);
+}
+
+QPushButton *RecordWindowBase::makeButton(const QString &name)
+{
+    auto *b = new QPushButton(this);
+    b->setObjectName(name);
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setAutoDefault(false);
+    return b;
+}
+
+namespace {
+QStyle::StandardPixmap pixmapFor(const QString &picture)
+{
+    static const QHash<QString, QStyle::StandardPixmap> map = {
+        {QStringLiteral("wznew.bmp"), QStyle::SP_FileIcon},
+        {QStringLiteral("wzsave.bmp"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("wzedit.bmp"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("wzundo.bmp"), QStyle::SP_DialogCancelButton},
+        {QStringLiteral("wzdelete.bmp"), QStyle::SP_TrashIcon},
+        {QStringLiteral("wzback.bmp"), QStyle::SP_ArrowLeft},
+        {QStringLiteral("wznext.bmp"), QStyle::SP_ArrowRight},
+        {QStringLiteral("wztop.bmp"), QStyle::SP_MediaSkipBackward},
+        {QStringLiteral("wzend.bmp"), QStyle::SP_MediaSkipForward},
+        {QStringLiteral("wzclose.bmp"), QStyle::SP_DialogCloseButton},
+        {QStringLiteral("newview.bmp"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("remover.bmp"), QStyle::SP_DialogDiscardButton},
+    };
+    QString key = picture;
+    if (key.startsWith(u'D') && !map.contains(key))
+        key = key.mid(1); // the dimmed picture of a disabled button
+    return map.value(key, QStyle::SP_CustomBase);
+}
+} // namespace
+
+void RecordWindowBase::setPicture(QAbstractButton *b, const QString &picture)
+{
+    if (b->property("picture").toString() == picture)
+        return;
+    b->setProperty("picture", picture);
+    const QStyle::StandardPixmap p = pixmapFor(picture);
+    b->setIcon(p == QStyle::SP_CustomBase ? QIcon() : b->style()->standardIcon(p));
+}
+
+void RecordWindowBase::setButton(QAbstractButton *b, bool enabled, const QString &picture, const QString &tip)
+{
+    b->setEnabled(enabled);
+    if (!picture.isEmpty())
+        setPicture(b, picture);
+    b->setToolTip(enabled ? tip : QString());
+}
+
+void RecordWindowBase::closeWindow()
+{
+    closing_ = true;
+    close();
+}
+
+void RecordWindowBase::closeEvent(QCloseEvent *event)
+{
+    // Final is the only way out; anything else asking to close is refused.
+    if (!closing_) {
+        event->ignore();
+        return;
+    }
+    WorkWindow::closeEvent(event);
+}
+
+void RecordWindowBase::closing()
+{
+    releaseLocks();
+}
+
+} // namespace fat::ui

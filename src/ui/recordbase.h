@@ -1,0 +1,72 @@
+#pragma once
+
+#include "data/table.h"
+#include "ui/recordform.h"
+#include "ui/workwindow.h"
+
+#include <QChar>
+
+class QAbstractButton;
+class QPushButton;
+
+namespace fat::data {
+class Database;
+}
+
+namespace fat::ui {
+
+enum class Gender { Feminine, Masculine };
+
+// What every record window shares, whatever its variant: its table, its fields bound to
+// widgets, the row locks of network mode, the report of a refused commit, and the close
+// button.
+class RecordWindowBase : public WorkWindow
+{
+    Q_OBJECT
+public:
+    // `table` is qualified ("geral.categori"). `networkLetter` is the value of redemono that
+    // switches row locking on; a null letter means the window never locks.
+    RecordWindowBase(const QString &windowName, const QString &table, QChar networkLetter,
+                     QWidget *parent = nullptr);
+    ~RecordWindowBase() override;
+
+    QString tableName() const { return table_; }
+    const data::TableDef &tableDef() const;
+    bool networkMode() const;
+
+    RecordForm &form() { return form_; }
+    QPushButton *button(const QString &name) const;
+
+    // Text of erro_update for a refused write: what the protocol shows for each kind.
+    // `deleteRefused` is the window's own text for a delete refused by a rule.
+    static QString refusalText(const data::WriteResult &result, const QString &nameLabel,
+                               const QString &deleteRefused);
+    static const QString &lockRefusedText();
+
+protected:
+    data::Database &db() const;
+    data::Table table() const;
+    // Locks the row in network mode; true outside it. A refusal shows the notice.
+    bool lockRow(qint64 id);
+    void releaseLocks();
+    // A button of a command group: no caption, a picture named by file, focus only by Tab or
+    // by the window (a click leaves the focus in the box being typed, so its check runs first).
+    QPushButton *makeButton(const QString &name);
+    static void setPicture(QAbstractButton *b, const QString &picture);
+    static void setButton(QAbstractButton *b, bool enabled, const QString &picture, const QString &tip);
+    void closeWindow();
+
+    void closeEvent(QCloseEvent *event) override;
+    void closing() override;
+
+    RecordForm form_;
+
+private:
+    QString table_;
+    QChar networkLetter_;
+    mutable data::TableDef def_;
+    mutable bool defRead_ = false;
+    bool closing_ = false;
+};
+
+} // namespace fat::ui

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ui/recordbase.h"
+
+#include <QList>
+
+class QButtonGroup;
+
+namespace fat::ui {
+
+// The configuration variant: a window over the one row of a configuration table (or a fixed
+// set of rows it moves between), with DoisBotoes (AlterarSalvar, Desistir) and Final. It
+// never appends or deletes rows. A member builds its own controls, binds them through
+// form() and calls open(); changing a bound control while idle starts an edit.
+class ConfigRecordWindow : public RecordWindowBase
+{
+    Q_OBJECT
+public:
+    // `moves` keeps the four move buttons of Botoes2 (windows over a fixed set of rows).
+    ConfigRecordWindow(const QString &windowName, const QString &table, QChar networkLetter = u'S',
+                       bool moves = false, QWidget *parent = nullptr);
+
+    void open();
+    bool alterando() const { return alterando_; }
+    bool editStartedFromControl() const { return fromControl_; }
+    bool hasUnsavedWork() const override { return alterando_; }
+    std::optional<data::Row> currentRow() const;
+
+    // The area the member fills with its controls.
+    QWidget *body() const { return body_; }
+    // Binds a control; its changes while idle start an edit.
+    void watch(QWidget *control);
+
+    // DoisBotoes by number (1 AlterarSalvar, 2 Desistir), and Final.
+    void doisBotoes(int number);
+    void final();
+    void moveTo(int index);
+
+protected:
+    // Member: the first control an edit started by the button puts the focus in.
+    virtual QWidget *firstControl() const { return nullptr; }
+    // Member: run after a committed save (the parameter window realigns the material codes).
+    virtual void saved(const data::Row &) {}
+    // Member: further writes of the save, in its transaction.
+    virtual data::WriteResult writeRelated(const data::Row &) { return {}; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void startEdit(bool fromControl);
+    void save();
+    void undo();
+    void setButtons();
+    void showRow();
+
+    QWidget *body_ = nullptr;
+    QButtonGroup *dois_ = nullptr;
+    QList<data::Row> rows_;
+    int current_ = -1;
+    bool moves_ = false;
+    bool alterando_ = false;
+    bool fromControl_ = false;
+    bool loading_ = false;
+    bool opened_ = false;
+};
+
+} // namespace fat::ui

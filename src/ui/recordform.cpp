@@ -1,0 +1,122 @@
+#include "ui/recordform.h"
+
+#include "core/text.h"
+#include "ui/format.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace fat::ui {
+
+FieldBinding &RecordForm::bindText(const data::FieldDef &field, QLineEdit *box, const QString &mask,
+                                   bool upperCase)
+{
+    if (!mask.isEmpty())
+        box->setInputMask(qtInputMask(mask));
+    else if (field.width > 0)
+        box->setMaxLength(field.width);
+    if (upperCase)
+        makeUpperCase(box);
+    const int width = field.width;
+    FieldBinding b;
+    b.field = field.name;
+    b.widget = box;
+    b.read = [box, mask, width]() -> QVariant {
+        const QString typed = mask.isEmpty() ? box->text() : stripMask(box->displayText(), mask);
+        return rtrim(width > 0 ? cutToWidth(typed, width) : typed);
+    };
+    b.write = [box, mask](const QVariant &v) {
+        box->setText(mask.isEmpty() ? v.toString() : applyMask(v.toString(), mask));
+        box->setCursorPosition(0);
+    };
+    b.setEditable = [box](bool e) { box->setReadOnly(!e); };
+    return bind(b);
+}
+
+FieldBinding &RecordForm::bindAmount(const data::FieldDef &field, QLineEdit *box)
+{
+    useBrazilianMarks(box);
+    box->setAlignment(Qt::AlignRight);
+    const int decimals = field.decimals;
+    FieldBinding b;
+    b.field = field.name;
+    b.widget = box;
+    b.read = [box, decimals]() -> QVariant {
+        const auto d = parseAmount(box->text());
+        return QVariant::fromValue(d ? d->rounded(decimals) : Decimal());
+    };
+    b.write = [box, decimals](const QVariant &v) { box->setText(formatAmount(v.value<Decimal>(), decimals)); };
+    b.setEditable = [box](bool e) { box->setReadOnly(!e); };
+    return bind(b);
+}
+
+FieldBinding &RecordForm::bindCheck(const QString &field, QCheckBox *box)
+{
+    FieldBinding b;
+    b.field = field;
+    b.widget = box;
+    b.read = [box]() -> QVariant { return box->isChecked(); };
+    b.write = [box](const QVariant &v) { box->setChecked(v.toBool()); };
+    b.setEditable = [box](bool e) { box->setEnabled(e); };
+    return bind(b);
+}
+
+FieldBinding &RecordForm::bindChoice(const QString &field, QComboBox *box)
+{
+    FieldBinding b;
+    b.field = field;
+    b.widget = box;
+    b.read = [box]() -> QVariant { return box->currentData(); };
+    b.write = [box](const QVariant &v) { box->setCurrentIndex(box->findData(v)); };
+    b.setEditable = [box](bool e) { box->setEnabled(e); };
+    return bind(b);
+}
+
+FieldBinding &RecordForm::bind(FieldBinding binding)
+{
+    bindings_.append(std::move(binding));
+    return bindings_.last();
+}
+
+void RecordForm::show(const data::Row &row) const
+{
+    for (const FieldBinding &b : bindings_)
+        b.write(row.value(b.field));
+}
+
+void RecordForm::collect(data::Row &row) const
+{
+    for (const FieldBinding &b : bindings_)
+        row.set(b.field, b.read());
+}
+
+void RecordForm::clear() const
+{
+    show(data::Row());
+}
+
+void RecordForm::setEditable(bool editable) const
+{
+    for (const FieldBinding &b : bindings_)
+        if (b.setEditable)
+            b.setEditable(editable);
+}
+
+const FieldBinding *RecordForm::find(const QWidget *widget) const
+{
+    for (const FieldBinding &b : bindings_)
+        if (b.widget == widget)
+            return &b;
+    return nullptr;
+}
+
+const FieldBinding *RecordForm::find(const QString &field) const
+{
+    for (const FieldBinding &b : bindings_)
+        if (b.field == field)
+            return &b;
+    return nullptr;
+}
+
+} // namespace fat::ui

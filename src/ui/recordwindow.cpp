@@ -1,0 +1,768 @@
+#include "ui/recordwindow.h"
+
+#include "core/text.h"
+#include "data/database.h"
+#include "data/error.h"
+#include "data/refreshtimer.h"
+#include "data/transaction.h"
+#include "ui/format.h"
+#include "ui/messages.h"
+#include "ui/session.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace fat::ui {
+
+using data::Filter;
+using data::Row;
+using data::WriteResult;
+
+namespace {
+const QString AtencaoExcl = QStringLiteral("Atenção !!!");
+const QString AtencaoDots = QStringLiteral("Atenção ...");
+const QString AtencaoUpper = QStringLiteral("ATENÇÃO !!!");
+const QString PositionLost = QStringLiteral(
+    "O registro posicionado anteriormente foi deletado por outro usuário. Você está sendo posicionado no "
+    "começo da tabela");
+} // namespace
+
+TelaCadastro::TelaCadastro(RecordSpec spec, QWidget *parent)
+    : RecordWindowBase(spec.window, spec.table, spec.networkLetter, parent), spec_(std::move(spec))
+{
+    if (spec_.keyHeader.isEmpty())
+        spec_.keyHeader = spec_.plural;
+    if (spec_.deleteNoun.isEmpty())
+        spec_.deleteNoun = spec_.singular;
+    setDisables(Target::MenuBar | Target::MainToolbar);
+    buildWidgets();
+}
+
+TelaCadastro::~TelaCadastro() = default;
+
+void TelaCadastro::buildWidgets()
+{
+    setToolTipDuration(-1);
+    resize(800, 420);
+
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("pages"));
+
+    listPage_ = new QWidget;
+    listPage_->setObjectName(QStringLiteral("Page1"));
+    auto *listLayout = new QVBoxLayout(listPage_);
+    QList<GridColumn> cols;
+    const QString mask = spec_.key.mask;
+    GridColumn keyCol{spec_.key.field, spec_.keyHeader, {}, false};
+    if (!mask.isEmpty())
+        keyCol.format = [mask](const QVariant &v) { return applyMask(v.toString(), mask); };
+    cols << keyCol << GridColumn{spec_.name.field, QStringLiteral("Nome"), {}, false};
+    model_ = new RowListModel(cols, this);
+    grid_ = new QTableView;
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    grid_->setModel(model_);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    listLayout->addWidget(grid_);
+    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex &i) {
+        if (browsing() && i.isValid()) {
+            current_ = i.row();
+            showCurrent();
+        }
+    });
+
+    editPage_ = new QWidget;
+    editPage_->setObjectName(QStringLiteral("Page2"));
+    auto *editOuter = new QVBoxLayout(editPage_);
+    editLayout_ = new QGridLayout;
+    editOuter->addLayout(editLayout_);
+    editOuter->addStretch();
+
+    pages_->addTab(listPage_, u'&' + spec_.plural);
+    pages_->addTab(editPage_, QStringLiteral("&Atualização"));
+
+    keyBox_ = addTextBox(spec_.key);
+    nameBox_ = addTextBox(spec_.name);
+
+    oito_ = new QButtonGroup(this);
+    oito_->setObjectName(QStringLiteral("OitoBotoes"));
+    auto *buttons = new QHBoxLayout;
+    int n = 1;
+    for (const char *name : {"IncluirSalvar", "AlterarDesistir", "Excluir"}) {
+        QPushButton *b = makeButton(QString::fromLatin1(name));
+        oito_->addButton(b, n++);
+        buttons->addWidget(b);
+    }
+    setPicture(oito_->button(1), QStringLiteral("wznew.bmp"));
+    setPicture(oito_->button(2), QStringLiteral("wzedit.bmp"));
+    setPicture(oito_->button(3), QStringLiteral("wzdelete.bmp"));
+    connect(oito_, &QButtonGroup::idClicked, this, &TelaCadastro::oitoBotoes);
+    buttons->addStretch();
+
+    const std::pair<const char *, const char *> moves[] = {{"Anterior", "wzback.bmp"},
+                                                           {"Posterior", "wznext.bmp"},
+                                                           {"Primeiro", "wztop.bmp"},
+                                                           {"Ultimo", "wzend.bmp"},
+                                                           {"Final", "wzclose.bmp"}};
+    for (const auto &[name, picture] : moves) {
+        QPushButton *b = makeButton(QString::fromLatin1(name));
+        setPicture(b, QString::fromLatin1(picture));
+        buttons->addWidget(b);
+    }
+    connect(button(QStringLiteral("Anterior")), &QPushButton::clicked, this, &TelaCadastro::anterior);
+    connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &TelaCadastro::posterior);
+    connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &TelaCadastro::primeiro);
+    connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &TelaCadastro::ultimo);
+    connect(button(QStringLiteral("Final")), &QPushButton::clicked, this, &TelaCadastro::final);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pages_);
+    layout->addLayout(buttons);
+
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int) {
+        if (opened_)
+            troca_figura();
+    });
+    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, [this] {
+        // Other stations' changes show while browsing; a row being changed is left alone.
+        if (opened_ && browsing() && !heldByVariant() && isVisible()) {
+            const auto row = currentRow();
+            reload(row ? row->id() : 0);
+            troca_figura();
+        }
+    });
+}
+
+QLineEdit *TelaCadastro::addTextBox(const RecordBox &box)
+{
+    auto *label = new QLabel(box.label, editPage_);
+    label->setObjectName(box.labelName);
+    auto *edit = new QLineEdit(editPage_);
+    edit->setObjectName(box.box);
+    label->setBuddy(edit);
+    const data::FieldDef *f = tableDef().field(box.field);
+    if (!f)
+        throw data::DataError(QStringLiteral("%1: no field %2").arg(tableName(), box.field));
+    form_.bindText(*f, edit, box.mask, box.upperCase);
+    const int row = box.field == spec_.key.field ? 0 : box.field == spec_.name.field ? 1 : editRow_++;
+    editLayout_->addWidget(label, row, 0);
+    editLayout_->addWidget(edit, row, 1);
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &) {
+        pendingCheck_ = edit;
+        if (spec_.editStart == RecordSpec::EditStart::Keystroke && browsing() && current_ >= 0
+            && edit->hasFocus()) {
+            alterando_ = true;
+            troca_figura();
+        }
+    });
+    edit->setReadOnly(true);
+    return edit;
+}
+
+void TelaCadastro::showEvent(QShowEvent *event)
+{
+    RecordWindowBase::showEvent(event);
+    if (!opened_)
+        open();
+}
+
+void TelaCadastro::open()
+{
+    if (opened_)
+        return;
+    opened_ = true;
+    openWork();
+    reload();
+    current_ = rows_.isEmpty() ? -1 : 0;
+    showCurrent();
+    pages_->setCurrentIndex(rows_.isEmpty() && spec_.openOnEditPageWhenEmpty ? 1 : 0);
+    troca_figura();
+    if (pages_->currentIndex() == 0)
+        grid_->setFocus();
+}
+
+Filter TelaCadastro::companyFilter() const
+{
+    Filter f;
+    if (!spec_.companyField.isEmpty()) {
+        f.equal(spec_.companyField, Session::instance().companyNumero());
+    }
+    return f;
+}
+
+void TelaCadastro::reload(qint64 keepId)
+{
+    try {
+        rows_ = table().rows(companyFilter());
+    } catch (const data::DataError &e) {
+        rows_.clear();
+        messages().message(this, AtencaoUpper, QStringLiteral("Este registro não pode ser gravado.\n") + e.message(),
+                           Messages::Icon::Critical);
+    }
+    model_->setRows(rows_);
+    if (keepId != 0) {
+        for (int i = 0; i < rows_.size(); ++i)
+            if (rows_[i].id() == keepId) {
+                current_ = i;
+                return;
+            }
+    }
+    if (current_ >= rows_.size())
+        current_ = int(rows_.size()) - 1;
+    if (current_ < 0 && !rows_.isEmpty())
+        current_ = 0;
+}
+
+std::optional<Row> TelaCadastro::currentRow() const
+{
+    if (incluindo_ || current_ < 0 || current_ >= rows_.size())
+        return std::nullopt;
+    return rows_.at(current_);
+}
+
+void TelaCadastro::setCurrent(int index)
+{
+    current_ = index;
+    showCurrent();
+}
+
+void TelaCadastro::showCurrent()
+{
+    if (incluindo_) {
+        form_.show(buffer_);
+    } else if (current_ >= 0 && current_ < rows_.size()) {
+        form_.show(rows_.at(current_));
+        grid_->selectRow(current_);
+    } else {
+        form_.clear();
+    }
+    atualiza_campos();
+    rowShown();
+}
+
+void TelaCadastro::setFieldsEditable(bool editable)
+{
+    form_.setEditable(editable);
+}
+
+void TelaCadastro::troca_figura()
+{
+    const bool changing = incluindo_ || alterando_;
+    const bool hasRows = !rows_.isEmpty();
+    const bool held = heldByVariant();
+    const bool feminine = spec_.gender == Gender::Feminine;
+    const QString &s = spec_.singular;
+    QAbstractButton *inc = oito_->button(1);
+    QAbstractButton *alt = oito_->button(2);
+    QAbstractButton *exc = oito_->button(3);
+    if (changing) {
+        setButton(inc, true, QStringLiteral("wzsave.bmp"), QStringLiteral("Grava ") + s);
+        setButton(alt, true, QStringLiteral("wzundo.bmp"), QStringLiteral("Desiste"));
+        setButton(exc, false, {}, {});
+    } else {
+        setButton(inc, true, QStringLiteral("wznew.bmp"),
+                  (feminine ? QStringLiteral("Inclui nova ") : QStringLiteral("Inclui novo ")) + s);
+        setButton(alt, hasRows, QStringLiteral("wzedit.bmp"),
+                  (feminine ? QStringLiteral("Altera esta ") : QStringLiteral("Altera este ")) + s);
+        setButton(exc, hasRows, {},
+                  (feminine ? QStringLiteral("Exclui esta ") : QStringLiteral("Exclui este ")) + s + u' ');
+    }
+    const bool moves = !changing && hasRows && !held;
+    setButton(button(QStringLiteral("Anterior")), moves, {}, s + QStringLiteral(" anterior "));
+    setButton(button(QStringLiteral("Posterior")), moves, {}, s + QStringLiteral(" posterior "));
+    setButton(button(QStringLiteral("Primeiro")), moves, {},
+              (feminine ? QStringLiteral("Primeira ") : QStringLiteral("Primeiro ")) + s + u' ');
+    setButton(button(QStringLiteral("Ultimo")), moves, {},
+              (feminine ? QStringLiteral("Última ") : QStringLiteral("Último ")) + s);
+    setButton(button(QStringLiteral("Final")), !changing && !held, {}, QStringLiteral("Fecha esta janela"));
+    pages_->setTabEnabled(0, !changing && hasRows && !held);
+
+    // Include, edit and delete act only from the edit page.
+    if (pages_->currentIndex() == 0)
+        for (QAbstractButton *b : oito_->buttons())
+            setButton(b, false, {}, {});
+    if (held)
+        for (QAbstractButton *b : oito_->buttons())
+            setButton(b, false, {}, {});
+    setFieldsEditable(changing);
+    stateChanged();
+    update();
+}
+
+void TelaCadastro::posiciona_cursor()
+{
+    keyBox_->setFocus(Qt::OtherFocusReason);
+    keyBox_->selectAll();
+}
+
+QString TelaCadastro::typedKey() const
+{
+    return form_.find(spec_.key.field)->read().toString();
+}
+
+QString TelaCadastro::typedName() const
+{
+    return form_.find(spec_.name.field)->read().toString();
+}
+
+QString TelaCadastro::keyMessage(const QString &label, bool duplicate, Gender ending) const
+{
+    const bool f = ending == Gender::Feminine;
+    if (duplicate)
+        return label + (f ? QStringLiteral(" - já cadastrada.") : QStringLiteral(" - já cadastrado."));
+    return label + (f ? QStringLiteral(" - não informada.") : QStringLiteral(" - não informado."));
+}
+
+bool TelaCadastro::duplicateAtSave(const QString &typed)
+{
+    if (!spec_.duplicateTrimmed) {
+        Filter f = companyFilter();
+        f.equal(spec_.key.field, typed);
+        return table().first(f).has_value();
+    }
+    const QString wanted = typed.trimmed();
+    for (const Row &r : table().rows(companyFilter()))
+        if (r.text(spec_.key.field).trimmed() == wanted)
+            return true;
+    return false;
+}
+
+bool TelaCadastro::presalva()
+{
+    tudo_ok_ = true;
+    const QString key = typedKey();
+    if (key.trimmed().isEmpty()) {
+        messages().message(this, AtencaoDots, keyMessage(spec_.key.label, false, Gender::Masculine),
+                           Messages::Icon::Critical);
+        tudo_ok_ = false;
+    } else if (duplicateAtSave(key)) {
+        // The untrimmed test names the key with the field's full width.
+        const int width = tableDef().field(spec_.key.field)->width;
+        messages().message(this, AtencaoDots,
+                           spec_.duplicateText.arg(spec_.duplicateTrimmed ? key.trimmed()
+                                                                          : key.leftJustified(width, u' ', true)),
+                           Messages::Icon::Critical);
+        tudo_ok_ = false;
+    }
+    if (typedName().trimmed().isEmpty()) {
+        messages().message(this, AtencaoDots, keyMessage(spec_.name.label, false, Gender::Masculine),
+                           Messages::Icon::Critical);
+        tudo_ok_ = false;
+    }
+    return tudo_ok_;
+}
+
+void TelaCadastro::erro_update(const WriteResult &result)
+{
+    QString refused;
+    if (result.kind == WriteResult::Kind::DeleteRefused) {
+        const auto row = currentRow();
+        const QString arg = spec_.deleteRefusedArg == RecordSpec::RefusedArg::NameUpper
+                                ? (row ? row->text(spec_.name.field) : typedName()).trimmed().toUpper()
+                                : (row ? row->text(spec_.key.field) : typedKey()).trimmed();
+        refused = spec_.deleteRefusedText.arg(arg);
+    }
+    const QString text = refusalText(result, spec_.name.label, refused);
+    if (!text.isEmpty())
+        messages().message(this, AtencaoUpper, text, Messages::Icon::Critical);
+}
+
+bool TelaCadastro::bloqueio()
+{
+    // A row being included is not in the table yet: there is nothing to lock.
+    if (incluindo_ || !networkMode())
+        return true;
+    const auto row = currentRow();
+    if (!row || lockRow(row->id()))
+        return true;
+    oito_->button(1)->setFocus(Qt::OtherFocusReason);
+    alterando_ = false;
+    troca_figura();
+    return false;
+}
+
+bool TelaCadastro::checkKeyBox()
+{
+    if (!incluindo_ && !alterando_)
+        return true;
+    const QString typed = typedKey();
+    const auto row = currentRow();
+    const QString stored = row ? row->text(spec_.key.field) : QString();
+    if (!incluindo_ && typed == stored)
+        return true;
+    const auto restore = [&] {
+        form_.find(spec_.key.field)->write(stored);
+        keyBox_->setFocus(Qt::OtherFocusReason);
+    };
+    if (!typed.trimmed().isEmpty()) {
+        if (incluindo_)
+            return true; // presalva reports a live row at the save
+        Filter f = companyFilter();
+        f.equal(spec_.key.field, typed);
+        if (table().first(f)) {
+            messages().message(this, AtencaoExcl, keyMessage(spec_.key.label, true, spec_.keyEnding),
+                               Messages::Icon::Critical);
+            restore();
+            return false;
+        }
+        return true;
+    }
+    if (alterando_) {
+        messages().message(this, AtencaoExcl, keyMessage(spec_.key.label, false, spec_.keyEnding),
+                           Messages::Icon::Critical);
+        restore();
+        return false;
+    }
+    return true;
+}
+
+bool TelaCadastro::checkNameBox()
+{
+    if (!alterando_ || !typedName().trimmed().isEmpty())
+        return true;
+    messages().message(this, AtencaoExcl, keyMessage(spec_.name.label, false, Gender::Masculine),
+                       Messages::Icon::Critical);
+    const auto row = currentRow();
+    form_.find(spec_.name.field)->write(row ? row->value(spec_.name.field) : QVariant());
+    nameBox_->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool TelaCadastro::checkBox(const FieldBinding &)
+{
+    return true;
+}
+
+bool TelaCadastro::checkLeaving(QWidget *box)
+{
+    if (checking_ || (!incluindo_ && !alterando_))
+        return true;
+    checking_ = true;
+    bool ok = true;
+    if (box == keyBox_)
+        ok = checkKeyBox();
+    else if (box == nameBox_)
+        ok = checkNameBox();
+    else if (const FieldBinding *b = form_.find(box))
+        ok = checkBox(*b);
+    checking_ = false;
+    return ok;
+}
+
+bool TelaCadastro::runPendingCheck()
+{
+    QWidget *box = pendingCheck_;
+    if (!box)
+        return true;
+    pendingCheck_ = nullptr;
+    if (checkLeaving(box))
+        return true;
+    pendingCheck_ = box;
+    return false;
+}
+
+bool TelaCadastro::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QWidget *>(watched);
+    if (!box || !form_.find(box))
+        return RecordWindowBase::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (!checking_) {
+            pendingCheck_ = box;
+            bloqueio();
+        }
+        break;
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // A message box or a menu taking the focus is not the user leaving the box.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            break;
+        if (pendingCheck_ == box)
+            runPendingCheck();
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        // A click in a box of a browsed row starts an edit, unless the lock taken when the
+        // box got the focus failed (the focus has gone to IncluirSalvar then).
+        if (spec_.editStart == RecordSpec::EditStart::Click && browsing() && !heldByVariant() && current_ >= 0
+            && box->hasFocus()) {
+            alterando_ = true;
+            troca_figura();
+        }
+        break;
+    default: break;
+    }
+    return RecordWindowBase::eventFilter(watched, event);
+}
+
+void TelaCadastro::oitoBotoes(int number)
+{
+    if (!runPendingCheck())
+        return;
+    switch (number) {
+    case 1:
+        if (browsing())
+            startInclusion();
+        else
+            save();
+        break;
+    case 2:
+        if (browsing())
+            startEdit();
+        else
+            undo();
+        break;
+    case 3:
+        if (browsing() && current_ >= 0)
+            remove();
+        break;
+    default: break;
+    }
+}
+
+void TelaCadastro::novoRegistro(Row &)
+{
+}
+
+void TelaCadastro::startInclusion()
+{
+    const auto row = currentRow();
+    reg_atual_ = row ? row->id() : 0;
+    incluindo_ = true;
+    buffer_ = table().blankRow();
+    if (!spec_.companyField.isEmpty())
+        buffer_.set(spec_.companyField, companyFilter().conditions.first().value);
+    novoRegistro(buffer_);
+    showCurrent();
+    inclusionStarted();
+    troca_figura();
+    posiciona_cursor();
+}
+
+void TelaCadastro::startEdit()
+{
+    const auto row = currentRow();
+    if (!row)
+        return;
+    if (!lockRow(row->id()))
+        return;
+    alterando_ = true;
+    troca_figura();
+    posiciona_cursor();
+}
+
+WriteResult TelaCadastro::writeRelated(const Row &, const Row *, SaveKind)
+{
+    return {};
+}
+
+WriteResult TelaCadastro::deleteRelated(const Row &)
+{
+    return {};
+}
+
+WriteResult TelaCadastro::commitBuffer(const Row *old)
+{
+    try {
+        data::Transaction tx(db());
+        data::Table t = table();
+        WriteResult r = incluindo_ ? t.insert(buffer_) : t.update(buffer_);
+        if (r)
+            r = writeRelated(buffer_, old, incluindo_ ? SaveKind::Insert : SaveKind::Update);
+        if (!r) {
+            tx.rollback();
+            return r;
+        }
+        if (!tx.commit())
+            return WriteResult::refused(WriteResult::Kind::Other, tx.error());
+        return r;
+    } catch (const data::DataError &e) {
+        return WriteResult::refused(WriteResult::Kind::Other, e.message());
+    }
+}
+
+void TelaCadastro::backToRegAtual(const QString &title)
+{
+    reload();
+    if (rows_.isEmpty()) {
+        current_ = -1;
+        return;
+    }
+    for (int i = 0; i < rows_.size(); ++i)
+        if (rows_[i].id() == reg_atual_) {
+            current_ = i;
+            return;
+        }
+    if (reg_atual_ != 0)
+        messages().message(this, title, PositionLost, Messages::Icon::Information);
+    current_ = 0;
+}
+
+void TelaCadastro::save()
+{
+    if (incluindo_ && !presalva()) {
+        posiciona_cursor();
+        return;
+    }
+    std::optional<Row> old;
+    if (incluindo_) {
+        form_.collect(buffer_);
+    } else {
+        old = currentRow();
+        if (!old)
+            return;
+        buffer_ = *old;
+        form_.collect(buffer_);
+    }
+    const WriteResult r = commitBuffer(old ? &*old : nullptr);
+    if (!r) {
+        erro_update(r);
+        if (incluindo_) {
+            incluindo_ = false;
+            backToRegAtual(AtencaoExcl);
+        } else {
+            reload(old->id());
+        }
+    } else {
+        incluindo_ = false;
+        reload(buffer_.id());
+    }
+    incluindo_ = alterando_ = false;
+    pendingCheck_ = nullptr;
+    showCurrent();
+    actionEnded();
+    troca_figura();
+    releaseLocks();
+}
+
+void TelaCadastro::undo()
+{
+    if (incluindo_) {
+        incluindo_ = false;
+        backToRegAtual(QStringLiteral("Atenção"));
+    } else {
+        const auto row = currentRow();
+        reload(row ? row->id() : 0);
+    }
+    incluindo_ = alterando_ = false;
+    pendingCheck_ = nullptr;
+    showCurrent();
+    actionEnded();
+    troca_figura();
+    releaseLocks();
+}
+
+void TelaCadastro::remove()
+{
+    const auto row = currentRow();
+    if (!row)
+        return;
+    if (!lockRow(row->id()))
+        return;
+    const QString q = QStringLiteral("Confirma exclusão - %1: %2/%3")
+                          .arg(spec_.deleteNoun, row->text(spec_.key.field).trimmed(),
+                               row->text(spec_.name.field).trimmed());
+    if (messages().question(this, AtencaoExcl, q, Messages::Buttons::YesNo, Messages::Answer::No)
+        == Messages::Answer::Yes) {
+        WriteResult r;
+        try {
+            data::Transaction tx(db());
+            r = deleteRelated(*row);
+            if (r)
+                r = table().remove(row->id());
+            if (!r)
+                tx.rollback();
+            else if (!tx.commit())
+                r = WriteResult::refused(WriteResult::Kind::Other, tx.error());
+        } catch (const data::DataError &e) {
+            r = WriteResult::refused(WriteResult::Kind::Other, e.message());
+        }
+        if (!r) {
+            erro_update(r);
+            reload(row->id());
+        } else {
+            const int at = current_;
+            reload();
+            current_ = rows_.isEmpty() ? -1 : std::min(at, int(rows_.size()) - 1);
+        }
+        showCurrent();
+        actionEnded();
+        troca_figura();
+    }
+    releaseLocks();
+    update();
+}
+
+void TelaCadastro::moveTo(int index)
+{
+    current_ = index;
+    afterMove();
+}
+
+void TelaCadastro::afterMove()
+{
+    showCurrent();
+    update();
+    if (spec_.focusGridAfterMove && pages_->currentIndex() == 0)
+        grid_->setFocus(Qt::OtherFocusReason);
+}
+
+void TelaCadastro::anterior()
+{
+    if (!browsing() || rows_.isEmpty())
+        return;
+    if (current_ <= 0) {
+        messages().notice(this, QStringLiteral("Início - ") + spec_.plural, 2);
+        moveTo(0);
+        return;
+    }
+    moveTo(current_ - 1);
+}
+
+void TelaCadastro::posterior()
+{
+    if (!browsing() || rows_.isEmpty())
+        return;
+    if (current_ >= rows_.size() - 1) {
+        messages().notice(this, QStringLiteral("Fim - ") + spec_.plural, 2);
+        moveTo(int(rows_.size()) - 1);
+        return;
+    }
+    moveTo(current_ + 1);
+}
+
+void TelaCadastro::primeiro()
+{
+    if (browsing() && !rows_.isEmpty())
+        moveTo(0);
+}
+
+void TelaCadastro::ultimo()
+{
+    if (browsing() && !rows_.isEmpty())
+        moveTo(int(rows_.size()) - 1);
+}
+
+void TelaCadastro::final()
+{
+    if (!browsing() || heldByVariant())
+        return;
+    closeWindow();
+}
+
+} // namespace fat::ui

@@ -1,0 +1,199 @@
+#pragma once
+
+#include "ui/gridmodel.h"
+#include "ui/recordbase.h"
+
+#include <QList>
+#include <optional>
+
+class QButtonGroup;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTableView;
+
+namespace fat::ui {
+
+// A text box of the edit page declared by a member: its field and label; the box is named
+// T<field> and its label L<field> unless the member names them otherwise.
+struct RecordBox
+{
+    RecordBox() = default;
+    RecordBox(const QString &fieldName, const QString &labelText, const QString &displayMask = {},
+              bool upper = false)
+        : field(fieldName), box(u'T' + fieldName), labelName(u'L' + fieldName), label(labelText),
+          mask(displayMask), upperCase(upper)
+    {
+    }
+
+    QString field;     // "cate"
+    QString box;       // "Tcate"
+    QString labelName; // "Lcate"
+    QString label;     // "Categoria"
+    QString mask;      // display mask whose literals are not stored ("XX.XX.XX.XX")
+    bool upperCase = false;
+};
+
+// What a record window declares: its table and key, nouns, labels, texts and settings.
+// Texts with %1 take the value the protocol names (typed key, name or code).
+struct RecordSpec
+{
+    enum class RefusedArg { NameUpper, Code };
+    enum class EditStart { Click, Keystroke };
+
+    QString window; // "pcategor"
+    QString table;  // "geral.categori"
+    RecordBox key;
+    RecordBox name;
+    QString singular;        // "Categoria": tooltips, duplicate message
+    Gender gender = Gender::Feminine; // articles of the tooltips
+    QString plural;          // list-page caption and end-of-table notices
+    QString keyHeader;       // heading of the key column; the plural when empty
+    QString deleteNoun;      // noun of the delete question; the singular when empty
+    Gender keyEnding = Gender::Feminine; // "já cadastrada." / "não informada." of the key box
+    QString duplicateText;   // "Categoria %1 já cadastrada."
+    bool duplicateTrimmed = true; // the save's duplicate test and message trim the key
+    QString deleteRefusedText; // "Categoria %1 não pode ser excluida."
+    RefusedArg deleteRefusedArg = RefusedArg::NameUpper;
+    QChar networkLetter = u'R'; // null: never locks
+    QString companyField;    // rows of the selected company only; empty for common tables
+    EditStart editStart = EditStart::Click;
+    bool openOnEditPageWhenEmpty = false;
+    bool focusGridAfterMove = true;
+};
+
+// The record-window protocol: a list page and the edit page "Atualização", the command
+// groups OitoBotoes (IncluirSalvar, AlterarDesistir, Excluir) and Botoes2 (Anterior,
+// Posterior, Primeiro, Ultimo, Final), the states and the checks of the key and the name.
+// A member passes its RecordSpec, adds any further fields in its constructor, and
+// overrides only the points below marked "member".
+class TelaCadastro : public RecordWindowBase
+{
+    Q_OBJECT
+public:
+    explicit TelaCadastro(RecordSpec spec, QWidget *parent = nullptr);
+    ~TelaCadastro() override;
+
+    const RecordSpec &spec() const { return spec_; }
+
+    // Reads the table and shows the first page; run by the first show when not called before.
+    void open();
+
+    bool incluindo() const { return incluindo_; }
+    bool alterando() const { return alterando_; }
+    bool tudo_ok() const { return tudo_ok_; }
+    qint64 reg_atual() const { return reg_atual_; }
+    bool browsing() const { return !incluindo_ && !alterando_; }
+    bool hasUnsavedWork() const override { return !browsing() || heldByVariant(); }
+
+    // The current row (none on an empty table or while including).
+    std::optional<data::Row> currentRow() const;
+    int currentIndex() const { return current_; }
+    int rowCount() const { return int(rows_.size()); }
+
+    QTabWidget *pages() const { return pages_; }
+    QWidget *listPage() const { return listPage_; }
+    QWidget *editPage() const { return editPage_; }
+    QTableView *grid() const { return grid_; }
+    QLineEdit *keyBox() const { return keyBox_; }
+    QLineEdit *nameBox() const { return nameBox_; }
+
+    // The protocol's methods.
+    void troca_figura();
+    void posiciona_cursor();
+    virtual bool presalva();
+    void erro_update(const data::WriteResult &result);
+    bool bloqueio();
+
+    // OitoBotoes by number (1 include/save, 2 edit/undo, 3 delete) and the Botoes2 buttons.
+    void oitoBotoes(int number);
+    void anterior();
+    void posterior();
+    void primeiro();
+    void ultimo();
+    void final();
+
+protected:
+    // Member: a further box of the edit page, placed below the name (label, box).
+    QLineEdit *addTextBox(const RecordBox &box);
+    QGridLayout *editLayout() const { return editLayout_; }
+
+    // Member: defaults of a new row (the blank row of the table is filled before).
+    virtual void novoRegistro(data::Row &row);
+    // Member: lookup fields shown from the current row, after every move and action.
+    virtual void atualiza_campos() {}
+    // Member: further checks when a box is left while including or editing; false keeps
+    // the focus in the box (the message is the member's).
+    virtual bool checkBox(const FieldBinding &binding);
+    // Member: the duplicate test of presalva (the reference searches the trimmed key).
+    virtual bool duplicateAtSave(const QString &typedKey);
+    // Member: what else the state sets after troca_figura (extra buttons and boxes).
+    virtual void stateChanged() {}
+
+    // Variants: writes joined to the save or the delete of the main row, in its transaction.
+    enum class SaveKind { Insert, Update };
+    virtual data::WriteResult writeRelated(const data::Row &saved, const data::Row *old, SaveKind kind);
+    virtual data::WriteResult deleteRelated(const data::Row &row);
+    // Variants: run when an inclusion starts, and after every save or undo has ended.
+    virtual void inclusionStarted() {}
+    virtual void actionEnded() {}
+    // Variants: after the current row (or the row being included) has been shown.
+    virtual void rowShown() {}
+    // Variants: whether the moves, close and list page are held (a list edit in progress).
+    virtual bool heldByVariant() const { return false; }
+
+    // Re-reads the rows in key order and makes the row of `id` current when it is there.
+    void reload(qint64 keepId = 0);
+    void setCurrent(int index);
+    void showCurrent();
+    QString typedKey() const;
+    QString typedName() const;
+    QString keyMessage(const QString &label, bool duplicate, Gender ending) const;
+    data::Filter companyFilter() const;
+    bool runPendingCheck();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+    RecordSpec spec_;
+    QList<data::Row> rows_;
+    int current_ = -1;
+    data::Row buffer_;
+
+private:
+    void buildWidgets();
+    void startInclusion();
+    void startEdit();
+    void save();
+    void undo();
+    void remove();
+    void moveTo(int index);
+    void afterMove();
+    bool checkKeyBox();
+    bool checkNameBox();
+    bool checkLeaving(QWidget *box);
+    void backToRegAtual(const QString &title);
+    data::WriteResult commitBuffer(const data::Row *old);
+    void setFieldsEditable(bool editable);
+
+    QTabWidget *pages_ = nullptr;
+    QWidget *listPage_ = nullptr;
+    QWidget *editPage_ = nullptr;
+    QGridLayout *editLayout_ = nullptr;
+    QTableView *grid_ = nullptr;
+    RowListModel *model_ = nullptr;
+    QLineEdit *keyBox_ = nullptr;
+    QLineEdit *nameBox_ = nullptr;
+    QButtonGroup *oito_ = nullptr;
+    QWidget *pendingCheck_ = nullptr;
+    bool incluindo_ = false;
+    bool alterando_ = false;
+    bool tudo_ok_ = false;
+    qint64 reg_atual_ = 0;
+    bool opened_ = false;
+    bool checking_ = false;
+    int editRow_ = 2;
+};
+
+} // namespace fat::ui

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "data/database.h"
+#include "data/installation.h"
+#include "ui/messages.h"
+
+#include <QApplication>
+#include <QPair>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace fattest {
+
+// A fresh installation for one window test: SQLite files in a temporary folder, the
+// connection made current, the session reading through it, and the messages recorded.
+class WindowTestEnv
+{
+public:
+    WindowTestEnv();
+    ~WindowTestEnv();
+    WindowTestEnv(const WindowTestEnv &) = delete;
+    WindowTestEnv &operator=(const WindowTestEnv &) = delete;
+
+    fat::data::Database &db() { return *db_; }
+    fat::ui::RecordingMessages &messages() { return messages_; }
+    QString root() const { return dir_.path(); }
+
+    // The locking mode of parametr (redemono), as the session reads it.
+    void setRedemono(const QString &letter);
+    // Inserts a row of text fields; returns its id (fails the test on a refusal).
+    qint64 insert(const QString &table, const QList<QPair<QString, QVariant>> &values);
+    QList<fat::data::Row> rows(const QString &table);
+
+    // Another process holding a row lock until the returned process is killed (nullptr
+    // when it could not take it).
+    std::unique_ptr<QProcess> holdRowLock(const QString &table, qint64 id);
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<fat::data::Database> db_;
+    fat::ui::RecordingMessages messages_;
+};
+
+// The helper side of holdRowLock: returns its exit code when this run is the helper, else -1.
+int runWindowTestHelper(int argc, char **argv);
+
+// Shows a window and waits until it is active, so focus and clicks behave as on screen.
+bool showActive(QWidget *w);
+
+} // namespace fattest
+
+// main() of a window test: runs the lock helper when asked, the tests otherwise.
+#define FAT_WINDOW_TEST_MAIN(TestClass)                                                        \
+    int main(int argc, char **argv)                                                            \
+    {                                                                                          \
+        const int helper = fattest::runWindowTestHelper(argc, argv);                           \
+        if (helper >= 0)                                                                       \
+            return helper;                                                                     \
+        QApplication app(argc, argv);                                                          \
+        TestClass tc;                                                                          \
+        return QTest::qExec(&tc, argc, argv);                                                  \
+    }
