@@ -13,9 +13,13 @@ int main(int argc, char *argv[])
     // Only the commands that open windows get a GUI application, so the others run
     // where there is no display at all.
     bool gui = false;
-    if (argc > 1)
+    if (argc > 1) {
+        QStringList rest;
+        for (int i = 2; i < argc; ++i)
+            rest << QString::fromLocal8Bit(argv[i]);
         if (const auto *c = fat::maintenance::findCommand(QString::fromLocal8Bit(argv[1])))
-            gui = c->needsGui;
+            gui = c->wantsGui(rest);
+    }
     std::unique_ptr<QCoreApplication> app(gui ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
 
     QTextStream out(stdout);

@@ -19,11 +19,24 @@ struct CommandContext
 
 struct Command
 {
+    Command(QString name_, QString usage_, QString summary_, bool needsGui_,
+            std::function<int(CommandContext &)> run_, QString guiFlag_ = {})
+        : name(std::move(name_)), usage(std::move(usage_)), summary(std::move(summary_)), needsGui(needsGui_),
+          run(std::move(run_)), guiFlag(std::move(guiFlag_))
+    {
+    }
+
     QString name;
     QString usage;   // "converte <clientes.txt> <forneced.txt> [--codificacao=latin1]"
     QString summary; // one line for the help
     bool needsGui = false; // opens windows (needs a QApplication)
     std::function<int(CommandContext &)> run;
+    QString guiFlag; // an option that makes this command open windows (converte --grade)
+
+    bool wantsGui(const QStringList &args) const
+    {
+        return needsGui || (!guiFlag.isEmpty() && args.contains(QStringLiteral("--") + guiFlag));
+    }
 };
 
 // The command table of faturamento-manutencao. Commands register themselves at start-up
