@@ -60,20 +60,17 @@ QList<fat::data::Row> WindowTestEnv::rows(const QString &table)
     return db_->table(table).rows();
 }
 
-std::unique_ptr<QProcess> WindowTestEnv::holdRowLock(const QString &table, qint64 id)
+HelperProcess WindowTestEnv::holdRowLock(const QString &table, qint64 id)
 {
-    auto p = std::make_unique<QProcess>();
+    HelperProcess p(new QProcess);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(HelperVariable), QStringLiteral("lockrow"));
     p->setProcessEnvironment(env);
     p->setProgram(QCoreApplication::applicationFilePath());
     p->setArguments({dir_.path(), table, QString::number(id)});
     p->start();
-    if (!p->waitForReadyRead(20000) || !p->readAll().startsWith("locked")) {
-        p->kill();
-        p->waitForFinished();
+    if (!p->waitForReadyRead(20000) || !p->readAll().startsWith("locked"))
         return nullptr;
-    }
     return p;
 }
 

@@ -13,6 +13,18 @@
 
 namespace fattest {
 
+// Kills the helper process it owns when it goes.
+struct ProcessKiller
+{
+    void operator()(QProcess *p) const
+    {
+        p->kill();
+        p->waitForFinished();
+        delete p;
+    }
+};
+using HelperProcess = std::unique_ptr<QProcess, ProcessKiller>;
+
 // A fresh installation for one window test: SQLite files in a temporary folder, the
 // connection made current, the session reading through it, and the messages recorded.
 class WindowTestEnv
@@ -35,7 +47,7 @@ public:
 
     // Another process holding a row lock until the returned process is killed (nullptr
     // when it could not take it).
-    std::unique_ptr<QProcess> holdRowLock(const QString &table, qint64 id);
+    HelperProcess holdRowLock(const QString &table, qint64 id);
 
 private:
     QTemporaryDir dir_;
