@@ -1,4 +1,5 @@
 #include "datacare_fixture.h"
+#include "data/transaction.h"
 #include "shell/datacare/folderbackup.h"
 
 #include <QDir>
@@ -59,7 +60,7 @@ class TestFolderBackup : public QObject
 
     RestoreHooks hooks()
     {
-        return {[this] { fx_->close(); }, [this] { fx_->reopen(); }};
+        return {[this](QString *) { fx_->close(); return true; }, [this](QString *) { fx_->reopen(); return true; }};
     }
 
 private slots:
@@ -180,7 +181,8 @@ private slots:
         }
 
         bool closed = false;
-        const RestoreHooks h{[&] { closed = true; fx_->close(); }, [&] { fx_->reopen(); }};
+        const RestoreHooks h{[&](QString *) { closed = true; fx_->close(); return true; },
+                             [&](QString *) { fx_->reopen(); return true; }};
         const CareResult r = b.restore(DataFolder::Comum, first_, media(0), h);
         QCOMPARE(int(r.kind), kind);
         QVERIFY(!r.message.isEmpty());
@@ -190,6 +192,37 @@ private slots:
         QVERIFY(leftovers(fx_->inst.commonFolder()).isEmpty());
         QVERIFY(!QFile::exists(QDir(fx_->root()).filePath("geral.db")));
         QCOMPARE(fx_->dump("geral.empresa", EmpresaFields).size(), 2);
+    }
+
+    // The run's connection stays open: the restored file is detached and attached again.
+    void restoreUnderTheRunningConnection()
+    {
+        fill("1");
+        const QStringList notas = fx_->dump("fatura.nota", NotaFields);
+        FolderBackup b(fx_->inst);
+        QVERIFY(b.backup(DataFolder::Dados, first_, Media()).ok());
+        fill("2");
+        fat::data::Database *run = fx_->db.get();
+        const CareResult r = b.restore(DataFolder::Dados, first_, Media(), FolderBackup::runHooks(*run, DataFolder::Dados));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(fx_->db.get(), run);
+        QCOMPARE(fx_->dump("fatura.nota", NotaFields), notas);
+        fx_->insert("fatura.nota", {{"empr", "  9"}, {"nota", "         9"}});
+        QCOMPARE(fx_->dump("fatura.nota", NotaFields).size(), notas.size() + 1);
+    }
+
+    // A connection busy in a transaction cannot let go of the file: nothing is swapped.
+    void restoreRefusedWhileInTransaction()
+    {
+        fill("1");
+        FolderBackup b(fx_->inst);
+        QVERIFY(b.backup(DataFolder::Dados, first_, Media()).ok());
+        fat::data::Transaction t(*fx_->db);
+        fx_->insert("fatura.nota", {{"empr", "  3"}, {"nota", "         3"}});
+        const CareResult r = b.restore(DataFolder::Dados, first_, Media(), FolderBackup::runHooks(*fx_->db, DataFolder::Dados));
+        QCOMPARE(r.kind, Kind::Failed);
+        QVERIFY(t.commit());
+        QCOMPARE(fx_->dump("fatura.nota", NotaFields).size(), 2);
     }
 
     void backupFailures()

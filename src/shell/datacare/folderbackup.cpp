@@ -1,6 +1,8 @@
 #include "shell/datacare/folderbackup.h"
 
+#include "data/database.h"
 #include "data/dictionary.h"
+#include "data/error.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -217,16 +219,68 @@ CareResult FolderBackup::restore(DataFolder folder, const QString &source, const
         }
         moves.append({staging.filePath(n), QDir(targetDir).filePath(n)});
     }
-    if (hooks.closeDatabases)
-        hooks.closeDatabases();
+    QString why;
+    if (hooks.closeDatabases && !hooks.closeDatabases(&why))
+        return CareResult::failure(Kind::Failed, QStringLiteral("Não foi possível fechar as bases de dados (%1); "
+                                                                "a pasta %2 ficou como estava.")
+                                                     .arg(why, nativePath(targetDir)));
     QString failed;
     const bool swapped = renameAll(moves, &failed);
-    if (hooks.reopenDatabases)
-        hooks.reopenDatabases();
+    if (hooks.reopenDatabases && !hooks.reopenDatabases(&why))
+        return CareResult::failure(Kind::Failed, QStringLiteral("A pasta %1 foi restaurada, mas não foi possível abrir "
+                                                                "as bases de dados novamente (%2); saia do sistema e "
+                                                                "entre de novo.")
+                                                     .arg(nativePath(targetDir), why));
     if (!swapped)
         return CareResult::failure(Kind::Failed, QStringLiteral("Não foi possível substituir %1; a pasta %2 ficou como estava.")
                                                      .arg(nativePath(failed), nativePath(targetDir)));
     return CareResult::success();
+}
+
+RestoreHooks FolderBackup::runHooks(fat::data::Database &run, DataFolder folder)
+{
+    if (run.isPostgres())
+        return {};
+    const QStringList dbs = databasesOf(folder);
+    RestoreHooks h;
+    h.closeDatabases = [&run, dbs](QString *why) {
+        QStringList detached;
+        for (const QString &db : dbs) {
+            QSqlQuery q(run.connection());
+            if (!q.exec(QStringLiteral("DETACH DATABASE ") + fat::data::checkedIdentifier(db))) {
+                *why = q.lastError().text();
+                for (const QString &back : std::as_const(detached)) {
+                    QSqlQuery a(run.connection());
+                    a.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + back);
+                    a.addBindValue(run.installation().databaseFile(back));
+                    a.exec();
+                }
+                return false;
+            }
+            detached << db;
+        }
+        return true;
+    };
+    h.reopenDatabases = [&run, dbs](QString *why) {
+        bool ok = true;
+        for (const QString &db : dbs) {
+            QSqlQuery q(run.connection());
+            q.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + fat::data::checkedIdentifier(db));
+            q.addBindValue(run.installation().databaseFile(db));
+            if (!q.exec() || !q.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(db))) {
+                *why = q.lastError().text();
+                ok = false;
+            }
+        }
+        try {
+            run.reloadDictionary();
+        } catch (const fat::data::DataError &e) {
+            *why = e.message();
+            ok = false;
+        }
+        return ok;
+    };
+    return h;
 }
 
 QString FolderBackup::pgProgram(const QString &configured, const QString &name, CareResult *error) const

@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <functional>
 
+namespace fat::data {
+class Database;
+}
+
 namespace fat::datacare {
 
 // The two folders the backup window copies and restores.
@@ -15,10 +19,11 @@ enum class DataFolder { Dados, Comum };
 
 // What a restore needs of the run around it: the databases of the folder are closed just
 // before the files are swapped and opened again right after, whether the swap worked or not.
+// A close that fails (false, with the reason) leaves the folder untouched.
 struct RestoreHooks
 {
-    std::function<void()> closeDatabases;
-    std::function<void()> reopenDatabases;
+    std::function<bool(QString *why)> closeDatabases;
+    std::function<bool(QString *why)> reopenDatabases;
 };
 
 // Copies one data folder to an archive ("dados.001" / "comum.001") and restores it.
@@ -43,6 +48,10 @@ public:
                       int *volumesWritten = nullptr) const;
     CareResult restore(DataFolder folder, const QString &source, const Media &media,
                        const RestoreHooks &hooks = {}) const;
+
+    // Hooks that detach the folder's databases from the run's connection and attach them
+    // again (SQLite), re-reading the dictionary; the connection itself stays open.
+    static RestoreHooks runHooks(fat::data::Database &run, DataFolder folder);
 
     // PostgreSQL: the dump and restore programs and the connection settings
     // (host, port, dbname, user, ...). Empty program names are looked up on the path.
