@@ -1,0 +1,40 @@
+#pragma once
+
+#include "shell/datacare/archivepurge.h"
+#include "ui/workwindow.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+
+namespace fat::datacare {
+
+// "Arquivo morto": deletes every invoice and order of the reference year and earlier.
+class Arqmorto : public fat::ui::WorkWindow
+{
+    Q_OBJECT
+public:
+    explicit Arqmorto(QWidget *parent = nullptr);
+
+    QSpinBox *ano() const { return ano_; }
+    QPushButton *inicia() const { return inicia_; }
+    QPushButton *fecha() const { return fecha_; }
+    ArchivePurge::Result lastResult() const { return result_; }
+
+    void run();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QSpinBox *ano_ = nullptr;
+    QPushButton *inicia_ = nullptr;
+    QPushButton *fecha_ = nullptr;
+    QProgressBar *progress_ = nullptr;
+    QLabel *status_ = nullptr;
+    ArchivePurge::Result result_;
+    bool busy_ = false;
+};
+
+} // namespace fat::datacare

@@ -1,0 +1,199 @@
+#include "datacare_fixture.h"
+#include "shell/datacare/arqmorto.h"
+#include "shell/datacare/dbackup.h"
+#include "shell/datacare/diagnost.h"
+#include "shell/datacare/dreorgan.h"
+#include "ui/messages.h"
+#include "ui/session.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QtTest>
+
+using namespace fat::datacare;
+using fat::ui::Messages;
+using fat::ui::RecordingMessages;
+using fat::ui::Session;
+using fattest::CareFixture;
+using Answer = Messages::Answer;
+
+class TestWindows : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CareFixture> fx_;
+    RecordingMessages rec_;
+    QWidget menuBar_, mainToolbar_;
+
+    QStringList notas() { return fx_->dump("fatura.nota", {"empr", "nota", "emissao"}); }
+
+private slots:
+    void init()
+    {
+        fx_ = std::make_unique<CareFixture>();
+        for (const char *e : {"  1", "  2"})
+            fx_->insert("geral.empresa", {{"numero", e}, {"razao", "EMPRESA"}});
+        fx_->insert("fatura.nota", {{"empr", "  1"}, {"nota", "         1"}, {"emissao", QDate(2015, 1, 1)}});
+        fx_->insert("fatura.nota", {{"empr", "  2"}, {"nota", "         1"}, {"emissao", QDate(2030, 1, 1)}});
+        Session::instance().reset();
+        Session::instance().setDatabase(fx_->db.get());
+        Session::instance().selectCompany("  2");
+        rec_.shown.clear();
+        rec_.answers.clear();
+        Messages::install(&rec_);
+        fat::ui::WorkWindows::instance().reset();
+        fat::ui::WorkWindows::instance().setTarget(fat::ui::Target::MenuBar, &menuBar_);
+        fat::ui::WorkWindows::instance().setTarget(fat::ui::Target::MainToolbar, &mainToolbar_);
+    }
+    void cleanup()
+    {
+        Messages::install(nullptr);
+        fat::ui::WorkWindows::instance().reset();
+        Session::instance().setDatabase(nullptr);
+        fx_.reset();
+    }
+
+    void backupThenRestoreKeepsCompany()
+    {
+        const QString medium = fx_->scratch("midia");
+        const QStringList before = notas();
+        Dbackup w;
+        w.openWork();
+        QVERIFY(!menuBar_.isEnabled());
+        QVERIFY(!mainToolbar_.isEnabled());
+        QVERIFY(w.dados()->isChecked());
+        QVERIFY(w.copia()->isChecked());
+        w.drive()->setText(medium);
+
+        // No to the question, then cancel at the medium prompt: nothing happens.
+        rec_.answers = {Answer::No};
+        QTest::mouseClick(w.executa(), Qt::LeftButton);
+        rec_.answers = {Answer::Yes, Answer::Cancel};
+        QTest::mouseClick(w.executa(), Qt::LeftButton);
+        QVERIFY(QDir(medium).isEmpty());
+        QVERIFY(!w.copiou());
+
+        rec_.clear();
+        rec_.answers = {Answer::Yes, Answer::Ok};
+        QTest::mouseClick(w.executa(), Qt::LeftButton);
+        QCOMPARE(rec_.lastText(), QString("Cópia de segurança concluída."));
+        QVERIFY(rec_.shown.first().text.endsWith("Confirma a CÓPIA ?"));
+        QCOMPARE(rec_.shown.at(1).text, QString("Insira o Disquete número: 1 no drive."));
+        QVERIFY(QFile::exists(QDir(medium).filePath("dados.001")));
+        QVERIFY(w.copiou());
+
+        fx_->insert("fatura.nota", {{"empr", "  1"}, {"nota", "         7"}});
+        w.restaura()->setChecked(true);
+        rec_.answers = {Answer::Yes, Answer::Ok};
+        QTest::mouseClick(w.executa(), Qt::LeftButton);
+        QVERIFY2(rec_.lastText() == "Restauração concluída.", qPrintable(rec_.lastText()));
+        QCOMPARE(notas(), before);
+        QCOMPARE(Session::instance().companyNumero(), QString("  2"));
+        QVERIFY(w.executa()->isEnabled());
+        QVERIFY(w.fecha()->isEnabled());
+
+        // A damaged archive is refused with the reason, and the data stay.
+        QFile f(QDir(medium).filePath("dados.001"));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() - 1);
+        f.write("!");
+        f.close();
+        fx_->insert("fatura.nota", {{"empr", "  1"}, {"nota", "         8"}});
+        const QStringList changed = notas();
+        rec_.answers = {Answer::Yes, Answer::Ok};
+        QTest::mouseClick(w.executa(), Qt::LeftButton);
+        QVERIFY2(rec_.lastText().startsWith("Falha na restauração: "), qPrintable(rec_.lastText()));
+        QCOMPARE(rec_.shown.last().icon, Messages::Icon::Critical);
+        QCOMPARE(notas(), changed);
+
+        w.close();
+        QVERIFY(menuBar_.isEnabled());
+        QVERIFY(mainToolbar_.isEnabled());
+    }
+
+    void backupToFullMediumAsksForTheNext()
+    {
+        const QString first = fx_->scratch("m1"), second = fx_->scratch("m2");
+        Dbackup w;
+        w.comum()->setChecked(true);
+        w.drive()->setText(first);
+        w.setFreeSpace([&](const QString &folder) -> qint64 { return folder == first ? 6000 : qint64(1) << 40; });
+        QList<int> asked;
+        w.setMediumChooser([&](int volume) { asked << volume; return second; });
+        rec_.answers = {Answer::Yes, Answer::Ok};
+        QTest::mouseClick(w.executa(), Qt::LeftButton);
+        QCOMPARE(rec_.lastText(), QString("Cópia de segurança concluída."));
+        QCOMPARE(asked, QList<int>{2});
+        QVERIFY(QFile::exists(QDir(second).filePath("comum.002")));
+    }
+
+    void reorganisation()
+    {
+        const QStringList before = notas();
+        Dreorgan w;
+        w.openWork();
+        QVERIFY(!w.nome1()->isVisibleTo(&w));
+        rec_.answers = {Answer::No};
+        QTest::mouseClick(w.executa(), Qt::LeftButton);
+        QVERIFY(!w.reorgan());
+        rec_.clear();
+        rec_.answers = {Answer::Yes};
+        QTest::mouseClick(w.executa(), Qt::LeftButton);
+        QVERIFY(w.reorgan());
+        QVERIFY(w.nome1()->isVisibleTo(&w));
+        QVERIFY2(Reorganizer::allOk(w.lastFindings()), qPrintable(Reorganizer::problems(w.lastFindings()).join('\n')));
+        QCOMPARE(rec_.shown.size(), 1); // only the question
+        QCOMPARE(notas(), before);
+        QCOMPARE(Session::instance().companyNumero(), QString("  2"));
+        QVERIFY(w.fecha()->isEnabled());
+    }
+
+    void purge()
+    {
+        Arqmorto w;
+        w.openWork();
+        QVERIFY(!menuBar_.isEnabled());
+        QVERIFY(mainToolbar_.isEnabled());
+        QCOMPARE(w.ano()->minimum(), 1990);
+        QCOMPARE(w.ano()->maximum(), 2099);
+        QCOMPARE(w.ano()->value(), QDate::currentDate().year() - 1);
+        w.ano()->setValue(2020);
+
+        rec_.answers = {Answer::No};
+        QTest::mouseClick(w.inicia(), Qt::LeftButton);
+        QCOMPARE(notas().size(), 2);
+        QCOMPARE(rec_.shown.first().defaultAnswer, Answer::No);
+
+        rec_.clear();
+        rec_.answers = {Answer::Yes};
+        QTest::mouseClick(w.inicia(), Qt::LeftButton);
+        QCOMPARE(notas(), QStringList{"empr=  2;nota=         1;emissao=01/01/2030"});
+        QCOMPARE(rec_.lastText(), QString("Arquivo morto concluído."));
+        QCOMPARE(rec_.shown.last().title, QString("Atenção ..."));
+        QCOMPARE(Session::instance().companyNumero(), QString("  2"));
+        w.close();
+        QVERIFY(menuBar_.isEnabled());
+    }
+
+    void recoveryWindowDoesNothing()
+    {
+        const QStringList before = notas();
+        Diagnost w;
+        QCOMPARE(w.checks().size(), 23);
+        for (QCheckBox *c : w.checks())
+            QVERIFY(!c->isChecked());
+        w.checks().first()->setChecked(true);
+        QTest::mouseClick(w.inicia(), Qt::LeftButton);
+        QVERIFY(rec_.shown.isEmpty());
+        QCOMPARE(notas(), before);
+    }
+};
+
+QTEST_MAIN(TestWindows)
+#include "tst_windows.moc"
