@@ -1,6 +1,7 @@
 #include "shell/windowregistry.h"
 
 #include "lookup/codetables.h"
+#include "shell/datacare/datacarewindows.h"
 
 namespace fat::shell {
 
@@ -8,6 +9,7 @@ namespace fat::shell {
 void registerAllWindows(WindowRegistry &registry)
 {
     fat::lookup::registerCodeTableWindows(registry);
+    fat::datacare::registerDataCareWindows(registry);
 }
 
 } // namespace fat::shell
