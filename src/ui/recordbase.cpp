@@ -155,17 +155,11 @@ void RecordWindowBase::setButton(QAbstractButton *b, bool enabled, const QString
 
 void RecordWindowBase::closeWindow()
 {
-    closing_ = true;
     close();
 }
 
 void RecordWindowBase::closeEvent(QCloseEvent *event)
 {
-    // Final is the only way out; anything else asking to close is refused.
-    if (!closing_) {
-        event->ignore();
-        return;
-    }
     WorkWindow::closeEvent(event);
 }
 

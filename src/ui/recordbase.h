@@ -66,7 +66,6 @@ private:
     QChar networkLetter_;
     mutable data::TableDef def_;
     mutable bool defRead_ = false;
-    bool closing_ = false;
 };
 
 } // namespace fat::ui
