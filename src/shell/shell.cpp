@@ -407,8 +407,7 @@ bool Shell::endRun()
     ended_ = true;
     if (pmprinci_)
         pmprinci_->hide(); // the main toolbar closes first
-    emit runEnded();
-    QCoreApplication::exit(0);
+    emit runEnded(); // the start-up ends the event loop
     return true;
 }
 

@@ -77,6 +77,8 @@ int runProgram()
                                         QStringLiteral("Falha na atualização das tabelas: %1").arg(e.message()),
                                         Messages::Icon::Critical);
         }
+        QObject::connect(&shell, &Shell::runEnded, qApp, [] { QCoreApplication::exit(0); },
+                         Qt::QueuedConnection);
         if (shell.start())
             code = QApplication::exec();
     }

@@ -169,8 +169,10 @@ void WorkWindow::finish(bool notify)
         closing();
     WorkWindows &ww = WorkWindows::instance();
     ww.windowClosed(this);
+    // Each hold is given back as often as it was taken: its own and the adopted ones.
+    ww.release(disables_);
+    ww.release(adopted_);
     const Targets held = disables_ | adopted_;
-    ww.release(held);
     // Enabling what it did not hold only drops one-shot disables; other windows' holds stay.
     const Targets extra = enablesOnClose_ & ~held;
     if (extra)

@@ -3,6 +3,7 @@
 #include "core/criptografia.h"
 #include "core/password.h"
 #include "data/table.h"
+#include "shell/oscommands.h"
 #include "shell/plogin.h"
 #include "ui/session.h"
 
@@ -27,10 +28,13 @@ ShellEnv::ShellEnv()
     fat::data::Database::setCurrent(db_.get());
     fat::ui::Session::instance().setDatabase(db_.get());
     fat::ui::Messages::install(&messages_);
+    // No desktop program is started by a test.
+    fat::shell::OsCommands::instance().setFinder([](const QString &) { return QString(); });
 }
 
 ShellEnv::~ShellEnv()
 {
+    fat::shell::OsCommands::instance().reset();
     fat::ui::Messages::install(nullptr);
     fat::ui::Session::instance().reset();
     fat::ui::Session::instance().setDatabase(nullptr);
