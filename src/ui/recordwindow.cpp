@@ -298,7 +298,9 @@ void TelaCadastro::troca_figura()
     if (held)
         for (QAbstractButton *b : oito_->buttons())
             setButton(b, false, {}, {});
-    setFieldsEditable(changing);
+    // A member whose edits start with the first keystroke keeps its boxes typable while browsing.
+    setFieldsEditable(changing
+                      || (spec_.editStart == RecordSpec::EditStart::Keystroke && hasRows && !held));
     stateChanged();
     update();
 }
