@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <archive.h>
@@ -223,6 +226,81 @@ private slots:
         QCOMPARE(r.kind, Kind::Failed);
         QVERIFY(t.commit());
         QCOMPARE(fx_->dump("fatura.nota", NotaFields).size(), 2);
+    }
+
+    // On PostgreSQL the server's own dump goes into the same volumes and comes back whole.
+    void postgresRoundTrip()
+    {
+        const QString server = qEnvironmentVariable("FATURAMENTO_TEST_PG");
+        if (server.isEmpty())
+            QSKIP("FATURAMENTO_TEST_PG is not set: PostgreSQL run skipped");
+        fat::data::ConnectionSettings settings = fat::data::ConnectionSettings::fromConnectionString(server);
+        const QString dbName = QStringLiteral("fat_copia_%1").arg(QCoreApplication::applicationPid());
+        const QString admin = QStringLiteral("admin-") + dbName;
+        auto adminExec = [&](const QString &sql) {
+            QSqlDatabase c = QSqlDatabase::database(admin);
+            QSqlQuery q(c);
+            QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        };
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase("QPSQL", admin);
+            c.setHostName(settings.values.value("host"));
+            c.setPort(settings.values.value("port", "5432").toInt());
+            c.setDatabaseName(settings.values.value("dbname"));
+            c.setUserName(settings.values.value("user"));
+            QVERIFY2(c.open(), qPrintable(c.lastError().text()));
+        }
+        adminExec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(dbName));
+        adminExec(QStringLiteral("CREATE DATABASE \"%1\"").arg(dbName));
+        {
+            QTemporaryDir dir;
+            settings.values.insert("dbname", dbName);
+            QDir().mkpath(QDir(dir.path()).filePath("FATURA"));
+            settings.write(fat::data::Installation::atRoot(dir.path()).connectionSettingsFile());
+            const fat::data::Installation inst = fat::data::Installation::create(dir.path(), {"geral", "fatura"});
+            fat::data::Database db(inst);
+            auto insert = [&](const QString &number) {
+                fat::data::Table t = db.table("fatura.nota");
+                fat::data::Row r = t.blankRow();
+                r.set("empr", "  1");
+                r.set("nota", number);
+                r.set("totnota", dec("12.34"));
+                QVERIFY(t.insert(r).ok());
+            };
+            auto numbers = [&] {
+                QStringList out;
+                for (const fat::data::Row &r : db.table("fatura.nota").rows())
+                    out << r.text("nota") + "=" + r.decimal("totnota").toString(2);
+                return out;
+            };
+            insert("         1");
+            const QStringList before = numbers();
+            FolderBackup b(inst);
+            QCOMPARE(b.memberNames(DataFolder::Dados), QStringList{"fatura.pgdump"});
+            const QString medium = QDir(dir.path()).filePath("midia");
+            QDir().mkpath(medium);
+            CareResult r = b.backup(DataFolder::Dados, medium, Media());
+            QVERIFY2(r.ok(), qPrintable(r.message));
+            insert("         2");
+            r = b.restore(DataFolder::Dados, medium, Media(), FolderBackup::runHooks(db, DataFolder::Dados));
+            QVERIFY2(r.ok(), qPrintable(r.message));
+            QCOMPARE(numbers(), before);
+            insert("         3");
+            QCOMPARE(numbers().size(), 2);
+
+            // A damaged volume never reaches the server.
+            QFile f(QDir(medium).filePath("dados.001"));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() - 3);
+            f.write("xyz");
+            f.close();
+            QCOMPARE(b.restore(DataFolder::Dados, medium, Media(), FolderBackup::runHooks(db, DataFolder::Dados)).kind,
+                     Kind::Checksum);
+            QCOMPARE(numbers().size(), 2);
+        }
+        adminExec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(dbName));
+        QSqlDatabase::database(admin).close();
+        QSqlDatabase::removeDatabase(admin);
     }
 
     void backupFailures()

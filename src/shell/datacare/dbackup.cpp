@@ -142,13 +142,6 @@ void Dbackup::run()
     busy_ = true;
 
     FolderBackup backup(db->installation());
-    if (db->isPostgres()) {
-        try {
-            backup.setPostgres(fat::data::ConnectionSettings::read(db->installation().connectionSettingsFile()).values);
-        } catch (const std::exception &) {
-            // The connection is open, so its settings were readable a moment ago.
-        }
-    }
     Media media;
     media.freeSpace = freeSpace_;
     // The worker asks for media through the window's own thread.

@@ -85,6 +85,13 @@ bool renameAll(const QList<Move> &moves, QString *failed)
 FolderBackup::FolderBackup(const Installation &installation)
     : installation_(installation), postgres_(installation.usesPostgres())
 {
+    if (postgres_) {
+        try {
+            pgSettings_ = fat::data::ConnectionSettings::read(installation.connectionSettingsFile()).values;
+        } catch (const fat::data::DataError &) {
+            // Left empty: the dump program then reports what it cannot reach.
+        }
+    }
 }
 
 QString FolderBackup::archiveBase(DataFolder folder)
@@ -197,11 +204,17 @@ CareResult FolderBackup::restore(DataFolder folder, const QString &source, const
         if (!extracted.contains(n))
             return CareResult::failure(Kind::BadEntry, QStringLiteral("A cópia não contém o arquivo %1.").arg(n));
 
+    QString why;
     if (postgres_) {
         QStringList files;
         for (const QString &n : names)
             files << staging.filePath(n);
-        return restorePostgres(files, databasesOf(folder));
+        const CareResult r = restorePostgres(files, databasesOf(folder));
+        if (hooks.reopenDatabases && !hooks.reopenDatabases(&why) && r.ok())
+            return CareResult::failure(Kind::Failed, QStringLiteral("A base foi restaurada, mas não foi possível "
+                                                                    "lê-la novamente (%1); saia do sistema e entre de novo.")
+                                                         .arg(why));
+        return r;
     }
 
     for (const QString &n : names)
@@ -219,7 +232,6 @@ CareResult FolderBackup::restore(DataFolder folder, const QString &source, const
         }
         moves.append({staging.filePath(n), QDir(targetDir).filePath(n)});
     }
-    QString why;
     if (hooks.closeDatabases && !hooks.closeDatabases(&why))
         return CareResult::failure(Kind::Failed, QStringLiteral("Não foi possível fechar as bases de dados (%1); "
                                                                 "a pasta %2 ficou como estava.")
@@ -239,8 +251,20 @@ CareResult FolderBackup::restore(DataFolder folder, const QString &source, const
 
 RestoreHooks FolderBackup::runHooks(fat::data::Database &run, DataFolder folder)
 {
-    if (run.isPostgres())
-        return {};
+    if (run.isPostgres()) {
+        // The server swaps the tables itself; the run only reads their layout again.
+        RestoreHooks h;
+        h.reopenDatabases = [&run](QString *why) {
+            try {
+                run.reloadDictionary();
+            } catch (const fat::data::DataError &e) {
+                *why = e.message();
+                return false;
+            }
+            return true;
+        };
+        return h;
+    }
     const QStringList dbs = databasesOf(folder);
     RestoreHooks h;
     h.closeDatabases = [&run, dbs](QString *why) {
