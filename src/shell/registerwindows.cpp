@@ -2,6 +2,7 @@
 
 #include "lookup/codetables.h"
 #include "shell/datacare/datacarewindows.h"
+#include "lookup/lookuptables.h"
 
 namespace fat::shell {
 
@@ -10,6 +11,7 @@ void registerAllWindows(WindowRegistry &registry)
 {
     fat::lookup::registerCodeTableWindows(registry);
     fat::datacare::registerDataCareWindows(registry);
+    fat::lookup::registerLookupWindows2(registry);
 }
 
 } // namespace fat::shell

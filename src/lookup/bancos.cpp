@@ -1,0 +1,170 @@
+#include "lookup/bancos.h"
+
+#include "lookup/contasbancarias.h"
+#include "ui/format.h"
+#include "ui/gridmodel.h"
+#include "ui/messages.h"
+#include "ui/session.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace fat::lookup {
+
+ui::RecordSpec Bancos::declaration()
+{
+    ui::RecordSpec s;
+    s.window = QStringLiteral("bancos");
+    s.table = ContasBancarias::table();
+    s.key = {QStringLiteral("codigo"), QStringLiteral("Código")};
+    s.key.box = QStringLiteral("Text1");
+    s.key.labelName = QStringLiteral("Label12");
+    s.name = {QStringLiteral("nome"), QStringLiteral("Nome")};
+    s.name.box = QStringLiteral("Text3");
+    s.singular = QStringLiteral("Bancos");
+    s.gender = ui::Gender::Masculine;
+    s.plural = QStringLiteral("Banco");
+    s.keyHeader = QStringLiteral("Código");
+    s.deleteNoun = QStringLiteral("Banco");
+    s.keyEnding = ui::Gender::Masculine;
+    s.duplicateText = QStringLiteral("Banco %1 já cadastrado p/esta Empresa.");
+    s.deleteRefusedText = QStringLiteral("Banco %1 não pode ser excluida.   Arquivo CONTAS utilizando este Banco.");
+    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::NameUpper;
+    s.networkLetter = QChar(); // no locks in any mode
+    s.companyField = QStringLiteral("empresa");
+    return s;
+}
+
+Bancos::Bancos(QWidget *parent) : LookupWindow(declaration(), parent)
+{
+    setDisables(ui::Target::MenuBar);
+    pages()->setTabText(0, QStringLiteral("&Bancos"));
+    useNumericKey(3, [](qint64 n) { return n == 0 ? QString() : QString::number(n); });
+
+    const auto add = [this](const char *field, const char *boxName, const QString &label) {
+        ui::RecordBox b{QString::fromLatin1(field), label};
+        b.box = QString::fromLatin1(boxName);
+        return addTextBox(b);
+    };
+    add("numero", "Text2", QStringLiteral("Número"));
+    add("numagen", "Text4", QStringLiteral("Número"));
+    add("digagen", "Text5", QStringLiteral("-"));
+    add("nomeagen", "Text6", QStringLiteral("Nome"));
+    add("ccorrente", "Text7", QStringLiteral("Conta Corrente"));
+    add("dcorrente", "Text8", QStringLiteral("-"));
+    add("ccontabil", "Text9", QStringLiteral("Conta Contábil"));
+
+    auto *saldoLabel = new QLabel(QStringLiteral("Saldo"), editPage());
+    saldoLabel->setObjectName(QStringLiteral("Label2"));
+    auto *saldo = new QLineEdit(editPage());
+    saldo->setObjectName(QStringLiteral("Text10"));
+    form().bindAmount(*tableDef().field(QStringLiteral("saldo")), saldo).setEditable = nullptr;
+    saldo->setEnabled(false);
+    const int row = editLayout()->rowCount();
+    editLayout()->addWidget(saldoLabel, row, 0);
+    editLayout()->addWidget(saldo, row, 1);
+
+    // The list shows five columns.
+    const auto amount = [](const QVariant &v) { return ui::formatAmount(v.value<Decimal>(), 2); };
+    list_ = new ui::RowListModel({{QStringLiteral("codigo"), QStringLiteral("Código"), {}, false},
+                                  {QStringLiteral("numero"), QStringLiteral("Banco"), {}, false},
+                                  {QStringLiteral("nome"), QStringLiteral("Nome"), {}, false},
+                                  {QStringLiteral("agenciaconta"), QStringLiteral("Agência/Conta"), {}, false},
+                                  {QStringLiteral("saldo"), QStringLiteral("Saldo"), amount, false}},
+                                 this);
+    grid()->setModel(list_);
+
+    auto *searchLabel = new QLabel(QStringLiteral("Pesquisa \nRápida "), listPage());
+    search_ = new QLineEdit(listPage());
+    search_->setObjectName(QStringLiteral("Text1"));
+    if (QLayout *l = listPage()->layout()) {
+        l->addWidget(searchLabel);
+        l->addWidget(search_);
+    }
+    connect(search_, &QLineEdit::textChanged, this, &Bancos::quickSearch);
+}
+
+QLineEdit *Bancos::box(const QString &field) const
+{
+    const ui::FieldBinding *b = const_cast<Bancos *>(this)->form().find(field);
+    return b ? qobject_cast<QLineEdit *>(b->widget) : nullptr;
+}
+
+void Bancos::novoRegistro(data::Row &row)
+{
+    row.setDecimal(QStringLiteral("saldo"), Decimal());
+}
+
+data::Row Bancos::typedRow() const
+{
+    data::Row row;
+    const_cast<Bancos *>(this)->form().collect(row);
+    row.set(QStringLiteral("codigo"), QVariant::fromValue(Decimal(typedNumber())));
+    if (const auto current = currentRow())
+        row.setId(current->id());
+    return row;
+}
+
+bool Bancos::presalva()
+{
+    data::Table bancos = table();
+    const QStringList failed =
+        ContasBancarias::presalva(bancos, ui::Session::instance().companyNumero(), typedRow());
+    for (const QString &text : failed)
+        ui::messages().message(this, QStringLiteral("Atenção ..."), text, ui::Messages::Icon::Critical);
+    return failed.isEmpty();
+}
+
+bool Bancos::checkKey()
+{
+    // The code checks apply to an edit as well, so an account never gets code 0 or a code
+    // another account of the company holds.
+    if (!alterando())
+        return true;
+    data::Table bancos = table();
+    const QStringList failed =
+        ContasBancarias::codeMessages(bancos, ui::Session::instance().companyNumero(), typedRow());
+    for (const QString &text : failed)
+        ui::messages().message(this, QStringLiteral("Atenção !!!"), text, ui::Messages::Icon::Critical);
+    return failed.isEmpty();
+}
+
+void Bancos::atualiza_campos()
+{
+    LookupWindow::atualiza_campos();
+    QList<data::Row> shown = rows_;
+    for (data::Row &r : shown)
+        r.set(QStringLiteral("agenciaconta"), ContasBancarias::agenciaConta(r));
+    if (list_) {
+        list_->setRows(shown);
+        if (currentIndex() >= 0)
+            grid()->selectRow(currentIndex());
+    }
+}
+
+void Bancos::stateChanged()
+{
+    LookupWindow::stateChanged();
+    // This window's tooltip reads "Ultimo", without the accent.
+    QPushButton *last = button(QStringLiteral("Ultimo"));
+    if (last->isEnabled())
+        last->setToolTip(QStringLiteral("Ultimo ") + spec().singular);
+}
+
+void Bancos::quickSearch(const QString &text)
+{
+    if (!browsing())
+        return;
+    const int at = ContasBancarias::quickSearch(rows_, text);
+    if (at < 0)
+        return;
+    setCurrent(at);
+    search_->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace fat::lookup

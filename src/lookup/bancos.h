@@ -1,0 +1,39 @@
+#pragma once
+
+#include "lookup/lookupwindow.h"
+
+namespace fat::ui {
+class RowListModel;
+}
+
+namespace fat::lookup {
+
+// The bank accounts of the selected company, with a quick search by code. Opening it
+// leaves the selected company as it is. Takes no locks; leaves the main toolbar enabled.
+class Bancos : public LookupWindow
+{
+    Q_OBJECT
+public:
+    explicit Bancos(QWidget *parent = nullptr);
+    static ui::RecordSpec declaration();
+
+    QLineEdit *search() const { return search_; }
+    QLineEdit *box(const QString &field) const;
+
+    bool presalva() override;
+
+protected:
+    void novoRegistro(data::Row &row) override;
+    bool checkKey() override;
+    void atualiza_campos() override;
+    void stateChanged() override;
+
+private:
+    void quickSearch(const QString &text);
+    data::Row typedRow() const;
+
+    QLineEdit *search_ = nullptr;
+    ui::RowListModel *list_ = nullptr;
+};
+
+} // namespace fat::lookup

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace fat::shell {
+class WindowRegistry;
+}
+
+namespace fat::lookup {
+
+// The windows of tax-situation codes, natures of operation, units, states, carriers, bank
+// accounts, invoice messages and cost centres, by their names.
+void registerLookupWindows2(shell::WindowRegistry &registry);
+
+} // namespace fat::lookup
