@@ -6,22 +6,58 @@
 #include "data/transaction.h"
 #include "shell/datacare/legacytables.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace fattest {
 
 using namespace fat::data;
 
-CareFixture::CareFixture()
+CareFixture::CareFixture(bool postgres)
 {
+    if (postgres) {
+        ConnectionSettings s = ConnectionSettings::fromConnectionString(qEnvironmentVariable("FATURAMENTO_TEST_PG"));
+        pgName_ = QStringLiteral("fat_cuidado_%1_%2").arg(QCoreApplication::applicationPid()).arg(quintptr(this), 0, 16);
+        pgAdmin_ = QStringLiteral("admin-") + pgName_;
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), pgAdmin_);
+        c.setHostName(s.values.value(QStringLiteral("host")));
+        c.setPort(s.values.value(QStringLiteral("port"), QStringLiteral("5432")).toInt());
+        c.setDatabaseName(s.values.value(QStringLiteral("dbname")));
+        c.setUserName(s.values.value(QStringLiteral("user")));
+        if (!c.open())
+            qFatal("PostgreSQL test server unreachable: %s", qPrintable(c.lastError().text()));
+        adminExec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(pgName_));
+        adminExec(QStringLiteral("CREATE DATABASE \"%1\"").arg(pgName_));
+        s.values.insert(QStringLiteral("dbname"), pgName_);
+        QDir().mkpath(QDir(dir_.path()).filePath(QStringLiteral("FATURA")));
+        s.write(Installation::atRoot(dir_.path()).connectionSettingsFile());
+    }
     inst = Installation::create(dir_.path());
     reopen();
     fat::datacare::ensureLegacyTables(*db);
     Schema(*db).createTable(fat::datacare::estoqueTable());
 }
 
-CareFixture::~CareFixture() { close(); }
+CareFixture::~CareFixture()
+{
+    close();
+    if (!pgName_.isEmpty()) {
+        adminExec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(pgName_));
+        QSqlDatabase::database(pgAdmin_).close();
+        QSqlDatabase::removeDatabase(pgAdmin_);
+    }
+}
+
+void CareFixture::adminExec(const QString &sql)
+{
+    QSqlQuery q(QSqlDatabase::database(pgAdmin_));
+    if (!q.exec(sql))
+        qFatal("%s failed: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
 
 QString CareFixture::scratch(const QString &name) const
 {

@@ -15,7 +15,10 @@ namespace fattest {
 class CareFixture
 {
 public:
-    CareFixture();
+    // On PostgreSQL (`postgres`) the installation gets a database of its own on the server
+    // that FATURAMENTO_TEST_PG names, dropped at the end; see hasPostgres().
+    explicit CareFixture(bool postgres = false);
+    static bool hasPostgres() { return !qEnvironmentVariableIsEmpty("FATURAMENTO_TEST_PG"); }
     ~CareFixture();
 
     fat::data::Installation inst;
@@ -33,7 +36,10 @@ public:
     QStringList dump(const QString &table, const QStringList &fields) const;
 
 private:
+    void adminExec(const QString &sql);
     QTemporaryDir dir_;
+    QString pgName_;
+    QString pgAdmin_;
 };
 
 QVariant dec(const char *text);

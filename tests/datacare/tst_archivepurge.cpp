@@ -50,13 +50,16 @@ class TestArchivePurge : public QObject
         return out;
     }
 
-private slots:
-    void init()
+    void setUp(bool postgres)
     {
-        fx_ = std::make_unique<CareFixture>();
+        fx_.reset();
+        fx_ = std::make_unique<CareFixture>(postgres);
         for (const char *e : {"  1", "  2", "  3"})
             fx_->insert("geral.empresa", {{"numero", e}, {"razao", "EMPRESA"}});
     }
+
+private slots:
+    void init() { setUp(false); }
     void cleanup() { fx_.reset(); }
 
     void falls_data()
@@ -77,8 +80,20 @@ private slots:
 
     // Numbers and years out of order: every document of 2020 or earlier goes, whatever
     // comes before it in number order, in every company, with its children.
+    void purgesEveryOldDocument_data()
+    {
+        QTest::addColumn<bool>("postgres");
+        QTest::newRow("sqlite") << false;
+        QTest::newRow("postgresql") << true;
+    }
     void purgesEveryOldDocument()
     {
+        QFETCH(bool, postgres);
+        if (postgres) {
+            if (!CareFixture::hasPostgres())
+                QSKIP("FATURAMENTO_TEST_PG is not set: PostgreSQL run skipped");
+            setUp(true);
+        }
         invoice("  1", 1, QDate(2022, 1, 1));
         invoice("  1", 3, QDate(2020, 12, 31));
         invoice("  1", 4, QDate(2021, 1, 1));

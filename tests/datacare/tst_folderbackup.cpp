@@ -4,9 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QtTest>
 
 #include <archive.h>
@@ -231,76 +228,33 @@ private slots:
     // On PostgreSQL the server's own dump goes into the same volumes and comes back whole.
     void postgresRoundTrip()
     {
-        const QString server = qEnvironmentVariable("FATURAMENTO_TEST_PG");
-        if (server.isEmpty())
+        if (!CareFixture::hasPostgres())
             QSKIP("FATURAMENTO_TEST_PG is not set: PostgreSQL run skipped");
-        fat::data::ConnectionSettings settings = fat::data::ConnectionSettings::fromConnectionString(server);
-        const QString dbName = QStringLiteral("fat_copia_%1").arg(QCoreApplication::applicationPid());
-        const QString admin = QStringLiteral("admin-") + dbName;
-        auto adminExec = [&](const QString &sql) {
-            QSqlDatabase c = QSqlDatabase::database(admin);
-            QSqlQuery q(c);
-            QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
-        };
-        {
-            QSqlDatabase c = QSqlDatabase::addDatabase("QPSQL", admin);
-            c.setHostName(settings.values.value("host"));
-            c.setPort(settings.values.value("port", "5432").toInt());
-            c.setDatabaseName(settings.values.value("dbname"));
-            c.setUserName(settings.values.value("user"));
-            QVERIFY2(c.open(), qPrintable(c.lastError().text()));
-        }
-        adminExec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(dbName));
-        adminExec(QStringLiteral("CREATE DATABASE \"%1\"").arg(dbName));
-        {
-            QTemporaryDir dir;
-            settings.values.insert("dbname", dbName);
-            QDir().mkpath(QDir(dir.path()).filePath("FATURA"));
-            settings.write(fat::data::Installation::atRoot(dir.path()).connectionSettingsFile());
-            const fat::data::Installation inst = fat::data::Installation::create(dir.path(), {"geral", "fatura"});
-            fat::data::Database db(inst);
-            auto insert = [&](const QString &number) {
-                fat::data::Table t = db.table("fatura.nota");
-                fat::data::Row r = t.blankRow();
-                r.set("empr", "  1");
-                r.set("nota", number);
-                r.set("totnota", dec("12.34"));
-                QVERIFY(t.insert(r).ok());
-            };
-            auto numbers = [&] {
-                QStringList out;
-                for (const fat::data::Row &r : db.table("fatura.nota").rows())
-                    out << r.text("nota") + "=" + r.decimal("totnota").toString(2);
-                return out;
-            };
-            insert("         1");
-            const QStringList before = numbers();
-            FolderBackup b(inst);
-            QCOMPARE(b.memberNames(DataFolder::Dados), QStringList{"fatura.pgdump"});
-            const QString medium = QDir(dir.path()).filePath("midia");
-            QDir().mkpath(medium);
-            CareResult r = b.backup(DataFolder::Dados, medium, Media());
-            QVERIFY2(r.ok(), qPrintable(r.message));
-            insert("         2");
-            r = b.restore(DataFolder::Dados, medium, Media(), FolderBackup::runHooks(db, DataFolder::Dados));
-            QVERIFY2(r.ok(), qPrintable(r.message));
-            QCOMPARE(numbers(), before);
-            insert("         3");
-            QCOMPARE(numbers().size(), 2);
+        CareFixture pg(true);
+        QVERIFY(pg.db->isPostgres());
+        pg.insert("fatura.nota", {{"empr", "  1"}, {"nota", "         1"}, {"totnota", dec("12.34")}});
+        const QStringList before = pg.dump("fatura.nota", NotaFields);
+        FolderBackup b(pg.inst);
+        QCOMPARE(b.memberNames(DataFolder::Dados), QStringList{"fatura.pgdump"});
+        const QString medium = pg.scratch("midia");
+        CareResult r = b.backup(DataFolder::Dados, medium, Media());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        pg.insert("fatura.nota", {{"empr", "  1"}, {"nota", "         2"}});
+        r = b.restore(DataFolder::Dados, medium, Media(), FolderBackup::runHooks(*pg.db, DataFolder::Dados));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(pg.dump("fatura.nota", NotaFields), before);
+        pg.insert("fatura.nota", {{"empr", "  1"}, {"nota", "         3"}});
+        QCOMPARE(pg.dump("fatura.nota", NotaFields).size(), 2);
 
-            // A damaged volume never reaches the server.
-            QFile f(QDir(medium).filePath("dados.001"));
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            f.seek(f.size() - 3);
-            f.write("xyz");
-            f.close();
-            QCOMPARE(b.restore(DataFolder::Dados, medium, Media(), FolderBackup::runHooks(db, DataFolder::Dados)).kind,
-                     Kind::Checksum);
-            QCOMPARE(numbers().size(), 2);
-        }
-        adminExec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(dbName));
-        QSqlDatabase::database(admin).close();
-        QSqlDatabase::removeDatabase(admin);
+        // A damaged volume never reaches the server.
+        QFile f(QDir(medium).filePath("dados.001"));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() - 3);
+        f.write("xyz");
+        f.close();
+        QCOMPARE(b.restore(DataFolder::Dados, medium, Media(), FolderBackup::runHooks(*pg.db, DataFolder::Dados)).kind,
+                 Kind::Checksum);
+        QCOMPARE(pg.dump("fatura.nota", NotaFields).size(), 2);
     }
 
     void backupFailures()

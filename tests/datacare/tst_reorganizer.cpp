@@ -55,6 +55,23 @@ private slots:
         QCOMPARE(fx_->dump("fatura.compnota", fields_).size(), before.size() + 1);
     }
 
+    void postgres()
+    {
+        if (!CareFixture::hasPostgres())
+            QSKIP("FATURAMENTO_TEST_PG is not set: PostgreSQL run skipped");
+        fx_ = std::make_unique<CareFixture>(true);
+        fill();
+        const QStringList before = fx_->dump("fatura.compnota", fields_);
+        Reorganizer r(*fx_->db);
+        const QList<ReorgFinding> findings = r.run({"fatura", "inexistente"});
+        QCOMPARE(Reorganizer::problems(findings), QStringList{"inexistente: base de dados não encontrada"});
+        bool sawNota = false;
+        for (const ReorgFinding &f : findings)
+            sawNota = sawNota || f.table == u"nota";
+        QVERIFY(sawNota);
+        QCOMPARE(fx_->dump("fatura.compnota", fields_), before);
+    }
+
     void reportsWhatItCannotReach()
     {
         fill();
