@@ -209,21 +209,29 @@ OneOffResult zambreli(Database &db)
 
 namespace {
 
-// The first customer row of each code, looked up once.
+// The first customer row of each code, looked up once; none when the installation has no
+// customers table yet.
 class CustomerNames
 {
 public:
-    explicit CustomerNames(Database &db) : clientes_(db.table(QStringLiteral("geral.clientes"))) {}
+    explicit CustomerNames(Database &db)
+    {
+        const QString name = QStringLiteral("geral.clientes");
+        if (db.dictionary().contains(name))
+            clientes_.emplace(db, name);
+    }
     std::optional<Row> find(const Decimal &clie)
     {
+        if (!clientes_)
+            return std::nullopt;
         const QString k = clie.toString(0);
         if (!cache_.contains(k))
-            cache_.insert(k, clientes_.first(Filter().equal(QStringLiteral("clie"), QVariant::fromValue(clie))));
+            cache_.insert(k, clientes_->first(Filter().equal(QStringLiteral("clie"), QVariant::fromValue(clie))));
         return cache_.value(k);
     }
 
 private:
-    Table clientes_;
+    std::optional<Table> clientes_;
     QHash<QString, std::optional<Row>> cache_;
 };
 

@@ -155,7 +155,6 @@ void registerDataCareCommands()
     registerCommand({QStringLiteral("teste3"), QStringLiteral("teste3") + PastaUsage,
                      QStringLiteral("janela de teste com os pedidos"), true, [](CommandContext &ctx) {
                          return withInstallation(ctx, [&](fat::data::Database &db) {
-                             ensureLegacyTables(db);
                              Teste3 w(db);
                              w.exec();
                              return 0;
