@@ -1,9 +1,15 @@
 #include "lookup/custostree.h"
+#include "lookup/pcustos.h"
+#include "lookupi_drive.h"
+
+#include <QPointer>
 
 #include <QSet>
 #include <QtTest>
 
 using fat::lookup::CustoTree;
+using fat::lookup::Pcustos;
+using namespace lookupi;
 
 class TstPcustos : public QObject
 {
@@ -14,6 +20,28 @@ private slots:
     void tree_data();
     void tree();
     void texts();
+    void emptyTableOpensOnEditPage();
+    void saveOfInclusion_data();
+    void saveOfInclusion();
+    void editTestsTheTreeEvenUnchanged();
+
+private:
+    std::unique_ptr<fattest::WindowTestEnv> env;
+    QPointer<Pcustos> w;
+    void centre(const QString &code)
+    {
+        env->insert(QStringLiteral("geral.custos"), {{"custo", code}, {"nome", QStringLiteral("C ") + code}});
+    }
+    bool open()
+    {
+        w = openWindow<Pcustos>("pcustos");
+        return w;
+    }
+    void done()
+    {
+        delete w;
+        env.reset();
+    }
 };
 
 void TstPcustos::blankCodes_data()
@@ -85,5 +113,76 @@ void TstPcustos::texts()
              QStringLiteral("Centro de Custos - Não existe departamento para este setor"));
 }
 
-QTEST_MAIN(TstPcustos)
+void TstPcustos::emptyTableOpensOnEditPage()
+{
+    env = std::make_unique<fattest::WindowTestEnv>();
+    QVERIFY(open());
+    QCOMPARE(w->pages()->currentIndex(), 1);
+    QStringList on;
+    for (const char *b : {"IncluirSalvar", "AlterarDesistir", "Excluir", "Anterior", "Posterior", "Primeiro",
+                          "Ultimo", "Final"})
+        if (w->button(QString::fromLatin1(b))->isEnabled())
+            on << QString::fromLatin1(b);
+    QCOMPARE(on, (QStringList{"IncluirSalvar", "Final"}));
+    done();
+}
+
+void TstPcustos::saveOfInclusion_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("department") << QStringList() << "10000000000" << QStringList();
+    QTest::newRow("sector") << QStringList{"10000000000"} << "10000200000" << QStringList();
+    QTest::newRow("sector alone") << QStringList() << "10000200000"
+                                  << QStringList{"Código - Não existe departamento para este setor"};
+    QTest::newRow("section alone") << QStringList{"10000000000"} << "10000200300"
+                                   << QStringList{"Código - Não existe departamento e setor para esta seção"};
+    QTest::newRow("section of department") << QStringList{"10000000000"} << "10000000300" << QStringList();
+    QTest::newRow("all zeros") << QStringList() << "00000000000"
+                               << QStringList{"Centro de Custos - não informado."};
+    QTest::newRow("only department typed")
+        << QStringList{"10000000000"} << "10000"
+        << QStringList{"Código - Não existe departamento e setor para esta seção"};
+}
+
+void TstPcustos::saveOfInclusion()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, texts);
+    env = std::make_unique<fattest::WindowTestEnv>();
+    for (const QString &c : stored)
+        centre(c);
+    QVERIFY(open());
+    w->pages()->setCurrentIndex(1);
+    click(w, "IncluirSalvar");
+    typeInto(w->keyBox(), typed);
+    typeInto(w->nameBox(), QStringLiteral("Novo"));
+    click(w, "IncluirSalvar");
+    QCOMPARE(env->messages().texts(), texts);
+    QCOMPARE(w->incluindo(), !texts.isEmpty());
+    QCOMPARE(env->rows(QStringLiteral("geral.custos")).size(), stored.size() + (texts.isEmpty() ? 1 : 0));
+    done();
+}
+
+void TstPcustos::editTestsTheTreeEvenUnchanged()
+{
+    env = std::make_unique<fattest::WindowTestEnv>();
+    centre(QStringLiteral("10000200300")); // its sector has gone
+    QVERIFY(open());
+    w->pages()->setCurrentIndex(1);
+    click(w, "AlterarDesistir");
+    w->nameBox()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(env->messages().texts(),
+             QStringList{QStringLiteral("Centro de Custos - Não existe departamento e setor para esta seção")});
+    QVERIFY(w->keyBox()->hasFocus());
+    env->messages().clear();
+    typeInto(w->keyBox(), QStringLiteral("00000000000"));
+    w->nameBox()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(env->messages().texts(), QStringList{QStringLiteral("Centro de Custos - não informado.")});
+    done();
+}
+
+FAT_WINDOW_TEST_MAIN(TstPcustos)
 #include "tst_pcustos.moc"

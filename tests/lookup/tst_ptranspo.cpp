@@ -1,11 +1,19 @@
+#include "lookup/ptranspo.h"
 #include "lookup/transportadoras.h"
+#include "lookupi_drive.h"
+
+#include <QPointer>
 
 #include "core/taxpayer.h"
+
+#include "ui/format.h"
 
 #include <QtTest>
 
 using fat::lookup::Transportadoras;
 using fat::data::Row;
+using fat::lookup::Ptranspo;
+using namespace lookupi;
 
 class TstPtranspo : public QObject
 {
@@ -16,6 +24,28 @@ private slots:
     void quickSearch_data();
     void quickSearch();
     void code3();
+    void cnpjRefusedOnInclusion();
+    void cnpjRefusedOnEdit();
+    void zeroCodeRefused();
+    void searchBoxMovesTheRow();
+
+private:
+    std::unique_ptr<fattest::WindowTestEnv> env;
+    QPointer<Ptranspo> w;
+    void carrier(qint64 code, const QString &name, const QString &cgc = {})
+    {
+        env->insert(Transportadoras::table(), {{"transp", dec(code)}, {"nome", name}, {"cgc", cgc}});
+    }
+    bool open()
+    {
+        w = openWindow<Ptranspo>("ptranspo");
+        return w;
+    }
+    void done()
+    {
+        delete w;
+        env.reset();
+    }
 };
 
 void TstPtranspo::cnpj_data()
@@ -69,5 +99,81 @@ void TstPtranspo::code3()
     QCOMPARE(Transportadoras::codigo3(123), QStringLiteral("123"));
 }
 
-QTEST_MAIN(TstPtranspo)
+void TstPtranspo::cnpjRefusedOnInclusion()
+{
+    env = std::make_unique<fattest::WindowTestEnv>();
+    QVERIFY(open());
+    w->pages()->setCurrentIndex(1);
+    click(w, "IncluirSalvar");
+    typeInto(w->keyBox(), QStringLiteral("7"));
+    typeInto(w->nameBox(), QStringLiteral("Rapido"));
+    typeInto(w->cgcBox(), QStringLiteral("11222333000100"));
+    click(w, "IncluirSalvar");
+    QVERIFY(w->incluindo());
+    QCOMPARE(env->messages().texts(), QStringList{QStringLiteral("CGC inválido.")});
+    QVERIFY(env->rows(Transportadoras::table()).isEmpty());
+    // A blank CNPJ is allowed.
+    typeInto(w->cgcBox(), QString());
+    click(w, "IncluirSalvar");
+    QVERIFY(w->browsing());
+    QCOMPARE(env->rows(Transportadoras::table()).size(), 1);
+    done();
+}
+
+void TstPtranspo::cnpjRefusedOnEdit()
+{
+    env = std::make_unique<fattest::WindowTestEnv>();
+    const QString valid = fat::CGC(u"112223330001");
+    carrier(7, QStringLiteral("Rápido"), valid);
+    QVERIFY(open());
+    w->pages()->setCurrentIndex(1);
+    click(w, "AlterarDesistir");
+    typeInto(w->cgcBox(), valid.left(13) + QChar(u'0' + (valid.at(13).digitValue() + 1) % 10));
+    w->nameBox()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(env->messages().texts(), QStringList{QStringLiteral("CGC inválido.")});
+    QVERIFY(w->cgcBox()->hasFocus());
+    QCOMPARE(fat::ui::stripMask(w->cgcBox()->displayText(), QStringLiteral("99 999 999/9999 99")), valid);
+    done();
+}
+
+void TstPtranspo::zeroCodeRefused()
+{
+    env = std::make_unique<fattest::WindowTestEnv>();
+    carrier(7, QStringLiteral("Rápido"));
+    QVERIFY(open());
+    w->pages()->setCurrentIndex(1);
+    click(w, "AlterarDesistir");
+    typeInto(w->keyBox(), QStringLiteral("0"));
+    w->nameBox()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(env->messages().lastText(), QStringLiteral("Código - não informado."));
+    QCOMPARE(w->keyBox()->text(), QStringLiteral("7"));
+    click(w, "AlterarDesistir");
+    click(w, "IncluirSalvar");
+    typeInto(w->keyBox(), QStringLiteral("0"));
+    typeInto(w->nameBox(), QStringLiteral("Outro"));
+    click(w, "IncluirSalvar");
+    QCOMPARE(env->messages().lastText(), QStringLiteral("Código - não informado."));
+    typeInto(w->keyBox(), QStringLiteral("7"));
+    click(w, "IncluirSalvar");
+    QCOMPARE(env->messages().lastText(), QStringLiteral("Código 7 já cadastrado."));
+    QVERIFY(w->incluindo());
+    done();
+}
+
+void TstPtranspo::searchBoxMovesTheRow()
+{
+    env = std::make_unique<fattest::WindowTestEnv>();
+    carrier(1, QStringLiteral("Zeta"));
+    carrier(2, QStringLiteral("TRANS"));
+    carrier(3, QStringLiteral("Trans Sul"));
+    QVERIFY(open());
+    QTest::keyClicks(w->search(), QStringLiteral("Tr"));
+    QCOMPARE(w->currentRow()->text(QStringLiteral("nome")), QStringLiteral("Trans Sul"));
+    w->search()->clear();
+    QTest::keyClicks(w->search(), QStringLiteral("tr"));
+    QCOMPARE(w->currentRow()->text(QStringLiteral("nome")), QStringLiteral("Zeta"));
+    done();
+}
+
+FAT_WINDOW_TEST_MAIN(TstPtranspo)
 #include "tst_ptranspo.moc"

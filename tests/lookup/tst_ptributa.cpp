@@ -1,8 +1,15 @@
+#include "lookup/ptributa.h"
 #include "lookup/tributacao.h"
+#include "lookupi_drive.h"
+
+#include <QComboBox>
+#include <QPointer>
 
 #include <QtTest>
 
 using fat::lookup::Tributacao;
+using fat::lookup::Ptributa;
+using namespace lookupi;
 
 class TstPtributa : public QObject
 {
@@ -11,6 +18,25 @@ private slots:
     void entries();
     void redutor_data();
     void redutor();
+    void treatmentsRequiredInOrder();
+    void combosFollowTheRow();
+    void reductionAboveHundredRefused();
+
+private:
+    std::unique_ptr<fattest::WindowTestEnv> env;
+    QPointer<Ptributa> w;
+    bool open()
+    {
+        w = openWindow<Ptributa>("ptributa");
+        if (w)
+            w->pages()->setCurrentIndex(1);
+        return w;
+    }
+    void done()
+    {
+        delete w;
+        env.reset();
+    }
 };
 
 void TstPtributa::entries()
@@ -38,5 +64,66 @@ void TstPtributa::redutor()
     QCOMPARE(Tributacao::redutorAceito(*fat::Decimal::parse(value)), accepted);
 }
 
-QTEST_MAIN(TstPtributa)
+void TstPtributa::treatmentsRequiredInOrder()
+{
+    env = std::make_unique<fattest::WindowTestEnv>();
+    QVERIFY(open());
+    click(w, "IncluirSalvar");
+    QCOMPARE(w->tipi()->currentIndex(), -1);
+    click(w, "IncluirSalvar");
+    QCOMPARE(env->messages().texts(),
+             (QStringList{"Código - não informado.", "Descrição - não informado.", "IPI - não informado.",
+                          "ICMS - não informado."}));
+    QVERIFY(w->keyBox()->hasFocus());
+    env->messages().clear();
+    typeInto(w->keyBox(), QStringLiteral("010"));
+    typeInto(w->nameBox(), QStringLiteral("Tributada"));
+    w->tipi()->setCurrentIndex(3);
+    w->ticms()->setCurrentIndex(0);
+    click(w, "IncluirSalvar");
+    QVERIFY(w->browsing());
+    QCOMPARE(env->messages().texts(), QStringList());
+    const auto row = env->rows(QStringLiteral("geral.tributac")).first();
+    QCOMPARE(row.text(QStringLiteral("tipi")), QStringLiteral("4"));
+    QCOMPARE(row.text(QStringLiteral("ticms")), QStringLiteral("1"));
+    QCOMPARE(w->ticms()->count(), 3);
+    done();
+}
+
+void TstPtributa::combosFollowTheRow()
+{
+    env = std::make_unique<fattest::WindowTestEnv>();
+    env->insert(QStringLiteral("geral.tributac"), {{"trib", "010"}, {"nome", "A"}, {"tipi", "2"}, {"ticms", "3"}});
+    env->insert(QStringLiteral("geral.tributac"), {{"trib", "020"}, {"nome", "B"}});
+    QVERIFY(open());
+    QCOMPARE(w->tipi()->currentText(), QStringLiteral("2- Isento"));
+    click(w, "Posterior");
+    QCOMPARE(w->tipi()->currentIndex(), -1);
+    QCOMPARE(w->ticms()->currentIndex(), -1);
+    click(w, "Anterior");
+    click(w, "IncluirSalvar");
+    click(w, "AlterarDesistir");
+    QCOMPARE(w->ticms()->currentText(), QStringLiteral("3- Outros"));
+    done();
+}
+
+void TstPtributa::reductionAboveHundredRefused()
+{
+    env = std::make_unique<fattest::WindowTestEnv>();
+    env->insert(QStringLiteral("geral.tributac"), {{"trib", "010"}, {"nome", "A"}, {"tipi", "1"}, {"ticms", "1"}});
+    QVERIFY(open());
+    click(w, "AlterarDesistir");
+    typeInto(w->redicms(), QStringLiteral("100,5"));
+    click(w, "IncluirSalvar");
+    QVERIFY(w->alterando());
+    QCOMPARE(env->messages().texts(), QStringList{Tributacao::redutorRecusado()});
+    typeInto(w->redicms(), QStringLiteral("33,33"));
+    click(w, "IncluirSalvar");
+    QVERIFY(w->browsing());
+    QCOMPARE(env->rows(QStringLiteral("geral.tributac")).first().decimal(QStringLiteral("redicms")),
+             *fat::Decimal::parse(u"33.33"));
+    done();
+}
+
+FAT_WINDOW_TEST_MAIN(TstPtributa)
 #include "tst_ptributa.moc"

@@ -1,0 +1,101 @@
+#include "lookup/pestados.h"
+#include "lookup/punidade.h"
+#include "lookupi_drive.h"
+
+#include "ui/workwindow.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QPointer>
+
+using namespace lookupi;
+using fat::lookup::Pestados;
+using fat::lookup::Punidade;
+
+// Units and states: the two windows that only add fields to the protocol.
+class TstPunidade : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<fattest::WindowTestEnv> env;
+    QPointer<fat::ui::TelaCadastro> w;
+
+private slots:
+    void init() { env = std::make_unique<fattest::WindowTestEnv>(); }
+    void cleanup()
+    {
+        delete w;
+        env.reset();
+    }
+
+    void newUnitMultipliesTheQuantity()
+    {
+        auto *u = openWindow<Punidade>("punidade");
+        w = u;
+        QVERIFY(u);
+        u->pages()->setCurrentIndex(1);
+        click(u, "IncluirSalvar");
+        QCOMPARE(u->opmultip()->checkedId(), 1);
+        typeInto(u->keyBox(), QStringLiteral("KG"));
+        typeInto(u->nameBox(), QStringLiteral("Quilo"));
+        click(u, "IncluirSalvar");
+        QVERIFY(u->browsing());
+        QCOMPARE(env->rows(QStringLiteral("geral.unidade")).first().decimal(QStringLiteral("multip")),
+                 fat::Decimal(1));
+    }
+
+    void choosingWeightStartsAnEdit()
+    {
+        env->insert(QStringLiteral("geral.unidade"), {{"unid", "KG"}, {"nome", "Quilo"}, {"multip", dec(1)}});
+        auto *u = openWindow<Punidade>("punidade");
+        w = u;
+        QVERIFY(u);
+        u->pages()->setCurrentIndex(1);
+        u->opmultip()->button(2)->click();
+        QVERIFY(u->alterando());
+        QCOMPARE(u->opmultip()->checkedId(), 2);
+        // Stored only by the save button.
+        QCOMPARE(env->rows(QStringLiteral("geral.unidade")).first().decimal(QStringLiteral("multip")),
+                 fat::Decimal(1));
+        click(u, "IncluirSalvar");
+        QCOMPARE(env->rows(QStringLiteral("geral.unidade")).first().decimal(QStringLiteral("multip")),
+                 fat::Decimal(2));
+    }
+
+    void stateCodeInCapitalsAndRatesZero()
+    {
+        auto *e = openWindow<Pestados>("pestados");
+        w = e;
+        QVERIFY(e);
+        QCOMPARE(e->disables(), fat::ui::Targets(fat::ui::Target::MenuBar));
+        e->pages()->setCurrentIndex(1);
+        click(e, "IncluirSalvar");
+        typeInto(e->keyBox(), QStringLiteral("sp"));
+        typeInto(e->nameBox(), QStringLiteral("Sao Paulo"));
+        click(e, "IncluirSalvar");
+        QVERIFY(e->browsing());
+        const auto row = env->rows(QStringLiteral("geral.estados")).first();
+        QCOMPARE(row.text(QStringLiteral("sigla")), QStringLiteral("SP"));
+        QCOMPARE(row.decimal(QStringLiteral("icms")), fat::Decimal());
+        QCOMPARE(row.decimal(QStringLiteral("iss")), fat::Decimal());
+        click(e, "Posterior");
+        QCOMPARE(env->messages().lastText(), QStringLiteral("Fim - Estados"));
+    }
+
+    void stateRatesStored()
+    {
+        auto *e = openWindow<Pestados>("pestados");
+        w = e;
+        QVERIFY(e);
+        e->pages()->setCurrentIndex(1);
+        click(e, "IncluirSalvar");
+        typeInto(e->keyBox(), QStringLiteral("RJ"));
+        typeInto(e->nameBox(), QStringLiteral("Rio"));
+        typeInto(e->icmsBox(), QStringLiteral("18,5"));
+        click(e, "IncluirSalvar");
+        QCOMPARE(env->rows(QStringLiteral("geral.estados")).first().decimal(QStringLiteral("icms")),
+                 *fat::Decimal::parse(u"18.5"));
+    }
+};
+
+FAT_WINDOW_TEST_MAIN(TstPunidade)
+#include "tst_punidade.moc"
