@@ -1,6 +1,7 @@
 #include "shell/windowregistry.h"
 
 #include "lookup/codetables.h"
+#include "shell/admin/adminwindows.h"
 #include "shell/datacare/datacarewindows.h"
 #include "lookup/lookuptables.h"
 
@@ -12,6 +13,7 @@ void registerAllWindows(WindowRegistry &registry)
     fat::lookup::registerCodeTableWindows(registry);
     fat::datacare::registerDataCareWindows(registry);
     fat::lookup::registerLookupWindows2(registry);
+    fat::admin::registerAdminWindows(registry);
 }
 
 } // namespace fat::shell

@@ -158,8 +158,7 @@ void ConfigRecordWindow::startEdit(bool fromControl)
     const auto row = currentRow();
     if (!row)
         return;
-    // Only the button takes the lock; an edit started from a control takes none.
-    if (!fromControl && !lockRow(row->id()))
+    if (!editStarting(*row, fromControl))
         return;
     alterando_ = true;
     fromControl_ = fromControl;
@@ -176,19 +175,7 @@ void ConfigRecordWindow::save()
         return;
     Row row = *stored;
     form_.collect(row);
-    WriteResult r;
-    try {
-        data::Transaction tx(db());
-        r = table().update(row);
-        if (r)
-            r = writeRelated(row);
-        if (!r)
-            tx.rollback();
-        else if (!tx.commit())
-            r = WriteResult::refused(WriteResult::Kind::Other, tx.error());
-    } catch (const data::DataError &e) {
-        r = WriteResult::refused(WriteResult::Kind::Other, e.message());
-    }
+    const WriteResult r = commit(row);
     if (!r) {
         // A refused save is reported and the typed values stay in edit.
         messages().message(this, QStringLiteral("ATENÇÃO !!!"),
@@ -203,12 +190,37 @@ void ConfigRecordWindow::save()
     saved(row);
 }
 
+bool ConfigRecordWindow::editStarting(const Row &row, bool fromControl)
+{
+    // Only the button takes the lock; an edit started from a control takes none.
+    return fromControl || lockRow(row.id());
+}
+
+WriteResult ConfigRecordWindow::commit(Row &row)
+{
+    WriteResult r;
+    try {
+        data::Transaction tx(db());
+        r = table().update(row);
+        if (r)
+            r = writeRelated(row);
+        if (!r)
+            tx.rollback();
+        else if (!tx.commit())
+            r = WriteResult::refused(WriteResult::Kind::Other, tx.error());
+    } catch (const data::DataError &e) {
+        r = WriteResult::refused(WriteResult::Kind::Other, e.message());
+    }
+    return r;
+}
+
 void ConfigRecordWindow::undo()
 {
     showRow();
     alterando_ = fromControl_ = false;
     releaseLocks();
     setButtons();
+    undone();
 }
 
 void ConfigRecordWindow::doisBotoes(int number)

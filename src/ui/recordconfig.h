@@ -43,6 +43,14 @@ protected:
     virtual void saved(const data::Row &) {}
     // Member: further writes of the save, in its transaction.
     virtual data::WriteResult writeRelated(const data::Row &) { return {}; }
+    // Member: takes what an edit needs before it starts; false leaves the window idle. The
+    // default locks the row in network mode when the edit starts from the button only.
+    virtual bool editStarting(const data::Row &row, bool fromControl);
+    // Member: the write of a save. The default writes the row as the controls show it and
+    // writeRelated in one transaction.
+    virtual data::WriteResult commit(data::Row &row);
+    // Member: run after an undo has shown the stored row again.
+    virtual void undone() {}
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
