@@ -39,6 +39,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    // The style's greyed text is nearly this grey: disabled pads and buttons would vanish.
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(QPalette::Disabled, role, QColor(112, 112, 112));
     setPalette(pal);
     setAutoFillBackground(true);
 
@@ -53,6 +56,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     layout->addWidget(bars_);
     area_ = new QMdiArea(central);
     area_->setBackground(QColor(192, 192, 192));
+    // A work window larger than the area stays reachable.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(area_, 1);
     setCentralWidget(central);
 
@@ -258,10 +264,16 @@ WorkWindow *Shell::openWindow(const QString &name, const ToolbarButton &opener, 
     if (opener.toolbar == MainToolbarName)
         w->setReleasesMainButton(true);
     if (main_ && !w->isWindow()) {
-        QMdiSubWindow *sub = main_->workArea()->addSubWindow(w);
+        // A window without a title gets no title bar: no close box, and it cannot be moved.
+        const Qt::WindowFlags flags = w->windowTitle().isEmpty() ? Qt::FramelessWindowHint : Qt::WindowFlags();
+        const QSize asked = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
+        QMdiSubWindow *sub = main_->workArea()->addSubWindow(w, flags);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
         sub->show();
+        // The frame sizes itself to the window's hint; keep the size the window asked for.
+        if (asked.isValid())
+            sub->resize(sub->size() - w->size() + asked.expandedTo(w->minimumSizeHint()));
     }
     w->show();
     w->openWork();

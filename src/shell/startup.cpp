@@ -29,7 +29,7 @@ bool findOrCreateInstallation(fat::data::Installation &out)
         const Messages::Answer answer = m.question(
             nullptr, Attention,
             QStringLiteral("Esta pasta não contém uma instalação do Faturamento:\n%1\n\n"
-                           "Deseja criar uma nova instalação (pastas e bancos de dados) em %2?")
+                           "Deseja criar uma nova instalação (pastas e bancos de dados) na pasta abaixo?\n%2")
                 .arg(QDir::toNativeSeparators(QDir::currentPath()), QDir::toNativeSeparators(out.root())),
             Messages::Buttons::YesNo, Messages::Answer::No);
         if (answer != Messages::Answer::Yes)

@@ -1,0 +1,120 @@
+#include "shell_fixture.h"
+
+#include "shell/mainmenu.h"
+#include "shell/toolbars.h"
+#include "ui/session.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+
+using namespace shelltest;
+using fat::shell::Shell;
+using fat::ui::Target;
+
+namespace {
+// A work window that may carry a title and ask for its own size, as the record windows do.
+class SizedWindow : public fat::ui::WorkWindow
+{
+public:
+    SizedWindow(const QString &title, QSize size, QWidget *parent) : fat::ui::WorkWindow(QStringLiteral("janela"), parent)
+    {
+        setDisables(Target::MenuBar);
+        setWindowTitle(title);
+        if (size.isValid())
+            resize(size);
+    }
+};
+
+// How far apart two colours look (grey levels).
+int distance(const QColor &a, const QColor &b)
+{
+    return std::abs(qGray(a.rgb()) - qGray(b.rgb()));
+}
+
+struct Run
+{
+    ShellEnv env;
+    std::unique_ptr<Shell> shell;
+    bool started = false;
+
+    Run()
+    {
+        env.addUser(QStringLiteral("ANA"), QStringLiteral("ana1"), fat::ui::UserRights::names());
+        shell = std::make_unique<Shell>(env.db());
+    }
+    void start() { started = startAs(*shell, QStringLiteral("ANA"), QStringLiteral("ana1")); }
+};
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void greyedBarsStayReadable();
+    void workWindowFrame_data();
+    void workWindowFrame();
+};
+
+void TestMainWindow::greyedBarsStayReadable()
+{
+    Run run;
+    registerFixture(run.shell->registry(), QStringLiteral("pcategor"),
+                                Target::MenuBar | Target::MainToolbar);
+    run.start();
+    QVERIFY(run.started);
+    QVERIFY(run.shell->openWindow(QStringLiteral("pcategor")));
+    QMenuBar *bar = run.shell->menu()->bar();
+    QVERIFY(!bar->isEnabled());
+    // A disabled menu bar shows its pads greyed, not gone.
+    const QPalette menuPal = bar->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+        QVERIFY2(distance(menuPal.color(QPalette::Disabled, role), menuPal.color(QPalette::Disabled, QPalette::Window)) >= 48,
+                 "greyed menu text on the main window's grey");
+    QToolButton *button = run.shell->mainToolbar()->button(4);
+    QVERIFY(!run.shell->mainToolbar()->isEnabled());
+    const QPalette buttonPal = button->palette();
+    QVERIFY(distance(buttonPal.color(QPalette::Disabled, QPalette::ButtonText),
+                     run.shell->mainWindow()->palette().color(QPalette::Window)) >= 48);
+}
+
+void TestMainWindow::workWindowFrame_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<bool>("frameless");
+
+    QTest::newRow("untitled, sized like a record window") << QString() << QSize(800, 420) << true;
+    QTest::newRow("untitled, own hint") << QString() << QSize() << true;
+    QTest::newRow("titled, sized") << QStringLiteral("Form1") << QSize(640, 300) << false;
+}
+
+void TestMainWindow::workWindowFrame()
+{
+    QFETCH(QString, title);
+    QFETCH(QSize, asked);
+    QFETCH(bool, frameless);
+
+    Run run;
+    run.shell->registry().add(QStringLiteral("janela"), [title, asked](QWidget *parent) {
+        return new SizedWindow(title, asked, parent);
+    });
+    run.start();
+    QVERIFY(run.started);
+    fat::ui::WorkWindow *w = run.shell->openWindow(QStringLiteral("janela"));
+    QVERIFY(w);
+    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    QVERIFY(sub);
+    // Untitled windows have no title bar, so no close box and no moving.
+    QCOMPARE(bool(sub->windowFlags() & Qt::FramelessWindowHint), frameless);
+    if (asked.isValid())
+        QCOMPARE(w->size(), asked);
+    else
+        QVERIFY(w->width() >= w->minimumSizeHint().width());
+    QVERIFY(w->close());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
