@@ -24,6 +24,7 @@ ui::RecordSpec Bancos::declaration()
     s.key = {QStringLiteral("codigo"), QStringLiteral("Código")};
     s.key.box = QStringLiteral("Text1");
     s.key.labelName = QStringLiteral("Label12");
+    s.key.digits = 3;
     s.name = {QStringLiteral("nome"), QStringLiteral("Nome")};
     s.name.box = QStringLiteral("Text3");
     s.singular = QStringLiteral("Bancos");
@@ -35,6 +36,18 @@ ui::RecordSpec Bancos::declaration()
     s.duplicateText = QStringLiteral("Banco %1 já cadastrado p/esta Empresa.");
     s.deleteRefusedText = QStringLiteral("Banco %1 não pode ser excluida.   Arquivo CONTAS utilizando este Banco.");
     s.deleteRefusedArg = ui::RecordSpec::RefusedArg::NameUpper;
+    s.duplicateRefusedText = QStringLiteral(
+        "Campo Banco NÃO INFORMADO   ou   CADASTRADO ANTERIORMENTE.Esta operação será desfeita.   ");
+    s.deleteQuestion = ui::RecordSpec::DeleteQuestion::KeyOnly;
+    s.boxChecks = false; // the code checks of an edit are the window's own (checkKey)
+    s.editButtonsOnEditPage = true;
+    const auto amount = [](const QVariant &v) { return ui::formatAmount(v.value<Decimal>(), 2); };
+    s.listColumns = {{QStringLiteral("codigo"), QStringLiteral("Código"), {}, false},
+                     {QStringLiteral("numero"), QStringLiteral("Banco"), {}, false},
+                     {QStringLiteral("nome"), QStringLiteral("Nome"), {}, false},
+                     {QStringLiteral("agenciaconta"), QStringLiteral("Agência/Conta"), {}, false,
+                      &ContasBancarias::agenciaConta},
+                     {QStringLiteral("saldo"), QStringLiteral("Saldo"), amount, false}};
     s.networkLetter = QChar(); // no locks in any mode
     s.companyField = QStringLiteral("empresa");
     return s;
@@ -44,7 +57,6 @@ Bancos::Bancos(QWidget *parent) : LookupWindow(declaration(), parent)
 {
     setDisables(ui::Target::MenuBar);
     pages()->setTabText(0, QStringLiteral("&Bancos"));
-    useNumericKey(3, [](qint64 n) { return n == 0 ? QString() : QString::number(n); });
 
     const auto add = [this](const char *field, const char *boxName, const QString &label) {
         ui::RecordBox b{QString::fromLatin1(field), label};
@@ -68,16 +80,6 @@ Bancos::Bancos(QWidget *parent) : LookupWindow(declaration(), parent)
     const int row = editLayout()->rowCount();
     editLayout()->addWidget(saldoLabel, row, 0);
     editLayout()->addWidget(saldo, row, 1);
-
-    // The list shows five columns.
-    const auto amount = [](const QVariant &v) { return ui::formatAmount(v.value<Decimal>(), 2); };
-    list_ = new ui::RowListModel({{QStringLiteral("codigo"), QStringLiteral("Código"), {}, false},
-                                  {QStringLiteral("numero"), QStringLiteral("Banco"), {}, false},
-                                  {QStringLiteral("nome"), QStringLiteral("Nome"), {}, false},
-                                  {QStringLiteral("agenciaconta"), QStringLiteral("Agência/Conta"), {}, false},
-                                  {QStringLiteral("saldo"), QStringLiteral("Saldo"), amount, false}},
-                                 this);
-    grid()->setModel(list_);
 
     auto *searchLabel = new QLabel(QStringLiteral("Pesquisa \nRápida "), listPage());
     search_ = new QLineEdit(listPage());
@@ -134,22 +136,8 @@ bool Bancos::checkKey()
     return failed.isEmpty();
 }
 
-void Bancos::atualiza_campos()
-{
-    LookupWindow::atualiza_campos();
-    QList<data::Row> shown = rows_;
-    for (data::Row &r : shown)
-        r.set(QStringLiteral("agenciaconta"), ContasBancarias::agenciaConta(r));
-    if (list_) {
-        list_->setRows(shown);
-        if (currentIndex() >= 0)
-            grid()->selectRow(currentIndex());
-    }
-}
-
 void Bancos::stateChanged()
 {
-    LookupWindow::stateChanged();
     // This window's tooltip reads "Ultimo", without the accent.
     QPushButton *last = button(QStringLiteral("Ultimo"));
     if (last->isEnabled())

@@ -2,10 +2,6 @@
 
 #include "lookup/lookupwindow.h"
 
-namespace fat::ui {
-class RowListModel;
-}
-
 namespace fat::lookup {
 
 // The bank accounts of the selected company, with a quick search by code. Opening it
@@ -25,7 +21,6 @@ public:
 protected:
     void novoRegistro(data::Row &row) override;
     bool checkKey() override;
-    void atualiza_campos() override;
     void stateChanged() override;
 
 private:
@@ -33,7 +28,6 @@ private:
     data::Row typedRow() const;
 
     QLineEdit *search_ = nullptr;
-    ui::RowListModel *list_ = nullptr;
 };
 
 } // namespace fat::lookup

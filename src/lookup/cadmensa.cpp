@@ -19,6 +19,9 @@ ui::RecordSpec Cadmensa::declaration()
     s.key = {QStringLiteral("codigo"), QStringLiteral("Código")};
     s.key.box = QStringLiteral("Tcodigo");
     s.key.labelName = QStringLiteral("Lcodigo");
+    // The code is shown and named as two characters, right-aligned.
+    s.key.digits = 2;
+    s.key.numberText = [](qint64 n) { return alignRight(QString::number(n), 2); };
     s.name = {QStringLiteral("mensagem"), QStringLiteral("Descrição")};
     s.name.box = QStringLiteral("TmensagemLinha");
     s.name.labelName = QStringLiteral("LmensagemLinha");
@@ -29,16 +32,17 @@ ui::RecordSpec Cadmensa::declaration()
     s.duplicateText = QStringLiteral("Mensagem %1 já cadastrada.");
     s.duplicateTrimmed = false;
     s.deleteRefusedText = QStringLiteral("Mensagem %1 não pode ser excluida. Nota fiscal utilizando esta mensagem.");
-    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::Code;
+    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::CodeAsShown;
+    s.duplicateRefusedText = QStringLiteral(
+        "Campo Código NÃO INFORMADO   ou   CADASTRADO ANTERIORMENTE.Esta operação será desfeita.   ");
+    s.deleteQuestion = ui::RecordSpec::DeleteQuestion::KeyOnly;
+    s.deleteQuestionKeyTrimmed = false;
     s.focusGridAfterMove = false;
     return s;
 }
 
 Cadmensa::Cadmensa(QWidget *parent) : LookupWindow(declaration(), parent)
 {
-    // The code is shown and named as two characters, right-aligned.
-    useNumericKey(2, [](qint64 n) { return n == 0 ? QString() : alignRight(QString::number(n), 2); });
-
     // One page, no list; the text is a memo of several lines with no handlers of its own.
     pages()->setTabVisible(0, false);
     pages()->setTabText(1, QStringLiteral("Mensagens"));
@@ -70,11 +74,11 @@ bool Cadmensa::presalva()
         ui::messages().message(this, QStringLiteral("Atenção ..."), text, ui::Messages::Icon::Critical);
         ok = false;
     };
-    const qint64 code = typedNumber();
-    if (code == 0)
+    const QString code = typedKey();
+    if (code.isEmpty())
         stop(QStringLiteral("Código - não informado."));
-    else if (liveCodeExists(code))
-        stop(spec().duplicateText.arg(keyText(code)));
+    else if (duplicateAtSave(code))
+        stop(spec().duplicateText.arg(code));
     if (texto_->toPlainText().trimmed().isEmpty())
         stop(QStringLiteral("Descrição - não informado."));
     return ok;
@@ -82,7 +86,6 @@ bool Cadmensa::presalva()
 
 void Cadmensa::stateChanged()
 {
-    LookupWindow::stateChanged();
     if (pages()->currentIndex() != 1)
         pages()->setCurrentIndex(1);
 }

@@ -20,6 +20,7 @@ ui::RecordSpec Pcustos::declaration()
     s.window = QStringLiteral("pcustos");
     s.table = QStringLiteral("geral.custos");
     s.key = {QStringLiteral("custo"), QStringLiteral("Centro de Custos"), QStringLiteral("99999.999.999")};
+    s.key.blankWhen = [](const QString &code) { return CustoTree::isBlank(code); };
     s.name = {QStringLiteral("nome"), QStringLiteral("Nome")};
     s.singular = QStringLiteral("Centro de Custo");
     s.gender = ui::Gender::Masculine;
@@ -38,7 +39,6 @@ ui::RecordSpec Pcustos::declaration()
 Pcustos::Pcustos(QWidget *parent) : LookupWindow(declaration(), parent)
 {
     pages()->setTabText(0, QStringLiteral("&Centros de Custo"));
-    blankKeyWhen([](const QString &code) { return CustoTree::isBlank(code); });
 
     // Shown but never enabled, bound to nothing.
     auto *tomadorLabel = new QLabel(QStringLiteral("Tomador/Construção Civil"), editPage());
@@ -67,19 +67,17 @@ bool Pcustos::parentExists(const QString &code) const
     return table().first(f).has_value();
 }
 
-bool Pcustos::presalva()
+bool Pcustos::checksAtSave()
 {
-    bool ok = LookupWindow::presalva();
-    const QString code = form().find(QStringLiteral("custo"))->read().toString();
-    if (!code.isEmpty()) {
-        const auto result = CustoTree::check(code, [this](const QString &c) { return parentExists(c); });
-        if (result != CustoTree::Result::Ok) {
-            ui::messages().message(this, QStringLiteral("Atenção !!!"),
-                                   CustoTree::text(result, QStringLiteral("Código")), ui::Messages::Icon::Critical);
-            ok = false;
-        }
-    }
-    return ok;
+    const QString code = typedKey();
+    if (code.isEmpty())
+        return true;
+    const auto result = CustoTree::check(code, [this](const QString &c) { return parentExists(c); });
+    if (result == CustoTree::Result::Ok)
+        return true;
+    ui::messages().message(this, QStringLiteral("Atenção !!!"), CustoTree::text(result, QStringLiteral("Código")),
+                           ui::Messages::Icon::Critical);
+    return false;
 }
 
 bool Pcustos::checkKey()
@@ -87,7 +85,7 @@ bool Pcustos::checkKey()
     // While an existing row is edited the tree is tested whether or not the code changed.
     if (!alterando())
         return true;
-    const QString code = form().find(QStringLiteral("custo"))->read().toString();
+    const QString code = typedKey();
     if (code.isEmpty())
         return true; // the protocol's test reports it
     const auto result = CustoTree::check(code, [this](const QString &c) { return parentExists(c); });

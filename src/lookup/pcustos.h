@@ -13,10 +13,9 @@ public:
     explicit Pcustos(QWidget *parent = nullptr);
     static ui::RecordSpec declaration();
 
-    bool presalva() override;
-
 protected:
     bool checkKey() override;
+    bool checksAtSave() override;
 
 private:
     bool parentExists(const QString &code) const;

@@ -24,7 +24,12 @@ ui::RecordSpec Pestados::declaration()
     s.keyEnding = ui::Gender::Feminine;
     s.duplicateText = QStringLiteral("Sigla %1 já cadastrada.");
     s.deleteRefusedText = QStringLiteral("Sigla %1 não pode ser excluida.   Arquivo XXX utilizando esta sigla.");
-    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::Code;
+    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::CodeUpper;
+    s.saveKeyEnding = ui::Gender::Feminine;
+    s.duplicateRefusedText = QStringLiteral(
+        "Campo Sigla NÃO INFORMADA  ou   CADASTRADA ANTERIORMENTE.Esta operação será desfeita.   ");
+    s.nameCheckTitle = QStringLiteral("Atenção ...");
+    s.lockOnFocus = false; // only the edit and delete buttons lock
     return s;
 }
 

@@ -18,6 +18,7 @@ ui::RecordSpec Pnatoper::declaration()
     s.table = QStringLiteral("geral.natopera");
     s.key = {QStringLiteral("nato"), QStringLiteral("Código")};
     s.key.box = QStringLiteral("Tcodi");
+    s.key.digits = 5;
     s.name = {QStringLiteral("nome"), QStringLiteral("Nome ")};
     s.singular = QStringLiteral("Natureza da Operação");
     s.gender = ui::Gender::Feminine;
@@ -28,6 +29,9 @@ ui::RecordSpec Pnatoper::declaration()
     s.deleteRefusedText =
         QStringLiteral("Código %1 não pode ser excluido.   Arquivo XXX utilizando esta NATUREZA DA OPERAÇÃO.");
     s.deleteRefusedArg = ui::RecordSpec::RefusedArg::Code;
+    s.duplicateRefusedText = QStringLiteral(
+        "Campo Código NÃO INFORMADO  ou   CADASTRADO ANTERIORMENTE.Esta operação será desfeita.   ");
+    s.deleteQuestion = ui::RecordSpec::DeleteQuestion::NounOnly;
     s.focusGridAfterMove = false;
     return s;
 }
@@ -35,7 +39,6 @@ ui::RecordSpec Pnatoper::declaration()
 Pnatoper::Pnatoper(QWidget *parent) : LookupWindow(declaration(), parent)
 {
     setDisables(ui::Target::MenuBar);
-    useNumericKey(5, [](qint64 n) { return n == 0 ? QString() : QString::number(n); });
 
     auto *caption = new QLabel(QStringLiteral("Código da tributação"), editPage());
     codtrib_ = new QComboBox(editPage());
@@ -78,7 +81,6 @@ void Pnatoper::atuacampos()
 
 void Pnatoper::atualiza_campos()
 {
-    LookupWindow::atualiza_campos();
     atuacampos();
 }
 

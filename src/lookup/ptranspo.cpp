@@ -27,6 +27,8 @@ ui::RecordSpec Ptranspo::declaration()
     s.key = {QStringLiteral("transp"), QStringLiteral("Código")};
     s.key.box = QStringLiteral("Tcodi");
     s.key.labelName = QStringLiteral("Lcodi");
+    s.key.digits = 3;
+    s.key.numberText = &Transportadoras::codigo3;
     s.name = {QStringLiteral("nome"), QStringLiteral("Nome ")};
     s.singular = QStringLiteral("transportadora");
     s.gender = ui::Gender::Feminine;
@@ -37,7 +39,10 @@ ui::RecordSpec Ptranspo::declaration()
     s.duplicateText = QStringLiteral("Código %1 já cadastrado.");
     s.deleteRefusedText =
         QStringLiteral("Código %1 não pode ser excluido.   Arquivo XXX utilizando esta TRANSPORTADORA.");
-    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::Code;
+    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::CodeAsShown;
+    s.duplicateRefusedText = QStringLiteral(
+        "Campo Código NÃO INFORMADO  ou   CADASTRADO ANTERIORMENTE.Esta operação será desfeita.   ");
+    s.deleteQuestionKeyTrimmed = false;
     s.focusGridAfterMove = false;
     return s;
 }
@@ -45,7 +50,6 @@ ui::RecordSpec Ptranspo::declaration()
 Ptranspo::Ptranspo(QWidget *parent) : LookupWindow(declaration(), parent)
 {
     setDisables(ui::Target::MenuBar);
-    useNumericKey(3, [](qint64 n) { return n == 0 ? QString() : Transportadoras::codigo3(n); });
 
     addTextBox({QStringLiteral("ende"), QStringLiteral("Endereço")});
     QLineEdit *muni = addTextBox({QStringLiteral("muni"), QStringLiteral("Município")});
@@ -115,16 +119,13 @@ bool Ptranspo::checkBox(const ui::FieldBinding &binding)
     return false;
 }
 
-bool Ptranspo::presalva()
+bool Ptranspo::checksAtSave()
 {
-    bool ok = LookupWindow::presalva();
-    const ui::FieldBinding *cgc = form().find(QStringLiteral("cgc"));
-    if (cgcRefused(*cgc)) {
-        ui::messages().message(this, QStringLiteral("Atenção ..."), QStringLiteral("CGC inválido."),
-                               ui::Messages::Icon::Critical);
-        ok = false;
-    }
-    return ok;
+    if (!cgcRefused(*form().find(QStringLiteral("cgc"))))
+        return true;
+    ui::messages().message(this, QStringLiteral("Atenção ..."), QStringLiteral("CGC inválido."),
+                           ui::Messages::Icon::Critical);
+    return false;
 }
 
 void Ptranspo::actionEnded()

@@ -19,9 +19,8 @@ public:
     QLineEdit *cgcBox() const { return cgc_; }
     QComboBox *estados() const { return esta_; }
 
-    bool presalva() override;
-
 protected:
+    bool checksAtSave() override;
     bool checkBox(const ui::FieldBinding &binding) override;
     void actionEnded() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

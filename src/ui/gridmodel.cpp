@@ -49,6 +49,8 @@ QVariant RowListModel::data(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_.size())
         return {};
     const GridColumn &c = columns_.at(index.column());
+    if (c.fromRow)
+        return c.fromRow(rows_.at(index.row()));
     const QVariant v = rows_.at(index.row()).value(c.field);
     return c.format ? c.format(v) : displayValue(v);
 }

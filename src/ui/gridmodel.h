@@ -17,6 +17,8 @@ struct GridColumn
     QString header;
     std::function<QString(const QVariant &)> format; // none: the text as stored
     bool editable = false;
+    // A read-only column computed from the whole row (its field is then only a name).
+    std::function<QString(const data::Row &)> fromRow = {};
 };
 
 QString displayValue(const QVariant &value);

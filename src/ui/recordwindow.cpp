@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -61,12 +62,18 @@ void TelaCadastro::buildWidgets()
     listPage_ = new QWidget;
     listPage_->setObjectName(QStringLiteral("Page1"));
     auto *listLayout = new QVBoxLayout(listPage_);
-    QList<GridColumn> cols;
-    const QString mask = spec_.key.mask;
-    GridColumn keyCol{spec_.key.field, spec_.keyHeader, {}, false};
-    if (!mask.isEmpty())
-        keyCol.format = [mask](const QVariant &v) { return applyMask(v.toString(), mask); };
-    cols << keyCol << GridColumn{spec_.name.field, QStringLiteral("Nome"), {}, false};
+    QList<GridColumn> cols = spec_.listColumns;
+    if (cols.isEmpty())
+        cols << GridColumn{spec_.key.field, spec_.keyHeader, {}, false}
+             << GridColumn{spec_.name.field, QStringLiteral("Nome"), {}, false};
+    for (GridColumn &c : cols) {
+        if (c.field != spec_.key.field || c.format || c.fromRow)
+            continue;
+        if (numericKey())
+            c.format = [this](const QVariant &v) { return keyText(v); };
+        else if (const QString mask = spec_.key.mask; !mask.isEmpty())
+            c.format = [mask](const QVariant &v) { return applyMask(v.toString(), mask); };
+    }
     model_ = new RowListModel(cols, this);
     grid_ = new QTableView;
     grid_->setObjectName(QStringLiteral("Grid1"));
@@ -90,6 +97,8 @@ void TelaCadastro::buildWidgets()
     editLayout_ = new QGridLayout;
     editOuter->addLayout(editLayout_);
     editOuter->addStretch();
+    auto *editButtons = new QHBoxLayout;
+    editOuter->addLayout(editButtons);
 
     pages_->addTab(listPage_, u'&' + spec_.plural);
     pages_->addTab(editPage_, QStringLiteral("&Atualização"));
@@ -104,8 +113,10 @@ void TelaCadastro::buildWidgets()
     for (const char *name : {"IncluirSalvar", "AlterarDesistir", "Excluir"}) {
         QPushButton *b = makeButton(QString::fromLatin1(name));
         oito_->addButton(b, n++);
-        buttons->addWidget(b);
+        (spec_.editButtonsOnEditPage ? editButtons : buttons)->addWidget(b);
     }
+    if (spec_.editButtonsOnEditPage)
+        editButtons->addStretch();
     setPicture(oito_->button(1), QStringLiteral("wznew.bmp"));
     setPicture(oito_->button(2), QStringLiteral("wzedit.bmp"));
     setPicture(oito_->button(3), QStringLiteral("wzdelete.bmp"));
@@ -156,7 +167,19 @@ QLineEdit *TelaCadastro::addTextBox(const RecordBox &box)
     const data::FieldDef *f = tableDef().field(box.field);
     if (!f)
         throw data::DataError(QStringLiteral("%1: no field %2").arg(tableName(), box.field));
-    form_.bindText(*f, edit, box.mask, box.upperCase);
+    FieldBinding &binding = form_.bindText(*f, edit, box.mask, box.upperCase);
+    if (box.field == spec_.key.field && box.digits > 0) {
+        // The box holds the digits; the row holds the number.
+        edit->setMaxLength(box.digits);
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(box.digits)), edit));
+        binding.read = [edit]() -> QVariant { return QVariant::fromValue(Decimal(edit->text().toLongLong())); };
+        binding.write = [edit](const QVariant &v) {
+            const qint64 n = v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toInteger()
+                                                                           : v.toString().trimmed().toLongLong();
+            edit->setText(n == 0 ? QString() : QString::number(n));
+        };
+    }
     const int row = box.field == spec_.key.field ? 0 : box.field == spec_.name.field ? 1 : editRow_++;
     editLayout_->addWidget(label, row, 0);
     editLayout_->addWidget(edit, row, 1);
@@ -309,11 +332,37 @@ void TelaCadastro::posiciona_cursor()
 {
     keyBox_->setFocus(Qt::OtherFocusReason);
     keyBox_->selectAll();
+    // Checked when left, even when it held the focus already (no focus-in then).
+    pendingCheck_ = keyBox_;
 }
 
 QString TelaCadastro::typedKey() const
 {
-    return form_.find(spec_.key.field)->read().toString();
+    const QString typed = keyText(form_.find(spec_.key.field)->read());
+    if (spec_.key.blankWhen && spec_.key.blankWhen(typed))
+        return QString();
+    return typed;
+}
+
+qint64 TelaCadastro::typedNumber() const
+{
+    return numericKey() ? keyBox_->text().toLongLong() : 0;
+}
+
+QString TelaCadastro::keyText(qint64 number) const
+{
+    if (number == 0)
+        return QString();
+    return spec_.key.numberText ? spec_.key.numberText(number) : QString::number(number);
+}
+
+QString TelaCadastro::keyText(const QVariant &value) const
+{
+    if (!numericKey())
+        return value.toString();
+    if (value.metaType() == QMetaType::fromType<Decimal>())
+        return keyText(value.value<Decimal>().toInteger());
+    return keyText(value.toString().trimmed().toLongLong());
 }
 
 QString TelaCadastro::typedName() const
@@ -331,6 +380,11 @@ QString TelaCadastro::keyMessage(const QString &label, bool duplicate, Gender en
 
 bool TelaCadastro::duplicateAtSave(const QString &typed)
 {
+    if (numericKey()) {
+        Filter f = companyFilter();
+        f.equal(spec_.key.field, QVariant::fromValue(Decimal(typedNumber())));
+        return table().first(f).has_value();
+    }
     if (!spec_.duplicateTrimmed) {
         Filter f = companyFilter();
         f.equal(spec_.key.field, typed);
@@ -348,16 +402,16 @@ bool TelaCadastro::presalva()
     tudo_ok_ = true;
     const QString key = typedKey();
     if (key.trimmed().isEmpty()) {
-        messages().message(this, AtencaoDots, keyMessage(spec_.key.label, false, Gender::Masculine),
+        messages().message(this, AtencaoDots, keyMessage(spec_.key.label, false, spec_.saveKeyEnding),
                            Messages::Icon::Critical);
         tudo_ok_ = false;
     } else if (duplicateAtSave(key)) {
-        // The untrimmed test names the key with the field's full width.
+        // The untrimmed test names the key with the field's full width, a number as shown.
         const int width = tableDef().field(spec_.key.field)->width;
-        messages().message(this, AtencaoDots,
-                           spec_.duplicateText.arg(spec_.duplicateTrimmed ? key.trimmed()
-                                                                          : key.leftJustified(width, u' ', true)),
-                           Messages::Icon::Critical);
+        const QString shown = spec_.duplicateTrimmed ? key.trimmed()
+                              : numericKey()         ? key
+                                                     : key.leftJustified(width, u' ', true);
+        messages().message(this, AtencaoDots, spec_.duplicateText.arg(shown), Messages::Icon::Critical);
         tudo_ok_ = false;
     }
     if (typedName().trimmed().isEmpty()) {
@@ -365,6 +419,8 @@ bool TelaCadastro::presalva()
                            Messages::Icon::Critical);
         tudo_ok_ = false;
     }
+    const bool more = checksAtSave();
+    tudo_ok_ = tudo_ok_ && more;
     return tudo_ok_;
 }
 
@@ -373,12 +429,21 @@ void TelaCadastro::erro_update(const WriteResult &result)
     QString refused;
     if (result.kind == WriteResult::Kind::DeleteRefused) {
         const auto row = currentRow();
-        const QString arg = spec_.deleteRefusedArg == RecordSpec::RefusedArg::NameUpper
-                                ? (row ? row->text(spec_.name.field) : typedName()).trimmed().toUpper()
-                                : (row ? row->text(spec_.key.field) : typedKey()).trimmed();
+        const QString key = row ? keyText(row->value(spec_.key.field)) : typedKey();
+        QString arg;
+        switch (spec_.deleteRefusedArg) {
+        case RecordSpec::RefusedArg::NameUpper:
+            arg = (row ? row->text(spec_.name.field) : typedName()).trimmed().toUpper();
+            break;
+        case RecordSpec::RefusedArg::Code: arg = key.trimmed(); break;
+        case RecordSpec::RefusedArg::CodeUpper: arg = key.trimmed().toUpper(); break;
+        case RecordSpec::RefusedArg::CodeAsShown: arg = key; break;
+        }
         refused = spec_.deleteRefusedText.arg(arg);
     }
-    const QString text = refusalText(result, spec_.name.label, refused);
+    QString text = refusalText(result, spec_.name.label, refused);
+    if (result.kind == WriteResult::Kind::DuplicateKey && !spec_.duplicateRefusedText.isEmpty())
+        text = spec_.duplicateRefusedText;
     if (!text.isEmpty())
         messages().message(this, AtencaoUpper, text, Messages::Icon::Critical);
 }
@@ -401,16 +466,20 @@ bool TelaCadastro::checkKeyBox()
 {
     if (!incluindo_ && !alterando_)
         return true;
-    const QString typed = typedKey();
+    const FieldBinding *binding = form_.find(spec_.key.field);
+    const QVariant typed = binding->read();
     const auto row = currentRow();
-    const QString stored = row ? row->text(spec_.key.field) : QString();
-    if (!incluindo_ && typed == stored)
+    // A number is compared as a number, a text over the field's width as typed.
+    const QVariant stored = !row ? QVariant() : numericKey() ? row->value(spec_.key.field)
+                                                             : QVariant(row->text(spec_.key.field));
+    const bool unchanged = numericKey() ? keyText(typed) == keyText(stored) : typed.toString() == stored.toString();
+    if (!incluindo_ && unchanged)
         return true;
     const auto restore = [&] {
-        form_.find(spec_.key.field)->write(stored);
+        binding->write(numericKey() || row ? stored : QVariant(QString()));
         keyBox_->setFocus(Qt::OtherFocusReason);
     };
-    if (!typed.trimmed().isEmpty()) {
+    if (!typedKey().trimmed().isEmpty()) {
         if (incluindo_)
             return true; // presalva reports a live row at the save
         Filter f = companyFilter();
@@ -436,7 +505,7 @@ bool TelaCadastro::checkNameBox()
 {
     if (!alterando_ || !typedName().trimmed().isEmpty())
         return true;
-    messages().message(this, AtencaoExcl, keyMessage(spec_.name.label, false, Gender::Masculine),
+    messages().message(this, spec_.nameCheckTitle, keyMessage(spec_.name.label, false, Gender::Masculine),
                        Messages::Icon::Critical);
     const auto row = currentRow();
     form_.find(spec_.name.field)->write(row ? row->value(spec_.name.field) : QVariant());
@@ -455,10 +524,15 @@ bool TelaCadastro::checkLeaving(QWidget *box)
         return true;
     checking_ = true;
     bool ok = true;
-    if (box == keyBox_)
-        ok = checkKeyBox();
-    else if (box == nameBox_)
-        ok = checkNameBox();
+    if (box == keyBox_) {
+        ok = !spec_.boxChecks || checkKeyBox();
+        if (ok && !checkKey()) {
+            keyBox_->setFocus(Qt::OtherFocusReason);
+            ok = false;
+        }
+    } else if (box == nameBox_) {
+        ok = !spec_.boxChecks || checkNameBox();
+    }
     else if (const FieldBinding *b = form_.find(box))
         ok = checkBox(*b);
     checking_ = false;
@@ -486,7 +560,8 @@ bool TelaCadastro::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         if (!checking_) {
             pendingCheck_ = box;
-            bloqueio();
+            if (spec_.lockOnFocus)
+                bloqueio();
         }
         break;
     case QEvent::FocusOut: {
@@ -617,9 +692,12 @@ void TelaCadastro::backToRegAtual(const QString &title)
 
 void TelaCadastro::save()
 {
-    if (incluindo_ && !presalva()) {
-        posiciona_cursor();
-        return;
+    if (incluindo_) {
+        tudo_ok_ = presalva();
+        if (!tudo_ok_) {
+            posiciona_cursor();
+            return;
+        }
     }
     std::optional<Row> old;
     if (incluindo_) {
@@ -676,9 +754,14 @@ void TelaCadastro::remove()
         return;
     if (!lockRow(row->id()))
         return;
-    const QString q = QStringLiteral("Confirma exclusão - %1: %2/%3")
-                          .arg(spec_.deleteNoun, row->text(spec_.key.field).trimmed(),
-                               row->text(spec_.name.field).trimmed());
+    QString key = keyText(numericKey() ? row->value(spec_.key.field) : QVariant(row->text(spec_.key.field)));
+    if (spec_.deleteQuestionKeyTrimmed)
+        key = key.trimmed();
+    QString q = QStringLiteral("Confirma exclusão - %1: ").arg(spec_.deleteNoun);
+    if (spec_.deleteQuestion == RecordSpec::DeleteQuestion::KeyAndName)
+        q += key + u'/' + row->text(spec_.name.field).trimmed();
+    else if (spec_.deleteQuestion == RecordSpec::DeleteQuestion::KeyOnly)
+        q += key;
     if (messages().question(this, AtencaoExcl, q, Messages::Buttons::YesNo, Messages::Answer::No)
         == Messages::Answer::Yes) {
         WriteResult r;

@@ -33,14 +33,25 @@ struct RecordBox
     QString label;     // "Categoria"
     QString mask;      // display mask whose literals are not stored ("XX.XX.XX.XX")
     bool upperCase = false;
+    // A numeric key of up to `digits` digits, held as a Decimal and compared as a number;
+    // 0 counts as blank. `numberText` shows it in the list and in the protocol's texts
+    // ("  7"); the plain number when none.
+    int digits = 0;
+    std::function<QString(qint64)> numberText;
+    // The typed key counts as blank when this says so (an all-zero code), besides empty.
+    std::function<bool(const QString &)> blankWhen;
 };
 
 // What a record window declares: its table and key, nouns, labels, texts and settings.
 // Texts with %1 take the value the protocol names (typed key, name or code).
 struct RecordSpec
 {
-    enum class RefusedArg { NameUpper, Code };
+    // The delete-refused text's value: the name in capitals, the key trimmed, the key trimmed
+    // in capitals, or the key as shown ("  7").
+    enum class RefusedArg { NameUpper, Code, CodeUpper, CodeAsShown };
     enum class EditStart { Click, Keystroke };
+    // What the delete question names after the noun.
+    enum class DeleteQuestion { KeyAndName, KeyOnly, NounOnly };
 
     QString window; // "pcategor"
     QString table;  // "geral.categori"
@@ -61,6 +72,16 @@ struct RecordSpec
     EditStart editStart = EditStart::Click;
     bool openOnEditPageWhenEmpty = false;
     bool focusGridAfterMove = true;
+    Gender saveKeyEnding = Gender::Masculine; // "não informado." of presalva's key test
+    // The commit refused for a duplicate key; the protocol's text with the name's label when empty.
+    QString duplicateRefusedText;
+    DeleteQuestion deleteQuestion = DeleteQuestion::KeyAndName;
+    bool deleteQuestionKeyTrimmed = true; // false: the key as shown ("  7")
+    QString nameCheckTitle = QStringLiteral("Atenção !!!"); // the name box's message
+    bool lockOnFocus = true;  // bloqueio when a box gets the focus
+    bool boxChecks = true;    // the protocol's tests of the key and name boxes when left
+    bool editButtonsOnEditPage = false; // OitoBotoes on the edit page instead of below the pages
+    QList<GridColumn> listColumns; // the list's columns; the key and "Nome" when empty
 };
 
 // The record-window protocol: a list page and the edit page "Atualização", the command
@@ -102,6 +123,8 @@ public:
     // The protocol's methods.
     void troca_figura();
     void posiciona_cursor();
+    // Runs the protocol's tests, then checksAtSave; tudo_ok keeps the result of the save's
+    // presalva, overridden or not.
     virtual bool presalva();
     void erro_update(const data::WriteResult &result);
     bool bloqueio();
@@ -126,7 +149,14 @@ protected:
     // Member: further checks when a box is left while including or editing; false keeps
     // the focus in the box (the message is the member's).
     virtual bool checkBox(const FieldBinding &binding);
-    // Member: the duplicate test of presalva (the reference searches the trimmed key).
+    // Member: checks of the key box after the protocol's, when the box is left and before an
+    // OitoBotoes action, while including or editing; false keeps the focus in the box.
+    virtual bool checkKey() { return true; }
+    // Member: further checks of presalva, after the protocol's; each failing one shows its
+    // message; false refuses the save.
+    virtual bool checksAtSave() { return true; }
+    // Member: the duplicate test of presalva (the reference searches the trimmed key; a
+    // numeric key is searched as a number).
     virtual bool duplicateAtSave(const QString &typedKey);
     // Member: what else the state sets after troca_figura (extra buttons and boxes).
     virtual void stateChanged() {}
@@ -147,8 +177,14 @@ protected:
     void reload(qint64 keepId = 0);
     void setCurrent(int index);
     void showCurrent();
+    // The typed key as the protocol's texts show it; empty when blank.
     QString typedKey() const;
     QString typedName() const;
+    bool numericKey() const { return spec_.key.digits > 0; }
+    qint64 typedNumber() const;
+    // A stored or typed key value as the protocol's texts show it (empty for a blank number).
+    QString keyText(const QVariant &value) const;
+    QString keyText(qint64 number) const;
     QString keyMessage(const QString &label, bool duplicate, Gender ending) const;
     data::Filter companyFilter() const;
     bool runPendingCheck();
