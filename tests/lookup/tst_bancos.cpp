@@ -45,6 +45,8 @@ private slots:
     void searchGoesToTheExactCode();
     void editRunsTheCodeChecks();
     void newAccountStampedWithCompany();
+    void editButtonsOnTheEditPage();
+    void editTestsNoOtherBox();
 };
 
 void TstBancos::agenciaConta_data()
@@ -239,6 +241,33 @@ void TstBancos::newAccountStampedWithCompany()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().text(QStringLiteral("empresa")), QStringLiteral("  2"));
     QCOMPARE(rows.first().decimal(QStringLiteral("saldo")), fat::Decimal());
+}
+
+void TstBancos::editButtonsOnTheEditPage()
+{
+    Accounts a;
+    QVERIFY(a.open());
+    for (const char *name : {"IncluirSalvar", "AlterarDesistir", "Excluir"})
+        QVERIFY2(a.w->editPage()->isAncestorOf(a.w->button(QString::fromLatin1(name))), name);
+    for (const char *name : {"Anterior", "Final"})
+        QVERIFY2(!a.w->pages()->isAncestorOf(a.w->button(QString::fromLatin1(name))), name);
+}
+
+void TstBancos::editTestsNoOtherBox()
+{
+    Accounts a;
+    a.add("  2", 1, "Um");
+    QVERIFY(a.open());
+    a.w->pages()->setCurrentIndex(1);
+    click(a.w, "AlterarDesistir");
+    QLineEdit *nome = a.w->box(QStringLiteral("nome"));
+    typeInto(nome, QString());
+    QTest::keyClick(nome, Qt::Key_Tab);
+    QVERIFY(a.env.messages().shown.isEmpty());
+    click(a.w, "IncluirSalvar");
+    QVERIFY(a.w->browsing());
+    QVERIFY(a.env.messages().shown.isEmpty());
+    QCOMPARE(a.env.rows(ContasBancarias::table()).first().text(QStringLiteral("nome")), QString());
 }
 
 FAT_WINDOW_TEST_MAIN(TstBancos)

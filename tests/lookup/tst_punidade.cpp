@@ -2,6 +2,7 @@
 #include "lookup/punidade.h"
 #include "lookupi_drive.h"
 
+#include "data/lockmanager.h"
 #include "ui/workwindow.h"
 
 #include <QAbstractButton>
@@ -94,6 +95,52 @@ private slots:
         click(e, "IncluirSalvar");
         QCOMPARE(env->rows(QStringLiteral("geral.estados")).first().decimal(QStringLiteral("icms")),
                  *fat::Decimal::parse(u"18.5"));
+    }
+
+    void stateMessagesWording()
+    {
+        env->insert(QStringLiteral("geral.estados"), {{"sigla", "SP"}, {"nome", "Sao Paulo"}});
+        auto *e = openWindow<Pestados>("pestados");
+        w = e;
+        QVERIFY(e);
+        e->pages()->setCurrentIndex(1);
+        click(e, "AlterarDesistir");
+        typeInto(e->nameBox(), QString());
+        QTest::keyClick(e->nameBox(), Qt::Key_Tab);
+        QCOMPARE(env->messages().lastText(), QStringLiteral("Nome - não informado."));
+        QCOMPARE(env->messages().shown.last().title, QStringLiteral("Atenção ..."));
+        QVERIFY(e->nameBox()->hasFocus());
+        click(e, "AlterarDesistir");
+        env->messages().clear();
+        click(e, "IncluirSalvar");
+        click(e, "IncluirSalvar");
+        QCOMPARE(env->messages().texts(), (QStringList{"Sigla - não informada.", "Nome - não informado."}));
+        QVERIFY(e->incluindo());
+    }
+
+    void stateBoxesTakeNoLock()
+    {
+        const qint64 id = env->insert(QStringLiteral("geral.estados"), {{"sigla", "SP"}, {"nome", "Sao Paulo"}});
+        env->setRedemono(QStringLiteral("R"));
+        auto holder = env->holdRowLock(QStringLiteral("geral.estados"), id);
+        QVERIFY(holder);
+        env->db().locks().setTries(1);
+        auto *e = openWindow<Pestados>("pestados");
+        w = e;
+        QVERIFY(e);
+        e->pages()->setCurrentIndex(1);
+        for (QLineEdit *box : {e->keyBox(), e->nameBox(), e->icmsBox()}) {
+            box->setFocus(Qt::TabFocusReason);
+            QTest::mouseClick(box, Qt::LeftButton);
+            QVERIFY(env->messages().shown.isEmpty());
+            QVERIFY(e->alterando());
+            click(e, "AlterarDesistir");
+            QVERIFY(e->browsing());
+        }
+        // The edit button still locks.
+        click(e, "AlterarDesistir");
+        QVERIFY(e->browsing());
+        QCOMPARE(env->messages().lastText(), QStringLiteral("Registro sendo utilizado por outra estação"));
     }
 };
 

@@ -18,7 +18,26 @@ using Answer = fat::ui::Messages::Answer;
 
 namespace {
 const QString Categori = QStringLiteral("geral.categori");
-}
+
+// Members adding their own tests to the save of an inclusion: through the hook, or by
+// overriding presalva whole.
+class CategoriesWithSaveCheck : public Pcategor
+{
+public:
+    bool checksAtSave() override
+    {
+        fat::ui::messages().message(this, QStringLiteral("Atenção ..."), QStringLiteral("Regra do membro."),
+                                    Icon::Critical);
+        return false;
+    }
+};
+
+class CategoriesOwnPresalva : public Pcategor
+{
+public:
+    bool presalva() override { return Pcategor::presalva() && typedName() != u"proibido"; }
+};
+} // namespace
 
 // The record-window protocol on its reference member, the categories window.
 class TestRecordWindow : public QObject
@@ -144,6 +163,39 @@ private slots:
         QCOMPARE(currentKey(), QStringLiteral("A"));
         QCOMPARE(w->currentIndex(), 0);
         QVERIFY(enabled(w, "Final"));
+    }
+
+    void membersAddTestsToPresalva()
+    {
+        openWindow(new CategoriesWithSaveCheck);
+        toEditPage();
+        click(w, "IncluirSalvar");
+        click(w, "IncluirSalvar");
+        QCOMPARE(shownTexts(), (QStringList{"Categoria - não informado.", "Nome - não informado.", "Regra do membro."}));
+        QVERIFY(!w->tudo_ok());
+        typeInto(w->keyBox(), QStringLiteral("A"));
+        typeInto(w->nameBox(), QStringLiteral("Nome"));
+        click(w, "IncluirSalvar");
+        QVERIFY(w->incluindo());
+        QVERIFY(!w->tudo_ok());
+        QVERIFY(stored().isEmpty());
+    }
+
+    void tudoOkKeepsAnOverriddenPresalva()
+    {
+        openWindow(new CategoriesOwnPresalva);
+        toEditPage();
+        click(w, "IncluirSalvar");
+        typeInto(w->keyBox(), QStringLiteral("A"));
+        typeInto(w->nameBox(), QStringLiteral("proibido"));
+        click(w, "IncluirSalvar");
+        QVERIFY(w->incluindo());
+        QVERIFY(!w->tudo_ok()); // the protocol's own tests passed
+        typeInto(w->nameBox(), QStringLiteral("livre"));
+        click(w, "IncluirSalvar");
+        QVERIFY(w->browsing());
+        QVERIFY(w->tudo_ok());
+        QCOMPARE(stored(), QStringList{QStringLiteral("A=livre")});
     }
 
     void presalvaReportsEachFailureInOrder()
