@@ -102,7 +102,9 @@ WriteResult LoginStore::addFirstMaster(const QString &login, const QString &pass
         return WriteResult::refused(WriteResult::Kind::Other, QStringLiteral("password hash failed"));
     Table table(db_, SenhasTable);
     Row row = table.blankRow();
-    row.set(QStringLiteral("login"), withoutTrailingBlanks(fat::Criptografia(login, Scramble)));
+    // Stored as the users window stores logins (blanks at both ends dropped), so its
+    // duplicate check and the login see the same name.
+    row.set(QStringLiteral("login"), withoutTrailingBlanks(fat::Criptografia(login.trimmed(), Scramble)));
     row.set(QStringLiteral("senha"), hash);
     row.set(QStringLiteral("suporte"), false);
     row.set(QStringLiteral("smaster"), true);

@@ -29,6 +29,7 @@ private slots:
     void cancelEndsRun();
     void firstStartAsksForFirstMaster();
     void firstMasterChecksItsBoxes();
+    void firstMasterLoginStoredLikeUsersWindow();
 };
 
 void TestLogin::login_data()
@@ -206,6 +207,16 @@ void TestLogin::firstMasterChecksItsBoxes()
     QVERIFY(fat::shell::LoginStore(env.db()).hasAnyUser());
     // A second first master is refused: the store writes it only into an empty table.
     QVERIFY(!fat::shell::LoginStore(env.db()).addFirstMaster(QStringLiteral("OUTRO"), QStringLiteral("x")).ok());
+}
+
+void TestLogin::firstMasterLoginStoredLikeUsersWindow()
+{
+    ShellEnv env;
+    fat::shell::LoginStore store(env.db());
+    QVERIFY(store.addFirstMaster(QStringLiteral("  CHEFE  "), QStringLiteral("abc")).ok());
+    // The name is found as the users window shows it, without its blanks.
+    QVERIFY(store.findUser(QStringLiteral("CHEFE")).has_value());
+    QVERIFY(!store.findUser(QStringLiteral("  CHEFE")).has_value());
 }
 
 QTEST_MAIN(TestLogin)
