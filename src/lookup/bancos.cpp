@@ -93,7 +93,7 @@ Bancos::Bancos(QWidget *parent) : LookupWindow(declaration(), parent)
 
 QLineEdit *Bancos::box(const QString &field) const
 {
-    const ui::FieldBinding *b = const_cast<Bancos *>(this)->form().find(field);
+    const ui::FieldBinding *b = form().find(field);
     return b ? qobject_cast<QLineEdit *>(b->widget) : nullptr;
 }
 
@@ -105,7 +105,7 @@ void Bancos::novoRegistro(data::Row &row)
 data::Row Bancos::typedRow() const
 {
     data::Row row;
-    const_cast<Bancos *>(this)->form().collect(row);
+    form().collect(row);
     row.set(QStringLiteral("codigo"), QVariant::fromValue(Decimal(typedNumber())));
     if (const auto current = currentRow())
         row.setId(current->id());

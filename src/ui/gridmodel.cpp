@@ -3,6 +3,9 @@
 #include "core/text.h"
 #include "ui/format.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 #include <QDate>
 
 namespace fat::ui {
@@ -37,6 +40,18 @@ void RowListModel::setRows(const QList<Row> &rows)
 int RowListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(rows_.size());
+}
+
+QTableView *readOnlyGrid(const QString &name, QAbstractItemModel *model)
+{
+    auto *grid = new QTableView;
+    grid->setObjectName(name);
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
 }
 
 int RowListModel::columnCount(const QModelIndex &parent) const

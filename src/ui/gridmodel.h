@@ -7,6 +7,8 @@
 #include <QList>
 #include <functional>
 
+class QTableView;
+
 namespace fat::ui {
 
 // A column of a grid: the field shown, its header and, when the value is not shown as
@@ -22,6 +24,9 @@ struct GridColumn
 };
 
 QString displayValue(const QVariant &value);
+
+// A read-only grid of whole rows, one selected at a time, its last column stretched.
+QTableView *readOnlyGrid(const QString &name, QAbstractItemModel *model);
 
 // Read-only grid over rows held by its owner (the rows of a record window's table, the
 // stored child rows of a list). The owner calls setRows after every re-read.

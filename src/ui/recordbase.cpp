@@ -3,9 +3,12 @@
 #include "data/database.h"
 #include "data/error.h"
 #include "data/lockmanager.h"
+#include "data/transaction.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
+#include <QBoxLayout>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QStyle>
@@ -110,6 +113,34 @@ QPushButton *RecordWindowBase::makeButton(const QString &name)
     b->setFocusPolicy(Qt::TabFocus);
     b->setAutoDefault(false);
     return b;
+}
+
+QButtonGroup *RecordWindowBase::makeGroup(const QString &name, const QStringList &buttons, QBoxLayout *into)
+{
+    auto *group = new QButtonGroup(this);
+    group->setObjectName(name);
+    int id = 1;
+    for (const QString &b : buttons) {
+        QPushButton *button = makeButton(b);
+        group->addButton(button, id++);
+        into->addWidget(button);
+    }
+    return group;
+}
+
+WriteResult RecordWindowBase::inTransaction(const std::function<WriteResult()> &work)
+{
+    try {
+        data::Transaction tx(db());
+        WriteResult r = work();
+        if (!r)
+            tx.rollback();
+        else if (!tx.commit())
+            r = WriteResult::refused(WriteResult::Kind::Other, tx.error());
+        return r;
+    } catch (const data::DataError &e) {
+        return WriteResult::refused(WriteResult::Kind::Other, e.message());
+    }
 }
 
 namespace {

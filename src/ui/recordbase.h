@@ -5,8 +5,12 @@
 #include "ui/workwindow.h"
 
 #include <QChar>
+#include <QStringList>
+#include <functional>
 
 class QAbstractButton;
+class QBoxLayout;
+class QButtonGroup;
 class QPushButton;
 
 namespace fat::data {
@@ -35,6 +39,7 @@ public:
     bool networkMode() const;
 
     RecordForm &form() { return form_; }
+    const RecordForm &form() const { return form_; }
     QPushButton *button(const QString &name) const;
 
     // Text of erro_update for a refused write: what the protocol shows for each kind.
@@ -52,6 +57,11 @@ protected:
     // A button of a command group: no caption, a picture named by file, focus only by Tab or
     // by the window (a click leaves the focus in the box being typed, so its check runs first).
     QPushButton *makeButton(const QString &name);
+    // A command group of such buttons, numbered from 1 in the order named, laid out in `into`.
+    QButtonGroup *makeGroup(const QString &name, const QStringList &buttons, QBoxLayout *into);
+    // Runs `work` in one transaction: committed when it succeeds, rolled back when it is
+    // refused; a failure of the storage layer is reported as a refusal of another kind.
+    data::WriteResult inTransaction(const std::function<data::WriteResult()> &work);
     static void setPicture(QAbstractButton *b, const QString &picture);
     static void setButton(QAbstractButton *b, bool enabled, const QString &picture, const QString &tip);
     void closeWindow();

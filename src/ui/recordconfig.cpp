@@ -1,8 +1,6 @@
 #include "ui/recordconfig.h"
 
 #include "data/database.h"
-#include "data/error.h"
-#include "data/transaction.h"
 #include "ui/messages.h"
 
 #include <QAbstractButton>
@@ -30,15 +28,9 @@ ConfigRecordWindow::ConfigRecordWindow(const QString &windowName, const QString 
     setDisables(Target::MenuBar);
     body_ = new QWidget(this);
     body_->setObjectName(QStringLiteral("body"));
-    dois_ = new QButtonGroup(this);
-    dois_->setObjectName(QStringLiteral("DoisBotoes"));
     auto *buttons = new QHBoxLayout;
-    QPushButton *alt = makeButton(QStringLiteral("AlterarSalvar"));
-    QPushButton *des = makeButton(QStringLiteral("Desistir"));
-    dois_->addButton(alt, 1);
-    dois_->addButton(des, 2);
-    buttons->addWidget(alt);
-    buttons->addWidget(des);
+    dois_ = makeGroup(QStringLiteral("DoisBotoes"), {QStringLiteral("AlterarSalvar"), QStringLiteral("Desistir")},
+                      buttons);
     buttons->addStretch();
     connect(dois_, &QButtonGroup::idClicked, this, &ConfigRecordWindow::doisBotoes);
     if (moves_) {
@@ -198,20 +190,10 @@ bool ConfigRecordWindow::editStarting(const Row &row, bool fromControl)
 
 WriteResult ConfigRecordWindow::commit(Row &row)
 {
-    WriteResult r;
-    try {
-        data::Transaction tx(db());
-        r = table().update(row);
-        if (r)
-            r = writeRelated(row);
-        if (!r)
-            tx.rollback();
-        else if (!tx.commit())
-            r = WriteResult::refused(WriteResult::Kind::Other, tx.error());
-    } catch (const data::DataError &e) {
-        r = WriteResult::refused(WriteResult::Kind::Other, e.message());
-    }
-    return r;
+    return inTransaction([&] {
+        WriteResult r = table().update(row);
+        return r ? writeRelated(row) : r;
+    });
 }
 
 void ConfigRecordWindow::undo()

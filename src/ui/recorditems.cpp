@@ -2,7 +2,6 @@
 
 #include "data/database.h"
 #include "data/error.h"
-#include "data/transaction.h"
 #include "ui/messages.h"
 
 #include <QButtonGroup>
@@ -39,28 +38,16 @@ ItemListRecordWindow::ItemListRecordWindow(RecordSpec spec, ItemListSpec items, 
     });
     stored_ = new RowListModel(storedCols, this);
 
-    storedGrid_ = new QTableView;
-    storedGrid_->setObjectName(QStringLiteral("GridItens"));
-    storedGrid_->setModel(stored_);
-    storedGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    storedGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    storedGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    storedGrid_->horizontalHeader()->setStretchLastSection(true);
+    storedGrid_ = readOnlyGrid(QStringLiteral("GridItens"), stored_);
     workGrid_ = new QTableView;
     workGrid_->setObjectName(QStringLiteral("GridTrabalho"));
     workGrid_->setModel(work_);
     workGrid_->horizontalHeader()->setStretchLastSection(true);
     workGrid_->hide();
 
-    auto *group = new QButtonGroup(this);
-    group->setObjectName(QStringLiteral("Botoes_Item"));
     auto *buttons = new QHBoxLayout;
-    QPushButton *alt = makeButton(QStringLiteral("Altera_Item"));
-    QPushButton *del = makeButton(QStringLiteral("Deleta_item"));
-    group->addButton(alt, 1);
-    group->addButton(del, 2);
-    buttons->addWidget(alt);
-    buttons->addWidget(del);
+    QButtonGroup *group = makeGroup(QStringLiteral("Botoes_Item"),
+                                    {QStringLiteral("Altera_Item"), QStringLiteral("Deleta_item")}, buttons);
     buttons->addStretch();
     connect(group, &QButtonGroup::idClicked, this, &ItemListRecordWindow::botoesItem);
 
@@ -255,17 +242,7 @@ void ItemListRecordWindow::botoesItem(int number)
             button(QStringLiteral("Altera_Item"))->setFocus(Qt::OtherFocusReason);
             return;
         }
-        WriteResult r;
-        try {
-            data::Transaction tx(db());
-            r = gravacao(*main);
-            if (!r)
-                tx.rollback();
-            else if (!tx.commit())
-                r = WriteResult::refused(WriteResult::Kind::Other, tx.error());
-        } catch (const data::DataError &e) {
-            r = WriteResult::refused(WriteResult::Kind::Other, e.message());
-        }
+        const WriteResult r = inTransaction([&] { return gravacao(*main); });
         if (!r) {
             // The typed list stays in edit, so nothing typed is lost.
             erro_update(r);

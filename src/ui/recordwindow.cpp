@@ -4,7 +4,6 @@
 #include "data/database.h"
 #include "data/error.h"
 #include "data/refreshtimer.h"
-#include "data/transaction.h"
 #include "ui/format.h"
 #include "ui/messages.h"
 #include "ui/session.h"
@@ -14,7 +13,6 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,14 +73,8 @@ void TelaCadastro::buildWidgets()
             c.format = [mask](const QVariant &v) { return applyMask(v.toString(), mask); };
     }
     model_ = new RowListModel(cols, this);
-    grid_ = new QTableView;
-    grid_->setObjectName(QStringLiteral("Grid1"));
-    grid_->setModel(model_);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_ = readOnlyGrid(QStringLiteral("Grid1"), model_);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    grid_->horizontalHeader()->setStretchLastSection(true);
     listLayout->addWidget(grid_);
     connect(grid_, &QTableView::clicked, this, [this](const QModelIndex &i) {
         if (browsing() && i.isValid()) {
@@ -106,15 +98,10 @@ void TelaCadastro::buildWidgets()
     keyBox_ = addTextBox(spec_.key);
     nameBox_ = addTextBox(spec_.name);
 
-    oito_ = new QButtonGroup(this);
-    oito_->setObjectName(QStringLiteral("OitoBotoes"));
     auto *buttons = new QHBoxLayout;
-    int n = 1;
-    for (const char *name : {"IncluirSalvar", "AlterarDesistir", "Excluir"}) {
-        QPushButton *b = makeButton(QString::fromLatin1(name));
-        oito_->addButton(b, n++);
-        (spec_.editButtonsOnEditPage ? editButtons : buttons)->addWidget(b);
-    }
+    oito_ = makeGroup(QStringLiteral("OitoBotoes"),
+                      {QStringLiteral("IncluirSalvar"), QStringLiteral("AlterarDesistir"), QStringLiteral("Excluir")},
+                      spec_.editButtonsOnEditPage ? editButtons : buttons);
     if (spec_.editButtonsOnEditPage)
         editButtons->addStretch();
     setPicture(oito_->button(1), QStringLiteral("wznew.bmp"));
@@ -631,12 +618,27 @@ void TelaCadastro::startInclusion()
     posiciona_cursor();
 }
 
-void TelaCadastro::startEdit()
+std::optional<Row> TelaCadastro::lockedCurrentRow()
 {
     const auto row = currentRow();
-    if (!row)
-        return;
-    if (!lockRow(row->id()))
+    if (!row || !lockRow(row->id()))
+        return std::nullopt;
+    return row;
+}
+
+void TelaCadastro::endAction()
+{
+    incluindo_ = alterando_ = false;
+    pendingCheck_ = nullptr;
+    showCurrent();
+    actionEnded();
+    troca_figura();
+    releaseLocks();
+}
+
+void TelaCadastro::startEdit()
+{
+    if (!lockedCurrentRow())
         return;
     alterando_ = true;
     troca_figura();
@@ -655,22 +657,11 @@ WriteResult TelaCadastro::deleteRelated(const Row &)
 
 WriteResult TelaCadastro::commitBuffer(const Row *old)
 {
-    try {
-        data::Transaction tx(db());
+    return inTransaction([&] {
         data::Table t = table();
         WriteResult r = incluindo_ ? t.insert(buffer_) : t.update(buffer_);
-        if (r)
-            r = writeRelated(buffer_, old, incluindo_ ? SaveKind::Insert : SaveKind::Update);
-        if (!r) {
-            tx.rollback();
-            return r;
-        }
-        if (!tx.commit())
-            return WriteResult::refused(WriteResult::Kind::Other, tx.error());
-        return r;
-    } catch (const data::DataError &e) {
-        return WriteResult::refused(WriteResult::Kind::Other, e.message());
-    }
+        return r ? writeRelated(buffer_, old, incluindo_ ? SaveKind::Insert : SaveKind::Update) : r;
+    });
 }
 
 void TelaCadastro::backToRegAtual(const QString &title)
@@ -722,12 +713,7 @@ void TelaCadastro::save()
         incluindo_ = false;
         reload(buffer_.id());
     }
-    incluindo_ = alterando_ = false;
-    pendingCheck_ = nullptr;
-    showCurrent();
-    actionEnded();
-    troca_figura();
-    releaseLocks();
+    endAction();
 }
 
 void TelaCadastro::undo()
@@ -739,20 +725,13 @@ void TelaCadastro::undo()
         const auto row = currentRow();
         reload(row ? row->id() : 0);
     }
-    incluindo_ = alterando_ = false;
-    pendingCheck_ = nullptr;
-    showCurrent();
-    actionEnded();
-    troca_figura();
-    releaseLocks();
+    endAction();
 }
 
 void TelaCadastro::remove()
 {
-    const auto row = currentRow();
+    const auto row = lockedCurrentRow();
     if (!row)
-        return;
-    if (!lockRow(row->id()))
         return;
     QString key = keyText(numericKey() ? row->value(spec_.key.field) : QVariant(row->text(spec_.key.field)));
     if (spec_.deleteQuestionKeyTrimmed)
@@ -764,19 +743,10 @@ void TelaCadastro::remove()
         q += key;
     if (messages().question(this, AtencaoExcl, q, Messages::Buttons::YesNo, Messages::Answer::No)
         == Messages::Answer::Yes) {
-        WriteResult r;
-        try {
-            data::Transaction tx(db());
-            r = deleteRelated(*row);
-            if (r)
-                r = table().remove(row->id());
-            if (!r)
-                tx.rollback();
-            else if (!tx.commit())
-                r = WriteResult::refused(WriteResult::Kind::Other, tx.error());
-        } catch (const data::DataError &e) {
-            r = WriteResult::refused(WriteResult::Kind::Other, e.message());
-        }
+        const WriteResult r = inTransaction([&] {
+            WriteResult d = deleteRelated(*row);
+            return d ? table().remove(row->id()) : d;
+        });
         if (!r) {
             erro_update(r);
             reload(row->id());

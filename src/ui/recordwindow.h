@@ -204,6 +204,10 @@ private:
     void save();
     void undo();
     void remove();
+    // The current row, locked in network mode; none when there is none or the lock failed.
+    std::optional<data::Row> lockedCurrentRow();
+    // The end of a save or an undo: browsing again, the row shown, the locks released.
+    void endAction();
     void moveTo(int index);
     void afterMove();
     bool checkKeyBox();

@@ -3,6 +3,7 @@
 #include "lookupi_drive.h"
 
 #include <QPointer>
+#include <QTableView>
 
 #include "core/taxpayer.h"
 
@@ -28,6 +29,7 @@ private slots:
     void cnpjRefusedOnEdit();
     void zeroCodeRefused();
     void searchBoxMovesTheRow();
+    void codeHeldAsANumber();
 
 private:
     std::unique_ptr<fattest::WindowTestEnv> env;
@@ -172,6 +174,32 @@ void TstPtranspo::searchBoxMovesTheRow()
     w->search()->clear();
     QTest::keyClicks(w->search(), QStringLiteral("tr"));
     QCOMPARE(w->currentRow()->text(QStringLiteral("nome")), QStringLiteral("Zeta"));
+    done();
+}
+
+void TstPtranspo::codeHeldAsANumber()
+{
+    env = std::make_unique<fattest::WindowTestEnv>();
+    carrier(7, QStringLiteral("Rápido"));
+    carrier(12, QStringLiteral("Lento"));
+    QVERIFY(open());
+    QCOMPARE(w->grid()->model()->index(0, 0).data().toString(), QStringLiteral("  7"));
+    QCOMPARE(w->grid()->model()->index(1, 0).data().toString(), QStringLiteral(" 12"));
+    w->pages()->setCurrentIndex(1);
+    QCOMPARE(w->keyBox()->text(), QStringLiteral("7"));
+    // Typed again with a leading zero it is the same number: no message, and the row keeps it.
+    click(w, "AlterarDesistir");
+    typeInto(w->keyBox(), QStringLiteral("07"));
+    w->nameBox()->setFocus(Qt::TabFocusReason);
+    QVERIFY(env->messages().shown.isEmpty());
+    typeInto(w->keyBox(), QStringLiteral("012"));
+    w->nameBox()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(env->messages().lastText(), QStringLiteral("Código - já cadastrado."));
+    QCOMPARE(w->keyBox()->text(), QStringLiteral("7"));
+    typeInto(w->keyBox(), QStringLiteral("9"));
+    click(w, "IncluirSalvar");
+    QVERIFY(w->browsing());
+    QCOMPARE(env->rows(Transportadoras::table()).first().decimal(QStringLiteral("transp")), fat::Decimal(9));
     done();
 }
 
