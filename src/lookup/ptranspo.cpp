@@ -33,6 +33,7 @@ ui::RecordSpec Ptranspo::declaration()
     s.singular = QStringLiteral("transportadora");
     s.gender = ui::Gender::Feminine;
     s.plural = QStringLiteral("Transportadoras");
+    s.startPlural = QStringLiteral("TRansportadoras"); // the first-row notice spells it so
     s.keyHeader = QStringLiteral("Transportadora");
     s.deleteNoun = QStringLiteral("Transportadora");
     s.keyEnding = ui::Gender::Masculine;

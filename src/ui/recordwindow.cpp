@@ -782,7 +782,8 @@ void TelaCadastro::anterior()
     if (!browsing() || rows_.isEmpty())
         return;
     if (current_ <= 0) {
-        messages().notice(this, QStringLiteral("Início - ") + spec_.plural, 2);
+        const QString &plural = spec_.startPlural.isEmpty() ? spec_.plural : spec_.startPlural;
+        messages().notice(this, QStringLiteral("Início - ") + plural, 2);
         moveTo(0);
         return;
     }

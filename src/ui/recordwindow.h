@@ -60,6 +60,7 @@ struct RecordSpec
     QString singular;        // "Categoria": tooltips, duplicate message
     Gender gender = Gender::Feminine; // articles of the tooltips
     QString plural;          // list-page caption and end-of-table notices
+    QString startPlural;     // the plural of "Início - <plural>" when it is written otherwise
     QString keyHeader;       // heading of the key column; the plural when empty
     QString deleteNoun;      // noun of the delete question; the singular when empty
     Gender keyEnding = Gender::Feminine; // "já cadastrada." / "não informada." of the key box

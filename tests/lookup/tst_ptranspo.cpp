@@ -185,6 +185,13 @@ void TstPtranspo::codeHeldAsANumber()
     QVERIFY(open());
     QCOMPARE(w->grid()->model()->index(0, 0).data().toString(), QStringLiteral("  7"));
     QCOMPARE(w->grid()->model()->index(1, 0).data().toString(), QStringLiteral(" 12"));
+    click(w, "Anterior");
+    QCOMPARE(env->messages().lastText(), QStringLiteral("Início - TRansportadoras"));
+    click(w, "Ultimo");
+    click(w, "Posterior");
+    QCOMPARE(env->messages().lastText(), QStringLiteral("Fim - Transportadoras"));
+    click(w, "Primeiro");
+    env->messages().clear();
     w->pages()->setCurrentIndex(1);
     QCOMPARE(w->keyBox()->text(), QStringLiteral("7"));
     // Typed again with a leading zero it is the same number: no message, and the row keeps it.
