@@ -16,9 +16,9 @@
 
 namespace fat::lookup {
 
-ui::RecordSpec Bancos::declaration()
+ui::RecordDeclaration Bancos::declaration()
 {
-    ui::RecordSpec s;
+    ui::RecordDeclaration s;
     s.window = QStringLiteral("bancos");
     s.table = ContasBancarias::table();
     s.key = {QStringLiteral("codigo"), QStringLiteral("Código")};
@@ -35,10 +35,10 @@ ui::RecordSpec Bancos::declaration()
     s.keyEnding = ui::Gender::Masculine;
     s.duplicateText = QStringLiteral("Banco %1 já cadastrado p/esta Empresa.");
     s.deleteRefusedText = QStringLiteral("Banco %1 não pode ser excluida.   Arquivo CONTAS utilizando este Banco.");
-    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::NameUpper;
+    s.deleteRefusedArg = ui::RecordDeclaration::RefusedArg::NameUpper;
     s.duplicateRefusedText = QStringLiteral(
         "Campo Banco NÃO INFORMADO   ou   CADASTRADO ANTERIORMENTE.Esta operação será desfeita.   ");
-    s.deleteQuestion = ui::RecordSpec::DeleteQuestion::KeyOnly;
+    s.deleteQuestion = ui::RecordDeclaration::DeleteQuestion::KeyOnly;
     s.boxChecks = false; // the code checks of an edit are the window's own (checkKey)
     s.editButtonsOnEditPage = true;
     const auto amount = [](const QVariant &v) { return ui::formatAmount(v.value<Decimal>(), 2); };
@@ -141,7 +141,7 @@ void Bancos::stateChanged()
     // This window's tooltip reads "Ultimo", without the accent.
     QPushButton *last = button(QStringLiteral("Ultimo"));
     if (last->isEnabled())
-        last->setToolTip(QStringLiteral("Ultimo ") + spec().singular);
+        last->setToolTip(QStringLiteral("Ultimo ") + declared().singular);
 }
 
 void Bancos::quickSearch(const QString &text)

@@ -11,7 +11,7 @@ class Bancos : public LookupWindow
     Q_OBJECT
 public:
     explicit Bancos(QWidget *parent = nullptr);
-    static ui::RecordSpec declaration();
+    static ui::RecordDeclaration declaration();
 
     QLineEdit *search() const { return search_; }
     QLineEdit *box(const QString &field) const;

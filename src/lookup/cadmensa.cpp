@@ -11,9 +11,9 @@
 
 namespace fat::lookup {
 
-ui::RecordSpec Cadmensa::declaration()
+ui::RecordDeclaration Cadmensa::declaration()
 {
-    ui::RecordSpec s;
+    ui::RecordDeclaration s;
     s.window = QStringLiteral("cadmensa");
     s.table = QStringLiteral("fatura.mensagem");
     s.key = {QStringLiteral("codigo"), QStringLiteral("Código")};
@@ -32,10 +32,10 @@ ui::RecordSpec Cadmensa::declaration()
     s.duplicateText = QStringLiteral("Mensagem %1 já cadastrada.");
     s.duplicateTrimmed = false;
     s.deleteRefusedText = QStringLiteral("Mensagem %1 não pode ser excluida. Nota fiscal utilizando esta mensagem.");
-    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::CodeAsShown;
+    s.deleteRefusedArg = ui::RecordDeclaration::RefusedArg::CodeAsShown;
     s.duplicateRefusedText = QStringLiteral(
         "Campo Código NÃO INFORMADO   ou   CADASTRADO ANTERIORMENTE.Esta operação será desfeita.   ");
-    s.deleteQuestion = ui::RecordSpec::DeleteQuestion::KeyOnly;
+    s.deleteQuestion = ui::RecordDeclaration::DeleteQuestion::KeyOnly;
     s.deleteQuestionKeyTrimmed = false;
     s.focusGridAfterMove = false;
     return s;
@@ -78,7 +78,7 @@ bool Cadmensa::presalva()
     if (code.isEmpty())
         stop(QStringLiteral("Código - não informado."));
     else if (duplicateAtSave(code))
-        stop(spec().duplicateText.arg(code));
+        stop(declared().duplicateText.arg(code));
     if (texto_->toPlainText().trimmed().isEmpty())
         stop(QStringLiteral("Descrição - não informado."));
     return ok;

@@ -12,7 +12,7 @@ class Cadmensa : public LookupWindow
     Q_OBJECT
 public:
     explicit Cadmensa(QWidget *parent = nullptr);
-    static ui::RecordSpec declaration();
+    static ui::RecordDeclaration declaration();
 
     QPlainTextEdit *texto() const { return texto_; }
     bool presalva() override;

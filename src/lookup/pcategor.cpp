@@ -2,9 +2,9 @@
 
 namespace fat::lookup {
 
-ui::RecordSpec Pcategor::declaration()
+ui::RecordDeclaration Pcategor::declaration()
 {
-    ui::RecordSpec s;
+    ui::RecordDeclaration s;
     s.window = QStringLiteral("pcategor");
     s.table = QStringLiteral("geral.categori");
     s.key = {QStringLiteral("cate"), QStringLiteral("Categoria")};
@@ -15,7 +15,7 @@ ui::RecordSpec Pcategor::declaration()
     s.keyEnding = ui::Gender::Masculine;
     s.duplicateText = QStringLiteral("Categoria %1 já cadastrada.");
     s.deleteRefusedText = QStringLiteral("Categoria %1 não pode ser excluida.");
-    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::NameUpper;
+    s.deleteRefusedArg = ui::RecordDeclaration::RefusedArg::NameUpper;
     return s;
 }
 

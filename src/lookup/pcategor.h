@@ -10,7 +10,7 @@ class Pcategor : public ui::TelaCadastro
     Q_OBJECT
 public:
     explicit Pcategor(QWidget *parent = nullptr);
-    static ui::RecordSpec declaration();
+    static ui::RecordDeclaration declaration();
 };
 
 } // namespace fat::lookup

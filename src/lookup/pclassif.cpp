@@ -2,9 +2,9 @@
 
 namespace fat::lookup {
 
-ui::RecordSpec Pclassif::declaration()
+ui::RecordDeclaration Pclassif::declaration()
 {
-    ui::RecordSpec s;
+    ui::RecordDeclaration s;
     s.window = QStringLiteral("pclassif");
     s.table = QStringLiteral("geral.classifi");
     s.key = {QStringLiteral("clas"), QStringLiteral("Classificação"), QStringLiteral("XX.XX.XX.XX")};
@@ -15,7 +15,7 @@ ui::RecordSpec Pclassif::declaration()
     s.keyEnding = ui::Gender::Feminine;
     s.duplicateText = QStringLiteral("Classificação %1 já cadastrada.");
     s.deleteRefusedText = QStringLiteral("Classificação %1 não pode ser excluida.");
-    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::NameUpper;
+    s.deleteRefusedArg = ui::RecordDeclaration::RefusedArg::NameUpper;
     return s;
 }
 

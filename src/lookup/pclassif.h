@@ -10,7 +10,7 @@ class Pclassif : public ui::TelaCadastro
     Q_OBJECT
 public:
     explicit Pclassif(QWidget *parent = nullptr);
-    static ui::RecordSpec declaration();
+    static ui::RecordDeclaration declaration();
 };
 
 } // namespace fat::lookup

@@ -14,9 +14,9 @@
 
 namespace fat::lookup {
 
-ui::RecordSpec Pcustos::declaration()
+ui::RecordDeclaration Pcustos::declaration()
 {
-    ui::RecordSpec s;
+    ui::RecordDeclaration s;
     s.window = QStringLiteral("pcustos");
     s.table = QStringLiteral("geral.custos");
     s.key = {QStringLiteral("custo"), QStringLiteral("Centro de Custos"), QStringLiteral("99999.999.999")};
@@ -30,7 +30,7 @@ ui::RecordSpec Pcustos::declaration()
     s.duplicateText = QStringLiteral("Centro de Custos %1 já cadastrada.");
     s.deleteRefusedText =
         QStringLiteral("Centro de Custos %1 não pode ser excluida. Funcionário utilizando este Centro de Custos.");
-    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::NameUpper;
+    s.deleteRefusedArg = ui::RecordDeclaration::RefusedArg::NameUpper;
     s.networkLetter = u'S';
     s.openOnEditPageWhenEmpty = true;
     return s;
@@ -91,7 +91,7 @@ bool Pcustos::checkKey()
     const auto result = CustoTree::check(code, [this](const QString &c) { return parentExists(c); });
     if (result == CustoTree::Result::Ok)
         return true;
-    ui::messages().message(this, QStringLiteral("Atenção !!!"), CustoTree::text(result, spec().key.label),
+    ui::messages().message(this, QStringLiteral("Atenção !!!"), CustoTree::text(result, declared().key.label),
                            ui::Messages::Icon::Critical);
     return false;
 }

@@ -11,7 +11,7 @@ class Pcustos : public LookupWindow
     Q_OBJECT
 public:
     explicit Pcustos(QWidget *parent = nullptr);
-    static ui::RecordSpec declaration();
+    static ui::RecordDeclaration declaration();
 
 protected:
     bool checkKey() override;

@@ -2,9 +2,9 @@
 
 namespace fat::lookup {
 
-ui::RecordSpec Pembalag::declaration()
+ui::RecordDeclaration Pembalag::declaration()
 {
-    ui::RecordSpec s;
+    ui::RecordDeclaration s;
     s.window = QStringLiteral("pembalag");
     s.table = QStringLiteral("geral.embalage");
     s.key = {QStringLiteral("emba"), QStringLiteral("Embalagem")};
@@ -15,7 +15,7 @@ ui::RecordSpec Pembalag::declaration()
     s.keyEnding = ui::Gender::Feminine;
     s.duplicateText = QStringLiteral("Embalagem %1 já cadastrada.");
     s.deleteRefusedText = QStringLiteral("Embalagem %1 não pode ser excluida.");
-    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::NameUpper;
+    s.deleteRefusedArg = ui::RecordDeclaration::RefusedArg::NameUpper;
     return s;
 }
 

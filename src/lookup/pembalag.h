@@ -10,7 +10,7 @@ class Pembalag : public ui::TelaCadastro
     Q_OBJECT
 public:
     explicit Pembalag(QWidget *parent = nullptr);
-    static ui::RecordSpec declaration();
+    static ui::RecordDeclaration declaration();
 };
 
 } // namespace fat::lookup

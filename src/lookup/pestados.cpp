@@ -6,9 +6,9 @@
 
 namespace fat::lookup {
 
-ui::RecordSpec Pestados::declaration()
+ui::RecordDeclaration Pestados::declaration()
 {
-    ui::RecordSpec s;
+    ui::RecordDeclaration s;
     s.window = QStringLiteral("pestados");
     s.table = QStringLiteral("geral.estados");
     s.key = {QStringLiteral("sigla"), QStringLiteral("Sigla"), {}, true};
@@ -24,7 +24,7 @@ ui::RecordSpec Pestados::declaration()
     s.keyEnding = ui::Gender::Feminine;
     s.duplicateText = QStringLiteral("Sigla %1 já cadastrada.");
     s.deleteRefusedText = QStringLiteral("Sigla %1 não pode ser excluida.   Arquivo XXX utilizando esta sigla.");
-    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::CodeUpper;
+    s.deleteRefusedArg = ui::RecordDeclaration::RefusedArg::CodeUpper;
     s.saveKeyEnding = ui::Gender::Feminine;
     s.duplicateRefusedText = QStringLiteral(
         "Campo Sigla NÃO INFORMADA  ou   CADASTRADA ANTERIORMENTE.Esta operação será desfeita.   ");

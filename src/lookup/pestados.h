@@ -11,7 +11,7 @@ class Pestados : public ui::TelaCadastro
     Q_OBJECT
 public:
     explicit Pestados(QWidget *parent = nullptr);
-    static ui::RecordSpec declaration();
+    static ui::RecordDeclaration declaration();
 
     QLineEdit *icmsBox() const { return icms_; }
     QLineEdit *issBox() const { return iss_; }

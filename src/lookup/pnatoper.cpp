@@ -11,9 +11,9 @@
 
 namespace fat::lookup {
 
-ui::RecordSpec Pnatoper::declaration()
+ui::RecordDeclaration Pnatoper::declaration()
 {
-    ui::RecordSpec s;
+    ui::RecordDeclaration s;
     s.window = QStringLiteral("pnatoper");
     s.table = QStringLiteral("geral.natopera");
     s.key = {QStringLiteral("nato"), QStringLiteral("Código")};
@@ -28,10 +28,10 @@ ui::RecordSpec Pnatoper::declaration()
     s.duplicateText = QStringLiteral("Código %1 já cadastrado.");
     s.deleteRefusedText =
         QStringLiteral("Código %1 não pode ser excluido.   Arquivo XXX utilizando esta NATUREZA DA OPERAÇÃO.");
-    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::Code;
+    s.deleteRefusedArg = ui::RecordDeclaration::RefusedArg::Code;
     s.duplicateRefusedText = QStringLiteral(
         "Campo Código NÃO INFORMADO  ou   CADASTRADO ANTERIORMENTE.Esta operação será desfeita.   ");
-    s.deleteQuestion = ui::RecordSpec::DeleteQuestion::NounOnly;
+    s.deleteQuestion = ui::RecordDeclaration::DeleteQuestion::NounOnly;
     s.focusGridAfterMove = false;
     return s;
 }

@@ -13,7 +13,7 @@ class Pnatoper : public LookupWindow
     Q_OBJECT
 public:
     explicit Pnatoper(QWidget *parent = nullptr);
-    static ui::RecordSpec declaration();
+    static ui::RecordDeclaration declaration();
 
     QComboBox *codtrib() const { return codtrib_; }
     // Shows the current nature's tax-situation code in the combo.

@@ -2,9 +2,9 @@
 
 namespace fat::lookup {
 
-ui::RecordSpec Pramosat::declaration()
+ui::RecordDeclaration Pramosat::declaration()
 {
-    ui::RecordSpec s;
+    ui::RecordDeclaration s;
     s.window = QStringLiteral("pramosat");
     s.table = QStringLiteral("geral.ramoativ");
     s.key = {QStringLiteral("codigo"), QStringLiteral("Código")};
@@ -16,7 +16,7 @@ ui::RecordSpec Pramosat::declaration()
     s.keyEnding = ui::Gender::Feminine;
     s.duplicateText = QStringLiteral("Ramo de atividade %1 já cadastrado.");
     s.deleteRefusedText = QStringLiteral("Ramo de Atividade %1 não pode ser excluida.");
-    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::NameUpper;
+    s.deleteRefusedArg = ui::RecordDeclaration::RefusedArg::NameUpper;
     s.networkLetter = QChar(); // never locks
     s.focusGridAfterMove = false;
     return s;

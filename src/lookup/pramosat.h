@@ -10,7 +10,7 @@ class Pramosat : public ui::TelaCadastro
     Q_OBJECT
 public:
     explicit Pramosat(QWidget *parent = nullptr);
-    static ui::RecordSpec declaration();
+    static ui::RecordDeclaration declaration();
 };
 
 } // namespace fat::lookup

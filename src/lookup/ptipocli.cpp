@@ -2,9 +2,9 @@
 
 namespace fat::lookup {
 
-ui::RecordSpec Ptipocli::declaration()
+ui::RecordDeclaration Ptipocli::declaration()
 {
-    ui::RecordSpec s;
+    ui::RecordDeclaration s;
     s.window = QStringLiteral("ptipocli");
     s.table = QStringLiteral("geral.tipocf");
     s.key = {QStringLiteral("codigo"), QStringLiteral("Tipo")};
@@ -17,7 +17,7 @@ ui::RecordSpec Ptipocli::declaration()
     s.keyEnding = ui::Gender::Feminine;
     s.duplicateText = QStringLiteral("Tipo de Cliente/Fornecedor %1 já cadastrado.");
     s.deleteRefusedText = QStringLiteral("Tipo de Cliente/Fornecedor %1 não pode ser excluida.");
-    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::Code;
+    s.deleteRefusedArg = ui::RecordDeclaration::RefusedArg::Code;
     s.focusGridAfterMove = false;
     return s;
 }

@@ -10,7 +10,7 @@ class Ptipocli : public ui::TelaCadastro
     Q_OBJECT
 public:
     explicit Ptipocli(QWidget *parent = nullptr);
-    static ui::RecordSpec declaration();
+    static ui::RecordDeclaration declaration();
 };
 
 } // namespace fat::lookup

@@ -2,9 +2,9 @@
 
 namespace fat::lookup {
 
-ui::RecordSpec Ptipomov::declaration()
+ui::RecordDeclaration Ptipomov::declaration()
 {
-    ui::RecordSpec s;
+    ui::RecordDeclaration s;
     s.window = QStringLiteral("ptipomov");
     s.table = QStringLiteral("geral.tipomov");
     s.key = {QStringLiteral("tmov"), QStringLiteral("Tipo de Movimento"), {}, true};
@@ -17,7 +17,7 @@ ui::RecordSpec Ptipomov::declaration()
     s.duplicateText = QStringLiteral("Tipo de Movimento %1 já cadastrado.");
     s.duplicateTrimmed = false;
     s.deleteRefusedText = QStringLiteral("Tipo de Movimento %1 não pode ser excluida. Movimento utilizando este tipo.");
-    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::Code;
+    s.deleteRefusedArg = ui::RecordDeclaration::RefusedArg::Code;
     return s;
 }
 

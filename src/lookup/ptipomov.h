@@ -11,7 +11,7 @@ class Ptipomov : public ui::TelaCadastro
     Q_OBJECT
 public:
     explicit Ptipomov(QWidget *parent = nullptr);
-    static ui::RecordSpec declaration();
+    static ui::RecordDeclaration declaration();
 };
 
 } // namespace fat::lookup

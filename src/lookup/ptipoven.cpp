@@ -2,9 +2,9 @@
 
 namespace fat::lookup {
 
-ui::RecordSpec Ptipoven::declaration()
+ui::RecordDeclaration Ptipoven::declaration()
 {
-    ui::RecordSpec s;
+    ui::RecordDeclaration s;
     s.window = QStringLiteral("ptipoven");
     s.table = QStringLiteral("geral.tipovend");
     s.key = {QStringLiteral("tipovend"), QStringLiteral("Tipo de Vendedor")};
@@ -16,7 +16,7 @@ ui::RecordSpec Ptipoven::declaration()
     s.keyEnding = ui::Gender::Feminine;
     s.duplicateText = QStringLiteral("Tipo de Comissionado %1 já cadastrado.");
     s.deleteRefusedText = QStringLiteral("Tipo de Comissionado %1 não pode ser excluida.");
-    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::Code;
+    s.deleteRefusedArg = ui::RecordDeclaration::RefusedArg::Code;
     return s;
 }
 

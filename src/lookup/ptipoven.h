@@ -10,7 +10,7 @@ class Ptipoven : public ui::TelaCadastro
     Q_OBJECT
 public:
     explicit Ptipoven(QWidget *parent = nullptr);
-    static ui::RecordSpec declaration();
+    static ui::RecordDeclaration declaration();
 };
 
 } // namespace fat::lookup

@@ -19,9 +19,9 @@ namespace {
 const QString CgcMask = QStringLiteral("99 999 999/9999 99");
 }
 
-ui::RecordSpec Ptranspo::declaration()
+ui::RecordDeclaration Ptranspo::declaration()
 {
-    ui::RecordSpec s;
+    ui::RecordDeclaration s;
     s.window = QStringLiteral("ptranspo");
     s.table = QStringLiteral("fatura.transpor");
     s.key = {QStringLiteral("transp"), QStringLiteral("Código")};
@@ -40,7 +40,7 @@ ui::RecordSpec Ptranspo::declaration()
     s.duplicateText = QStringLiteral("Código %1 já cadastrado.");
     s.deleteRefusedText =
         QStringLiteral("Código %1 não pode ser excluido.   Arquivo XXX utilizando esta TRANSPORTADORA.");
-    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::CodeAsShown;
+    s.deleteRefusedArg = ui::RecordDeclaration::RefusedArg::CodeAsShown;
     s.duplicateRefusedText = QStringLiteral(
         "Campo Código NÃO INFORMADO  ou   CADASTRADO ANTERIORMENTE.Esta operação será desfeita.   ");
     s.deleteQuestionKeyTrimmed = false;

@@ -13,7 +13,7 @@ class Ptranspo : public LookupWindow
     Q_OBJECT
 public:
     explicit Ptranspo(QWidget *parent = nullptr);
-    static ui::RecordSpec declaration();
+    static ui::RecordDeclaration declaration();
 
     QLineEdit *search() const { return search_; }
     QLineEdit *cgcBox() const { return cgc_; }

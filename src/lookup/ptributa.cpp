@@ -12,9 +12,9 @@
 
 namespace fat::lookup {
 
-ui::RecordSpec Ptributa::declaration()
+ui::RecordDeclaration Ptributa::declaration()
 {
-    ui::RecordSpec s;
+    ui::RecordDeclaration s;
     s.window = QStringLiteral("ptributa");
     s.table = QStringLiteral("geral.tributac");
     s.key = {QStringLiteral("trib"), QStringLiteral("Código"), QStringLiteral("XXX")};
@@ -26,7 +26,7 @@ ui::RecordSpec Ptributa::declaration()
     s.keyEnding = ui::Gender::Feminine;
     s.duplicateText = QStringLiteral("Tributação %1 já cadastrada.");
     s.deleteRefusedText = QStringLiteral("Tributação %1 não pode ser excluida.");
-    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::NameUpper;
+    s.deleteRefusedArg = ui::RecordDeclaration::RefusedArg::NameUpper;
     return s;
 }
 

@@ -13,7 +13,7 @@ class Ptributa : public LookupWindow
     Q_OBJECT
 public:
     explicit Ptributa(QWidget *parent = nullptr);
-    static ui::RecordSpec declaration();
+    static ui::RecordDeclaration declaration();
 
     QComboBox *tipi() const { return tipi_; }
     QComboBox *ticms() const { return ticms_; }

@@ -8,9 +8,9 @@
 
 namespace fat::lookup {
 
-ui::RecordSpec Punidade::declaration()
+ui::RecordDeclaration Punidade::declaration()
 {
-    ui::RecordSpec s;
+    ui::RecordDeclaration s;
     s.window = QStringLiteral("punidade");
     s.table = QStringLiteral("geral.unidade");
     s.key = {QStringLiteral("unid"), QStringLiteral("Unidade de medida")};
@@ -22,7 +22,7 @@ ui::RecordSpec Punidade::declaration()
     s.keyEnding = ui::Gender::Feminine;
     s.duplicateText = QStringLiteral("Unidade de Medida %1 já cadastrada.");
     s.deleteRefusedText = QStringLiteral("Unidade de Medida %1 não pode ser excluida.");
-    s.deleteRefusedArg = ui::RecordSpec::RefusedArg::NameUpper;
+    s.deleteRefusedArg = ui::RecordDeclaration::RefusedArg::NameUpper;
     return s;
 }
 

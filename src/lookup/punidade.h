@@ -12,7 +12,7 @@ class Punidade : public LookupWindow
     Q_OBJECT
 public:
     explicit Punidade(QWidget *parent = nullptr);
-    static ui::RecordSpec declaration();
+    static ui::RecordDeclaration declaration();
 
     QButtonGroup *opmultip() const { return opmultip_; }
 

@@ -17,8 +17,8 @@ using data::Filter;
 using data::Row;
 using data::WriteResult;
 
-ItemListRecordWindow::ItemListRecordWindow(RecordSpec spec, ItemListSpec items, QWidget *parent)
-    : TelaCadastro(std::move(spec), parent), items_(std::move(items))
+ItemListRecordWindow::ItemListRecordWindow(RecordDeclaration declared, ItemListDeclaration items, QWidget *parent)
+    : TelaCadastro(std::move(declared), parent), items_(std::move(items))
 {
     const data::TableDef &child = db().dictionary().require(items_.table);
     QList<data::FieldDef> fields;

@@ -8,7 +8,7 @@ namespace fat::ui {
 
 // The child list of an item-list window: the child table, how its rows point at the main
 // row, the columns of the work list and its fixed number of rows.
-struct ItemListSpec
+struct ItemListDeclaration
 {
     QString table;               // "fatura.fornmate"
     QStringList linkFields;      // child fields that hold the main row's key ("item")
@@ -24,15 +24,15 @@ struct ItemListSpec
 // The item-list variant: the main row follows the protocol, and a list of child rows is
 // edited in a work list owned by the window and written back as a whole with Botoes_Item
 // (Altera_Item, Deleta_item). The main row and its list are always written in one
-// transaction. A member declares its ItemListSpec, and overrides presalva_item when the list
+// transaction. A member declares its ItemListDeclaration, and overrides presalva_item when the list
 // needs a test and lookupDisplay when it shows looked-up columns.
 class ItemListRecordWindow : public TelaCadastro
 {
     Q_OBJECT
 public:
-    ItemListRecordWindow(RecordSpec spec, ItemListSpec items, QWidget *parent = nullptr);
+    ItemListRecordWindow(RecordDeclaration declared, ItemListDeclaration items, QWidget *parent = nullptr);
 
-    const ItemListSpec &itemSpec() const { return items_; }
+    const ItemListDeclaration &itemSpec() const { return items_; }
     // The list flag: the list is being edited.
     bool editingList() const { return editingList_; }
     WorkListModel *workList() const { return work_; }
@@ -70,7 +70,7 @@ private:
     void showWork(bool work);
     void setItemButtons();
 
-    ItemListSpec items_;
+    ItemListDeclaration items_;
     WorkListModel *work_ = nullptr;
     RowListModel *stored_ = nullptr;
     QTableView *workGrid_ = nullptr;

@@ -36,13 +36,13 @@ const QString PositionLost = QStringLiteral(
     "começo da tabela");
 } // namespace
 
-TelaCadastro::TelaCadastro(RecordSpec spec, QWidget *parent)
-    : RecordWindowBase(spec.window, spec.table, spec.networkLetter, parent), spec_(std::move(spec))
+TelaCadastro::TelaCadastro(RecordDeclaration declared, QWidget *parent)
+    : RecordWindowBase(declared.window, declared.table, declared.networkLetter, parent), declared_(std::move(declared))
 {
-    if (spec_.keyHeader.isEmpty())
-        spec_.keyHeader = spec_.plural;
-    if (spec_.deleteNoun.isEmpty())
-        spec_.deleteNoun = spec_.singular;
+    if (declared_.keyHeader.isEmpty())
+        declared_.keyHeader = declared_.plural;
+    if (declared_.deleteNoun.isEmpty())
+        declared_.deleteNoun = declared_.singular;
     setDisables(Target::MenuBar | Target::MainToolbar);
     buildWidgets();
 }
@@ -60,16 +60,16 @@ void TelaCadastro::buildWidgets()
     listPage_ = new QWidget;
     listPage_->setObjectName(QStringLiteral("Page1"));
     auto *listLayout = new QVBoxLayout(listPage_);
-    QList<GridColumn> cols = spec_.listColumns;
+    QList<GridColumn> cols = declared_.listColumns;
     if (cols.isEmpty())
-        cols << GridColumn{spec_.key.field, spec_.keyHeader, {}, false}
-             << GridColumn{spec_.name.field, QStringLiteral("Nome"), {}, false};
+        cols << GridColumn{declared_.key.field, declared_.keyHeader, {}, false}
+             << GridColumn{declared_.name.field, QStringLiteral("Nome"), {}, false};
     for (GridColumn &c : cols) {
-        if (c.field != spec_.key.field || c.format || c.fromRow)
+        if (c.field != declared_.key.field || c.format || c.fromRow)
             continue;
         if (numericKey())
             c.format = [this](const QVariant &v) { return keyText(v); };
-        else if (const QString mask = spec_.key.mask; !mask.isEmpty())
+        else if (const QString mask = declared_.key.mask; !mask.isEmpty())
             c.format = [mask](const QVariant &v) { return applyMask(v.toString(), mask); };
     }
     model_ = new RowListModel(cols, this);
@@ -92,17 +92,17 @@ void TelaCadastro::buildWidgets()
     auto *editButtons = new QHBoxLayout;
     editOuter->addLayout(editButtons);
 
-    pages_->addTab(listPage_, u'&' + spec_.plural);
+    pages_->addTab(listPage_, u'&' + declared_.plural);
     pages_->addTab(editPage_, QStringLiteral("&Atualização"));
 
-    keyBox_ = addTextBox(spec_.key);
-    nameBox_ = addTextBox(spec_.name);
+    keyBox_ = addTextBox(declared_.key);
+    nameBox_ = addTextBox(declared_.name);
 
     auto *buttons = new QHBoxLayout;
     oito_ = makeGroup(QStringLiteral("OitoBotoes"),
                       {QStringLiteral("IncluirSalvar"), QStringLiteral("AlterarDesistir"), QStringLiteral("Excluir")},
-                      spec_.editButtonsOnEditPage ? editButtons : buttons);
-    if (spec_.editButtonsOnEditPage)
+                      declared_.editButtonsOnEditPage ? editButtons : buttons);
+    if (declared_.editButtonsOnEditPage)
         editButtons->addStretch();
     setPicture(oito_->button(1), QStringLiteral("wznew.bmp"));
     setPicture(oito_->button(2), QStringLiteral("wzedit.bmp"));
@@ -155,7 +155,7 @@ QLineEdit *TelaCadastro::addTextBox(const RecordBox &box)
     if (!f)
         throw data::DataError(QStringLiteral("%1: no field %2").arg(tableName(), box.field));
     FieldBinding &binding = form_.bindText(*f, edit, box.mask, box.upperCase);
-    if (box.field == spec_.key.field && box.digits > 0) {
+    if (box.field == declared_.key.field && box.digits > 0) {
         // The box holds the digits; the row holds the number.
         edit->setMaxLength(box.digits);
         edit->setValidator(
@@ -167,13 +167,13 @@ QLineEdit *TelaCadastro::addTextBox(const RecordBox &box)
             edit->setText(n == 0 ? QString() : QString::number(n));
         };
     }
-    const int row = box.field == spec_.key.field ? 0 : box.field == spec_.name.field ? 1 : editRow_++;
+    const int row = box.field == declared_.key.field ? 0 : box.field == declared_.name.field ? 1 : editRow_++;
     editLayout_->addWidget(label, row, 0);
     editLayout_->addWidget(edit, row, 1);
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &) {
         pendingCheck_ = edit;
-        if (spec_.editStart == RecordSpec::EditStart::Keystroke && browsing() && current_ >= 0
+        if (declared_.editStart == RecordDeclaration::EditStart::Keystroke && browsing() && current_ >= 0
             && edit->hasFocus()) {
             alterando_ = true;
             troca_figura();
@@ -199,7 +199,7 @@ void TelaCadastro::open()
     reload();
     current_ = rows_.isEmpty() ? -1 : 0;
     showCurrent();
-    pages_->setCurrentIndex(rows_.isEmpty() && spec_.openOnEditPageWhenEmpty ? 1 : 0);
+    pages_->setCurrentIndex(rows_.isEmpty() && declared_.openOnEditPageWhenEmpty ? 1 : 0);
     troca_figura();
     if (pages_->currentIndex() == 0)
         grid_->setFocus();
@@ -208,8 +208,8 @@ void TelaCadastro::open()
 Filter TelaCadastro::companyFilter() const
 {
     Filter f;
-    if (!spec_.companyField.isEmpty()) {
-        f.equal(spec_.companyField, Session::instance().companyNumero());
+    if (!declared_.companyField.isEmpty()) {
+        f.equal(declared_.companyField, Session::instance().companyNumero());
     }
     return f;
 }
@@ -274,8 +274,8 @@ void TelaCadastro::troca_figura()
     const bool changing = incluindo_ || alterando_;
     const bool hasRows = !rows_.isEmpty();
     const bool held = heldByVariant();
-    const bool feminine = spec_.gender == Gender::Feminine;
-    const QString &s = spec_.singular;
+    const bool feminine = declared_.gender == Gender::Feminine;
+    const QString &s = declared_.singular;
     QAbstractButton *inc = oito_->button(1);
     QAbstractButton *alt = oito_->button(2);
     QAbstractButton *exc = oito_->button(3);
@@ -310,7 +310,7 @@ void TelaCadastro::troca_figura()
             setButton(b, false, {}, {});
     // A member whose edits start with the first keystroke keeps its boxes typable while browsing.
     setFieldsEditable(changing
-                      || (spec_.editStart == RecordSpec::EditStart::Keystroke && hasRows && !held));
+                      || (declared_.editStart == RecordDeclaration::EditStart::Keystroke && hasRows && !held));
     stateChanged();
     update();
 }
@@ -325,8 +325,8 @@ void TelaCadastro::posiciona_cursor()
 
 QString TelaCadastro::typedKey() const
 {
-    const QString typed = keyText(form_.find(spec_.key.field)->read());
-    if (spec_.key.blankWhen && spec_.key.blankWhen(typed))
+    const QString typed = keyText(form_.find(declared_.key.field)->read());
+    if (declared_.key.blankWhen && declared_.key.blankWhen(typed))
         return QString();
     return typed;
 }
@@ -340,7 +340,7 @@ QString TelaCadastro::keyText(qint64 number) const
 {
     if (number == 0)
         return QString();
-    return spec_.key.numberText ? spec_.key.numberText(number) : QString::number(number);
+    return declared_.key.numberText ? declared_.key.numberText(number) : QString::number(number);
 }
 
 QString TelaCadastro::keyText(const QVariant &value) const
@@ -354,7 +354,7 @@ QString TelaCadastro::keyText(const QVariant &value) const
 
 QString TelaCadastro::typedName() const
 {
-    return form_.find(spec_.name.field)->read().toString();
+    return form_.find(declared_.name.field)->read().toString();
 }
 
 QString TelaCadastro::keyMessage(const QString &label, bool duplicate, Gender ending) const
@@ -369,17 +369,17 @@ bool TelaCadastro::duplicateAtSave(const QString &typed)
 {
     if (numericKey()) {
         Filter f = companyFilter();
-        f.equal(spec_.key.field, QVariant::fromValue(Decimal(typedNumber())));
+        f.equal(declared_.key.field, QVariant::fromValue(Decimal(typedNumber())));
         return table().first(f).has_value();
     }
-    if (!spec_.duplicateTrimmed) {
+    if (!declared_.duplicateTrimmed) {
         Filter f = companyFilter();
-        f.equal(spec_.key.field, typed);
+        f.equal(declared_.key.field, typed);
         return table().first(f).has_value();
     }
     const QString wanted = typed.trimmed();
     for (const Row &r : table().rows(companyFilter()))
-        if (r.text(spec_.key.field).trimmed() == wanted)
+        if (r.text(declared_.key.field).trimmed() == wanted)
             return true;
     return false;
 }
@@ -389,20 +389,20 @@ bool TelaCadastro::presalva()
     tudo_ok_ = true;
     const QString key = typedKey();
     if (key.trimmed().isEmpty()) {
-        messages().message(this, AtencaoDots, keyMessage(spec_.key.label, false, spec_.saveKeyEnding),
+        messages().message(this, AtencaoDots, keyMessage(declared_.key.label, false, declared_.saveKeyEnding),
                            Messages::Icon::Critical);
         tudo_ok_ = false;
     } else if (duplicateAtSave(key)) {
         // The untrimmed test names the key with the field's full width, a number as shown.
-        const int width = tableDef().field(spec_.key.field)->width;
-        const QString shown = spec_.duplicateTrimmed ? key.trimmed()
+        const int width = tableDef().field(declared_.key.field)->width;
+        const QString shown = declared_.duplicateTrimmed ? key.trimmed()
                               : numericKey()         ? key
                                                      : key.leftJustified(width, u' ', true);
-        messages().message(this, AtencaoDots, spec_.duplicateText.arg(shown), Messages::Icon::Critical);
+        messages().message(this, AtencaoDots, declared_.duplicateText.arg(shown), Messages::Icon::Critical);
         tudo_ok_ = false;
     }
     if (typedName().trimmed().isEmpty()) {
-        messages().message(this, AtencaoDots, keyMessage(spec_.name.label, false, Gender::Masculine),
+        messages().message(this, AtencaoDots, keyMessage(declared_.name.label, false, Gender::Masculine),
                            Messages::Icon::Critical);
         tudo_ok_ = false;
     }
@@ -416,21 +416,21 @@ void TelaCadastro::erro_update(const WriteResult &result)
     QString refused;
     if (result.kind == WriteResult::Kind::DeleteRefused) {
         const auto row = currentRow();
-        const QString key = row ? keyText(row->value(spec_.key.field)) : typedKey();
+        const QString key = row ? keyText(row->value(declared_.key.field)) : typedKey();
         QString arg;
-        switch (spec_.deleteRefusedArg) {
-        case RecordSpec::RefusedArg::NameUpper:
-            arg = (row ? row->text(spec_.name.field) : typedName()).trimmed().toUpper();
+        switch (declared_.deleteRefusedArg) {
+        case RecordDeclaration::RefusedArg::NameUpper:
+            arg = (row ? row->text(declared_.name.field) : typedName()).trimmed().toUpper();
             break;
-        case RecordSpec::RefusedArg::Code: arg = key.trimmed(); break;
-        case RecordSpec::RefusedArg::CodeUpper: arg = key.trimmed().toUpper(); break;
-        case RecordSpec::RefusedArg::CodeAsShown: arg = key; break;
+        case RecordDeclaration::RefusedArg::Code: arg = key.trimmed(); break;
+        case RecordDeclaration::RefusedArg::CodeUpper: arg = key.trimmed().toUpper(); break;
+        case RecordDeclaration::RefusedArg::CodeAsShown: arg = key; break;
         }
-        refused = spec_.deleteRefusedText.arg(arg);
+        refused = declared_.deleteRefusedText.arg(arg);
     }
-    QString text = refusalText(result, spec_.name.label, refused);
-    if (result.kind == WriteResult::Kind::DuplicateKey && !spec_.duplicateRefusedText.isEmpty())
-        text = spec_.duplicateRefusedText;
+    QString text = refusalText(result, declared_.name.label, refused);
+    if (result.kind == WriteResult::Kind::DuplicateKey && !declared_.duplicateRefusedText.isEmpty())
+        text = declared_.duplicateRefusedText;
     if (!text.isEmpty())
         messages().message(this, AtencaoUpper, text, Messages::Icon::Critical);
 }
@@ -453,12 +453,12 @@ bool TelaCadastro::checkKeyBox()
 {
     if (!incluindo_ && !alterando_)
         return true;
-    const FieldBinding *binding = form_.find(spec_.key.field);
+    const FieldBinding *binding = form_.find(declared_.key.field);
     const QVariant typed = binding->read();
     const auto row = currentRow();
     // A number is compared as a number, a text over the field's width as typed.
-    const QVariant stored = !row ? QVariant() : numericKey() ? row->value(spec_.key.field)
-                                                             : QVariant(row->text(spec_.key.field));
+    const QVariant stored = !row ? QVariant() : numericKey() ? row->value(declared_.key.field)
+                                                             : QVariant(row->text(declared_.key.field));
     const bool unchanged = numericKey() ? keyText(typed) == keyText(stored) : typed.toString() == stored.toString();
     if (!incluindo_ && unchanged)
         return true;
@@ -470,9 +470,9 @@ bool TelaCadastro::checkKeyBox()
         if (incluindo_)
             return true; // presalva reports a live row at the save
         Filter f = companyFilter();
-        f.equal(spec_.key.field, typed);
+        f.equal(declared_.key.field, typed);
         if (table().first(f)) {
-            messages().message(this, AtencaoExcl, keyMessage(spec_.key.label, true, spec_.keyEnding),
+            messages().message(this, AtencaoExcl, keyMessage(declared_.key.label, true, declared_.keyEnding),
                                Messages::Icon::Critical);
             restore();
             return false;
@@ -480,7 +480,7 @@ bool TelaCadastro::checkKeyBox()
         return true;
     }
     if (alterando_) {
-        messages().message(this, AtencaoExcl, keyMessage(spec_.key.label, false, spec_.keyEnding),
+        messages().message(this, AtencaoExcl, keyMessage(declared_.key.label, false, declared_.keyEnding),
                            Messages::Icon::Critical);
         restore();
         return false;
@@ -492,10 +492,10 @@ bool TelaCadastro::checkNameBox()
 {
     if (!alterando_ || !typedName().trimmed().isEmpty())
         return true;
-    messages().message(this, spec_.nameCheckTitle, keyMessage(spec_.name.label, false, Gender::Masculine),
+    messages().message(this, declared_.nameCheckTitle, keyMessage(declared_.name.label, false, Gender::Masculine),
                        Messages::Icon::Critical);
     const auto row = currentRow();
-    form_.find(spec_.name.field)->write(row ? row->value(spec_.name.field) : QVariant());
+    form_.find(declared_.name.field)->write(row ? row->value(declared_.name.field) : QVariant());
     nameBox_->setFocus(Qt::OtherFocusReason);
     return false;
 }
@@ -512,13 +512,13 @@ bool TelaCadastro::checkLeaving(QWidget *box)
     checking_ = true;
     bool ok = true;
     if (box == keyBox_) {
-        ok = !spec_.boxChecks || checkKeyBox();
+        ok = !declared_.boxChecks || checkKeyBox();
         if (ok && !checkKey()) {
             keyBox_->setFocus(Qt::OtherFocusReason);
             ok = false;
         }
     } else if (box == nameBox_) {
-        ok = !spec_.boxChecks || checkNameBox();
+        ok = !declared_.boxChecks || checkNameBox();
     }
     else if (const FieldBinding *b = form_.find(box))
         ok = checkBox(*b);
@@ -547,7 +547,7 @@ bool TelaCadastro::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         if (!checking_) {
             pendingCheck_ = box;
-            if (spec_.lockOnFocus)
+            if (declared_.lockOnFocus)
                 bloqueio();
         }
         break;
@@ -563,7 +563,7 @@ bool TelaCadastro::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
         // A click in a box of a browsed row starts an edit, unless the lock taken when the
         // box got the focus failed (the focus has gone to IncluirSalvar then).
-        if (spec_.editStart == RecordSpec::EditStart::Click && browsing() && !heldByVariant() && current_ >= 0
+        if (declared_.editStart == RecordDeclaration::EditStart::Click && browsing() && !heldByVariant() && current_ >= 0
             && box->hasFocus()) {
             alterando_ = true;
             troca_figura();
@@ -609,8 +609,8 @@ void TelaCadastro::startInclusion()
     reg_atual_ = row ? row->id() : 0;
     incluindo_ = true;
     buffer_ = table().blankRow();
-    if (!spec_.companyField.isEmpty())
-        buffer_.set(spec_.companyField, companyFilter().conditions.first().value);
+    if (!declared_.companyField.isEmpty())
+        buffer_.set(declared_.companyField, companyFilter().conditions.first().value);
     novoRegistro(buffer_);
     showCurrent();
     inclusionStarted();
@@ -733,13 +733,13 @@ void TelaCadastro::remove()
     const auto row = lockedCurrentRow();
     if (!row)
         return;
-    QString key = keyText(numericKey() ? row->value(spec_.key.field) : QVariant(row->text(spec_.key.field)));
-    if (spec_.deleteQuestionKeyTrimmed)
+    QString key = keyText(numericKey() ? row->value(declared_.key.field) : QVariant(row->text(declared_.key.field)));
+    if (declared_.deleteQuestionKeyTrimmed)
         key = key.trimmed();
-    QString q = QStringLiteral("Confirma exclusão - %1: ").arg(spec_.deleteNoun);
-    if (spec_.deleteQuestion == RecordSpec::DeleteQuestion::KeyAndName)
-        q += key + u'/' + row->text(spec_.name.field).trimmed();
-    else if (spec_.deleteQuestion == RecordSpec::DeleteQuestion::KeyOnly)
+    QString q = QStringLiteral("Confirma exclusão - %1: ").arg(declared_.deleteNoun);
+    if (declared_.deleteQuestion == RecordDeclaration::DeleteQuestion::KeyAndName)
+        q += key + u'/' + row->text(declared_.name.field).trimmed();
+    else if (declared_.deleteQuestion == RecordDeclaration::DeleteQuestion::KeyOnly)
         q += key;
     if (messages().question(this, AtencaoExcl, q, Messages::Buttons::YesNo, Messages::Answer::No)
         == Messages::Answer::Yes) {
@@ -773,7 +773,7 @@ void TelaCadastro::afterMove()
 {
     showCurrent();
     update();
-    if (spec_.focusGridAfterMove && pages_->currentIndex() == 0)
+    if (declared_.focusGridAfterMove && pages_->currentIndex() == 0)
         grid_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -782,7 +782,7 @@ void TelaCadastro::anterior()
     if (!browsing() || rows_.isEmpty())
         return;
     if (current_ <= 0) {
-        const QString &plural = spec_.startPlural.isEmpty() ? spec_.plural : spec_.startPlural;
+        const QString &plural = declared_.startPlural.isEmpty() ? declared_.plural : declared_.startPlural;
         messages().notice(this, QStringLiteral("Início - ") + plural, 2);
         moveTo(0);
         return;
@@ -795,7 +795,7 @@ void TelaCadastro::posterior()
     if (!browsing() || rows_.isEmpty())
         return;
     if (current_ >= rows_.size() - 1) {
-        messages().notice(this, QStringLiteral("Fim - ") + spec_.plural, 2);
+        messages().notice(this, QStringLiteral("Fim - ") + declared_.plural, 2);
         moveTo(int(rows_.size()) - 1);
         return;
     }

@@ -44,7 +44,7 @@ struct RecordBox
 
 // What a record window declares: its table and key, nouns, labels, texts and settings.
 // Texts with %1 take the value the protocol names (typed key, name or code).
-struct RecordSpec
+struct RecordDeclaration
 {
     // The delete-refused text's value: the name in capitals, the key trimmed, the key trimmed
     // in capitals, or the key as shown ("  7").
@@ -88,16 +88,16 @@ struct RecordSpec
 // The record-window protocol: a list page and the edit page "Atualização", the command
 // groups OitoBotoes (IncluirSalvar, AlterarDesistir, Excluir) and Botoes2 (Anterior,
 // Posterior, Primeiro, Ultimo, Final), the states and the checks of the key and the name.
-// A member passes its RecordSpec, adds any further fields in its constructor, and
+// A member passes its RecordDeclaration, adds any further fields in its constructor, and
 // overrides only the points below marked "member".
 class TelaCadastro : public RecordWindowBase
 {
     Q_OBJECT
 public:
-    explicit TelaCadastro(RecordSpec spec, QWidget *parent = nullptr);
+    explicit TelaCadastro(RecordDeclaration declared, QWidget *parent = nullptr);
     ~TelaCadastro() override;
 
-    const RecordSpec &spec() const { return spec_; }
+    const RecordDeclaration &declared() const { return declared_; }
 
     // Reads the table and shows the first page; run by the first show when not called before.
     void open();
@@ -181,7 +181,7 @@ protected:
     // The typed key as the protocol's texts show it; empty when blank.
     QString typedKey() const;
     QString typedName() const;
-    bool numericKey() const { return spec_.key.digits > 0; }
+    bool numericKey() const { return declared_.key.digits > 0; }
     qint64 typedNumber() const;
     // A stored or typed key value as the protocol's texts show it (empty for a blank number).
     QString keyText(const QVariant &value) const;
@@ -193,7 +193,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
-    RecordSpec spec_;
+    RecordDeclaration declared_;
     QList<data::Row> rows_;
     int current_ = -1;
     data::Row buffer_;

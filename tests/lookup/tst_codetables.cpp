@@ -51,13 +51,13 @@ class TestCodeTables : public QObject
     }
     void addRow(const QString &window, const QString &code, const QString &name)
     {
-        const auto &s = spec(window);
+        const auto &s = declared(window);
         env->insert(s.table, {{s.key.field, code}, {s.name.field, name}});
     }
-    fat::ui::RecordSpec spec(const QString &window)
+    fat::ui::RecordDeclaration declared(const QString &window)
     {
         TelaCadastro *t = open(window);
-        fat::ui::RecordSpec s = t->spec();
+        fat::ui::RecordDeclaration s = t->declared();
         delete t;
         return s;
     }
@@ -95,7 +95,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, duplicate);
         QFETCH(QString, refused);
-        const fat::ui::RecordSpec s = spec(window);
+        const fat::ui::RecordDeclaration s = declared(window);
         addRow(window, QStringLiteral("AB"), QStringLiteral(" nome ab "));
         env->db().setDeleteCheck(s.table, [](fat::data::Database &, const fat::data::Row &) {
             return QStringLiteral("em uso");
@@ -124,7 +124,7 @@ private slots:
     void codesOfOtherCaseAreOtherCodes()
     {
         QFETCH(QString, window);
-        const fat::ui::RecordSpec s = spec(window);
+        const fat::ui::RecordDeclaration s = declared(window);
         addRow(window, QStringLiteral("ab"), QStringLiteral("minusculo"));
         QVERIFY(open(window));
         click(w, "IncluirSalvar");
@@ -210,7 +210,7 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(bool, locks);
-        const fat::ui::RecordSpec s = spec(window);
+        const fat::ui::RecordDeclaration s = declared(window);
         addRow(window, QStringLiteral("A"), QStringLiteral("Um"));
         env->setRedemono(QStringLiteral("R"));
         auto holder = env->holdRowLock(s.table, env->rows(s.table).first().id());

@@ -51,9 +51,9 @@ class MaterialWindow : public ItemListRecordWindow
 public:
     MaterialWindow() : ItemListRecordWindow(mainSpec(), listSpec()) {}
 
-    static fat::ui::RecordSpec mainSpec()
+    static fat::ui::RecordDeclaration mainSpec()
     {
-        fat::ui::RecordSpec s;
+        fat::ui::RecordDeclaration s;
         s.window = QStringLiteral("tstmat");
         s.table = Mat;
         s.key = {QStringLiteral("item"), QStringLiteral("Código")};
@@ -65,9 +65,9 @@ public:
         s.deleteRefusedText = QStringLiteral("Material %1 não pode ser excluido.");
         return s;
     }
-    static fat::ui::ItemListSpec listSpec()
+    static fat::ui::ItemListDeclaration listSpec()
     {
-        fat::ui::ItemListSpec l;
+        fat::ui::ItemListDeclaration l;
         l.table = Forn;
         l.linkFields = {QStringLiteral("item")};
         l.mainFields = {QStringLiteral("item")};

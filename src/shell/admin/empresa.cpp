@@ -23,9 +23,9 @@ using fat::ui::RecordBox;
 
 namespace {
 
-fat::ui::RecordSpec empresaSpec()
+fat::ui::RecordDeclaration empresaSpec()
 {
-    fat::ui::RecordSpec s;
+    fat::ui::RecordDeclaration s;
     s.window = QStringLiteral("empresa");
     s.table = EmpresaTable;
     s.key = RecordBox(QStringLiteral("numero"), QStringLiteral("Empresa"));
@@ -41,7 +41,7 @@ fat::ui::RecordSpec empresaSpec()
     s.duplicateText = QStringLiteral("Empresa %1 já cadastrado.");
     s.duplicateTrimmed = false;
     s.deleteRefusedText = QStringLiteral("Empresa %1 não pode ser excluida. A mesma possui movimentação.");
-    s.deleteRefusedArg = fat::ui::RecordSpec::RefusedArg::Code;
+    s.deleteRefusedArg = fat::ui::RecordDeclaration::RefusedArg::Code;
     s.networkLetter = u'S';
     return s;
 }

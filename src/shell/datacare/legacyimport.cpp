@@ -18,13 +18,13 @@ namespace {
 using C = LegacyField::Conversion;
 
 LegacyLayout makeLayout(const QString &table, int length,
-                        std::initializer_list<std::tuple<const char *, int, const char *, C>> spec)
+                        std::initializer_list<std::tuple<const char *, int, const char *, C>> declared)
 {
     LegacyLayout l;
     l.table = table;
     l.recordLength = length;
     int pos = 1;
-    for (const auto &[name, width, target, conv] : spec) {
+    for (const auto &[name, width, target, conv] : declared) {
         l.fields.append({QString::fromLatin1(name), pos, width, QString::fromLatin1(target), conv});
         pos += width;
     }
