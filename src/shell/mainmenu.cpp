@@ -154,13 +154,32 @@ bool MainMenu::available(const QAction *a) const
 
 void MainMenu::refresh(QMenu *menu)
 {
-    const QString padRight = menu->property(RightProperty).toString();
-    const bool padAllowed = padRight.isEmpty() || fat::ui::Session::instance().right(padRight);
+    // A submenu opens only through its parents, so their rights hold for it too.
+    bool allowed = true;
+    for (QMenu *m = menu; m && allowed; m = qobject_cast<QMenu *>(m->parentWidget())) {
+        const QString padRight = m->property(RightProperty).toString();
+        if (!padRight.isEmpty() && !fat::ui::Session::instance().right(padRight))
+            allowed = false;
+        if (m != menu && !available(m->menuAction()))
+            allowed = false;
+    }
+    refreshEntries(menu, allowed);
+}
+
+bool MainMenu::refreshEntries(QMenu *menu, bool allowed)
+{
+    bool any = false;
     for (QAction *a : menu->actions()) {
         if (a->isSeparator())
             continue;
-        a->setEnabled(padAllowed && available(a));
+        bool on = allowed && available(a);
+        // A submenu whose entries are all disabled shows disabled too.
+        if (QMenu *sub = a->menu())
+            on = refreshEntries(sub, on) && on;
+        a->setEnabled(on);
+        any = any || on;
     }
+    return any;
 }
 
 void MainMenu::refreshAll()

@@ -47,6 +47,8 @@ private:
     QAction *add(QMenu *menu, const QString &text, QChar key);
     QString pathOf(QMenu *menu, const QString &text) const;
     bool available(const QAction *action) const;
+    // Sets the entries of `menu` (and of its submenus); true when any is enabled.
+    bool refreshEntries(QMenu *menu, bool allowed);
     void buildEdit();
 
     Shell &shell_;

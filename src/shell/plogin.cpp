@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -63,10 +65,37 @@ void selectAllOnFocus(QLineEdit *box, QObject *filter)
     box->installEventFilter(filter);
 }
 
+// Qt's standard pixmaps hold no key, so without an icon theme one is drawn.
+QPixmap drawnKey(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 48.0, size / 48.0);
+    QPen pen(QColor(0x80, 0x60, 0x10), 2);
+    p.setPen(pen);
+    p.setBrush(QColor(0xe0, 0xb0, 0x30));
+    // The bit: shaft with two teeth, then the bow with its hole.
+    QPainterPath bit;
+    bit.addRect(20, 21, 24, 6);
+    bit.addRect(34, 27, 4, 7);
+    bit.addRect(40, 27, 4, 9);
+    p.drawPath(bit.simplified());
+    QPainterPath bow;
+    bow.addEllipse(QPointF(13, 24), 11, 11);
+    bow.addEllipse(QPointF(10, 24), 4, 4);
+    bow.setFillRule(Qt::OddEvenFill);
+    p.drawPath(bow);
+    return pixmap;
+}
+
 QWidget *keyPicture(QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(themedIcon(QStringLiteral("dialog-password"), QStyle::SP_MessageBoxInformation).pixmap(48, 48));
+    label->setObjectName(QStringLiteral("keyPicture"));
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("dialog-password"));
+    label->setPixmap(themed.isNull() ? drawnKey(48) : themed.pixmap(48, 48));
     return label;
 }
 } // namespace

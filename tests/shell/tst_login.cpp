@@ -9,7 +9,9 @@
 #include "ui/session.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -30,7 +32,24 @@ private slots:
     void firstStartAsksForFirstMaster();
     void firstMasterChecksItsBoxes();
     void firstMasterLoginStoredLikeUsersWindow();
+    void keyPictureWithoutIconTheme();
 };
+
+void TestLogin::keyPictureWithoutIconTheme()
+{
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("fat-no-such-theme"));
+    ShellEnv env;
+    Plogin dialog(env.db());
+    QIcon::setThemeName(theme);
+    auto *label = dialog.findChild<QLabel *>(QStringLiteral("keyPicture"));
+    QVERIFY(label);
+    const QImage shown = label->pixmap().toImage();
+    QVERIFY(!shown.isNull());
+    // Not the information icon the standard pixmaps would give.
+    const QImage info = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48).toImage();
+    QVERIFY(shown.convertToFormat(QImage::Format_ARGB32) != info.convertToFormat(QImage::Format_ARGB32));
+}
 
 void TestLogin::login_data()
 {

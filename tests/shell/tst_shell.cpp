@@ -110,6 +110,7 @@ private slots:
     void menuRights();
     void menuRightsReadEachTime();
     void unregisteredEntriesStayDisabled();
+    void submenuOfDisabledEntriesDisabled();
     void toolbarRights_data();
     void toolbarRights();
     void companyTest_data();
@@ -191,6 +192,39 @@ void TestShell::unregisteredEntriesStayDisabled()
     QVERIFY(!run.shell->toolsToolbar()->button(2)->isEnabled());
     QVERIFY(run.shell->toolsToolbar()->button(8)->isEnabled());
     QVERIFY(run.shell->toolsToolbar()->button(7)->isEnabled());
+}
+
+void TestShell::submenuOfDisabledEntriesDisabled()
+{
+    Run run(AllRights);
+    QVERIFY(run.started);
+    // Shows a pad as its opening does and reads one of its submenus.
+    const auto subEnabled = [&run](const QString &path) {
+        emit run.shell->menu()->menu(path.section(u'/', 0, 0))->aboutToShow();
+        return run.shell->menu()->action(path)->isEnabled();
+    };
+    QVERIFY(!subEnabled(QStringLiteral("Relatórios/Estatística de vendas")));
+    QVERIFY(!subEnabled(QStringLiteral("Ferramentas/Configuração")));
+    // A submenu two levels down: Notas fiscais/Complementar holds none, Notas fiscais does.
+    QVERIFY(subEnabled(QStringLiteral("Lançamentos/Notas Fiscais")));
+    QVERIFY(!run.shell->menu()->action(QStringLiteral("Lançamentos/Notas Fiscais/Complementar"))->isEnabled());
+    // Relatórios/Lançamentos holds rnotas and rduplica, but not one of the orders' reports.
+    QVERIFY(subEnabled(QStringLiteral("Relatórios/Lançamentos")));
+    QVERIFY(!run.shell->menu()->action(QStringLiteral("Relatórios/Lançamentos/Pedidos"))->isEnabled());
+
+    // Re-read at each opening: a window registered later enables its submenu.
+    registerFixture(run.shell->registry(), QStringLiteral("estatcat"));
+    QVERIFY(subEnabled(QStringLiteral("Relatórios/Estatística de vendas")));
+    QVERIFY(run.shell->menu()->action(QStringLiteral("Relatórios/Estatística de vendas/por categoria"))->isEnabled());
+    QVERIFY(!run.shell->menu()->action(QStringLiteral("Relatórios/Estatística de vendas/por produto"))->isEnabled());
+
+    // A right taken away greys the submenus under its pad with their entries.
+    run.env.setRights(QStringLiteral("ANA"), {});
+    QVERIFY(!subEnabled(QStringLiteral("Relatórios/Estatística de vendas")));
+    QVERIFY(!subEnabled(QStringLiteral("Relatórios/Lançamentos")));
+    // A submenu opened on its own keeps its pad's right.
+    emit run.shell->menu()->menu(QStringLiteral("Relatórios/Lançamentos/Notas fiscais"))->aboutToShow();
+    QVERIFY(!run.shell->menu()->action(QStringLiteral("Relatórios/Lançamentos/Notas fiscais/Notas fiscais emitidas"))->isEnabled());
 }
 
 void TestShell::toolbarRights_data()
