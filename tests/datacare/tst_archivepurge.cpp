@@ -144,6 +144,22 @@ private slots:
         QCOMPARE(r.invoices, 1);
         QCOMPARE(fx_->dump("fatura.nota", {"entsaida"}), QStringList{"entsaida=E"});
         QCOMPARE(fx_->dump("fatura.compnota", {"id"}).size(), 4);
+        QCOMPARE(fx_->dump("fatura.duplicat", {"id"}).size(), 4);
+        QCOMPARE(fx_->dump("fatura.fichas", {"id"}).size(), 2);
+    }
+
+    // Both invoices of one number old: the lines go with them; another company's same
+    // number stays untouched.
+    void sharedNumberBothOldLosesTheLines()
+    {
+        invoice("  1", 12, QDate(2018, 1, 1), "S");
+        invoice("  1", 12, QDate(2019, 1, 1), "E");
+        invoice("  2", 12, QDate(2024, 1, 1), "S");
+        ArchivePurge purge(*fx_->db);
+        const ArchivePurge::Result r = purge.run(2020);
+        QCOMPARE(r.invoices, 2);
+        for (const char *table : {"fatura.nota", "fatura.compnota", "fatura.duplicat", "fatura.fichas"})
+            QCOMPARE(left(table, "nota"), QStringList{"2/12"});
     }
 
     void nothingOldNothingGone()

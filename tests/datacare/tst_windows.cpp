@@ -3,6 +3,7 @@
 #include "shell/datacare/dbackup.h"
 #include "shell/datacare/diagnost.h"
 #include "shell/datacare/dreorgan.h"
+#include "shell/datacare/legacygrid.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace fat::datacare;
@@ -192,6 +194,25 @@ private slots:
         QTest::mouseClick(w.inicia(), Qt::LeftButton);
         QVERIFY(rec_.shown.isEmpty());
         QCOMPARE(notas(), before);
+    }
+
+    // A correction typed in the import grid reaches the record, cut or padded to the field.
+    void legacyGridCorrections()
+    {
+        const LegacyLayout &layout = supplierLayout();
+        LegacyGrid grid(layout, {parseLegacyLine(layout, QStringLiteral("000007ANTIGO"))});
+        auto *table = grid.findChild<QTableWidget *>();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 1);
+        const int nome = layout.indexOf("nome"), codi = layout.indexOf("codi");
+        QCOMPARE(table->item(0, nome)->text().trimmed(), QString("ANTIGO"));
+        table->item(0, nome)->setText("NOVO NOME");
+        table->item(0, codi)->setText("12345678");
+        const QList<LegacyRecord> records = grid.records();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0][nome], QString("NOVO NOME").leftJustified(35));
+        QCOMPARE(records[0][codi], QString("123456"));
+        QCOMPARE(records[0].size(), layout.fields.size());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "data/transaction.h"
 
 #include <QSet>
+#include <vector>
 
 namespace fat::datacare {
 
@@ -30,8 +31,30 @@ bool removeChildren(Table &table, const QString &numberField, const QString &emp
 
 } // namespace
 
+// One kind of document the purge deletes: its header table, the date that decides and the
+// tables of its children, keyed by company and number.
+struct ArchivePurge::Kind
+{
+    QString header;
+    QString numberField;
+    QString dateField;
+    QStringList children;
+    QString label; // "Nota", "Pedido"
+    // Invoices: children go only when no later invoice of the same company and number remains.
+    bool invoices = false;
+};
+
 ArchivePurge::Result ArchivePurge::run(int year, const ProgressFn &progress)
 {
+    const Kind invoiceKind{QStringLiteral("fatura.nota"),
+                           QStringLiteral("nota"),
+                           QStringLiteral("emissao"),
+                           {QStringLiteral("fatura.compnota"), QStringLiteral("fatura.duplicat"),
+                            QStringLiteral("fatura.fichas")},
+                           QStringLiteral("Nota"),
+                           true};
+    const Kind orderKind{QStringLiteral("fatura.pedidos"), QStringLiteral("nped"), QStringLiteral("entrega"),
+                         {QStringLiteral("fatura.compedi")}, QStringLiteral("Pedido"), false};
     Result result;
     const QList<Row> companies = db_.table(QStringLiteral("geral.empresa")).rows();
     Progress p;
@@ -39,48 +62,47 @@ ArchivePurge::Result ArchivePurge::run(int year, const ProgressFn &progress)
     for (const Row &company : companies) {
         ++p.company;
         p.numero = company.text(QStringLiteral("numero"));
-        purgeInvoices(p.numero, year, result, p, progress);
-        purgeOrders(p.numero, year, result, p, progress);
+        purge(invoiceKind, p.numero, year, result, p, progress);
+        purge(orderKind, p.numero, year, result, p, progress);
         if (progress)
             progress(p);
     }
     return result;
 }
 
-bool ArchivePurge::purgeInvoices(const QString &numero, int year, Result &result, Progress &p,
-                                 const ProgressFn &progress)
+void ArchivePurge::purge(const Kind &kind, const QString &numero, int year, Result &result, Progress &p,
+                         const ProgressFn &progress)
 {
-    Table nota = db_.table(QStringLiteral("fatura.nota"));
-    Table compnota = db_.table(QStringLiteral("fatura.compnota"));
-    Table duplicat = db_.table(QStringLiteral("fatura.duplicat"));
-    Table fichas = db_.table(QStringLiteral("fatura.fichas"));
-    const QString nField = QStringLiteral("nota");
+    Table header = db_.table(kind.header);
+    std::vector<Table> children;
+    for (const QString &c : kind.children)
+        children.push_back(db_.table(c));
 
-    const QList<Row> invoices = nota.rows(Filter().equal(QStringLiteral("empr"), numero));
+    const QList<Row> documents = header.rows(Filter().equal(QStringLiteral("empr"), numero));
     // An outgoing and an incoming invoice may share a number, and their children are told
     // apart by company and number only: children of a number that keeps a later invoice stay.
     QSet<QString> kept;
-    for (const Row &r : invoices)
-        if (!falls(r.date(QStringLiteral("emissao")), year))
-            kept.insert(r.text(nField));
+    if (kind.invoices)
+        for (const Row &r : documents)
+            if (!falls(r.date(kind.dateField), year))
+                kept.insert(r.text(kind.numberField));
 
-    bool ok = true;
-    for (const Row &r : invoices) {
-        if (!falls(r.date(QStringLiteral("emissao")), year))
+    for (const Row &r : documents) {
+        if (!falls(r.date(kind.dateField), year))
             continue;
-        const QString number = r.text(nField);
+        const QString number = r.text(kind.numberField);
         Transaction t(db_);
         QString why;
         bool done = true;
         if (!kept.contains(number))
-            done = removeChildren(compnota, nField, numero, number, &why)
-                   && removeChildren(duplicat, nField, numero, number, &why)
-                   && removeChildren(fichas, nField, numero, number, &why);
+            for (Table &child : children)
+                if (!(done = removeChildren(child, kind.numberField, numero, number, &why)))
+                    break;
         if (done) {
-            const WriteResult w = nota.remove(r.id());
+            const WriteResult w = header.remove(r.id());
             if (!w.ok()) {
                 done = false;
-                why = nota.name() + QStringLiteral(": ") + w.detail;
+                why = header.name() + QStringLiteral(": ") + w.detail;
             }
         }
         if (done && !t.commit()) {
@@ -89,55 +111,16 @@ bool ArchivePurge::purgeInvoices(const QString &numero, int year, Result &result
         }
         if (!done) {
             t.rollback();
-            ok = false;
-            result.failures << QStringLiteral("Nota %1 da empresa %2: %3").arg(number.trimmed(), numero.trimmed(), why);
+            result.failures << QStringLiteral("%1 %2 da empresa %3: %4")
+                                   .arg(kind.label, number.trimmed(), numero.trimmed(), why);
             continue;
         }
-        ++result.invoices;
-        p.invoices = result.invoices;
-        if (progress && result.invoices % 20 == 0)
+        int &count = kind.invoices ? result.invoices : result.orders;
+        ++count;
+        (kind.invoices ? p.invoices : p.orders) = count;
+        if (progress && count % 20 == 0)
             progress(p);
     }
-    return ok;
-}
-
-bool ArchivePurge::purgeOrders(const QString &numero, int year, Result &result, Progress &p,
-                               const ProgressFn &progress)
-{
-    Table pedidos = db_.table(QStringLiteral("fatura.pedidos"));
-    Table compedi = db_.table(QStringLiteral("fatura.compedi"));
-    const QString nField = QStringLiteral("nped");
-    bool ok = true;
-    for (const Row &r : pedidos.rows(Filter().equal(QStringLiteral("empr"), numero))) {
-        if (!falls(r.date(QStringLiteral("entrega")), year))
-            continue;
-        const QString number = r.text(nField);
-        Transaction t(db_);
-        QString why;
-        bool done = removeChildren(compedi, nField, numero, number, &why);
-        if (done) {
-            const WriteResult w = pedidos.remove(r.id());
-            if (!w.ok()) {
-                done = false;
-                why = pedidos.name() + QStringLiteral(": ") + w.detail;
-            }
-        }
-        if (done && !t.commit()) {
-            done = false;
-            why = t.error();
-        }
-        if (!done) {
-            t.rollback();
-            ok = false;
-            result.failures << QStringLiteral("Pedido %1 da empresa %2: %3").arg(number.trimmed(), numero.trimmed(), why);
-            continue;
-        }
-        ++result.orders;
-        p.orders = result.orders;
-        if (progress && result.orders % 20 == 0)
-            progress(p);
-    }
-    return ok;
 }
 
 } // namespace fat::datacare

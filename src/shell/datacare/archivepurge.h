@@ -49,8 +49,9 @@ public:
     Result run(int year, const ProgressFn &progress = {});
 
 private:
-    bool purgeInvoices(const QString &numero, int year, Result &result, Progress &p, const ProgressFn &progress);
-    bool purgeOrders(const QString &numero, int year, Result &result, Progress &p, const ProgressFn &progress);
+    struct Kind;
+    void purge(const Kind &kind, const QString &numero, int year, Result &result, Progress &p,
+               const ProgressFn &progress);
 
     fat::data::Database &db_;
 };

@@ -4,7 +4,6 @@
 #include "ui/messages.h"
 #include "ui/session.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
 #include <QFormLayout>
@@ -21,7 +20,7 @@ namespace fat::datacare {
 using fat::ui::Messages;
 using fat::ui::messages;
 
-Arqmorto::Arqmorto(QWidget *parent) : WorkWindow(QStringLiteral("arqmorto"), parent)
+Arqmorto::Arqmorto(QWidget *parent) : CareWindow(QStringLiteral("arqmorto"), parent)
 {
     setDisables(fat::ui::Target::MenuBar);
     auto *tabs = new QTabWidget(this);
@@ -69,7 +68,7 @@ void Arqmorto::run()
     fat::data::Database *db = fat::ui::Session::instance().database();
     if (!db)
         return;
-    busy_ = true;
+    setBusy(true);
     inicia_->setEnabled(false);
     fecha_->setEnabled(false);
     ano_->setEnabled(false);
@@ -85,7 +84,7 @@ void Arqmorto::run()
         QCoreApplication::processEvents();
     });
 
-    busy_ = false;
+    setBusy(false);
     progress_->setVisible(false);
     inicia_->setEnabled(true);
     fecha_->setEnabled(true);
@@ -96,15 +95,6 @@ void Arqmorto::run()
                            Messages::Icon::Warning);
     messages().message(this, QStringLiteral("Atenção ..."), QStringLiteral("Arquivo morto concluído."),
                        Messages::Icon::Critical);
-}
-
-void Arqmorto::closeEvent(QCloseEvent *event)
-{
-    if (busy_) {
-        event->ignore();
-        return;
-    }
-    WorkWindow::closeEvent(event);
 }
 
 } // namespace fat::datacare

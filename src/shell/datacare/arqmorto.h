@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/datacare/archivepurge.h"
-#include "ui/workwindow.h"
+#include "shell/datacare/carewindow.h"
 
 class QLabel;
 class QProgressBar;
@@ -11,7 +11,7 @@ class QSpinBox;
 namespace fat::datacare {
 
 // "Arquivo morto": deletes every invoice and order of the reference year and earlier.
-class Arqmorto : public fat::ui::WorkWindow
+class Arqmorto : public CareWindow
 {
     Q_OBJECT
 public:
@@ -24,9 +24,6 @@ public:
 
     void run();
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     QSpinBox *ano_ = nullptr;
     QPushButton *inicia_ = nullptr;
@@ -34,7 +31,6 @@ private:
     QProgressBar *progress_ = nullptr;
     QLabel *status_ = nullptr;
     ArchivePurge::Result result_;
-    bool busy_ = false;
 };
 
 } // namespace fat::datacare

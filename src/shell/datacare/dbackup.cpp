@@ -5,7 +5,6 @@
 #include "ui/messages.h"
 #include "ui/session.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -30,7 +29,7 @@ const QString Title = QStringLiteral("Atenção !!!");
 
 } // namespace
 
-Dbackup::Dbackup(QWidget *parent) : WorkWindow(QStringLiteral("dbackup"), parent)
+Dbackup::Dbackup(QWidget *parent) : CareWindow(QStringLiteral("dbackup"), parent)
 {
     setDisables(fat::ui::Target::MenuBar | fat::ui::Target::MainToolbar);
     auto *tabs = new QTabWidget(this);
@@ -139,7 +138,7 @@ void Dbackup::run()
     executa_->setEnabled(false);
     fecha_->setEnabled(false);
     progress_->setVisible(true);
-    busy_ = true;
+    setBusy(true);
 
     FolderBackup backup(db->installation());
     Media media;
@@ -175,7 +174,7 @@ void Dbackup::run()
             session.selectCompany(company);
     }
     copiou_ = true;
-    busy_ = false;
+    setBusy(false);
     progress_->setVisible(false);
     executa_->setEnabled(true);
     fecha_->setEnabled(true);
@@ -190,15 +189,6 @@ void Dbackup::run()
                                  : QStringLiteral("Falha na restauração: "))
                                + result.message,
                            Messages::Icon::Critical);
-}
-
-void Dbackup::closeEvent(QCloseEvent *event)
-{
-    if (busy_) {
-        event->ignore();
-        return;
-    }
-    WorkWindow::closeEvent(event);
 }
 
 } // namespace fat::datacare

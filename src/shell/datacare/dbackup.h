@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/datacare/folderbackup.h"
-#include "ui/workwindow.h"
+#include "shell/datacare/carewindow.h"
 
 #include <functional>
 
@@ -14,7 +14,7 @@ namespace fat::datacare {
 
 // The backup window: copies the folder Dados or Comum to an archive in the folder the user
 // picks (a removable medium or any folder), or restores it from there.
-class Dbackup : public fat::ui::WorkWindow
+class Dbackup : public CareWindow
 {
     Q_OBJECT
 public:
@@ -39,9 +39,6 @@ public:
 
     void run();
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     QString askMedium(int volume);
 
@@ -56,7 +53,6 @@ private:
     std::function<QString(int)> chooser_;
     std::function<qint64(const QString &)> freeSpace_;
     bool copiou_ = false;
-    bool busy_ = false;
 };
 
 } // namespace fat::datacare

@@ -7,7 +7,6 @@
 #include "ui/session.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -20,7 +19,7 @@ namespace fat::datacare {
 using fat::ui::Messages;
 using fat::ui::messages;
 
-Dreorgan::Dreorgan(QWidget *parent) : WorkWindow(QStringLiteral("dreorgan"), parent)
+Dreorgan::Dreorgan(QWidget *parent) : CareWindow(QStringLiteral("dreorgan"), parent)
 {
     setDisables(fat::ui::Target::MenuBar | fat::ui::Target::MainToolbar);
     auto *tabs = new QTabWidget(this);
@@ -68,7 +67,7 @@ void Dreorgan::run()
     executa_->setEnabled(false);
     nome1_->setVisible(true);
     progress_->setVisible(true);
-    busy_ = true;
+    setBusy(true);
 
     Reorganizer reorganizer(*db);
     auto progress = [this](int step, int steps, const QString &) {
@@ -89,7 +88,7 @@ void Dreorgan::run()
     }
 
     reorgan_ = true;
-    busy_ = false;
+    setBusy(false);
     executa_->setEnabled(true);
     fecha_->setEnabled(true);
     QApplication::restoreOverrideCursor();
@@ -99,15 +98,6 @@ void Dreorgan::run()
         messages().message(this, QStringLiteral("Atenção !!!"),
                            QStringLiteral("Não foi possível reorganizar:\n") + problems.join(u'\n'),
                            Messages::Icon::Warning);
-}
-
-void Dreorgan::closeEvent(QCloseEvent *event)
-{
-    if (busy_) {
-        event->ignore();
-        return;
-    }
-    WorkWindow::closeEvent(event);
 }
 
 } // namespace fat::datacare

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/datacare/reorganizer.h"
-#include "ui/workwindow.h"
+#include "shell/datacare/carewindow.h"
 
 class QLabel;
 class QProgressBar;
@@ -10,7 +10,7 @@ class QPushButton;
 namespace fat::datacare {
 
 // The reorganisation window: checks, re-indexes and compacts the program's database.
-class Dreorgan : public fat::ui::WorkWindow
+class Dreorgan : public CareWindow
 {
     Q_OBJECT
 public:
@@ -24,9 +24,6 @@ public:
 
     void run();
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     QPushButton *executa_ = nullptr;
     QPushButton *fecha_ = nullptr;
@@ -34,7 +31,6 @@ private:
     QProgressBar *progress_ = nullptr;
     QList<ReorgFinding> findings_;
     bool reorgan_ = false;
-    bool busy_ = false;
 };
 
 } // namespace fat::datacare

@@ -6,8 +6,6 @@
 #include "shell/admin/userstore.h"
 #include "shell/maintenance/commands.h"
 
-#include <QDir>
-
 #include <cstring>
 #include <termios.h>
 #include <unistd.h>
@@ -58,58 +56,47 @@ QString createSupportUser(fat::data::Database &db, const QString &login, const Q
 {
     const QString name = login.trimmed();
     if (name.isEmpty() || name.size() > 15)
-        return QStringLiteral("login must have 1 to 15 characters");
+        return QStringLiteral("O login deve ter de 1 a 15 caracteres.");
     if (password.trimmed().isEmpty() || password.size() > 15)
-        return QStringLiteral("password must have 1 to 15 characters");
+        return QStringLiteral("A senha deve ter de 1 a 15 caracteres.");
     fat::admin::UserStore users(db);
     if (users.byLogin(name))
-        return QStringLiteral("user %1 already exists").arg(name);
+        return QStringLiteral("O usuário %1 já existe.").arg(name);
     const auto result = users.includeSupport(name, password);
     if (!result.ok())
-        return QStringLiteral("user not written: %1").arg(result.detail);
+        return QStringLiteral("O usuário não foi gravado: %1").arg(result.detail);
     return QString();
 }
 
 QString setRedemono(fat::data::Database &db, const QString &letter)
 {
     if (letter != u"S" && letter != u"R" && letter != u"N")
-        return QStringLiteral("locking mode must be S, R or N");
+        return QStringLiteral("O modo de bloqueio deve ser S, R ou N.");
     fat::data::Table parametr(db, fat::admin::ParametrTable);
     auto row = parametr.first();
     if (!row)
-        return QStringLiteral("the parameter record is missing");
+        return QStringLiteral("O registro de parâmetros não foi encontrado.");
     fat::data::Row change;
     change.setId(row->id());
     change.set(QStringLiteral("redemono"), letter);
     const auto result = parametr.update(change);
     if (!result.ok())
-        return QStringLiteral("parameter record not written: %1").arg(result.detail);
+        return QStringLiteral("O registro de parâmetros não foi gravado: %1").arg(result.detail);
     return QString();
 }
 
 namespace {
 
-// Opens the installation of the program's folder (--pasta=<FATURA>, or the current one).
+// Runs `work` on the installation; its error text, when there is one, goes to ctx.err.
 int withDatabase(CommandContext &ctx, const std::function<QString(fat::data::Database &)> &work)
 {
-    try {
-        const auto installation = fat::data::Installation::fromProgramFolder(
-            optionValue(ctx.args, QStringLiteral("pasta"), QDir::currentPath()));
-        if (!installation.isInstalled()) {
-            ctx.err << "Instalação não encontrada: " << installation.programFolder() << "\n";
-            return 1;
-        }
-        fat::data::Database db(installation);
+    return withInstallation(ctx, [&](fat::data::Database &db) {
         const QString error = work(db);
-        if (!error.isEmpty()) {
-            ctx.err << error << "\n";
-            return 1;
-        }
-        return 0;
-    } catch (const std::exception &e) {
-        ctx.err << QString::fromUtf8(e.what()) << "\n";
+        if (error.isEmpty())
+            return 0;
+        ctx.err << error << "\n";
         return 1;
-    }
+    });
 }
 
 } // namespace

@@ -1,5 +1,10 @@
 #include "shell/maintenance/commands.h"
 
+#include "data/database.h"
+#include "data/installation.h"
+
+#include <QDir>
+
 namespace fat::maintenance {
 
 QList<Command> &commandTable()
@@ -60,6 +65,23 @@ int dispatch(const QStringList &args, QTextStream &out, QTextStream &err)
     out.flush();
     err.flush();
     return rc;
+}
+
+int withInstallation(CommandContext &ctx, const std::function<int(fat::data::Database &)> &work)
+{
+    try {
+        const auto installation = fat::data::Installation::fromProgramFolder(
+            optionValue(ctx.args, QStringLiteral("pasta"), QDir::currentPath()));
+        if (!installation.isInstalled()) {
+            ctx.err << "Instalação não encontrada: " << installation.programFolder() << "\n";
+            return 1;
+        }
+        fat::data::Database db(installation);
+        return work(db);
+    } catch (const std::exception &e) {
+        ctx.err << QString::fromUtf8(e.what()) << "\n";
+        return 1;
+    }
 }
 
 QString optionValue(const QStringList &args, const QString &name, const QString &fallback)

@@ -6,6 +6,10 @@
 #include <QTextStream>
 #include <functional>
 
+namespace fat::data {
+class Database;
+}
+
 namespace fat::maintenance {
 
 // What a command gets: its arguments (after the command name) and where to write.
@@ -49,6 +53,10 @@ void registerBuiltinCommands();
 void printUsage(QTextStream &out);
 // Runs `args` (command name first); 0 on success.
 int dispatch(const QStringList &args, QTextStream &out, QTextStream &err);
+
+// Opens the installation of --pasta=<FATURA> (or the current folder) and runs `work` on
+// it; a missing installation or a storage error is reported on ctx.err and gives 1.
+int withInstallation(CommandContext &ctx, const std::function<int(fat::data::Database &)> &work);
 
 // Helpers for arguments of the form --name=value.
 QString optionValue(const QStringList &args, const QString &name, const QString &fallback = QString());

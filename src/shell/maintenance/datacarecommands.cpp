@@ -21,24 +21,6 @@ using namespace fat::datacare;
 
 const QString PastaUsage = QStringLiteral(" [--pasta=<FATURA>]");
 
-// Opens the installation of --pasta (or the current folder) and runs `work` on it.
-int withInstallation(CommandContext &ctx, const std::function<int(fat::data::Database &)> &work)
-{
-    try {
-        const auto installation = fat::data::Installation::fromProgramFolder(
-            optionValue(ctx.args, QStringLiteral("pasta"), QDir::currentPath()));
-        if (!installation.isInstalled()) {
-            ctx.err << "Instalação não encontrada: " << installation.programFolder() << "\n";
-            return 1;
-        }
-        fat::data::Database db(installation);
-        return work(db);
-    } catch (const std::exception &e) {
-        ctx.err << QString::fromUtf8(e.what()) << "\n";
-        return 1;
-    }
-}
-
 int report(CommandContext &ctx, const OneOffResult &r)
 {
     for (const QString &line : r.changes)

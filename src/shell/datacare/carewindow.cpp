@@ -1,0 +1,16 @@
+#include "shell/datacare/carewindow.h"
+
+#include <QCloseEvent>
+
+namespace fat::datacare {
+
+void CareWindow::closeEvent(QCloseEvent *event)
+{
+    if (busy_) {
+        event->ignore();
+        return;
+    }
+    WorkWindow::closeEvent(event);
+}
+
+} // namespace fat::datacare
