@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace fat::ui {
 
 using data::Filter;
@@ -34,6 +36,33 @@ const QString AtencaoUpper = QStringLiteral("ATENÇÃO !!!");
 const QString PositionLost = QStringLiteral(
     "O registro posicionado anteriormente foi deletado por outro usuário. Você está sendo posicionado no "
     "começo da tabela");
+
+// The widgets of a layout that Tab reaches, in the order they are laid out (a grid row by row).
+void tabbable(QLayout *layout, QList<QWidget *> &out)
+{
+    QList<std::pair<std::pair<int, int>, QLayoutItem *>> items;
+    auto *grid = qobject_cast<QGridLayout *>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        std::pair<int, int> at{0, i};
+        if (grid) {
+            int r = 0, c = 0, rs = 0, cs = 0;
+            grid->getItemPosition(i, &r, &c, &rs, &cs);
+            at = {r, c};
+        }
+        items.append({at, layout->itemAt(i)});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[at, item] : items) {
+        if (QLayout *inner = item->layout())
+            tabbable(inner, out);
+        else if (QWidget *w = item->widget()) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                out.append(w);
+            else if (w->layout())
+                tabbable(w->layout(), out);
+        }
+    }
+}
 } // namespace
 
 TelaCadastro::TelaCadastro(RecordDeclaration declared, QWidget *parent)
@@ -185,6 +214,11 @@ QLineEdit *TelaCadastro::addTextBox(const RecordBox &box)
 
 void TelaCadastro::showEvent(QShowEvent *event)
 {
+    if (!opened_) {
+        // The members' boxes are all there by now: the window never gets smaller than they need.
+        setMinimumSize(minimumSizeHint());
+        resize(size().expandedTo(minimumSize()));
+    }
     RecordWindowBase::showEvent(event);
     if (!opened_)
         open();
@@ -195,6 +229,7 @@ void TelaCadastro::open()
     if (opened_)
         return;
     opened_ = true;
+    orderEditTabs();
     openWork();
     reload();
     current_ = rows_.isEmpty() ? -1 : 0;
@@ -203,6 +238,15 @@ void TelaCadastro::open()
     troca_figura();
     if (pages_->currentIndex() == 0)
         grid_->setFocus();
+}
+
+void TelaCadastro::orderEditTabs()
+{
+    // Members add boxes after the framework's buttons exist; Tab follows the page's layout instead.
+    QList<QWidget *> chain;
+    tabbable(editPage_->layout(), chain);
+    for (int i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 Filter TelaCadastro::companyFilter() const

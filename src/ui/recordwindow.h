@@ -200,6 +200,7 @@ protected:
 
 private:
     void buildWidgets();
+    void orderEditTabs();
     void startInclusion();
     void startEdit();
     void save();

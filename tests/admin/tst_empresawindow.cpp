@@ -4,7 +4,10 @@
 #include "shell/admin/empresa.h"
 #include "ui/session.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -50,6 +53,8 @@ private slots:
     void newCompanyCodeRightAligned();
     void requiredFieldsInOrder();
     void codeWithMovementsCannotChange();
+    void tabFollowsTheEditPage();
+    void sizeHoldsTheEditPage();
 
 private:
     std::unique_ptr<AdminInstallation> inst;
@@ -160,6 +165,50 @@ void TestEmpresaWindow::codeWithMovementsCannotChange()
     type(w.keyBox(), QStringLiteral("8"));
     QTest::mouseClick(w.button(QStringLiteral("IncluirSalvar")), Qt::LeftButton);
     QCOMPARE(inst->table(EmpresaTable).first()->text(QStringLiteral("numero")), QStringLiteral("  8"));
+}
+
+void TestEmpresaWindow::tabFollowsTheEditPage()
+{
+    Empresa w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.pages()->setCurrentIndex(1);
+    w.oitoBotoes(1);
+    QVERIFY(w.keyBox()->hasFocus());
+    QTest::keyClicks(w.keyBox(), QStringLiteral("1"));
+    QTest::keyClick(w.keyBox(), Qt::Key_Tab);
+    QVERIFY(w.nameBox()->hasFocus());
+    QTest::keyClicks(w.nameBox(), QStringLiteral("Um Comercio"));
+    QTest::keyClick(w.nameBox(), Qt::Key_Tab);
+    QLineEdit *fantasia = w.box(QStringLiteral("Tfanta"));
+    QVERIFY(fantasia->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Um"));
+    QCOMPARE(fantasia->text(), QStringLiteral("Um"));
+
+    // The rest of the page in its order, the type of inscription last.
+    const char *order[] = {"Tcgc", "Timuni", "Tiesta", "Tlogra", "Tnume", "Tcompl", "Tbair", "Tcida", "Testa",
+                           "Tcep", "Tcodimuni", "Tfone", "Tfax", "Temail", "Thome", "Trespon", "Tcargo", "Tcpf",
+                           "Ttipo"};
+    for (const char *name : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+    }
+    w.oitoBotoes(2);
+}
+
+void TestEmpresaWindow::sizeHoldsTheEditPage()
+{
+    // Inside the work area, as the shell opens it: nothing of the edit page is cut off.
+    QMdiArea area;
+    area.resize(1024, 900);
+    area.show();
+    auto *w = new Empresa;
+    QMdiSubWindow *sub = area.addSubWindow(w);
+    sub->show();
+    sub->resize(800, 420);
+    QVERIFY(w->height() >= w->minimumSizeHint().height());
+    QVERIFY(w->width() >= w->minimumSizeHint().width());
+    QVERIFY(w->editPage()->height() >= w->editPage()->minimumSizeHint().height());
 }
 
 QTEST_MAIN(TestEmpresaWindow)
