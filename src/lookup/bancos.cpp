@@ -6,10 +6,12 @@
 #include "ui/messages.h"
 #include "ui/session.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -41,6 +43,7 @@ ui::RecordDeclaration Bancos::declaration()
     s.deleteQuestion = ui::RecordDeclaration::DeleteQuestion::KeyOnly;
     s.boxChecks = false; // the code checks of an edit are the window's own (checkKey)
     s.editButtonsOnEditPage = true;
+    s.standardWidth = false;
     const auto amount = [](const QVariant &v) { return ui::formatAmount(v.value<Decimal>(), 2); };
     s.listColumns = {{QStringLiteral("codigo"), QStringLiteral("Código"), {}, false},
                      {QStringLiteral("numero"), QStringLiteral("Banco"), {}, false},
@@ -63,8 +66,17 @@ Bancos::Bancos(QWidget *parent) : LookupWindow(declaration(), parent)
         b.box = QString::fromLatin1(boxName);
         return addTextBox(b);
     };
-    add("numero", "Text2", QStringLiteral("Número"));
-    add("numagen", "Text4", QStringLiteral("Número"));
+    // The headings over the bank's and the agency's boxes, beside their first box.
+    const auto heading = [this](QLineEdit *beside, const char *name, const QString &text) {
+        auto *label = new QLabel(text, editPage());
+        if (name)
+            label->setObjectName(QString::fromLatin1(name));
+        int row = 0, col = 0, rs = 0, cs = 0;
+        editLayout()->getItemPosition(editLayout()->indexOf(beside), &row, &col, &rs, &cs);
+        editLayout()->addWidget(label, row, 2);
+    };
+    heading(add("numero", "Text2", QStringLiteral("Número")), "Label1", QStringLiteral("Banco"));
+    heading(add("numagen", "Text4", QStringLiteral("Número")), nullptr, QStringLiteral("Agência"));
     add("digagen", "Text5", QStringLiteral("-"));
     add("nomeagen", "Text6", QStringLiteral("Nome"));
     add("ccorrente", "Text7", QStringLiteral("Conta Corrente"));
@@ -81,14 +93,49 @@ Bancos::Bancos(QWidget *parent) : LookupWindow(declaration(), parent)
     editLayout()->addWidget(saldoLabel, row, 0);
     editLayout()->addWidget(saldo, row, 1);
 
-    auto *searchLabel = new QLabel(QStringLiteral("Pesquisa \nRápida "), listPage());
     search_ = new QLineEdit(listPage());
     search_->setObjectName(QStringLiteral("Text1"));
     if (QLayout *l = listPage()->layout()) {
-        l->addWidget(searchLabel);
+        l->addWidget(new QLabel(QStringLiteral("Pesquisa "), listPage()));
+        l->addWidget(new QLabel(QStringLiteral("Rápida "), listPage()));
         l->addWidget(search_);
     }
     connect(search_, &QLineEdit::textChanged, this, &Bancos::quickSearch);
+
+    // Entering the list page shows the accounts as stored now, the grid holding the focus.
+    connect(pages(), &QTabWidget::currentChanged, this, [this](int index) {
+        if (index != 0 || !browsing())
+            return;
+        const auto row = currentRow();
+        reload(row ? row->id() : 0);
+        showCurrent();
+        troca_figura();
+        grid()->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void Bancos::activated()
+{
+    troca_figura();
+    if (pages()->currentIndex() == 0)
+        grid()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void Bancos::showEvent(QShowEvent *event)
+{
+    LookupWindow::showEvent(event);
+    // In the work area the frame is activated, not the window.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && !frameWatched_) {
+        frameWatched_ = true;
+        connect(frame, &QMdiSubWindow::aboutToActivate, this, &Bancos::activated);
+    }
+}
+
+void Bancos::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        activated();
+    LookupWindow::changeEvent(event);
 }
 
 QLineEdit *Bancos::box(const QString &field) const

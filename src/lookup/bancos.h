@@ -22,12 +22,17 @@ protected:
     void novoRegistro(data::Row &row) override;
     bool checkKey() override;
     void stateChanged() override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // Each activation: the buttons brought up to date, the grid given the focus.
+    void activated();
     void quickSearch(const QString &text);
     data::Row typedRow() const;
 
     QLineEdit *search_ = nullptr;
+    bool frameWatched_ = false;
 };
 
 } // namespace fat::lookup

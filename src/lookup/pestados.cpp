@@ -30,6 +30,7 @@ ui::RecordDeclaration Pestados::declaration()
         "Campo Sigla NÃO INFORMADA  ou   CADASTRADA ANTERIORMENTE.Esta operação será desfeita.   ");
     s.nameCheckTitle = QStringLiteral("Atenção ...");
     s.lockOnFocus = false; // only the edit and delete buttons lock
+    s.standardWidth = false;
     return s;
 }
 

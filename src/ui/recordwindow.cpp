@@ -81,7 +81,8 @@ TelaCadastro::~TelaCadastro() = default;
 void TelaCadastro::buildWidgets()
 {
     setToolTipDuration(-1);
-    resize(800, 420);
+    if (declared_.standardWidth)
+        resize(800, 420);
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("pages"));

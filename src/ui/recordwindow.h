@@ -82,6 +82,7 @@ struct RecordDeclaration
     bool lockOnFocus = true;  // bloqueio when a box gets the focus
     bool boxChecks = true;    // the protocol's tests of the key and name boxes when left
     bool editButtonsOnEditPage = false; // OitoBotoes on the edit page instead of below the pages
+    bool standardWidth = true; // 800 wide on opening; false: the width its content asks
     QList<GridColumn> listColumns; // the list's columns; the key and "Nome" when empty
 };
 

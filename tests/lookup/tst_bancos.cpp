@@ -47,6 +47,7 @@ private slots:
     void newAccountStampedWithCompany();
     void editButtonsOnTheEditPage();
     void editTestsNoOtherBox();
+    void activationAndListPageFocusTheGrid();
 };
 
 void TstBancos::agenciaConta_data()
@@ -268,6 +269,28 @@ void TstBancos::editTestsNoOtherBox()
     QVERIFY(a.w->browsing());
     QVERIFY(a.env.messages().shown.isEmpty());
     QCOMPARE(a.env.rows(ContasBancarias::table()).first().text(QStringLiteral("nome")), QString());
+}
+
+void TstBancos::activationAndListPageFocusTheGrid()
+{
+    Accounts a;
+    a.add("  2", 1, "Um");
+    QVERIFY(a.open());
+
+    // Activated again after another window: the grid has the focus back.
+    a.w->search()->setFocus();
+    QWidget other;
+    QVERIFY(fattest::showActive(&other));
+    QVERIFY(fattest::showActive(a.w));
+    QVERIFY(a.w->grid()->hasFocus());
+
+    // Entering the list page shows an account another station added meanwhile.
+    a.w->pages()->setCurrentIndex(1);
+    a.add("  2", 2, "Dois");
+    a.w->pages()->setCurrentIndex(0);
+    QCOMPARE(a.w->grid()->model()->rowCount(), 2);
+    QVERIFY(a.w->grid()->hasFocus());
+    QCOMPARE(a.w->currentRow()->text(QStringLiteral("nome")), QStringLiteral("Um"));
 }
 
 FAT_WINDOW_TEST_MAIN(TstBancos)

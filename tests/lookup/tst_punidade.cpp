@@ -80,6 +80,10 @@ private slots:
         QCOMPARE(row.decimal(QStringLiteral("iss")), fat::Decimal());
         click(e, "Posterior");
         QCOMPARE(env->messages().lastText(), QStringLiteral("Fim - Estados"));
+        click(e, "Anterior");
+        QCOMPARE(env->messages().lastText(), QStringLiteral("Início - Estados"));
+        // Not widened to the protocol's 800: the window keeps the width its content asks.
+        QCOMPARE(e->width(), e->sizeHint().expandedTo(e->minimumSizeHint()).width());
     }
 
     void stateRatesStored()
