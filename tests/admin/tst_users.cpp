@@ -46,6 +46,7 @@ void TestUsers::storedHashVerifiesNewPassword()
 
     const auto row = inst.table(SenhasTable).byId(id);
     QCOMPARE(row->text(QStringLiteral("login")), fat::Criptografia(u"ANA", u"C"));
+    QCOMPARE(users.byLogin(QStringLiteral("  ANA"))->id, id);
     const QString hash = row->text(QStringLiteral("senha"));
     QVERIFY(!hash.contains(QStringLiteral("segredo")));
     QVERIFY(fat::verifyPassword(QStringLiteral("segredo"), hash));

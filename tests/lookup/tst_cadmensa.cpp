@@ -75,6 +75,53 @@ private slots:
         QCOMPARE(env->messages().texts(), QStringList());
         QCOMPARE(env->rows(QStringLiteral("fatura.mensagem")).first().text(QStringLiteral("mensagem")), QString());
     }
+
+    // The memo is what is saved; the hidden one-line box bound beside it neither cuts nor refuses.
+    void memoIsWhatIsSaved()
+    {
+        message(5, QStringLiteral("Antiga"));
+        w = openWindow<Cadmensa>("cadmensa");
+        QVERIFY(w);
+        const QString longText = QStringLiteral("Primeira linha\n") + QString(300, u'x') + QStringLiteral("  \nfim  ");
+        click(w, "IncluirSalvar");
+        typeInto(w->keyBox(), QStringLiteral("7"));
+        w->texto()->setPlainText(longText);
+        click(w, "IncluirSalvar");
+        QVERIFY(w->browsing());
+        QCOMPARE(env->messages().texts(), QStringList());
+        const auto stored = [this](qint64 code) {
+            for (const auto &r : env->rows(QStringLiteral("fatura.mensagem")))
+                if (r.decimal(QStringLiteral("codigo")) == fat::Decimal(code))
+                    return r.text(QStringLiteral("mensagem"));
+            return QStringLiteral("<none>");
+        };
+        QCOMPARE(stored(7), longText);
+
+        // An edit of the text alone, started from the code box.
+        w->primeiro();
+        QTest::mouseClick(w->keyBox(), Qt::LeftButton);
+        QVERIFY(w->alterando());
+        w->texto()->setPlainText(QStringLiteral("Nova\nsegunda"));
+        click(w, "IncluirSalvar");
+        QVERIFY(w->browsing());
+        QCOMPARE(env->messages().texts(), QStringList());
+        QCOMPARE(stored(5), QStringLiteral("Nova\nsegunda"));
+    }
+
+    void deleteQuestionAndNotices()
+    {
+        message(5, QStringLiteral("Obrigado"));
+        w = openWindow<Cadmensa>("cadmensa");
+        QVERIFY(w);
+        click(w, "Anterior");
+        QCOMPARE(env->messages().lastText(), QStringLiteral("Início - Mensagens"));
+        click(w, "Posterior");
+        QCOMPARE(env->messages().lastText(), QStringLiteral("Fim - Mensagens"));
+        env->messages().answers = {fat::ui::Messages::Answer::No};
+        click(w, "Excluir");
+        QCOMPARE(env->messages().lastText(), QStringLiteral("Confirma exclusão - Mensagem:  5"));
+        QCOMPARE(env->rows(QStringLiteral("fatura.mensagem")).size(), 1);
+    }
 };
 
 FAT_WINDOW_TEST_MAIN(TstCadmensa)

@@ -363,7 +363,7 @@ void Psenhas::save()
     WriteResult r;
     qint64 keep = 0;
     if (incluindo_) {
-        r = store_.include(who, newLogin_->text().trimmed(), password, master_->isChecked(), typedRights(), &keep);
+        r = store_.include(who, newLogin_->text(), password, master_->isChecked(), typedRights(), &keep);
     } else if (const UserRecord *u = current()) {
         keep = u->id;
         r = store_.update(who, u->id, password, master_->isChecked(), typedRights());

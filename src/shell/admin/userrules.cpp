@@ -71,16 +71,21 @@ void UserRights::applyMaster(bool masterTicked)
         set(f, true);
 }
 
+QString storedLogin(const QString &typed)
+{
+    return typed.trimmed();
+}
+
 QList<CheckMessage> presalvaUsuario(const UserSaveInput &input, const QList<StoredLogin> &rows)
 {
     QList<CheckMessage> out;
     if (input.including) {
-        const QString typed = input.newLogin.trimmed();
+        const QString typed = storedLogin(input.newLogin);
         if (typed.isEmpty()) {
             out.append({AttentionDots, QStringLiteral("Usuário - não informado.")});
         } else {
             for (const StoredLogin &row : rows) {
-                if (row.login.trimmed() != typed)
+                if (storedLogin(row.login) != typed)
                     continue;
                 // Only the first row found counts.
                 if (row.live)

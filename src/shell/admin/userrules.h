@@ -69,6 +69,11 @@ struct UserRights
     bool operator==(const UserRights &) const = default;
 };
 
+// The form in which a typed login is stored and compared for duplicates: blanks at both ends
+// dropped. The login dialog strips only trailing blanks, so a name typed with leading blanks
+// is another name there.
+QString storedLogin(const QString &typed);
+
 // One stored login, unscrambled, for the duplicate test of an inclusion.
 struct StoredLogin
 {

@@ -64,7 +64,7 @@ QList<StoredLogin> UserStore::allLogins() const
 std::optional<UserRecord> UserStore::byLogin(const QString &login) const
 {
     const auto row = Table(db_, SenhasTable).first(
-        fat::data::Filter().equal(QStringLiteral("login"), fat::Criptografia(login, Scramble)));
+        fat::data::Filter().equal(QStringLiteral("login"), fat::Criptografia(storedLogin(login), Scramble)));
     if (!row)
         return std::nullopt;
     return fromRow(*row);
@@ -86,7 +86,7 @@ WriteResult UserStore::insertRow(const QString &login, const QString &password, 
         return WriteResult::refused(WriteResult::Kind::Other, QStringLiteral("password hash failed"));
     Table senhas(db_, SenhasTable);
     Row row = senhas.blankRow();
-    row.set(QStringLiteral("login"), fat::Criptografia(login.trimmed(), Scramble));
+    row.set(QStringLiteral("login"), fat::Criptografia(storedLogin(login), Scramble));
     row.set(QStringLiteral("senha"), hash);
     row.set(QStringLiteral("suporte"), suporte);
     setRights(row, smaster, rights);

@@ -39,6 +39,7 @@ public:
     QList<UserRecord> visible(const UserActor &actor) const;
     // Every stored login, unscrambled, for the duplicate test.
     QList<StoredLogin> allLogins() const;
+    // The user whose stored login is storedLogin(login).
     std::optional<UserRecord> byLogin(const QString &login) const;
     std::optional<UserRecord> byId(qint64 id) const;
 
