@@ -89,18 +89,9 @@ Bancos::Bancos(QWidget *parent) : LookupWindow(declaration(), parent)
     saldo->setObjectName(QStringLiteral("Text10"));
     form().bindAmount(*tableDef().field(QStringLiteral("saldo")), saldo).setEditable = nullptr;
     saldo->setEnabled(false);
-    const int row = editLayout()->rowCount();
-    editLayout()->addWidget(saldoLabel, row, 0);
-    editLayout()->addWidget(saldo, row, 1);
+    addEditRow(saldoLabel, saldo);
 
-    search_ = new QLineEdit(listPage());
-    search_->setObjectName(QStringLiteral("Text1"));
-    if (QLayout *l = listPage()->layout()) {
-        l->addWidget(new QLabel(QStringLiteral("Pesquisa "), listPage()));
-        l->addWidget(new QLabel(QStringLiteral("Rápida "), listPage()));
-        l->addWidget(search_);
-    }
-    connect(search_, &QLineEdit::textChanged, this, &Bancos::quickSearch);
+    search_ = addQuickSearch(&ContasBancarias::quickSearch);
 
     // Entering the list page shows the accounts as stored now, the grid holding the focus.
     connect(pages(), &QTabWidget::currentChanged, this, [this](int index) {
@@ -189,17 +180,6 @@ void Bancos::stateChanged()
     QPushButton *last = button(QStringLiteral("Ultimo"));
     if (last->isEnabled())
         last->setToolTip(QStringLiteral("Ultimo ") + declared().singular);
-}
-
-void Bancos::quickSearch(const QString &text)
-{
-    if (!browsing())
-        return;
-    const int at = ContasBancarias::quickSearch(rows_, text);
-    if (at < 0)
-        return;
-    setCurrent(at);
-    search_->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace fat::lookup

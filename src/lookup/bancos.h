@@ -28,7 +28,6 @@ protected:
 private:
     // Each activation: the buttons brought up to date, the grid given the focus.
     void activated();
-    void quickSearch(const QString &text);
     data::Row typedRow() const;
 
     QLineEdit *search_ = nullptr;

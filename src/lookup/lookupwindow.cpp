@@ -2,6 +2,9 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 
 namespace fat::lookup {
 
@@ -30,6 +33,27 @@ bool LookupWindow::startEditFrom(QWidget *control)
         return false;
     control->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+QLineEdit *LookupWindow::addQuickSearch(QuickFind find)
+{
+    auto *search = new QLineEdit(listPage());
+    search->setObjectName(QStringLiteral("Text1"));
+    if (QLayout *l = listPage()->layout()) {
+        l->addWidget(new QLabel(QStringLiteral("Pesquisa "), listPage()));
+        l->addWidget(new QLabel(QStringLiteral("Rápida "), listPage()));
+        l->addWidget(search);
+    }
+    connect(search, &QLineEdit::textChanged, this, [this, search, find](const QString &text) {
+        if (!browsing())
+            return;
+        const int at = find(rows_, text);
+        if (at < 0)
+            return;
+        setCurrent(at);
+        search->setFocus(Qt::OtherFocusReason);
+    });
+    return search;
 }
 
 bool LookupWindow::eventFilter(QObject *watched, QEvent *event)

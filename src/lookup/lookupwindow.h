@@ -21,6 +21,11 @@ protected:
     void revertIfBrowsing();
     // Starts an edit from `control`, the focus staying in it; false when none started.
     bool startEditFrom(QWidget *control);
+    // The quick-search box Text1 beside the list, under the labels "Pesquisa " and "Rápida ",
+    // bound to no field: each change of its text while browsing makes current the row that
+    // `find` picks among the listed rows (-1: none), and the focus stays in the box.
+    using QuickFind = std::function<int(const QList<data::Row> &rows, const QString &text)>;
+    QLineEdit *addQuickSearch(QuickFind find);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

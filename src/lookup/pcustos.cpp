@@ -49,12 +49,8 @@ Pcustos::Pcustos(QWidget *parent) : LookupWindow(declaration(), parent)
     auto *recolhimento = new QLineEdit(editPage());
     recolhimento->setObjectName(QStringLiteral("Recolhimento"));
     recolhimento->setEnabled(false);
-    int row = editLayout()->rowCount();
-    editLayout()->addWidget(tomadorLabel, row, 0);
-    editLayout()->addWidget(tomador, row, 1);
-    ++row;
-    editLayout()->addWidget(recolhimentoLabel, row, 0);
-    editLayout()->addWidget(recolhimento, row, 1);
+    addEditRow(tomadorLabel, tomador);
+    addEditRow(recolhimentoLabel, recolhimento);
 
     // Entering the name box by any means starts the edit of the shown row.
     watchControl(nameBox());

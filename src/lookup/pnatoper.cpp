@@ -44,9 +44,7 @@ Pnatoper::Pnatoper(QWidget *parent) : LookupWindow(declaration(), parent)
     codtrib_ = new QComboBox(editPage());
     codtrib_->setObjectName(QStringLiteral("Tcodtrib"));
     caption->setBuddy(codtrib_);
-    const int row = editLayout()->rowCount();
-    editLayout()->addWidget(caption, row, 0);
-    editLayout()->addWidget(codtrib_, row, 1);
+    addEditRow(caption, codtrib_);
     fillCombo();
 
     ui::FieldBinding b;

@@ -64,9 +64,7 @@ Ptranspo::Ptranspo(QWidget *parent) : LookupWindow(declaration(), parent)
         const QString sigla = r.text(QStringLiteral("sigla"));
         esta_->addItem(sigla + u' ' + r.text(QStringLiteral("nome")), sigla);
     }
-    const int row = editLayout()->rowCount();
-    editLayout()->addWidget(estaLabel, row, 0);
-    editLayout()->addWidget(esta_, row, 1);
+    addEditRow(estaLabel, esta_);
     form().bindChoice(QStringLiteral("esta"), esta_).setEditable = nullptr; // a click while browsing starts an edit
     watchControl(esta_);
     connect(esta_, &QComboBox::activated, this, [this] { revertIfBrowsing(); });
@@ -79,25 +77,7 @@ Ptranspo::Ptranspo(QWidget *parent) : LookupWindow(declaration(), parent)
     addTextBox(insce);
 
     // The quick search by name beside the list.
-    auto *searchLabel = new QLabel(QStringLiteral("Pesquisa \nRápida "), listPage());
-    search_ = new QLineEdit(listPage());
-    search_->setObjectName(QStringLiteral("Text1"));
-    if (QLayout *l = listPage()->layout()) {
-        l->addWidget(searchLabel);
-        l->addWidget(search_);
-    }
-    connect(search_, &QLineEdit::textChanged, this, &Ptranspo::quickSearch);
-}
-
-void Ptranspo::quickSearch(const QString &text)
-{
-    if (!browsing())
-        return;
-    const int at = Transportadoras::quickSearch(rows_, text);
-    if (at < 0)
-        return;
-    setCurrent(at);
-    search_->setFocus(Qt::OtherFocusReason);
+    search_ = addQuickSearch(&Transportadoras::quickSearch);
 }
 
 bool Ptranspo::cgcRefused(const ui::FieldBinding &binding)

@@ -26,7 +26,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void quickSearch(const QString &text);
     bool cgcRefused(const ui::FieldBinding &binding);
 
     QLineEdit *search_ = nullptr;

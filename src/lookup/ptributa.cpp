@@ -58,9 +58,7 @@ QComboBox *Ptributa::addTreatment(const QString &field, const QString &name, con
     combo->setObjectName(name);
     combo->addItems(entries);
     caption->setBuddy(combo);
-    const int row = editLayout()->rowCount();
-    editLayout()->addWidget(caption, row, 0);
-    editLayout()->addWidget(combo, row, 1);
+    addEditRow(caption, combo);
     // Not bound to the field as such: the first character of the picked entry is stored,
     // and a stored code that matches no entry leaves the combo empty.
     ui::FieldBinding b;
@@ -78,7 +76,7 @@ QCheckBox *Ptributa::addOption(const QString &field, const QString &name, const 
 {
     auto *box = new QCheckBox(label, editPage());
     box->setObjectName(name);
-    editLayout()->addWidget(box, editLayout()->rowCount(), 1);
+    addEditRow(nullptr, box);
     ui::FieldBinding b;
     b.field = field;
     b.widget = box;

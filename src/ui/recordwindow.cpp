@@ -197,9 +197,13 @@ QLineEdit *TelaCadastro::addTextBox(const RecordBox &box)
             edit->setText(n == 0 ? QString() : QString::number(n));
         };
     }
-    const int row = box.field == declared_.key.field ? 0 : box.field == declared_.name.field ? 1 : editRow_++;
-    editLayout_->addWidget(label, row, 0);
-    editLayout_->addWidget(edit, row, 1);
+    if (box.field == declared_.key.field || box.field == declared_.name.field) {
+        const int row = box.field == declared_.key.field ? 0 : 1;
+        editLayout_->addWidget(label, row, 0);
+        editLayout_->addWidget(edit, row, 1);
+    } else {
+        addEditRow(label, edit);
+    }
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &) {
         pendingCheck_ = edit;
@@ -211,6 +215,16 @@ QLineEdit *TelaCadastro::addTextBox(const RecordBox &box)
     });
     edit->setReadOnly(true);
     return edit;
+}
+
+int TelaCadastro::addEditRow(QWidget *label, QWidget *control)
+{
+    // Below whatever the page holds, boxes and members' controls alike.
+    const int row = std::max(2, editLayout_->rowCount());
+    if (label)
+        editLayout_->addWidget(label, row, 0);
+    editLayout_->addWidget(control, row, 1);
+    return row;
 }
 
 void TelaCadastro::showEvent(QShowEvent *event)

@@ -142,6 +142,9 @@ public:
 protected:
     // Member: a further box of the edit page, placed below the name (label, box).
     QLineEdit *addTextBox(const RecordBox &box);
+    // Member: a control of the edit page on a row of its own below the others, with its
+    // label (none: the control alone); returns the row.
+    int addEditRow(QWidget *label, QWidget *control);
     QGridLayout *editLayout() const { return editLayout_; }
 
     // Member: defaults of a new row (the blank row of the table is filled before).
@@ -236,7 +239,6 @@ private:
     qint64 reg_atual_ = 0;
     bool opened_ = false;
     bool checking_ = false;
-    int editRow_ = 2;
 };
 
 } // namespace fat::ui

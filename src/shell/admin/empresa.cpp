@@ -88,9 +88,7 @@ Empresa::Empresa(QWidget *parent) : TelaCadastro(empresaSpec(), parent)
     tipo_->addItem(QStringLiteral("2- CEI"), QStringLiteral("2"));
     tipo_->setCurrentIndex(-1);
     auto *tipoLabel = new QLabel(QStringLiteral("Tipo de Inscrição"), editPage());
-    const int row = editLayout()->rowCount();
-    editLayout()->addWidget(tipoLabel, row, 0);
-    editLayout()->addWidget(tipo_, row, 1);
+    addEditRow(tipoLabel, tipo_);
     form().bind({QStringLiteral("tipoinscr"), tipo_, [this]() -> QVariant { return tipo_->currentData().toString(); },
                  [this](const QVariant &v) { tipo_->setCurrentIndex(tipo_->findData(v.toString())); },
                  [this](bool e) { tipo_->setEnabled(e); }});
