@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 using namespace fat::admin;
@@ -72,6 +73,11 @@ void TestEmpresaWindow::selectedCompanyFollowsTheRegister()
     w.show();
     QCOMPARE(w.currentRow()->text(QStringLiteral("razao")), QStringLiteral("Alfa"));
     QCOMPARE(session.companyNumero(), QStringLiteral("  2"));
+    QStringList headers;
+    for (int c = 0; c < w.grid()->model()->columnCount(); ++c)
+        headers << w.grid()->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(headers, (QStringList{"Empresa", "Razão Social", "Fantasia", "Tipo de Plano"}));
+    QCOMPARE(w.grid()->model()->index(1, 0).data().toString(), QStringLiteral("  2"));
     w.posterior();
     QCOMPARE(session.companyNumero(), QStringLiteral("  3"));
     w.primeiro();

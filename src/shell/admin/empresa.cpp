@@ -43,6 +43,11 @@ fat::ui::RecordDeclaration empresaSpec()
     s.deleteRefusedText = QStringLiteral("Empresa %1 não pode ser excluida. A mesma possui movimentação.");
     s.deleteRefusedArg = fat::ui::RecordDeclaration::RefusedArg::Code;
     s.networkLetter = u'S';
+    const auto trimmed = [](const QVariant &v) { return v.toString().trimmed(); };
+    s.listColumns = {{QStringLiteral("numero"), QStringLiteral("Empresa"), {}, false},
+                     {QStringLiteral("razao"), QStringLiteral("Razão Social"), trimmed, false},
+                     {QStringLiteral("fantasia"), QStringLiteral("Fantasia"), trimmed, false},
+                     {QStringLiteral("tipoplano"), QStringLiteral("Tipo de Plano"), {}, false}};
     return s;
 }
 
