@@ -327,8 +327,10 @@ void TestShell::agrupapedRoutesButton7()
     run.close(button7);
     QCOMPARE(run.shell->mainToolbar()->value(), 0);
 
-    // The menu always opens pnota.
-    run.shell->menu()->action(QStringLiteral("Lançamentos/Notas Fiscais/Saída/Movimentação"))->trigger();
+    // The menu always opens pnota; its entries are read when the menu opens, as a user opens it.
+    const QString entry = QStringLiteral("Lançamentos/Notas Fiscais/Saída/Movimentação");
+    QVERIFY(entryEnabled(*run.shell, entry));
+    run.shell->menu()->action(entry)->trigger();
     QCOMPARE(run.openNames(), QStringList{QStringLiteral("pnota")});
 }
 
