@@ -4,6 +4,7 @@
 #include "core/password.h"
 #include "data/database.h"
 #include "data/error.h"
+#include "shell/admin/userrules.h"
 #include "shell/toolbars.h"
 #include "ui/messages.h"
 #include "ui/session.h"
@@ -131,9 +132,8 @@ WriteResult LoginStore::addFirstMaster(const QString &login, const QString &pass
         return WriteResult::refused(WriteResult::Kind::Other, QStringLiteral("password hash failed"));
     Table table(db_, SenhasTable);
     Row row = table.blankRow();
-    // Stored as the users window stores logins (blanks at both ends dropped), so its
-    // duplicate check and the login see the same name.
-    row.set(QStringLiteral("login"), withoutTrailingBlanks(fat::Criptografia(login.trimmed(), Scramble)));
+    // Stored as the users window stores logins, so its duplicate check sees the same name.
+    row.set(QStringLiteral("login"), fat::Criptografia(fat::admin::storedLogin(login), Scramble));
     row.set(QStringLiteral("senha"), hash);
     row.set(QStringLiteral("suporte"), false);
     row.set(QStringLiteral("smaster"), true);
