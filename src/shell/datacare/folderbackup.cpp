@@ -3,15 +3,12 @@
 #include "data/database.h"
 #include "data/dictionary.h"
 #include "data/error.h"
+#include "data/maintenance.h"
 
-#include <QAtomicInt>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -22,42 +19,7 @@ using Kind = CareResult::Kind;
 
 namespace {
 
-QAtomicInt g_connectionSerial;
-
 QString nativePath(const QString &p) { return QDir::toNativeSeparators(p); }
-
-// A connection of its own to one SQLite file, removed with the object.
-class OwnConnection
-{
-public:
-    explicit OwnConnection(const QString &file, bool readOnly)
-        : name_(QStringLiteral("datacare-%1").arg(g_connectionSerial.fetchAndAddRelaxed(1)))
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        c.setDatabaseName(file);
-        c.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000;QSQLITE_OPEN_READONLY")
-                                     : QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
-        opened_ = c.open();
-        if (!opened_)
-            error_ = c.lastError().text();
-    }
-    ~OwnConnection()
-    {
-        {
-            QSqlDatabase c = QSqlDatabase::database(name_, false);
-            c.close();
-        }
-        QSqlDatabase::removeDatabase(name_);
-    }
-    bool isOpen() const { return opened_; }
-    QString error() const { return error_; }
-    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
-
-private:
-    QString name_;
-    bool opened_ = false;
-    QString error_;
-};
 
 struct Move
 {
@@ -132,31 +94,28 @@ CareResult FolderBackup::snapshotSqlite(const QString &database, const QString &
     if (!QFileInfo::exists(source))
         return CareResult::failure(Kind::Unreadable, QStringLiteral("O arquivo %1 não foi encontrado.")
                                                          .arg(nativePath(source)));
-    OwnConnection c(source, true);
+    const fat::data::SqliteFile c(source, true);
     if (!c.isOpen())
         return CareResult::failure(Kind::Unreadable, QStringLiteral("Não foi possível abrir %1: %2")
                                                          .arg(nativePath(source), c.error()));
-    QSqlQuery q(c.db());
-    if (!q.prepare(QStringLiteral("VACUUM INTO ?")))
-        return CareResult::failure(Kind::Failed, q.lastError().text());
-    q.addBindValue(file);
-    if (!q.exec())
-        return CareResult::failure(Kind::Failed, QStringLiteral("Não foi possível copiar %1: %2")
-                                                     .arg(nativePath(source), q.lastError().text()));
+    QString error;
+    try {
+        if (!c.snapshotTo(file, &error))
+            return CareResult::failure(Kind::Failed, QStringLiteral("Não foi possível copiar %1: %2")
+                                                         .arg(nativePath(source), error));
+    } catch (const fat::data::DataError &e) {
+        return CareResult::failure(Kind::Failed, e.message());
+    }
     return CareResult::success();
 }
 
 CareResult FolderBackup::checkSqlite(const QString &file) const
 {
     const QString name = QFileInfo(file).fileName();
-    OwnConnection c(file, true);
-    QSqlQuery q(c.db());
-    if (!c.isOpen() || !q.exec(QStringLiteral("PRAGMA integrity_check")))
-        return CareResult::failure(Kind::Damaged, QStringLiteral("O arquivo %1 da cópia está danificado.").arg(name));
+    const fat::data::SqliteFile c(file, true);
     QStringList problems;
-    while (q.next())
-        if (q.value(0).toString() != u"ok")
-            problems << q.value(0).toString();
+    if (!c.integrityCheck(&problems))
+        return CareResult::failure(Kind::Damaged, QStringLiteral("O arquivo %1 da cópia está danificado.").arg(name));
     if (!problems.isEmpty())
         return CareResult::failure(Kind::Damaged, QStringLiteral("O arquivo %1 da cópia está danificado: %2")
                                                       .arg(name, problems.first()));
@@ -270,15 +229,9 @@ RestoreHooks FolderBackup::runHooks(fat::data::Database &run, DataFolder folder)
     h.closeDatabases = [&run, dbs](QString *why) {
         QStringList detached;
         for (const QString &db : dbs) {
-            QSqlQuery q(run.connection());
-            if (!q.exec(QStringLiteral("DETACH DATABASE ") + fat::data::checkedIdentifier(db))) {
-                *why = q.lastError().text();
-                for (const QString &back : std::as_const(detached)) {
-                    QSqlQuery a(run.connection());
-                    a.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + back);
-                    a.addBindValue(run.installation().databaseFile(back));
-                    a.exec();
-                }
+            if (!fat::data::detachDatabase(run, db, why)) {
+                for (const QString &back : std::as_const(detached))
+                    fat::data::attachDatabase(run, back, nullptr);
                 return false;
             }
             detached << db;
@@ -287,15 +240,9 @@ RestoreHooks FolderBackup::runHooks(fat::data::Database &run, DataFolder folder)
     };
     h.reopenDatabases = [&run, dbs](QString *why) {
         bool ok = true;
-        for (const QString &db : dbs) {
-            QSqlQuery q(run.connection());
-            q.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + fat::data::checkedIdentifier(db));
-            q.addBindValue(run.installation().databaseFile(db));
-            if (!q.exec() || !q.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(db))) {
-                *why = q.lastError().text();
+        for (const QString &db : dbs)
+            if (!fat::data::attachDatabase(run, db, why) || !fat::data::useRollbackJournal(run, db, why))
                 ok = false;
-            }
-        }
         try {
             run.reloadDictionary();
         } catch (const fat::data::DataError &e) {
