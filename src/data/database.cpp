@@ -323,6 +323,36 @@ bool Database::tryExec(QSqlQuery &q, const QString &sqlText, const QVariantList 
     return ok;
 }
 
+bool Database::selectRows(const QString &sqlText, const QVariantList &values, QStringList *columns,
+                          const std::function<void(const QVariantList &row)> &row, QString *error)
+{
+    QSqlQuery q(connection());
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sqlText);
+    if (ok) {
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    const QSqlRecord rec = q.record();
+    columns->clear();
+    for (int i = 0; i < rec.count(); ++i)
+        columns->append(rec.fieldName(i));
+    while (q.next()) {
+        QVariantList v;
+        v.reserve(columns->size());
+        for (int i = 0; i < columns->size(); ++i)
+            v.append(q.value(i));
+        row(v);
+    }
+    return true;
+}
+
 namespace {
 
 QString nonNull(QString s)

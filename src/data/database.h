@@ -96,6 +96,11 @@ public:
     QSqlQuery exec(const QString &sql, const QVariantList &values = {});
     // Same, returning false and the error instead of throwing.
     bool tryExec(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error);
+    // Prepares and runs a SELECT with positional bound values, always as one prepared
+    // statement; sets `columns`, then hands over each row in order. False with the driver's
+    // message in `error` instead of throwing.
+    bool selectRows(const QString &sql, const QVariantList &values, QStringList *columns,
+                    const std::function<void(const QVariantList &row)> &row, QString *error);
 
     // Conversion of application values (QString, Decimal, QDate, bool, qint64) to and from
     // what the backend stores. toSql cuts and rounds as the field says; it does not check

@@ -1,10 +1,8 @@
 #include "reports/dataset.h"
 
+#include "data/database.h"
+
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace fat::reports {
 
@@ -22,44 +20,23 @@ Dataset Dataset::fromList(const QStringList &columns, const QList<QVariantList> 
     return d;
 }
 
-Dataset Dataset::fromQuery(QSqlQuery &query)
+bool Dataset::fromSql(fat::data::Database &db, const QString &sql, const QVariantList &bound,
+                      Dataset &out, QString *error)
 {
     Dataset d;
-    const QSqlRecord rec = query.record();
-    for (int i = 0; i < rec.count(); ++i)
-        d.columns.append(rec.fieldName(i));
     int n = 0;
-    while (query.next()) {
+    const bool ok = db.selectRows(sql, bound, &d.columns, [&d, &n](const QVariantList &values) {
         Row r;
         for (int i = 0; i < d.columns.size(); ++i)
-            r.insert(d.columns.at(i), query.value(i));
+            r.insert(d.columns.at(i), values.at(i));
         d.rows.append(r);
         // Large tables: keep the window painting while the rows come in.
         if (++n % 2000 == 0)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    return d;
-}
-
-bool Dataset::fromSql(const QSqlDatabase &db, const QString &sql, const QVariantList &bound,
-                      Dataset &out, QString *error)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
-    for (const QVariant &v : bound)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
-    out = fromQuery(q);
-    return true;
+    }, error);
+    if (ok)
+        out = std::move(d);
+    return ok;
 }
 
 } // namespace fat::reports

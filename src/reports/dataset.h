@@ -6,8 +6,9 @@
 #include <QStringList>
 #include <QVariant>
 
-class QSqlQuery;
-class QSqlDatabase;
+namespace fat::data {
+class Database;
+}
 
 namespace fat::reports {
 
@@ -26,11 +27,9 @@ public:
 
     // Rows given as lists of values in the order of `columns`.
     static Dataset fromList(const QStringList &columns, const QList<QVariantList> &values);
-    // Every row of an executed (active, select) query.
-    static Dataset fromQuery(QSqlQuery &query);
     // Prepares `sql`, binds `bound` positionally and reads every row. Only bound values
     // carry data into the statement. On failure returns false and says why in `error`.
-    static bool fromSql(const QSqlDatabase &db, const QString &sql, const QVariantList &bound,
+    static bool fromSql(fat::data::Database &db, const QString &sql, const QVariantList &bound,
                         Dataset &out, QString *error = nullptr);
 };
 
