@@ -4,7 +4,7 @@
 #include "core/dates.h"
 #include "data/schema.h"
 #include "data/transaction.h"
-#include "shell/datacare/legacytables.h"
+#include "data/tables/tables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,8 +38,8 @@ CareFixture::CareFixture(bool postgres)
     }
     inst = Installation::create(dir_.path());
     reopen();
-    fat::datacare::ensureLegacyTables(*db);
-    Schema(*db).createTable(fat::datacare::estoqueTable());
+    fat::data::tables::ensureLegacyTables(*db);
+    Schema(*db).createTable(fat::data::tables::estoqueTable());
 }
 
 CareFixture::~CareFixture()

@@ -4,6 +4,10 @@
 
 // The table declarations of each subsystem. Adding a table or a field is a matter of
 // declaring it here; builtin.cpp hands every list to the dictionary.
+namespace fat::data {
+class Database;
+}
+
 namespace fat::data::tables {
 
 // Shell and administration: senhas, parametr, parcomum, empresa, recupera.
@@ -21,6 +25,16 @@ TableDef comissaoTable();
 // Integration with the sibling systems.
 QList<TableDef> integrationTables();
 TableDef parintegTable();
+
+// Master records as far as the legacy import and the one-off programs write and read them.
+// The master-record subsystem will own `clientes` and `forneced`; until then they are not
+// among the built-in tables and are created on demand.
+TableDef clientesTable();
+TableDef fornecedTable();
+// The sibling stock system's balance per company and material (only `ulpc` is written).
+TableDef estoqueTable();
+// Creates `geral.clientes` and `geral.forneced` where the installation lacks them.
+void ensureLegacyTables(Database &db);
 
 // Every table above, in declaration order.
 QList<TableDef> allTables();

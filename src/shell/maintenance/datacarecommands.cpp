@@ -5,7 +5,7 @@
 #include "data/installation.h"
 #include "shell/datacare/legacygrid.h"
 #include "shell/datacare/legacyimport.h"
-#include "shell/datacare/legacytables.h"
+#include "data/tables/tables.h"
 #include "shell/datacare/oneoff.h"
 #include "shell/datacare/testwindows.h"
 #include "shell/maintenance/commands.h"
@@ -71,7 +71,7 @@ int converte(CommandContext &ctx)
     const QString encoding = optionValue(ctx.args, QStringLiteral("codificacao"), QStringLiteral("latin1"));
     const bool grid = hasFlag(ctx.args, QStringLiteral("grade"));
     return withInstallation(ctx, [&](fat::data::Database &db) {
-        ensureLegacyTables(db);
+        fat::data::tables::ensureLegacyTables(db);
         // The customers are imported completely before the suppliers' file is read.
         if (int rc = importOne(ctx, db, customerLayout(), files[0], encoding, grid))
             return rc;

@@ -1,12 +1,10 @@
-#include "shell/datacare/legacytables.h"
-
 #include "data/database.h"
 #include "data/schema.h"
 #include "data/tables/fields.h"
+#include "data/tables/tables.h"
 
-namespace fat::datacare {
+namespace fat::data::tables {
 
-using namespace fat::data;
 using namespace fat::data::fields;
 
 TableDef clientesTable()
@@ -71,4 +69,4 @@ void ensureLegacyTables(Database &db)
             schema.createTable(t);
 }
 
-} // namespace fat::datacare
+} // namespace fat::data::tables
