@@ -202,14 +202,14 @@ public:
     TaxResult compute(const NotaFields &nota, const QList<CompnotaFields> &lines, const TaxLookups &lookups,
                       const Decimal &perc_icms) const;
 
-    // The discount D of one counted line with value V, and whether it is also the line's valodesc.
-    Decimal lineDiscount(const NotaFields &nota, const CompnotaFields &line, const Decimal &v, bool firstCounted,
-                         bool *writesLine) const;
-
     // The header discount is what the user typed (per invoice, in value) and is never recomputed.
     bool keepsTypedDiscount() const;
 
 private:
+    // The discount D of one counted line with value V, and whether it is also the line's valodesc.
+    Decimal lineDiscount(const NotaFields &nota, const CompnotaFields &line, const Decimal &v, bool firstCounted,
+                         bool *writesLine) const;
+
     ParametrFields par_;
     TaxOptions opt_;
 };
