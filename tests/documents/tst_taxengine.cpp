@@ -381,6 +381,13 @@ const QList<Case> &cases()
          "totprod=100.00 totnota=120.00 baseipi=100.00 baseicms=100.00 toticms=18.00"},
         {"freight by the recipient, somafret and freteicms", [] { return freight(2, true, true); },
          "totprod=100.00 totnota=120.00 baseipi=100.00 baseicms=120.00 toticms=21.60"},
+        {"freight at the last counted line's rate",
+         [] {
+             Invoice inv = freight(2, true, true);
+             inv.lines << L("B", "1", "100") << L("NONE", "1", "1");
+             return inv;
+         },
+         "totprod=200.00 totnota=220.00 baseipi=200.00 baseicms=220.00 toticms=32.40"},
         {"freight, last line not ICMS-taxed",
          [] {
              Invoice inv = freight(2, true, true);
