@@ -442,7 +442,7 @@ void InstallmentDialogBase::closeEvent(QCloseEvent *event)
 void InstallmentDialogBase::changeEvent(QEvent *event)
 {
     // Back in front: the bank box shows the current account again.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !returning_) {
         fillBanks();
         showBank();
     }
