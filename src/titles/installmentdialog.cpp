@@ -340,8 +340,14 @@ void InstallmentDialogBase::reportRefusal(const WriteResult &w)
                            ui::Messages::Icon::Critical);
 }
 
+// Leaving a box within the dialog counts; the dialog itself losing the focus to another
+// window does not (a row's edited days would be lost by switching windows).
+bool InstallmentDialogBase::leftWithin() const { return isActiveWindow() || !isVisible(); }
+
 void InstallmentDialogBase::countLeft()
 {
+    if (!leftWithin())
+        return;
     if (context_.hasInvoice())
         context_.setNparc(nparc_->value());
     regenerate();
@@ -349,12 +355,18 @@ void InstallmentDialogBase::countLeft()
 
 void InstallmentDialogBase::daysLeft()
 {
+    if (!leftWithin())
+        return;
     if (context_.hasInvoice())
         context_.setNdias(numedias_->value());
     regenerate();
 }
 
-void InstallmentDialogBase::placeLeft() { regenerate(); }
+void InstallmentDialogBase::placeLeft()
+{
+    if (leftWithin())
+        regenerate();
+}
 
 void InstallmentDialogBase::modeChosen(int modopag)
 {

@@ -78,6 +78,7 @@ private:
     void fillBanks();
     void showBank();
     void reload();
+    bool leftWithin() const;
     void countLeft();
     void daysLeft();
     void placeLeft();

@@ -170,10 +170,17 @@ void TstInstallmentDialogs::rowDaysEditAndItsReset()
     QVERIFY(!grid->model()->setData(grid->model()->index(0, 1), QStringLiteral("100"))); // two digits
     QVERIFY(!grid->model()->setData(grid->model()->index(0, 3), QStringLiteral("1,00"))); // value read-only
 
-    // Leaving the count box unchanged regenerates: the running days come back.
+    // Switching to another window is no leaving of the count box.
     auto *count = dialog->findChild<QSpinBox *>(QStringLiteral("Tnparc"));
     count->setFocus();
     QTRY_VERIFY(count->hasFocus());
+    QWidget elsewhere;
+    QVERIFY(fattest::showActive(&elsewhere));
+    QCOMPARE(service().titles(TitleKind::Duplicata, ctx.key)[1].ndias, 45);
+    QVERIFY(fattest::showActive(dialog));
+    QTRY_VERIFY(count->hasFocus());
+
+    // Leaving the count box unchanged regenerates: the running days come back.
     QTest::keyClick(count, Qt::Key_Tab);
     QTRY_COMPARE(service().titles(TitleKind::Duplicata, ctx.key)[1].vcto, d("07/07/2024"));
     QCOMPARE(service().titles(TitleKind::Duplicata, ctx.key)[1].ndias, 60);
