@@ -211,7 +211,6 @@ void InstallmentDialogBase::build()
     retorno_ = new QPushButton(this);
     retorno_->setObjectName(QStringLiteral("Retorno"));
     retorno_->setIcon(QIcon::fromTheme(QStringLiteral("go-previous")));
-    retorno_->setToolTip(QStringLiteral("Retorna"));
     retorno_->setAutoDefault(false);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
@@ -424,7 +423,8 @@ bool InstallmentDialogBase::editRow(int row, TitleColumn column, const QString &
     }
     if (!w) {
         reportRefusal(w);
-        reload();
+        // Re-read once the edit has ended (the row may be gone: another station deleted it).
+        QMetaObject::invokeMethod(this, [this] { reload(); }, Qt::QueuedConnection);
         return false;
     }
     for (const Title &fresh : service_.titles(spec_.kind, context_.invoice()))

@@ -118,6 +118,7 @@ private slots:
     void placeReachesEveryTitleAndComesBack();
     void callerDisabledUntilRetorno();
     void refusedRegenerationIsReported();
+    void rowDeletedByAnotherStation();
     void noInvoiceWritesNothing();
     void pfichasZeroDeletesTheSlipsOnly();
     void duplica2OpeningChangesNothing();
@@ -302,6 +303,30 @@ void TstInstallmentDialogs::refusedRegenerationIsReported()
     QCOMPARE(after.size(), 2);
     QCOMPARE(after[0].id, before[0].id);
     QCOMPARE(dialog.shownTitles().size(), 2);
+}
+
+void TstInstallmentDialogs::rowDeletedByAnotherStation()
+{
+    FixtureContext ctx(env_->db(), InstallmentCaller::Pnota);
+    auto *dialog = new titles::Pfichas(ctx);
+    QVERIFY(fattest::showActive(dialog));
+    auto *grid = dialog->findChild<QTableView *>(QStringLiteral("GridFichas"));
+    const qint64 second = dialog->shownTitles()[1].id;
+    data::Database other(env_->db().installation());
+    QVERIFY(other.table(QStringLiteral("fatura.fichas")).remove(second).ok());
+
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    QTest::keyClick(grid, Qt::Key_1);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != grid);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(env_->messages().shown.size(), 1); // Enter commits after the key event
+    QCOMPARE(env_->messages().shown[0].title, QStringLiteral("ATENÇÃO !!!"));
+    QVERIFY(env_->messages().shown[0].text.startsWith(QStringLiteral("Este registro não pode ser gravado.")));
+    QTRY_COMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(service().titles(TitleKind::Ficha, ctx.key).size(), 2);
+    QVERIFY(finish(dialog));
 }
 
 void TstInstallmentDialogs::noInvoiceWritesNothing()
