@@ -4,9 +4,9 @@ namespace fat::titles {
 
 // The duplicatas of the invoice-from-orders window: the interval rule, its days and cash
 // first installment edited here, the titles shown as they stand until a term changes.
-InstallmentDialogSpec Duplica2::declaration()
+InstallmentDialogDeclaration Duplica2::declaration()
 {
-    InstallmentDialogSpec s;
+    InstallmentDialogDeclaration s;
     s.name = QStringLiteral("duplica2");
     s.caption = QStringLiteral("Duplicatas");
     s.kind = documents::TitleKind::Duplicata;

@@ -8,7 +8,7 @@ class Duplica2 : public InstallmentDialogBase
 {
     Q_OBJECT
 public:
-    static InstallmentDialogSpec declaration();
+    static InstallmentDialogDeclaration declaration();
     explicit Duplica2(documents::InstallmentContext &context, QWidget *parent = nullptr)
         : InstallmentDialogBase(declaration(), context, parent) {}
 };

@@ -76,9 +76,9 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(titles_.size()); }
     int columnCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(dialog_->spec().columns.size());
+        return parent.isValid() ? 0 : int(dialog_->declared().columns.size());
     }
-    TitleColumn column(int c) const { return dialog_->spec().columns.at(c); }
+    TitleColumn column(int c) const { return dialog_->declared().columns.at(c); }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -108,7 +108,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
         Qt::ItemFlags f = QAbstractTableModel::flags(index);
-        if (index.isValid() && dialog_->spec().editable.contains(column(index.column())))
+        if (index.isValid() && dialog_->declared().editable.contains(column(index.column())))
             f |= Qt::ItemIsEditable;
         return f;
     }
@@ -125,13 +125,13 @@ private:
     QList<Title> titles_;
 };
 
-InstallmentDialogBase::InstallmentDialogBase(const InstallmentDialogSpec &spec, documents::InstallmentContext &context,
+InstallmentDialogBase::InstallmentDialogBase(const InstallmentDialogDeclaration &declaration, documents::InstallmentContext &context,
                                              QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      spec_(spec), context_(context), service_(context.database())
+      declared_(declaration), context_(context), service_(context.database())
 {
-    setObjectName(spec_.name);
-    setWindowTitle(spec_.caption);
+    setObjectName(declared_.name);
+    setWindowTitle(declared_.caption);
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
     ui::useBrazilianMarks(this);
@@ -175,8 +175,8 @@ void InstallmentDialogBase::build()
     top->addWidget(mode, 1, 2, 2, 2);
 
     int row = 2;
-    if (spec_.intervalBoxes) {
-        top->addWidget(new QLabel(spec_.intervalLabel, this), row, 0);
+    if (declared_.intervalBoxes) {
+        top->addWidget(new QLabel(declared_.intervalLabel, this), row, 0);
         auto *days = new QHBoxLayout;
         numedias_ = new QSpinBox(this);
         numedias_->setObjectName(QStringLiteral("Tnumedias"));
@@ -189,7 +189,7 @@ void InstallmentDialogBase::build()
         pparc_->setObjectName(QStringLiteral("Tpparc"));
         top->addWidget(pparc_, row++, 0, 1, 2);
     }
-    if (spec_.placeBox) {
+    if (declared_.placeBox) {
         top->addWidget(new QLabel(QStringLiteral("Praça de pagamento"), this), row, 0);
         praca_ = new QLineEdit(this);
         praca_->setObjectName(QStringLiteral("Tpraca"));
@@ -232,16 +232,16 @@ void InstallmentDialogBase::build()
 void InstallmentDialogBase::opening()
 {
     context_.disableCaller();
-    masked_ = spec_.masksDocument && context_.masksDocument();
+    masked_ = declared_.masksDocument && context_.masksDocument();
 
     documents::InstallmentFields f = context_.fields();
-    if (spec_.countZeroToOne && f.nparc == 0 && context_.hasInvoice()) {
+    if (declared_.countZeroToOne && f.nparc == 0 && context_.hasInvoice()) {
         context_.setNparc(1);
         f.nparc = 1;
     }
     // Past the last letter no title can be numbered.
     int bound = documents::MaxInstallments;
-    if (spec_.boundByParameter) {
+    if (declared_.boundByParameter) {
         const int nparcela = int(ui::Session::instance().parametr().decimal(QStringLiteral("nparcela")).toInteger());
         bound = qBound(0, nparcela, bound);
     }
@@ -269,7 +269,7 @@ void InstallmentDialogBase::opening()
         praca_->setText(old.isEmpty() ? QString() : old.first().praca.trimmed());
     }
     reload();
-    if (spec_.regenerateAtOpening)
+    if (declared_.regenerateAtOpening)
         regenerate();
 }
 
@@ -297,14 +297,14 @@ QList<Title> InstallmentDialogBase::shownTitles() const { return model_->titles(
 
 void InstallmentDialogBase::reload()
 {
-    model_->setTitles(context_.hasInvoice() ? service_.titles(spec_.kind, context_.invoice()) : QList<Title>());
+    model_->setTitles(context_.hasInvoice() ? service_.titles(declared_.kind, context_.invoice()) : QList<Title>());
 }
 
 documents::Regeneration InstallmentDialogBase::regeneration() const
 {
     const documents::InstallmentFields f = context_.fields();
     documents::Regeneration r;
-    r.kind = spec_.kind;
+    r.kind = declared_.kind;
     r.invoice = context_.invoice();
     r.nparc = f.nparc;
     r.ndias = f.ndias;
@@ -316,7 +316,7 @@ documents::Regeneration InstallmentDialogBase::regeneration() const
     r.banc = bank_;
     r.praca = paymentPlace();
     r.feriado = feriado_;
-    r.rule = spec_.rule;
+    r.rule = declared_.rule;
     return r;
 }
 
@@ -399,9 +399,9 @@ bool InstallmentDialogBase::editRow(int row, TitleColumn column, const QString &
     case TitleColumn::Dias: {
         bool ok = false;
         const int days = text.trimmed().toInt(&ok);
-        if (!ok || days < 0 || days > spec_.daysMaximum)
+        if (!ok || days < 0 || days > declared_.daysMaximum)
             return false;
-        w = service_.setDays(spec_.kind, t.id, days, context_.fields().emissao, context_.fields().modopag, feriado_);
+        w = service_.setDays(declared_.kind, t.id, days, context_.fields().emissao, context_.fields().modopag, feriado_);
         break;
     }
     case TitleColumn::Desconto: {
@@ -427,7 +427,7 @@ bool InstallmentDialogBase::editRow(int row, TitleColumn column, const QString &
         QMetaObject::invokeMethod(this, [this] { reload(); }, Qt::QueuedConnection);
         return false;
     }
-    for (const Title &fresh : service_.titles(spec_.kind, context_.invoice()))
+    for (const Title &fresh : service_.titles(declared_.kind, context_.invoice()))
         if (fresh.id == t.id)
             model_->setTitle(row, fresh);
     return true;

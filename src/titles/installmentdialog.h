@@ -23,7 +23,7 @@ class TitleGridModel;
 enum class TitleColumn { Documento, Dias, Vencimento, Valor, Desconto, Dlim, Cesp };
 
 // What tells the installment dialogs apart; the protocol and the regeneration are shared.
-struct InstallmentDialogSpec
+struct InstallmentDialogDeclaration
 {
     QString name;    // "pduplica"
     QString caption; // "Duplicatas"
@@ -50,11 +50,11 @@ class InstallmentDialogBase : public QDialog
 {
     Q_OBJECT
 public:
-    InstallmentDialogBase(const InstallmentDialogSpec &spec, documents::InstallmentContext &context,
+    InstallmentDialogBase(const InstallmentDialogDeclaration &declaration, documents::InstallmentContext &context,
                           QWidget *parent = nullptr);
     ~InstallmentDialogBase() override;
 
-    const InstallmentDialogSpec &spec() const { return spec_; }
+    const InstallmentDialogDeclaration &declared() const { return declared_; }
     // The code of the current bank account (0 when none).
     int currentBank() const { return bank_; }
     QString paymentPlace() const;
@@ -90,7 +90,7 @@ private:
     friend class TitleGridModel;
     bool editRow(int row, TitleColumn column, const QString &text);
 
-    InstallmentDialogSpec spec_;
+    InstallmentDialogDeclaration declared_;
     documents::InstallmentContext &context_;
     documents::TitlesService service_;
     bool feriado_ = false;

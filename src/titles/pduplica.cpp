@@ -4,9 +4,9 @@ namespace fat::titles {
 
 // The duplicatas of the outgoing invoice window: running days, one title at least, the
 // rows' days, discount, limit date and conditions editable.
-InstallmentDialogSpec Pduplica::declaration()
+InstallmentDialogDeclaration Pduplica::declaration()
 {
-    InstallmentDialogSpec s;
+    InstallmentDialogDeclaration s;
     s.name = QStringLiteral("pduplica");
     s.caption = QStringLiteral("Duplicatas");
     s.kind = documents::TitleKind::Duplicata;

@@ -8,7 +8,7 @@ class Pduplica : public InstallmentDialogBase
 {
     Q_OBJECT
 public:
-    static InstallmentDialogSpec declaration();
+    static InstallmentDialogDeclaration declaration();
     explicit Pduplica(documents::InstallmentContext &context, QWidget *parent = nullptr)
         : InstallmentDialogBase(declaration(), context, parent) {}
 };

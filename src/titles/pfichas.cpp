@@ -4,9 +4,9 @@ namespace fat::titles {
 
 // The bank slips of both invoice windows: running days, a count of 0 deletes them, the
 // rows' days editable.
-InstallmentDialogSpec Pfichas::declaration()
+InstallmentDialogDeclaration Pfichas::declaration()
 {
-    InstallmentDialogSpec s;
+    InstallmentDialogDeclaration s;
     s.name = QStringLiteral("pfichas");
     s.caption = QStringLiteral("Fichas de Compensação");
     s.kind = documents::TitleKind::Ficha;

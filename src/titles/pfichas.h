@@ -8,7 +8,7 @@ class Pfichas : public InstallmentDialogBase
 {
     Q_OBJECT
 public:
-    static InstallmentDialogSpec declaration();
+    static InstallmentDialogDeclaration declaration();
     explicit Pfichas(documents::InstallmentContext &context, QWidget *parent = nullptr)
         : InstallmentDialogBase(declaration(), context, parent) {}
 };
