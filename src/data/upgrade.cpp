@@ -261,7 +261,30 @@ private:
         out << adding(16, "fatura.parametr", M, {number("numeroclie", 6)});
         out << comissioStep(17);
         out << adding(18, "geral.clientes", S, {number("descmax", 6, 2), number("descmini", 6, 2)});
+        out << missingTablesStep(19);
         return out;
+    }
+
+    // Last: every declared table of a present database that the installation still lacks
+    // (an installation made before the table was declared), created as declared.
+    QStringList missingTables() const
+    {
+        QStringList out;
+        const Dictionary &builtin = Dictionary::builtin();
+        for (const QString &name : builtin.tableNames())
+            if (db_.hasDatabase(builtin.require(name).database) && !schema_.tableExists(name))
+                out << name;
+        return out;
+    }
+    Step missingTablesStep(int n)
+    {
+        return {n, QString(), OnRefusal::NoLock, [] { return true; }, [this] { return missingTables().isEmpty(); },
+                [this](QStringList &c) {
+                    for (const QString &name : missingTables()) {
+                        schema_.createTable(Dictionary::builtin().require(name));
+                        c << QStringLiteral("%1: created").arg(name);
+                    }
+                }};
     }
 
     // The common record, created with the alignment that parametr still holds, so that an

@@ -4,6 +4,7 @@
 #include "shell/admin/adminwindows.h"
 #include "shell/datacare/datacarewindows.h"
 #include "lookup/lookuptables.h"
+#include "titles/installmentdialog.h"
 
 namespace fat::shell {
 
@@ -14,6 +15,8 @@ void registerAllWindows(WindowRegistry &registry)
     fat::datacare::registerDataCareWindows(registry);
     fat::lookup::registerLookupWindows2(registry);
     fat::admin::registerAdminWindows(registry);
+    // The invoice windows find their installment dialogs through this registry.
+    fat::titles::registerInstallmentDialogs();
 }
 
 } // namespace fat::shell

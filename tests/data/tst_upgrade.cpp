@@ -83,8 +83,9 @@ const QString oldItemName = QStringLiteral("Parafuso sextavado de aço inox com 
 void makeOldLayout(Database &db, const QString &alinhamat = QStringLiteral("D"))
 {
     Schema schema(db);
+    // compedi was not declared yet: the installation lacks it.
     for (const char *t : {"fatura.comissao", "fatura.parinteg", "geral.parcomum", "fatura.compnota", "fatura.fichas",
-                          "fatura.duplicat", "fatura.pedidos", "fatura.parametr"})
+                          "fatura.duplicat", "fatura.pedidos", "fatura.parametr", "fatura.compedi"})
         if (schema.tableExists(QString::fromLatin1(t)))
             schema.dropTable(QString::fromLatin1(t));
     for (const TableDef &t : oldTables())
@@ -172,7 +173,7 @@ void TstUpgrade::freshInstallationNeedsNothing()
     Database db(inst.installation());
 
     const UpgradeSummary s = runSchemaUpgrade(db);
-    QCOMPARE(s.steps.size(), 18);
+    QCOMPARE(s.steps.size(), 19);
     QCOMPARE(s.changes(), QStringList());
     QVERIFY(messages_.shown.isEmpty());
     for (const UpgradeStepResult &r : s.steps)
@@ -233,6 +234,10 @@ void TstUpgrade::olderLayoutReachesCurrent()
     // Created tables as declared; parcomum keeps the installation's alignment.
     QCOMPARE(names(db.dictionary().require(QStringLiteral("fatura.comissao")).fields),
              names(tables::comissaoTable().fields));
+    QVERIFY(s.tableExists(QStringLiteral("fatura.compedi")));
+    QCOMPARE(names(db.dictionary().require(QStringLiteral("fatura.compedi")).fields),
+             names(Dictionary::builtin().require(QStringLiteral("fatura.compedi")).fields));
+    QVERIFY(first.changes().contains(QStringLiteral("fatura.compedi: created")));
     const TableDef &parinteg = db.dictionary().require(QStringLiteral("fatura.parinteg"));
     QCOMPARE(parinteg.fields.size(), 12);
     QCOMPARE(parinteg.fields.last().name, QStringLiteral("numeos"));

@@ -64,7 +64,9 @@ TableDef duplicat()
         number("desconto", 6, 2), date("dlim"), text("praca", 40),     text("cesp", 40),
         logical("emitida"), number("ndias", 3),
     };
-    // The installment dialogs do not test title numbers for uniqueness.
+    // The installment dialogs do not test title numbers for uniqueness. The title number
+    // ends in the letter, and texts order byte-wise, so an invoice's titles follow their
+    // letters ("A" .. "Z", "[" .. "~"). The schema upgrade finds ndias by name: no padding columns.
     t.key = names({"empr", "nota", "dupl"});
     t.uniqueKey = false;
     t.indexes = {{QStringLiteral("duplicat"), t.key, false}};
@@ -80,6 +82,7 @@ TableDef fichas()
         text("empr", 3), text("ficha", 11), text("nota", 10),  date("emissao"), date("vcto"),
         money("valor"),  number("clie", 6), number("banc", 3), logical("emitida"), number("ndias", 3),
     };
+    // As duplicat: key order is letter order.
     t.key = names({"empr", "nota", "ficha"});
     t.uniqueKey = false;
     t.indexes = {{QStringLiteral("fichas"), t.key, false}};
