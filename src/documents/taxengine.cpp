@@ -27,20 +27,6 @@ Decimal percentOf(const Decimal &x, const Decimal &p)
     return product.divided(Decimal(100), std::min(product.scale() + 2, Decimal::MaxScale));
 }
 
-QList<Decimal> titleShares(const Decimal &total, int count)
-{
-    QList<Decimal> shares;
-    if (count < 1)
-        return shares;
-    const Decimal whole = total.rounded(MoneyDecimals);
-    const Decimal share = whole.divided(Decimal(count), MoneyDecimals);
-    shares.reserve(count);
-    for (int i = 0; i < count - 1; ++i)
-        shares << share;
-    shares << (whole - share * Decimal(count - 1)).rounded(MoneyDecimals);
-    return shares;
-}
-
 QString TaxLookups::key(const QString &code)
 {
     qsizetype n = code.size();

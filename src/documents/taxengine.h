@@ -214,9 +214,7 @@ private:
     TaxOptions opt_;
 };
 
-// Shares of a total among `count` titles: each rounded to the cent but the last, which takes
-// the rest, so the titles always add up to the total. Empty for a count below 1.
-QList<Decimal> titleShares(const Decimal &total, int count);
+// The titles' shares of the total come from splitTotal (installments.h), the one split.
 
 // x × p / 100, unrounded (to the nine decimals Decimal keeps).
 Decimal percentOf(const Decimal &x, const Decimal &p);

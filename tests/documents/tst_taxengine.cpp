@@ -1,4 +1,5 @@
 #include "documents/taxengine.h"
+#include "documents/installments.h"
 
 #include <QTest>
 #include <functional>
@@ -626,7 +627,7 @@ private slots:
         QFETCH(QString, total);
         QFETCH(int, count);
         QFETCH(QString, shares);
-        const QList<Decimal> got = titleShares(*Decimal::parse(total), count);
+        const QList<Decimal> got = splitTotal(*Decimal::parse(total), count);
         QStringList text;
         Decimal sum = Decimal::fromMantissa(0, 2);
         for (const Decimal &s : got) {
