@@ -6,7 +6,6 @@
 
 #include <QAtomicInt>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -16,11 +15,14 @@ namespace {
 
 QAtomicInt g_serial;
 
-// Names read from the catalogue are quoted as the driver does rather than checked: a table
-// the dictionary does not know must still be reached and reported, not stop the run.
-QString catalogueName(const QSqlDatabase &c, const QString &name)
+// An identifier quoted here rather than by the driver, which passes through as "already
+// quoted" a name that begins or ends with a quote: every quote inside is doubled, so the
+// name can never end the identifier and start a statement of its own.
+QString quoted(const QString &name)
 {
-    return c.driver()->escapeIdentifier(name, QSqlDriver::TableName);
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
 }
 
 bool run(const QSqlDatabase &c, const QString &sqlText, QString *error)
@@ -84,8 +86,7 @@ QStringList SqliteFile::tableNames() const
 
 bool SqliteFile::reindexTable(const QString &table, QString *error) const
 {
-    const QSqlDatabase c = QSqlDatabase::database(name_, false);
-    return run(c, QStringLiteral("REINDEX ") + catalogueName(c, table), error);
+    return run(QSqlDatabase::database(name_, false), QStringLiteral("REINDEX ") + quoted(table), error);
 }
 
 bool SqliteFile::compact(QString *error) const
@@ -125,14 +126,12 @@ bool tableNames(Database &db, const QString &database, QStringList *tables, QStr
 
 bool reindexTable(Database &db, const QString &database, const QString &table, QString *error)
 {
-    const QSqlDatabase c = db.connection();
-    return run(c, QStringLiteral("REINDEX TABLE ") + sql::id(database) + u'.' + catalogueName(c, table), error);
+    return run(db.connection(), QStringLiteral("REINDEX TABLE ") + quoted(database) + u'.' + quoted(table), error);
 }
 
 bool compactTable(Database &db, const QString &database, const QString &table, QString *error)
 {
-    const QSqlDatabase c = db.connection();
-    return run(c, QStringLiteral("VACUUM ANALYZE ") + sql::id(database) + u'.' + catalogueName(c, table), error);
+    return run(db.connection(), QStringLiteral("VACUUM ANALYZE ") + quoted(database) + u'.' + quoted(table), error);
 }
 
 bool detachDatabase(Database &db, const QString &database, QString *error)
