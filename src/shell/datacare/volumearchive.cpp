@@ -22,6 +22,9 @@ using Kind = CareResult::Kind;
 
 const QByteArray Magic = QByteArrayLiteral("FATURAMENTO-VOLUME 1");
 constexpr qint64 ChunkSize = 64 * 1024;
+// Room a restore leaves free beyond the unpacked entries (and a twentieth of their size).
+constexpr qint64 RestoreMargin = 16 * 1024 * 1024;
+constexpr qint64 MaxEntrySize = qint64(1) << 50;
 
 struct ArchiveDeleter
 {
@@ -356,7 +359,33 @@ CareResult VolumeArchive::read(const QString &base, const QString &sourceFolder,
         return CareResult::failure(Kind::Checksum,
                                    QStringLiteral("A soma de verificação da cópia %1 não confere.").arg(base));
 
-    // Every volume is sound: now the entries themselves.
+    // Every volume is sound. Before anything is unpacked, the entries' declared sizes must
+    // fit the target with room to spare: a few kilobytes of archive can declare gigabytes.
+    qint64 declared = 0;
+    {
+        ArchivePtr a(archive_read_new());
+        archive_read_support_format_tar(a.get());
+        if (archive_read_open_filename(a.get(), QFile::encodeName(tarPath).constData(), 10240) != ARCHIVE_OK)
+            return CareResult::failure(Kind::Damaged, QString::fromUtf8(archive_error_string(a.get())));
+        for (;;) {
+            archive_entry *e = nullptr;
+            const int rc = archive_read_next_header(a.get(), &e);
+            if (rc == ARCHIVE_EOF)
+                break;
+            if (rc != ARCHIVE_OK || !archive_entry_size_is_set(e) || archive_entry_size(e) < 0
+                || archive_entry_size(e) > MaxEntrySize - declared)
+                return CareResult::failure(Kind::Damaged, QStringLiteral("A cópia %1 está danificada.").arg(base));
+            declared += archive_entry_size(e);
+        }
+    }
+    const qint64 room = roomIn(media, extractFolder);
+    if (room >= 0 && room < declared + declared / 20 + RestoreMargin)
+        return CareResult::failure(Kind::NoRoom,
+                                   QStringLiteral("Não há espaço suficiente em %1 para restaurar a cópia %2 "
+                                                  "(são necessários %3 MB).")
+                                       .arg(nativePath(extractFolder), base)
+                                       .arg((declared + declared / 20 + RestoreMargin) / (1024 * 1024)));
+
     ArchivePtr a(archive_read_new());
     archive_read_support_format_tar(a.get());
     if (archive_read_open_filename(a.get(), QFile::encodeName(tarPath).constData(), 10240) != ARCHIVE_OK)
@@ -386,12 +415,15 @@ CareResult VolumeArchive::read(const QString &base, const QString &sourceFolder,
             return refuse(Kind::Unreadable, QStringLiteral("Não foi possível gravar %1: %2")
                                                 .arg(nativePath(out.fileName()), out.errorString()));
         char buffer[ChunkSize];
+        // Never more than the entry declared, whatever its data turns out to hold.
+        qint64 left = archive_entry_size(e);
         for (;;) {
             const la_ssize_t n = archive_read_data(a.get(), buffer, sizeof buffer);
             if (n == 0)
                 break;
-            if (n < 0)
+            if (n < 0 || n > left)
                 return refuse(Kind::Damaged, QStringLiteral("A cópia %1 está danificada.").arg(base));
+            left -= n;
             if (out.write(buffer, n) != n)
                 return refuse(Kind::Unreadable, QStringLiteral("Não foi possível gravar %1: %2")
                                                     .arg(nativePath(out.fileName()), out.errorString()));

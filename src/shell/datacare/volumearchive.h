@@ -74,9 +74,11 @@ public:
                                   const Media &media, int *volumesWritten = nullptr);
 
     // Reads every volume of `base` starting in `sourceFolder`, checks all checksums, then
-    // unpacks into `extractFolder` (which must exist and be empty). Every entry must be a
-    // regular file with a plain name listed in `allowedNames`, each at most once; anything
-    // else refuses the whole archive and nothing is left in `extractFolder`.
+    // unpacks into `extractFolder` (which must exist and be empty): only when the entries'
+    // declared sizes fit its free space with a margin, and never more of an entry than it
+    // declared. Every entry must be a regular file with a plain name listed in
+    // `allowedNames`, each at most once; anything else refuses the whole archive and
+    // nothing is left in `extractFolder`.
     static CareResult read(const QString &base, const QString &sourceFolder, const Media &media,
                            const QStringList &allowedNames, const QString &extractFolder,
                            QStringList *extracted = nullptr);
