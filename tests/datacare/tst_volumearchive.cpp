@@ -238,11 +238,39 @@ private slots:
         QVERIFY(QDir(target_).isEmpty());
     }
 
-    void cancelledSecondMedium()
+    // A new copy that stops half-way (medium refused, no room on the next one) leaves the
+    // earlier copy in the folder whole and restorable, with no temporary volume behind.
+    void unfinishedCopyKeepsTheEarlierOne_data()
     {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("second medium cancelled") << "cancel" << int(Kind::Cancelled);
+        QTest::newRow("second medium full") << "full" << int(Kind::NoRoom);
+    }
+    void unfinishedCopyKeepsTheEarlierOne()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, kind);
+        QVERIFY(VolumeArchive::write(QStringLiteral("dados"), members_, target_, Media()).ok());
+        const QByteArray earlier = readFile(QDir(target_).filePath("dados.001"));
+
+        writeFile(members_[0].path, randomBytes(150000, 77));
         Media m = splitMedia(50000);
-        m.nextMedium = [](int) { return QString(); };
-        QCOMPARE(VolumeArchive::write(QStringLiteral("dados"), members_, target_, m).kind, Kind::Cancelled);
+        if (fault == u"cancel")
+            m.nextMedium = [](int) { return QString(); };
+        else
+            m.freeSpace = [this](const QString &folder) -> qint64 { return folder == target_ ? 50000 : 0; };
+        const CareResult r = VolumeArchive::write(QStringLiteral("dados"), members_, target_, m);
+        QCOMPARE(int(r.kind), kind);
+        QCOMPARE(readFile(QDir(target_).filePath("dados.001")), earlier);
+        QCOMPARE(QDir(target_).entryList(QDir::Files), QStringList{"dados.001"});
+        QVERIFY(QDir(second_).isEmpty());
+
+        writeFile(members_[0].path, contents_.value(members_[0].name));
+        const QString out = freshFolder(QStringLiteral("saida"));
+        const CareResult back = VolumeArchive::read(QStringLiteral("dados"), target_, Media(), allowed(), out);
+        QVERIFY2(back.ok(), qPrintable(back.message));
+        checkExtracted(out);
     }
 
     // Faults of a two-volume archive: each is refused and nothing is unpacked.

@@ -232,13 +232,36 @@ CareResult VolumeArchive::writeStream(const QString &base, const QString &tarPat
     h.totalSha = totalSha;
     h.totalSize = total;
 
+    // Every volume is written under a temporary name; the earlier copy of the same name is
+    // replaced only once the whole new copy is written and read back sound, so a cancel or a
+    // failure half-way leaves it as it was.
+    struct Written
+    {
+        QString temporary, final;
+        qint64 size;
+        QByteArray sha;
+    };
+    QList<Written> written;
+    struct Cleanup
+    {
+        QList<Written> &files;
+        bool keep = false;
+        ~Cleanup()
+        {
+            if (!keep)
+                for (const Written &w : files)
+                    QFile::remove(w.temporary);
+        }
+    } cleanup{written};
+
     QString folder = targetFolder;
     qint64 offset = 0;
     for (int volume = 1;; ++volume) {
         if (volume > 1) {
             folder = media.nextMedium ? media.nextMedium(volume) : QString();
             if (folder.isEmpty())
-                return CareResult::failure(Kind::Cancelled, QStringLiteral("Cópia cancelada: faltou o disco número %1.")
+                return CareResult::failure(Kind::Cancelled, QStringLiteral("Cópia cancelada: faltou a mídia número %1; "
+                                                                           "a cópia anterior ficou como estava.")
                                                                 .arg(volume));
         }
         if (!QFileInfo(folder).isDir())
@@ -269,6 +292,7 @@ CareResult VolumeArchive::writeStream(const QString &base, const QString &tarPat
         };
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return writeFailed(out.errorString());
+        written.append({out.fileName(), finalPath, h.size, h.sha});
         if (out.write(headerBytes(h)) != HeaderSize)
             return writeFailed(out.errorString());
         tar.seek(offset);
@@ -283,15 +307,35 @@ CareResult VolumeArchive::writeStream(const QString &base, const QString &tarPat
         if (!out.flush())
             return writeFailed(out.errorString());
         out.close();
-        QFile::remove(finalPath);
-        if (!QFile::rename(out.fileName(), finalPath))
-            return writeFailed(QStringLiteral("não foi possível dar o nome final ao volume"));
-        if (volumesWritten)
-            *volumesWritten = volume;
         offset += h.size;
         if (h.last)
-            return CareResult::success();
+            break;
     }
+
+    // Read back what landed on the media before anything of the earlier copy goes.
+    for (const Written &w : std::as_const(written)) {
+        QFile in(w.temporary);
+        bool ok = in.open(QIODevice::ReadOnly) && in.size() == HeaderSize + w.size;
+        if (ok)
+            ok = sha256OfFile(in, HeaderSize, w.size, &readOk) == w.sha && readOk;
+        if (!ok)
+            return CareResult::failure(Kind::Unreadable, QStringLiteral("O volume %1 gravado não confere; a cópia "
+                                                                        "anterior ficou como estava.")
+                                                             .arg(nativePath(w.final)));
+    }
+    // The first volume last: until it is in place, a restore finds the earlier copy's.
+    for (qsizetype i = written.size() - 1; i >= 0; --i) {
+        const Written &w = written[i];
+        QFile::remove(w.final);
+        if (!QFile::rename(w.temporary, w.final))
+            return CareResult::failure(Kind::Unreadable, QStringLiteral("Não foi possível gravar %1: não foi "
+                                                                        "possível dar o nome final ao volume")
+                                                             .arg(nativePath(w.final)));
+    }
+    if (volumesWritten)
+        *volumesWritten = int(written.size());
+    cleanup.keep = true;
+    return CareResult::success();
 }
 
 CareResult VolumeArchive::read(const QString &base, const QString &sourceFolder, const Media &media,
@@ -315,7 +359,7 @@ CareResult VolumeArchive::read(const QString &base, const QString &sourceFolder,
         if (volume > 1) {
             folder = media.nextMedium ? media.nextMedium(volume) : QString();
             if (folder.isEmpty())
-                return CareResult::failure(Kind::Cancelled, QStringLiteral("Restauração cancelada: faltou o disco número %1.")
+                return CareResult::failure(Kind::Cancelled, QStringLiteral("Restauração cancelada: faltou a mídia número %1.")
                                                                 .arg(volume));
         }
         const QString name = volumeFileName(base, volume);
