@@ -1,6 +1,7 @@
 #include "data/maintenance.h"
 
 #include "data/database.h"
+#include "data/dictionary.h"
 #include "data/error.h"
 #include "data/sql_p.h"
 
@@ -82,6 +83,33 @@ QStringList SqliteFile::tableNames() const
         while (q.next())
             tables << q.value(0).toString();
     return tables;
+}
+
+QStringList SqliteFile::columnNames(const QString &table) const
+{
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    QStringList columns;
+    q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
+    q.addBindValue(table);
+    if (q.exec())
+        while (q.next())
+            columns << q.value(0).toString();
+    return columns;
+}
+
+bool SqliteFile::storedTables(QMap<QString, QStringList> *tables, QString *error) const
+{
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    tables->clear();
+    if (!open_ || !q.exec(QStringLiteral("SELECT tabela, campo FROM %1 ORDER BY tabela, posicao")
+                               .arg(quoted(StoredFieldsTable)))) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    while (q.next())
+        (*tables)[q.value(0).toString()] << q.value(1).toString();
+    return true;
 }
 
 bool SqliteFile::reindexTable(const QString &table, QString *error) const

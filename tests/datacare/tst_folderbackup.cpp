@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <archive.h>
@@ -40,6 +42,30 @@ class TestFolderBackup : public QObject
 
     std::unique_ptr<CareFixture> fx_;
     QString first_, second_;
+
+    // A sound SQLite file: one of nobody's ("foreign"), or a copy of geral.db without a
+    // declared table ("notable") or field ("nofield").
+    QByteArray craftedDatabase(const QString &kind)
+    {
+        const QString file = QDir(fx_->scratch("feito")).filePath("geral.db");
+        if (kind != u"foreign")
+            QFile::copy(fx_->inst.databaseFile("geral"), file);
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "feito");
+            c.setDatabaseName(file);
+            c.open();
+            QSqlQuery q(c);
+            if (kind == u"foreign")
+                q.exec("CREATE TABLE clientes (codigo INTEGER, nome TEXT)");
+            else if (kind == u"notable")
+                q.exec("DROP TABLE empresa");
+            else
+                q.exec("ALTER TABLE empresa DROP COLUMN razao");
+            c.close();
+        }
+        QSqlDatabase::removeDatabase("feito");
+        return readFile(file);
+    }
 
     void fill(const QString &suffix)
     {
@@ -126,17 +152,25 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("kind");
-        QTest::newRow("damaged second volume") << "flip" << int(Kind::Checksum);
-        QTest::newRow("missing second volume") << "missing" << int(Kind::MissingVolume);
-        QTest::newRow("archive of the other folder") << "other" << int(Kind::MissingVolume);
-        QTest::newRow("database inside is damaged") << "baddb" << int(Kind::Damaged);
-        QTest::newRow("parent entry") << "dotdot" << int(Kind::BadEntry);
-        QTest::newRow("database missing from archive") << "empty" << int(Kind::BadEntry);
+        QTest::addColumn<QString>("says");
+        QTest::newRow("damaged second volume") << "flip" << int(Kind::Checksum) << QString();
+        QTest::newRow("missing second volume") << "missing" << int(Kind::MissingVolume) << QString();
+        QTest::newRow("archive of the other folder") << "other" << int(Kind::MissingVolume) << QString();
+        QTest::newRow("database inside is damaged") << "baddb" << int(Kind::Damaged) << QString();
+        QTest::newRow("parent entry") << "dotdot" << int(Kind::BadEntry) << QString();
+        QTest::newRow("database missing from archive") << "empty" << int(Kind::BadEntry) << QString();
+        // Sound SQLite files that are not this folder's database.
+        QTest::newRow("empty database file") << "emptydb" << int(Kind::Damaged) << "não é uma base geral";
+        QTest::newRow("foreign database") << "foreign" << int(Kind::Damaged) << "não é uma base geral";
+        QTest::newRow("database of the other folder") << "otherdb" << int(Kind::Damaged) << "não é uma base geral";
+        QTest::newRow("declared table missing") << "notable" << int(Kind::Damaged) << "tabela empresa";
+        QTest::newRow("declared field missing") << "nofield" << int(Kind::Damaged) << "campo razao";
     }
     void refusedRestoreLeavesFolder()
     {
         QFETCH(QString, fault);
         QFETCH(int, kind);
+        QFETCH(QString, says);
         fill("1");
         FolderBackup b(fx_->inst);
         const qint64 size = QFileInfo(fx_->inst.databaseFile("geral")).size();
@@ -164,7 +198,13 @@ private slots:
             archive_write_open_filename(a, QFile::encodeName(tar).constData());
             const QByteArray name = fault == u"dotdot" ? "../geral.db" : "geral.db";
             if (fault != u"empty") {
-                const QByteArray data(4096, 'x');
+                QByteArray data(4096, 'x');
+                if (fault == u"emptydb")
+                    data.clear();
+                else if (fault == u"otherdb")
+                    data = readFile(fx_->inst.databaseFile("fatura"));
+                else if (fault == u"foreign" || fault == u"notable" || fault == u"nofield")
+                    data = craftedDatabase(fault);
                 archive_entry *e = archive_entry_new();
                 archive_entry_set_pathname(e, name.constData());
                 archive_entry_set_filetype(e, AE_IFREG);
@@ -186,11 +226,40 @@ private slots:
         const CareResult r = b.restore(DataFolder::Comum, first_, media(0), h);
         QCOMPARE(int(r.kind), kind);
         QVERIFY(!r.message.isEmpty());
+        QVERIFY2(r.message.contains(says), qPrintable(r.message));
         QVERIFY(!closed);
         QCOMPARE(readFile(fx_->inst.databaseFile("geral")), before);
         QCOMPARE(QDir(fx_->inst.commonFolder()).entryList(QDir::Files | QDir::Hidden), filesBefore);
         QVERIFY(leftovers(fx_->inst.commonFolder()).isEmpty());
         QVERIFY(!QFile::exists(QDir(fx_->root()).filePath("geral.db")));
+        QCOMPARE(fx_->dump("geral.empresa", EmpresaFields).size(), 2);
+    }
+
+    // Restored files that pass every check but do not open: the live files go back in
+    // and the run reopens them, and the user is told so.
+    void unopenableRestorePutsLiveFilesBack()
+    {
+        fill("1");
+        FolderBackup b(fx_->inst);
+        QVERIFY(b.backup(DataFolder::Comum, first_, Media()).ok());
+        fill("2");
+        const QByteArray before = readFile(fx_->inst.databaseFile("geral"));
+        int reopened = 0;
+        const RestoreHooks h{[&](QString *) { fx_->close(); return true; },
+                             [&](QString *why) {
+                                 if (++reopened == 1) {
+                                     *why = QStringLiteral("falha simulada");
+                                     return false;
+                                 }
+                                 fx_->reopen();
+                                 return true;
+                             }};
+        const CareResult r = b.restore(DataFolder::Comum, first_, Media(), h);
+        QCOMPARE(r.kind, Kind::Failed);
+        QVERIFY2(r.message.contains("falha simulada") && r.message.contains("recolocados"), qPrintable(r.message));
+        QCOMPARE(reopened, 2);
+        QCOMPARE(readFile(fx_->inst.databaseFile("geral")), before);
+        QVERIFY(leftovers(fx_->inst.commonFolder()).isEmpty());
         QCOMPARE(fx_->dump("geral.empresa", EmpresaFields).size(), 2);
     }
 

@@ -109,7 +109,7 @@ CareResult FolderBackup::snapshotSqlite(const QString &database, const QString &
     return CareResult::success();
 }
 
-CareResult FolderBackup::checkSqlite(const QString &file) const
+CareResult FolderBackup::checkSqlite(const QString &file, const QString &database) const
 {
     const QString name = QFileInfo(file).fileName();
     const fat::data::SqliteFile c(file, true);
@@ -119,6 +119,33 @@ CareResult FolderBackup::checkSqlite(const QString &file) const
     if (!problems.isEmpty())
         return CareResult::failure(Kind::Damaged, QStringLiteral("O arquivo %1 da cópia está danificado: %2")
                                                       .arg(name, problems.first()));
+    // An empty or foreign database passes the integrity check: it must also hold the stored
+    // dictionary of this database and every table and field that dictionary declares.
+    const CareResult foreign = CareResult::failure(
+        Kind::Damaged, QStringLiteral("O arquivo %1 da cópia não é uma base %2 do sistema.").arg(name, database));
+    const QStringList present = c.tableNames();
+    for (const QString &t : {fat::data::StoredFieldsTable, fat::data::StoredIndexesTable, fat::data::StoredRulesTable})
+        if (!present.contains(t))
+            return foreign;
+    QMap<QString, QStringList> declared;
+    if (!c.storedTables(&declared) || declared.isEmpty())
+        return foreign;
+    const QStringList own = fat::data::Dictionary::builtin().tableNames(database);
+    bool ofThisDatabase = false;
+    for (auto it = declared.cbegin(); it != declared.cend(); ++it) {
+        ofThisDatabase = ofThisDatabase || own.contains(database + u'.' + it.key());
+        if (!present.contains(it.key()))
+            return CareResult::failure(Kind::Damaged, QStringLiteral("O arquivo %1 da cópia não contém a tabela %2.")
+                                                          .arg(name, it.key()));
+        const QStringList columns = c.columnNames(it.key());
+        for (const QString &field : it.value())
+            if (!columns.contains(field))
+                return CareResult::failure(Kind::Damaged, QStringLiteral("O arquivo %1 da cópia não contém o campo %2 "
+                                                                         "da tabela %3.")
+                                                              .arg(name, field, it.key()));
+    }
+    if (!ofThisDatabase)
+        return foreign;
     return CareResult::success();
 }
 
@@ -176,12 +203,14 @@ CareResult FolderBackup::restore(DataFolder folder, const QString &source, const
         return r;
     }
 
-    for (const QString &n : names)
-        if (CareResult r = checkSqlite(staging.filePath(n)); !r.ok())
+    const QStringList dbs = databasesOf(folder);
+    for (int i = 0; i < names.size(); ++i)
+        if (CareResult r = checkSqlite(staging.filePath(names[i]), dbs[i]); !r.ok())
             return r;
 
     // Everything is read and checked: swap the files in. A leftover journal of an old file
-    // must never meet the new one, so it is moved aside with it.
+    // must never meet the new one, so it is moved aside with it. The live files stay aside
+    // until the restored databases have been opened again.
     QList<Move> moves;
     for (const QString &n : names) {
         for (const QString &suffix : {QString(), QStringLiteral("-journal")}) {
@@ -196,16 +225,46 @@ CareResult FolderBackup::restore(DataFolder folder, const QString &source, const
                                                                 "a pasta %2 ficou como estava.")
                                                      .arg(why, nativePath(targetDir)));
     QString failed;
-    const bool swapped = renameAll(moves, &failed);
-    if (hooks.reopenDatabases && !hooks.reopenDatabases(&why))
-        return CareResult::failure(Kind::Failed, QStringLiteral("A pasta %1 foi restaurada, mas não foi possível abrir "
-                                                                "as bases de dados novamente (%2); saia do sistema e "
-                                                                "entre de novo.")
-                                                     .arg(nativePath(targetDir), why));
-    if (!swapped)
+    if (!renameAll(moves, &failed)) {
+        QString again;
+        if (hooks.reopenDatabases && !hooks.reopenDatabases(&again))
+            return CareResult::failure(Kind::Failed, QStringLiteral("Não foi possível substituir %1; a pasta %2 ficou "
+                                                                    "como estava, mas não foi possível abrir as bases "
+                                                                    "de dados novamente (%3); saia do sistema e entre "
+                                                                    "de novo.")
+                                                         .arg(nativePath(failed), nativePath(targetDir), again));
         return CareResult::failure(Kind::Failed, QStringLiteral("Não foi possível substituir %1; a pasta %2 ficou como estava.")
                                                      .arg(nativePath(failed), nativePath(targetDir)));
-    return CareResult::success();
+    }
+    if (!hooks.reopenDatabases || hooks.reopenDatabases(&why))
+        return CareResult::success();
+
+    // The restored databases do not open: the live files go back in.
+    QString ignored;
+    if (hooks.closeDatabases)
+        hooks.closeDatabases(&ignored);
+    QList<Move> back;
+    for (auto it = moves.crbegin(); it != moves.crend(); ++it)
+        back.append({it->to, it->from});
+    if (!renameAll(back, &failed)) {
+        aside.setAutoRemove(false);
+        return CareResult::failure(Kind::Failed, QStringLiteral("As bases restauradas não puderam ser abertas (%1) e "
+                                                                "não foi possível recolocar os arquivos anteriores "
+                                                                "(%2); eles estão guardados em %3. Saia do sistema e "
+                                                                "chame o suporte.")
+                                                     .arg(why, nativePath(failed), nativePath(aside.path())));
+    }
+    QString again;
+    if (hooks.reopenDatabases && !hooks.reopenDatabases(&again))
+        return CareResult::failure(Kind::Failed, QStringLiteral("As bases restauradas não puderam ser abertas (%1); os "
+                                                                "arquivos anteriores foram recolocados na pasta %2, mas "
+                                                                "não foi possível abri-los novamente (%3); saia do "
+                                                                "sistema e entre de novo.")
+                                                     .arg(why, nativePath(targetDir), again));
+    return CareResult::failure(Kind::Failed, QStringLiteral("As bases restauradas não puderam ser abertas (%1); os "
+                                                            "arquivos anteriores foram recolocados e a pasta %2 ficou "
+                                                            "como estava.")
+                                                 .arg(why, nativePath(targetDir)));
 }
 
 RestoreHooks FolderBackup::runHooks(fat::data::Database &run, DataFolder folder)
@@ -249,6 +308,12 @@ RestoreHooks FolderBackup::runHooks(fat::data::Database &run, DataFolder folder)
             *why = e.message();
             ok = false;
         }
+        // Opened means the run sees the database's tables again.
+        for (const QString &db : dbs)
+            if (ok && run.dictionary().tableNames(db).isEmpty()) {
+                *why = QStringLiteral("a base %1 não tem tabelas").arg(db);
+                ok = false;
+            }
         return ok;
     };
     return h;

@@ -30,8 +30,10 @@ struct RestoreHooks
 // The copy is a consistent snapshot of each database taken while the run keeps working
 // (SQLite: VACUUM INTO through a connection of its own; PostgreSQL: the server's dump).
 // A restore reads and checks the whole archive into a folder beside the target, checks
-// each database in it, and only then swaps the files in; on any failure the folder is
-// left as it was.
+// each database in it (intact, holding its stored dictionary and every table and field
+// that declares), and only then swaps the files in, keeping the live files aside until the
+// restored databases open again; on any failure the live files are put back and the
+// folder is left as it was.
 class FolderBackup
 {
 public:
@@ -60,7 +62,7 @@ public:
 
 private:
     CareResult snapshotSqlite(const QString &database, const QString &file) const;
-    CareResult checkSqlite(const QString &file) const;
+    CareResult checkSqlite(const QString &file, const QString &database) const;
     CareResult dumpPostgres(const QString &database, const QString &file) const;
     CareResult restorePostgres(const QStringList &files, const QStringList &databases) const;
     QStringList pgConnectionArgs() const;
