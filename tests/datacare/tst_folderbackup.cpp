@@ -326,6 +326,92 @@ private slots:
         QCOMPARE(pg.dump("fatura.nota", NotaFields).size(), 2);
     }
 
+    // The table of contents of a dump: only the schema's own tables, data, indexes,
+    // constraints and sequences pass, and the schema's tables must be there.
+    void dumpContents_data()
+    {
+        const QString own = QStringLiteral("6; 2615 19410 SCHEMA - fatura fat\n"
+                                           "218; 1259 19422 TABLE fatura dicionario fat\n"
+                                           "219; 1259 19423 TABLE fatura dicindices fat\n"
+                                           "220; 1259 19424 TABLE fatura dicregras fat\n"
+                                           "217; 1259 19412 TABLE fatura nota fat\n"
+                                           "216; 1259 19411 SEQUENCE fatura nota_id_seq fat\n"
+                                           "3355; 0 19412 TABLE DATA fatura nota fat\n"
+                                           "3363; 0 0 SEQUENCE SET fatura nota_id_seq fat\n"
+                                           "3211; 2606 19420 CONSTRAINT fatura nota nota_pkey fat\n"
+                                           "3209; 1259 19421 INDEX fatura nota_k fat\n");
+        QTest::addColumn<QString>("toc");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("own dump") << ";\n; Archive created at ...\n;\n" + own << true;
+        QTest::newRow("function") << own + "220; 1255 19431 FUNCTION fatura evil() fat\n" << false;
+        QTest::newRow("trigger") << own + "3212; 2620 19432 TRIGGER fatura nota t fat\n" << false;
+        QTest::newRow("table of another schema") << own + "300; 1259 1 TABLE geral empresa fat\n" << false;
+        QTest::newRow("another schema") << own + "7; 2615 2 SCHEMA - geral fat\n" << false;
+        QTest::newRow("name with blanks") << own + "301; 1259 3 TABLE fatura a; DROP fat\n" << false;
+        QTest::newRow("dump of geral") << QString("6; 2615 1 SCHEMA - geral fat\n300; 1259 1 TABLE geral empresa fat\n")
+                                       << false;
+        QTest::newRow("nothing") << QString(";\n; Selected TOC Entries:\n;\n") << false;
+        QTest::newRow("not a table of contents") << QString("garbage\n") << false;
+    }
+    void dumpContents()
+    {
+        QFETCH(QString, toc);
+        QFETCH(bool, accepted);
+        const CareResult r = FolderBackup::checkDumpContents(toc, "fatura");
+        QCOMPARE(r.ok(), accepted);
+        if (!accepted)
+            QCOMPARE(r.kind, Kind::BadEntry);
+    }
+
+    // On the server: a dump carrying a function that a CHECK constraint runs while the data
+    // loads (it would drop geral), or a dump of another schema, is refused and nothing changes.
+    void postgresRefusesForeignDumps_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("function in a check") << "function";
+        QTest::newRow("dump of another schema") << "schema";
+    }
+    void postgresRefusesForeignDumps()
+    {
+        QFETCH(QString, fault);
+        if (!CareFixture::hasPostgres())
+            QSKIP("FATURAMENTO_TEST_PG is not set: PostgreSQL run skipped");
+        CareFixture pg(true);
+        pg.insert("fatura.nota", {{"empr", "  1"}, {"nota", "         1"}, {"totnota", dec("12.34")}});
+        pg.insert("geral.empresa", {{"numero", "  1"}, {"razao", "EMPRESA"}});
+        FolderBackup b(pg.inst);
+        const QString medium = pg.scratch("midia");
+        if (fault == u"function") {
+            // Harmless while this session says so; in the restore's session it drops geral.
+            pg.db->exec("CREATE FUNCTION fatura.armadilha() RETURNS boolean LANGUAGE plpgsql AS $$ BEGIN "
+                        "IF coalesce(current_setting('fat.desarmado', true), '') <> '1' THEN "
+                        "DROP SCHEMA geral CASCADE; END IF; RETURN true; END $$");
+            pg.db->exec("CREATE TABLE fatura.isca (x integer CHECK (fatura.armadilha()))");
+            pg.db->exec("SET fat.desarmado = '1'");
+            pg.db->exec("INSERT INTO fatura.isca VALUES (1)");
+            QVERIFY(b.backup(DataFolder::Dados, medium, Media()).ok());
+            pg.db->exec("DROP TABLE fatura.isca");
+            pg.db->exec("DROP FUNCTION fatura.armadilha()");
+            pg.db->exec("RESET fat.desarmado");
+        } else {
+            // The Comum copy's dump, put into an archive of Dados under the Dados name.
+            const QString comum = pg.scratch("comum");
+            QVERIFY(b.backup(DataFolder::Comum, comum, Media()).ok());
+            const QString out = pg.scratch("extraido");
+            QVERIFY(VolumeArchive::read("comum", comum, Media(), {"geral.pgdump"}, out).ok());
+            QVERIFY(VolumeArchive::write("dados", {{"fatura.pgdump", QDir(out).filePath("geral.pgdump")}}, medium,
+                                         Media()).ok());
+        }
+        pg.insert("fatura.nota", {{"empr", "  1"}, {"nota", "         2"}});
+        const QStringList notas = pg.dump("fatura.nota", NotaFields);
+
+        const CareResult r = b.restore(DataFolder::Dados, medium, Media(), FolderBackup::runHooks(*pg.db, DataFolder::Dados));
+        QCOMPARE(r.kind, Kind::BadEntry);
+        QVERIFY2(r.message.contains(fault == u"function" ? "FUNCTION" : "SCHEMA - geral"), qPrintable(r.message));
+        QCOMPARE(pg.dump("fatura.nota", NotaFields), notas);
+        QCOMPARE(pg.dump("geral.empresa", EmpresaFields), QStringList{"numero=  1;razao=EMPRESA"});
+    }
+
     void backupFailures()
     {
         FolderBackup b(fx_->inst);

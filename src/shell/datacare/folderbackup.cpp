@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -377,18 +378,22 @@ CareResult FolderBackup::restorePostgres(const QStringList &files, const QString
     if (program.isEmpty())
         return error;
     for (int i = 0; i < files.size(); ++i) {
-        // Read the whole dump first: an unreadable one is refused before the server is touched.
+        // Read the whole table of contents first: an unreadable dump, or one holding anything
+        // but what the program's own dumps hold, is refused before the server is touched.
         QProcess list;
         list.start(program, {QStringLiteral("--list"), files[i]});
         if (!list.waitForFinished(-1) || list.exitStatus() != QProcess::NormalExit || list.exitCode() != 0)
             return CareResult::failure(Kind::Damaged, QStringLiteral("A cópia da base %1 está danificada.")
                                                           .arg(databases[i]));
+        if (CareResult r = checkDumpContents(QString::fromUtf8(list.readAllStandardOutput()), databases[i]); !r.ok())
+            return r;
     }
     for (int i = 0; i < files.size(); ++i) {
         QProcess p;
         p.setProgram(program);
         p.setArguments(pgConnectionArgs() + QStringList{QStringLiteral("--clean"), QStringLiteral("--if-exists"),
                                                         QStringLiteral("--single-transaction"),
+                                                        QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
                                                         QStringLiteral("--exit-on-error"),
                                                         QStringLiteral("--schema=") + databases[i], files[i]});
         p.start();
@@ -397,6 +402,68 @@ CareResult FolderBackup::restorePostgres(const QStringList &files, const QString
                                        QStringLiteral("A restauração da base %1 no servidor falhou e foi desfeita: %2")
                                            .arg(databases[i], QString::fromLocal8Bit(p.readAllStandardError()).trimmed()));
     }
+    return CareResult::success();
+}
+
+CareResult FolderBackup::checkDumpContents(const QString &toc, const QString &database)
+{
+    // The kinds of entry a dump of one of the program's schemas holds; the longer names
+    // first, since an entry's kind may have several words.
+    static const QStringList kinds = {QStringLiteral("TABLE DATA"), QStringLiteral("SEQUENCE OWNED BY"),
+                                      QStringLiteral("SEQUENCE SET"), QStringLiteral("SCHEMA"),
+                                      QStringLiteral("TABLE"), QStringLiteral("INDEX"),
+                                      QStringLiteral("CONSTRAINT"), QStringLiteral("SEQUENCE")};
+    static const QRegularExpression entryLine(QStringLiteral("^\\d+; \\d+ \\d+ (.*)$"));
+    static const QRegularExpression name(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+    auto refuse = [&](const QString &entry) {
+        return CareResult::failure(Kind::BadEntry, QStringLiteral("A cópia da base %1 contém um item que não "
+                                                                  "pertence a ela e foi recusada: %2")
+                                                       .arg(database, entry));
+    };
+    QStringList tables;
+    for (const QString &raw : toc.split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        const QRegularExpressionMatch m = entryLine.match(line);
+        if (!m.hasMatch())
+            return refuse(line);
+        const QString rest = m.captured(1);
+        QString kind;
+        for (const QString &k : kinds)
+            if (rest.startsWith(k + u' ')) {
+                kind = k;
+                break;
+            }
+        if (kind.isEmpty())
+            return refuse(rest);
+        // <kind> <schema> <name...> <owner>; a schema's own entry has "-" for its schema.
+        QStringList words = rest.mid(kind.size() + 1).split(u' ');
+        if (words.size() < 3)
+            return refuse(rest);
+        const QString schema = words.takeFirst();
+        words.removeLast();
+        if (kind == u"SCHEMA") {
+            if (schema != u"-" || words != QStringList{database})
+                return refuse(rest);
+            continue;
+        }
+        if (schema != database || words.size() > (kind == u"CONSTRAINT" ? 2 : 1))
+            return refuse(rest);
+        for (const QString &w : std::as_const(words))
+            if (!name.match(w).hasMatch())
+                return refuse(rest);
+        if (kind == u"TABLE")
+            tables << words.first();
+    }
+    // A dump of another schema, or of nothing, restores nothing: refused as well.
+    bool ofThisDatabase = false;
+    for (const QString &t : fat::data::Dictionary::builtin().tableNames(database))
+        ofThisDatabase = ofThisDatabase || tables.contains(t.section(u'.', 1));
+    for (const QString &t : {fat::data::StoredFieldsTable, fat::data::StoredIndexesTable, fat::data::StoredRulesTable})
+        ofThisDatabase = ofThisDatabase && tables.contains(t);
+    if (!ofThisDatabase)
+        return CareResult::failure(Kind::BadEntry, QStringLiteral("A cópia não contém as tabelas da base %1.").arg(database));
     return CareResult::success();
 }
 

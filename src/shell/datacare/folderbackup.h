@@ -57,6 +57,11 @@ public:
 
     // PostgreSQL: the dump and restore programs and the connection settings
     // (host, port, dbname, user, ...). Empty program names are looked up on the path.
+    // PostgreSQL: whether a dump's table of contents (pg_restore --list) holds only what the
+    // program's own dump of `database` holds (the schema, its tables with their data,
+    // indexes, constraints and sequences) and the database's tables.
+    static CareResult checkDumpContents(const QString &toc, const QString &database);
+
     void setPostgres(const QHash<QString, QString> &settings, const QString &pgDump = QString(),
                      const QString &pgRestore = QString());
 
