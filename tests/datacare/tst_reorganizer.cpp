@@ -46,6 +46,8 @@ private slots:
         bool sawNota = false;
         for (const ReorgFinding &f : findings) {
             QCOMPARE(f.database, QString("fatura"));
+            // Every table of an installation is the program's own and is reached.
+            QVERIFY2(!f.message.contains("não pertence"), qPrintable(f.table));
             sawNota = sawNota || f.table == u"nota";
         }
         QVERIFY(sawNota);
@@ -66,8 +68,10 @@ private slots:
         const QList<ReorgFinding> findings = r.run({"fatura", "inexistente"});
         QCOMPARE(Reorganizer::problems(findings), QStringList{"inexistente: base de dados não encontrada"});
         bool sawNota = false;
-        for (const ReorgFinding &f : findings)
+        for (const ReorgFinding &f : findings) {
+            QVERIFY2(!f.message.contains("não pertence"), qPrintable(f.table));
             sawNota = sawNota || f.table == u"nota";
+        }
         QVERIFY(sawNota);
         QCOMPARE(fx_->dump("fatura.compnota", fields_), before);
     }
