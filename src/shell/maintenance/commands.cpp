@@ -8,6 +8,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,6 +50,8 @@ bool displayAvailable(int argc, char *argv[])
     if (child < 0)
         return false;
     if (child == 0) {
+        // A platform that cannot start aborts the probe: it ends quietly, leaving no core.
+        std::signal(SIGABRT, [](int) { _exit(1); });
         const int devNull = ::open("/dev/null", O_WRONLY);
         if (devNull >= 0) {
             dup2(devNull, STDOUT_FILENO);
