@@ -26,6 +26,30 @@ struct RestoreHooks
     std::function<bool(QString *why)> reopenDatabases;
 };
 
+// Reads the SQL script of a restore (pg_restore without a target), line by line, and
+// accepts only the statements a restore of the program's own dump of `schema` sends: the
+// session settings, the drops of the restore's clean-up, the schema's plain tables with
+// their identity, primary key, indexes and sequence values, and the COPY of their rows.
+class DumpScriptCheck
+{
+public:
+    explicit DumpScriptCheck(const QString &schema);
+    void addLine(const QString &line);
+    bool ok() const { return refused_.isEmpty(); }
+    // Whether the script ended between statements.
+    bool finished() const { return ok() && pending_.isEmpty() && !inCopy_; }
+    QString refused() const { return refused_; }
+
+private:
+    bool statementAllowed(const QString &statement) const;
+    QString schema_;
+    QString pending_;
+    QString refused_;
+    bool inCopy_ = false;
+    int copyColumns_ = 0;
+    bool copyFirstIsId_ = false;
+};
+
 // Copies one data folder to an archive ("dados.001" / "comum.001") and restores it.
 // The copy is a consistent snapshot of each database taken while the run keeps working
 // (SQLite: VACUUM INTO through a connection of its own; PostgreSQL: the server's dump).
