@@ -315,6 +315,18 @@ private slots:
         pg.insert("fatura.nota", {{"empr", "  1"}, {"nota", "         3"}});
         QCOMPARE(pg.dump("fatura.nota", NotaFields).size(), 2);
 
+        // The common schema's dump passes the same checks and comes back whole.
+        pg.insert("geral.empresa", {{"numero", "  1"}, {"razao", "EMPRESA; --'\"\tX"}});
+        pg.insert("geral.clientes", {{"clie", dec("7")}, {"nome", "drop"}});
+        const QStringList empresas = pg.dump("geral.empresa", EmpresaFields);
+        const QString comum = pg.scratch("comum");
+        r = b.backup(DataFolder::Comum, comum, Media());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        pg.insert("geral.empresa", {{"numero", "  2"}, {"razao", "OUTRA"}});
+        r = b.restore(DataFolder::Comum, comum, Media(), FolderBackup::runHooks(*pg.db, DataFolder::Comum));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(pg.dump("geral.empresa", EmpresaFields), empresas);
+
         // A damaged volume never reaches the server.
         QFile f(QDir(medium).filePath("dados.001"));
         QVERIFY(f.open(QIODevice::ReadWrite));

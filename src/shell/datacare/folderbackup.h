@@ -57,7 +57,8 @@ private:
 // each database in it (intact, holding its stored dictionary and every table and field
 // that declares), and only then swaps the files in, keeping the live files aside until the
 // restored databases open again; on any failure the live files are put back and the
-// folder is left as it was.
+// folder is left as it was. On PostgreSQL the dump's table of contents and the restore's
+// statements are read and checked before the server is touched.
 class FolderBackup
 {
 public:
