@@ -64,7 +64,8 @@ public:
     static constexpr int HeaderSize = 512;
 
     // Writes `members` as `base`.001, .002 ... into `targetFolder` and the media that
-    // `media.nextMedium` offers. A volume lands under its final name only once complete.
+    // `media.nextMedium` offers, each first under a temporary name: an earlier copy of the
+    // same name is replaced only once every new volume is written and read back sound.
     static CareResult write(const QString &base, const QList<ArchiveMember> &members,
                             const QString &targetFolder, const Media &media,
                             int *volumesWritten = nullptr);
