@@ -57,6 +57,8 @@ class TestFolderBackup : public QObject
             QSqlQuery q(c);
             if (kind == u"foreign")
                 q.exec("CREATE TABLE clientes (codigo INTEGER, nome TEXT)");
+            else if (kind == u"badtype")
+                q.exec("UPDATE dicionario SET tipo = 'X' WHERE tabela = 'empresa' AND campo = 'razao'");
             else if (kind == u"notable")
                 q.exec("DROP TABLE empresa");
             else
@@ -261,6 +263,33 @@ private slots:
         QCOMPARE(readFile(fx_->inst.databaseFile("geral")), before);
         QVERIFY(leftovers(fx_->inst.commonFolder()).isEmpty());
         QCOMPARE(fx_->dump("geral.empresa", EmpresaFields).size(), 2);
+    }
+
+    // The same under the run's own connection: a restored geral whose stored dictionary the
+    // run cannot read is taken out again, the live file goes back and the run goes on.
+    void unreadableDictionaryUnderTheRun()
+    {
+        fill("1");
+        const QByteArray crafted = craftedDatabase("badtype");
+        const QString entry = QDir(fx_->scratch("entrada")).filePath("geral.db");
+        QFile e(entry);
+        QVERIFY(e.open(QIODevice::WriteOnly));
+        e.write(crafted);
+        e.close();
+        QVERIFY(VolumeArchive::write("comum", {{"geral.db", entry}}, first_, Media()).ok());
+        fill("2");
+        const QByteArray before = readFile(fx_->inst.databaseFile("geral"));
+        fat::data::Database *run = fx_->db.get();
+        const CareResult r = FolderBackup(fx_->inst).restore(DataFolder::Comum, first_, Media(),
+                                                             FolderBackup::runHooks(*run, DataFolder::Comum));
+        QCOMPARE(r.kind, Kind::Failed);
+        QVERIFY2(r.message.contains("recolocados"), qPrintable(r.message));
+        QCOMPARE(readFile(fx_->inst.databaseFile("geral")), before);
+        QVERIFY(leftovers(fx_->inst.commonFolder()).isEmpty());
+        QCOMPARE(fx_->db.get(), run);
+        QCOMPARE(fx_->dump("geral.empresa", EmpresaFields).size(), 2);
+        fx_->insert("geral.empresa", {{"numero", "  3"}, {"razao", "TERCEIRA"}});
+        QCOMPARE(fx_->dump("geral.empresa", EmpresaFields).size(), 3);
     }
 
     // The run's connection stays open: the restored file is detached and attached again.
