@@ -53,7 +53,8 @@ Dbackup::Dbackup(QWidget *parent) : CareWindow(QStringLiteral("dbackup"), parent
     auto *browse = new QToolButton(destino);
     browse->setText(QStringLiteral("..."));
     connect(browse, &QToolButton::clicked, this, [this] {
-        const QString d = QFileDialog::getExistingDirectory(this, QStringLiteral("Selecione a pasta da mídia"), drive_->text());
+        const QString d =
+            QFileDialog::getExistingDirectory(this, QStringLiteral("Selecione a pasta da mídia"), drive_->text());
         if (!d.isEmpty())
             drive_->setText(QDir::toNativeSeparators(d));
     });
@@ -111,7 +112,8 @@ QString Dbackup::askMedium(int volume)
     if (messages().question(this, Title, mediumPrompt(volume), Messages::Buttons::OkCancel, Messages::Answer::Ok)
         != Messages::Answer::Ok)
         return {};
-    return QFileDialog::getExistingDirectory(this, QStringLiteral("Pasta da mídia número %1").arg(volume), drive_->text());
+    return QFileDialog::getExistingDirectory(this, QStringLiteral("Pasta da mídia número %1").arg(volume),
+                                             drive_->text());
 }
 
 void Dbackup::run()
