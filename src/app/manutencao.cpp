@@ -17,8 +17,13 @@ int main(int argc, char *argv[])
         QStringList rest;
         for (int i = 2; i < argc; ++i)
             rest << QString::fromLocal8Bit(argv[i]);
-        if (const auto *c = fat::maintenance::findCommand(QString::fromLocal8Bit(argv[1])))
-            gui = c->wantsGui(rest);
+        const auto *c = fat::maintenance::findCommand(QString::fromLocal8Bit(argv[1]));
+        gui = c && c->wantsGui(rest) && !rest.contains(QStringLiteral("--help"));
+        // Without a display the GUI application would abort the process: say so instead.
+        if (gui && !fat::maintenance::displayAvailable(argc, argv)) {
+            QTextStream(stderr) << fat::maintenance::needsDisplayMessage(*c) << "\n";
+            return 1;
+        }
     }
     std::unique_ptr<QCoreApplication> app(gui ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
 

@@ -48,28 +48,63 @@ void checkSetting(const QString &key, const QString &value, const QString &sourc
                                        "de senhas ou a autenticação do próprio PostgreSQL").arg(source));
     if (!settingKeys().contains(k))
         throw DataError(QStringLiteral("%1: item de conexão desconhecido: %2").arg(source, key));
+    // A list, quotes or escapes would be read as something else than was written (an
+    // ini reader splits at commas and strips quotes); such a value is refused, never altered.
+    if (value.isEmpty() || value.startsWith(u'@'))
+        throw DataError(QStringLiteral("%1: valor inválido para %2").arg(source, key));
     for (QChar c : value)
-        if (c.isSpace() || c == u'\'' || c == u'"' || c == u'\\' || c == u';' || c == u'=')
-            throw DataError(QStringLiteral("%1: valor inválido para %2").arg(source, key));
+        if (c.isSpace() || c == u'\'' || c == u'"' || c == u'\\' || c == u';' || c == u'=' || c == u','
+            || c.unicode() < 0x20)
+            throw DataError(QStringLiteral("%1: valor inválido para %2 (só um valor simples, sem listas, "
+                                           "aspas ou espaços)").arg(source, key));
 }
 
 } // namespace
 
 ConnectionSettings ConnectionSettings::read(const QString &file)
 {
-    if (!QFileInfo::exists(file))
+    QFile f(file);
+    if (!f.exists())
         throw DataError(QStringLiteral("Arquivo de conexão não encontrado: %1").arg(file));
-    QSettings ini(file, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError)
+    if (!f.open(QIODevice::ReadOnly))
         throw DataError(QStringLiteral("Arquivo de conexão ilegível: %1").arg(file));
+    // Read by hand: only the [postgresql] section counts, and every value reaches the
+    // connection exactly as it stands in the file.
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.startsWith(QChar(0xfeff)))
+        text.remove(0, 1);
     ConnectionSettings s;
-    for (const QString &fullKey : ini.allKeys()) {
-        // Keys may sit in a [postgresql] section or at the top.
-        const QString key = fullKey.section(u'/', -1);
-        const QString value = ini.value(fullKey).toString();
+    bool inSection = false, sawSection = false;
+    int number = 0;
+    for (QString line : text.split(u'\n')) {
+        ++number;
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            if (!line.endsWith(u']'))
+                throw DataError(QStringLiteral("%1: linha %2 ilegível").arg(file).arg(number));
+            inSection = line.mid(1, line.size() - 2).trimmed().compare(u"postgresql", Qt::CaseInsensitive) == 0;
+            sawSection = sawSection || inSection;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0)
+            throw DataError(QStringLiteral("%1: linha %2 ilegível").arg(file).arg(number));
+        const QString key = line.left(eq).trimmed().toLower();
+        const QString value = line.mid(eq + 1).trimmed();
+        // A password is refused wherever it stands: it must not lie in the file at all.
+        if (key.contains(QStringLiteral("password")) || key == u"senha")
+            checkSetting(key, value, file);
+        if (!inSection)
+            continue;
         checkSetting(key, value, file);
-        s.values.insert(key.trimmed().toLower(), value);
+        if (s.values.contains(key))
+            throw DataError(QStringLiteral("%1: item de conexão repetido: %2").arg(file, key));
+        s.values.insert(key, value);
     }
+    if (!sawSection)
+        throw DataError(QStringLiteral("%1: falta a seção [postgresql]").arg(file));
     return s;
 }
 

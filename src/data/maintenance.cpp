@@ -1,12 +1,12 @@
 #include "data/maintenance.h"
 
 #include "data/database.h"
+#include "data/dictionary.h"
 #include "data/error.h"
 #include "data/sql_p.h"
 
 #include <QAtomicInt>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -16,11 +16,14 @@ namespace {
 
 QAtomicInt g_serial;
 
-// Names read from the catalogue are quoted as the driver does rather than checked: a table
-// the dictionary does not know must still be reached and reported, not stop the run.
-QString catalogueName(const QSqlDatabase &c, const QString &name)
+// An identifier quoted here rather than by the driver, which passes through as "already
+// quoted" a name that begins or ends with a quote: every quote inside is doubled, so the
+// name can never end the identifier and start a statement of its own.
+QString quoted(const QString &name)
 {
-    return c.driver()->escapeIdentifier(name, QSqlDriver::TableName);
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
 }
 
 bool run(const QSqlDatabase &c, const QString &sqlText, QString *error)
@@ -82,10 +85,36 @@ QStringList SqliteFile::tableNames() const
     return tables;
 }
 
+QStringList SqliteFile::columnNames(const QString &table) const
+{
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    QStringList columns;
+    q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
+    q.addBindValue(table);
+    if (q.exec())
+        while (q.next())
+            columns << q.value(0).toString();
+    return columns;
+}
+
+bool SqliteFile::storedTables(QMap<QString, QStringList> *tables, QString *error) const
+{
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    tables->clear();
+    if (!open_ || !q.exec(QStringLiteral("SELECT tabela, campo FROM %1 ORDER BY tabela, posicao")
+                               .arg(quoted(StoredFieldsTable)))) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    while (q.next())
+        (*tables)[q.value(0).toString()] << q.value(1).toString();
+    return true;
+}
+
 bool SqliteFile::reindexTable(const QString &table, QString *error) const
 {
-    const QSqlDatabase c = QSqlDatabase::database(name_, false);
-    return run(c, QStringLiteral("REINDEX ") + catalogueName(c, table), error);
+    return run(QSqlDatabase::database(name_, false), QStringLiteral("REINDEX ") + quoted(table), error);
 }
 
 bool SqliteFile::compact(QString *error) const
@@ -125,14 +154,12 @@ bool tableNames(Database &db, const QString &database, QStringList *tables, QStr
 
 bool reindexTable(Database &db, const QString &database, const QString &table, QString *error)
 {
-    const QSqlDatabase c = db.connection();
-    return run(c, QStringLiteral("REINDEX TABLE ") + sql::id(database) + u'.' + catalogueName(c, table), error);
+    return run(db.connection(), QStringLiteral("REINDEX TABLE ") + quoted(database) + u'.' + quoted(table), error);
 }
 
 bool compactTable(Database &db, const QString &database, const QString &table, QString *error)
 {
-    const QSqlDatabase c = db.connection();
-    return run(c, QStringLiteral("VACUUM ANALYZE ") + sql::id(database) + u'.' + catalogueName(c, table), error);
+    return run(db.connection(), QStringLiteral("VACUUM ANALYZE ") + quoted(database) + u'.' + quoted(table), error);
 }
 
 bool detachDatabase(Database &db, const QString &database, QString *error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,11 @@ public:
     bool integrityCheck(QStringList *problems, QString *error = nullptr) const;
     // The file's own tables in creation order; none when they cannot be read.
     QStringList tableNames() const;
+    // The columns of one table in their order; none when it is absent.
+    QStringList columnNames(const QString &table) const;
+    // The tables the file's stored dictionary declares, each with its fields in their
+    // order. False when the dictionary cannot be read (absent: not a database of ours).
+    bool storedTables(QMap<QString, QStringList> *tables, QString *error = nullptr) const;
     bool reindexTable(const QString &table, QString *error) const;
     // VACUUM of the whole file.
     bool compact(QString *error) const;

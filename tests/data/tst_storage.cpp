@@ -93,6 +93,16 @@ private slots:
         QTest::newRow("password at top") << "password=segredo\n" << false;
         QTest::newRow("unknown key") << "[postgresql]\noptions=-c\n" << false;
         QTest::newRow("smuggled option") << "[postgresql]\nhost=db1 password=x\n" << false;
+        // Values an ini reader would alter (a list becomes an empty host, quotes vanish)
+        // are refused, never passed on changed.
+        QTest::newRow("host list") << "[postgresql]\nhost=db1,db2\n" << false;
+        QTest::newRow("quoted host") << "[postgresql]\nhost=\"db1\"\n" << false;
+        QTest::newRow("single-quoted") << "[postgresql]\ndbname='fat'\n" << false;
+        QTest::newRow("escape") << "[postgresql]\nhost=db\\1\n" << false;
+        QTest::newRow("empty value") << "[postgresql]\nhost=\n" << false;
+        QTest::newRow("repeated key") << "[postgresql]\nhost=db1\nhost=db2\n" << false;
+        QTest::newRow("no section") << "host=db1\n" << false;
+        QTest::newRow("comments and blank lines") << "; conexao\n\n[postgresql]\r\n# servidor\r\nhost = db1\r\n" << true;
     }
     void settingsRefusePasswords()
     {
@@ -118,6 +128,31 @@ private slots:
         QCOMPARE(ok, accepted);
         if (text.contains(QStringLiteral("password=segredo")))
             QVERIFY2(message.contains(QStringLiteral("senha")), qPrintable(message));
+    }
+
+    // Only the [postgresql] section is read: a key of another section never reaches the
+    // connection, and the values come through exactly as written.
+    void settingsReadOnlyTheirSection()
+    {
+        QFETCH_GLOBAL(QString, backend);
+        if (backend != u"sqlite")
+            QSKIP("backend-independent");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("conexao.ini"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[outra]\nhost=intruso\nport=1\n[postgresql]\nhost=db1.local\ndbname=fat_2\n[mais]\nuser=x\n");
+        f.close();
+        const ConnectionSettings s = ConnectionSettings::read(file);
+        QCOMPARE(s.values.size(), 2);
+        QCOMPARE(s.values.value("host"), QString("db1.local"));
+        QCOMPARE(s.values.value("dbname"), QString("fat_2"));
+
+        // What write() puts down, read() gives back unchanged.
+        ConnectionSettings w;
+        w.values = {{"host", "10.0.0.5"}, {"port", "5433"}, {"sslmode", "verify-full"}};
+        w.write(file);
+        QCOMPARE(ConnectionSettings::read(file).values, w.values);
     }
 
     void siblingAbsentIsAState()

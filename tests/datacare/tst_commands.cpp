@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace fat::maintenance;
@@ -56,15 +58,66 @@ private slots:
         fx_->insert("geral.clientes", {{"clie", dec("1")}, {"nome", "ANTIGO"}});
         const QString clientes = writeFile("clientes", QByteArray("000042JOS\xc9") + "\r\n");
         const QString forneced = writeFile("forneced", QByteArray());
-        QCOMPARE(run({"converte", clientes, forneced}), 0);
+        QCOMPARE(run({"converte", clientes, forneced, "--sem-grade"}), 0);
         QVERIFY2(err_.isEmpty(), qPrintable(err_));
+        QVERIFY2(out_.contains("sem a grade"), qPrintable(out_));
         QCOMPARE(fx_->dump("geral.clientes", {"clie", "nome"}), QStringList{QStringLiteral("clie=42;nome=JOSÉ")});
         QCOMPARE(fx_->dump("geral.forneced", {"forn"}), QStringList());
 
         // A missing suppliers' file is reported after the customers went in.
-        QCOMPARE(run({"converte", clientes, "/nao/existe.txt"}), 1);
+        QCOMPARE(run({"converte", clientes, "/nao/existe.txt", "--sem-grade"}), 1);
         QVERIFY(err_.contains("/nao/existe.txt"));
         QCOMPARE(run({"converte", clientes}), 2);
+    }
+
+    // The program itself, without a display: a command that opens a window says that it
+    // needs one and ends with an error status (no abort); converte runs without its grid
+    // only when told so, and says so.
+    void withoutDisplay_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("teste3") << QStringList{"teste3"} << QByteArray() << 1 << "precisa de uma tela gráfica";
+        QTest::newRow("teste3, X without server") << QStringList{"teste3"} << QByteArray("xcb") << 1
+                                                   << "precisa de uma tela gráfica";
+        QTest::newRow("teste") << QStringList{"teste"} << QByteArray() << 1 << "precisa de uma tela gráfica";
+        QTest::newRow("converte with its grid") << QStringList{"converte", "C", "F"} << QByteArray() << 1
+                                                << "--sem-grade";
+        QTest::newRow("converte told to go without") << QStringList{"converte", "C", "F", "--sem-grade"}
+                                                     << QByteArray() << 0 << "sem a grade";
+        QTest::newRow("command without window") << QStringList{"consul1"} << QByteArray() << 0 << "nota";
+    }
+    void withoutDisplay()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, platform);
+        QFETCH(int, code);
+        QFETCH(QString, says);
+        const QString program = QStringLiteral(FAT_BINARY_DIR "/faturamento-manutencao");
+        if (!QFileInfo(program).isExecutable())
+            QSKIP("faturamento-manutencao is not built");
+        args.replaceInStrings(QRegularExpression("^C$"), writeFile("clientes", "000001JOSE\r\n"));
+        args.replaceInStrings(QRegularExpression("^F$"), writeFile("forneced", ""));
+        args << QStringLiteral("--pasta=") + fx_->inst.programFolder();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        if (!platform.isEmpty()) {
+            env.insert("QT_QPA_PLATFORM", QString::fromLatin1(platform));
+            env.insert("DISPLAY", ":97");
+        }
+        QProcess p;
+        p.setProcessEnvironment(env);
+        fx_->close();
+        p.start(program, args);
+        QVERIFY(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), code);
+        QVERIFY2(out.contains(says), qPrintable(out));
     }
 
     void programa1NeedsConfirmation()

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <archive.h>
@@ -40,6 +42,32 @@ class TestFolderBackup : public QObject
 
     std::unique_ptr<CareFixture> fx_;
     QString first_, second_;
+
+    // A sound SQLite file: one of nobody's ("foreign"), or a copy of geral.db without a
+    // declared table ("notable") or field ("nofield").
+    QByteArray craftedDatabase(const QString &kind)
+    {
+        const QString file = QDir(fx_->scratch("feito")).filePath("geral.db");
+        if (kind != u"foreign")
+            QFile::copy(fx_->inst.databaseFile("geral"), file);
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "feito");
+            c.setDatabaseName(file);
+            c.open();
+            QSqlQuery q(c);
+            if (kind == u"foreign")
+                q.exec("CREATE TABLE clientes (codigo INTEGER, nome TEXT)");
+            else if (kind == u"badtype")
+                q.exec("UPDATE dicionario SET tipo = 'X' WHERE tabela = 'empresa' AND campo = 'razao'");
+            else if (kind == u"notable")
+                q.exec("DROP TABLE empresa");
+            else
+                q.exec("ALTER TABLE empresa DROP COLUMN razao");
+            c.close();
+        }
+        QSqlDatabase::removeDatabase("feito");
+        return readFile(file);
+    }
 
     void fill(const QString &suffix)
     {
@@ -126,17 +154,25 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("kind");
-        QTest::newRow("damaged second volume") << "flip" << int(Kind::Checksum);
-        QTest::newRow("missing second volume") << "missing" << int(Kind::MissingVolume);
-        QTest::newRow("archive of the other folder") << "other" << int(Kind::MissingVolume);
-        QTest::newRow("database inside is damaged") << "baddb" << int(Kind::Damaged);
-        QTest::newRow("parent entry") << "dotdot" << int(Kind::BadEntry);
-        QTest::newRow("database missing from archive") << "empty" << int(Kind::BadEntry);
+        QTest::addColumn<QString>("says");
+        QTest::newRow("damaged second volume") << "flip" << int(Kind::Checksum) << QString();
+        QTest::newRow("missing second volume") << "missing" << int(Kind::MissingVolume) << QString();
+        QTest::newRow("archive of the other folder") << "other" << int(Kind::MissingVolume) << QString();
+        QTest::newRow("database inside is damaged") << "baddb" << int(Kind::Damaged) << QString();
+        QTest::newRow("parent entry") << "dotdot" << int(Kind::BadEntry) << QString();
+        QTest::newRow("database missing from archive") << "empty" << int(Kind::BadEntry) << QString();
+        // Sound SQLite files that are not this folder's database.
+        QTest::newRow("empty database file") << "emptydb" << int(Kind::Damaged) << "não é uma base geral";
+        QTest::newRow("foreign database") << "foreign" << int(Kind::Damaged) << "não é uma base geral";
+        QTest::newRow("database of the other folder") << "otherdb" << int(Kind::Damaged) << "não é uma base geral";
+        QTest::newRow("declared table missing") << "notable" << int(Kind::Damaged) << "tabela empresa";
+        QTest::newRow("declared field missing") << "nofield" << int(Kind::Damaged) << "campo razao";
     }
     void refusedRestoreLeavesFolder()
     {
         QFETCH(QString, fault);
         QFETCH(int, kind);
+        QFETCH(QString, says);
         fill("1");
         FolderBackup b(fx_->inst);
         const qint64 size = QFileInfo(fx_->inst.databaseFile("geral")).size();
@@ -164,7 +200,13 @@ private slots:
             archive_write_open_filename(a, QFile::encodeName(tar).constData());
             const QByteArray name = fault == u"dotdot" ? "../geral.db" : "geral.db";
             if (fault != u"empty") {
-                const QByteArray data(4096, 'x');
+                QByteArray data(4096, 'x');
+                if (fault == u"emptydb")
+                    data.clear();
+                else if (fault == u"otherdb")
+                    data = readFile(fx_->inst.databaseFile("fatura"));
+                else if (fault == u"foreign" || fault == u"notable" || fault == u"nofield")
+                    data = craftedDatabase(fault);
                 archive_entry *e = archive_entry_new();
                 archive_entry_set_pathname(e, name.constData());
                 archive_entry_set_filetype(e, AE_IFREG);
@@ -186,12 +228,68 @@ private slots:
         const CareResult r = b.restore(DataFolder::Comum, first_, media(0), h);
         QCOMPARE(int(r.kind), kind);
         QVERIFY(!r.message.isEmpty());
+        QVERIFY2(r.message.contains(says), qPrintable(r.message));
         QVERIFY(!closed);
         QCOMPARE(readFile(fx_->inst.databaseFile("geral")), before);
         QCOMPARE(QDir(fx_->inst.commonFolder()).entryList(QDir::Files | QDir::Hidden), filesBefore);
         QVERIFY(leftovers(fx_->inst.commonFolder()).isEmpty());
         QVERIFY(!QFile::exists(QDir(fx_->root()).filePath("geral.db")));
         QCOMPARE(fx_->dump("geral.empresa", EmpresaFields).size(), 2);
+    }
+
+    // Restored files that pass every check but do not open: the live files go back in
+    // and the run reopens them, and the user is told so.
+    void unopenableRestorePutsLiveFilesBack()
+    {
+        fill("1");
+        FolderBackup b(fx_->inst);
+        QVERIFY(b.backup(DataFolder::Comum, first_, Media()).ok());
+        fill("2");
+        const QByteArray before = readFile(fx_->inst.databaseFile("geral"));
+        int reopened = 0;
+        const RestoreHooks h{[&](QString *) { fx_->close(); return true; },
+                             [&](QString *why) {
+                                 if (++reopened == 1) {
+                                     *why = QStringLiteral("falha simulada");
+                                     return false;
+                                 }
+                                 fx_->reopen();
+                                 return true;
+                             }};
+        const CareResult r = b.restore(DataFolder::Comum, first_, Media(), h);
+        QCOMPARE(r.kind, Kind::Failed);
+        QVERIFY2(r.message.contains("falha simulada") && r.message.contains("recolocados"), qPrintable(r.message));
+        QCOMPARE(reopened, 2);
+        QCOMPARE(readFile(fx_->inst.databaseFile("geral")), before);
+        QVERIFY(leftovers(fx_->inst.commonFolder()).isEmpty());
+        QCOMPARE(fx_->dump("geral.empresa", EmpresaFields).size(), 2);
+    }
+
+    // The same under the run's own connection: a restored geral whose stored dictionary the
+    // run cannot read is taken out again, the live file goes back and the run goes on.
+    void unreadableDictionaryUnderTheRun()
+    {
+        fill("1");
+        const QByteArray crafted = craftedDatabase("badtype");
+        const QString entry = QDir(fx_->scratch("entrada")).filePath("geral.db");
+        QFile e(entry);
+        QVERIFY(e.open(QIODevice::WriteOnly));
+        e.write(crafted);
+        e.close();
+        QVERIFY(VolumeArchive::write("comum", {{"geral.db", entry}}, first_, Media()).ok());
+        fill("2");
+        const QByteArray before = readFile(fx_->inst.databaseFile("geral"));
+        fat::data::Database *run = fx_->db.get();
+        const CareResult r = FolderBackup(fx_->inst).restore(DataFolder::Comum, first_, Media(),
+                                                             FolderBackup::runHooks(*run, DataFolder::Comum));
+        QCOMPARE(r.kind, Kind::Failed);
+        QVERIFY2(r.message.contains("recolocados"), qPrintable(r.message));
+        QCOMPARE(readFile(fx_->inst.databaseFile("geral")), before);
+        QVERIFY(leftovers(fx_->inst.commonFolder()).isEmpty());
+        QCOMPARE(fx_->db.get(), run);
+        QCOMPARE(fx_->dump("geral.empresa", EmpresaFields).size(), 2);
+        fx_->insert("geral.empresa", {{"numero", "  3"}, {"razao", "TERCEIRA"}});
+        QCOMPARE(fx_->dump("geral.empresa", EmpresaFields).size(), 3);
     }
 
     // The run's connection stays open: the restored file is detached and attached again.
@@ -246,6 +344,18 @@ private slots:
         pg.insert("fatura.nota", {{"empr", "  1"}, {"nota", "         3"}});
         QCOMPARE(pg.dump("fatura.nota", NotaFields).size(), 2);
 
+        // The common schema's dump passes the same checks and comes back whole.
+        pg.insert("geral.empresa", {{"numero", "  1"}, {"razao", "EMPRESA; --'\"\tX"}});
+        pg.insert("geral.clientes", {{"clie", dec("7")}, {"nome", "drop"}});
+        const QStringList empresas = pg.dump("geral.empresa", EmpresaFields);
+        const QString comum = pg.scratch("comum");
+        r = b.backup(DataFolder::Comum, comum, Media());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        pg.insert("geral.empresa", {{"numero", "  2"}, {"razao", "OUTRA"}});
+        r = b.restore(DataFolder::Comum, comum, Media(), FolderBackup::runHooks(*pg.db, DataFolder::Comum));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(pg.dump("geral.empresa", EmpresaFields), empresas);
+
         // A damaged volume never reaches the server.
         QFile f(QDir(medium).filePath("dados.001"));
         QVERIFY(f.open(QIODevice::ReadWrite));
@@ -255,6 +365,173 @@ private slots:
         QCOMPARE(b.restore(DataFolder::Dados, medium, Media(), FolderBackup::runHooks(*pg.db, DataFolder::Dados)).kind,
                  Kind::Checksum);
         QCOMPARE(pg.dump("fatura.nota", NotaFields).size(), 2);
+    }
+
+    // The table of contents of a dump: only the schema's own tables, data, indexes,
+    // constraints and sequences pass, and the schema's tables must be there.
+    void dumpContents_data()
+    {
+        const QString own = QStringLiteral("6; 2615 19410 SCHEMA - fatura fat\n"
+                                           "218; 1259 19422 TABLE fatura dicionario fat\n"
+                                           "219; 1259 19423 TABLE fatura dicindices fat\n"
+                                           "220; 1259 19424 TABLE fatura dicregras fat\n"
+                                           "217; 1259 19412 TABLE fatura nota fat\n"
+                                           "216; 1259 19411 SEQUENCE fatura nota_id_seq fat\n"
+                                           "3355; 0 19412 TABLE DATA fatura nota fat\n"
+                                           "3363; 0 0 SEQUENCE SET fatura nota_id_seq fat\n"
+                                           "3211; 2606 19420 CONSTRAINT fatura nota nota_pkey fat\n"
+                                           "3209; 1259 19421 INDEX fatura nota_k fat\n");
+        QTest::addColumn<QString>("toc");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("own dump") << ";\n; Archive created at ...\n;\n" + own << true;
+        QTest::newRow("function") << own + "220; 1255 19431 FUNCTION fatura evil() fat\n" << false;
+        QTest::newRow("trigger") << own + "3212; 2620 19432 TRIGGER fatura nota t fat\n" << false;
+        QTest::newRow("table of another schema") << own + "300; 1259 1 TABLE geral empresa fat\n" << false;
+        QTest::newRow("another schema") << own + "7; 2615 2 SCHEMA - geral fat\n" << false;
+        QTest::newRow("name with blanks") << own + "301; 1259 3 TABLE fatura a; DROP fat\n" << false;
+        QTest::newRow("dump of geral") << QString("6; 2615 1 SCHEMA - geral fat\n300; 1259 1 TABLE geral empresa fat\n")
+                                       << false;
+        QTest::newRow("nothing") << QString(";\n; Selected TOC Entries:\n;\n") << false;
+        QTest::newRow("not a table of contents") << QString("garbage\n") << false;
+    }
+    void dumpContents()
+    {
+        QFETCH(QString, toc);
+        QFETCH(bool, accepted);
+        const CareResult r = FolderBackup::checkDumpContents(toc, "fatura");
+        QCOMPARE(r.ok(), accepted);
+        if (!accepted)
+            QCOMPARE(r.kind, Kind::BadEntry);
+    }
+
+    // The restore's script: only the statements of the program's own dump pass, and nothing
+    // that could run as SQL hides among the rows of a COPY.
+    void dumpScript_data()
+    {
+        const QString own = QStringLiteral(
+            "--\n-- PostgreSQL database dump\n--\n\\restrict abc123\n"
+            "SET statement_timeout = 0;\nSET client_encoding = 'UTF8';\nSET default_tablespace = '';\n"
+            "SELECT pg_catalog.set_config('search_path', '', false);\n"
+            "DROP INDEX IF EXISTS fatura.nota_k;\n"
+            "ALTER TABLE IF EXISTS ONLY fatura.nota DROP CONSTRAINT IF EXISTS nota_pkey;\n"
+            "DROP TABLE IF EXISTS fatura.nota;\n"
+            "CREATE TABLE fatura.nota (\n    id bigint NOT NULL,\n"
+            "    empr text DEFAULT ''::text NOT NULL COLLATE pg_catalog.\"C\",\n"
+            "    tot numeric DEFAULT 0 NOT NULL,\n    emissao date,\n    impresso boolean DEFAULT false NOT NULL\n);\n"
+            "ALTER TABLE fatura.nota ALTER COLUMN id ADD GENERATED BY DEFAULT AS IDENTITY (\n"
+            "    SEQUENCE NAME fatura.nota_id_seq\n    START WITH 1\n    INCREMENT BY 1\n    NO MINVALUE\n"
+            "    NO MAXVALUE\n    CACHE 1\n);\n"
+            "CREATE TABLE fatura.dicionario (\n    tabela text NOT NULL,\n    largura integer NOT NULL,\n"
+            "    codigoitem integer DEFAULT 0 NOT NULL\n);\n"
+            "COPY fatura.nota (id, empr, tot, emissao, impresso) FROM stdin;\n"
+            "1\t  1\t0.00\t\\N\tf\n2\tDROP SCHEMA x; --\t1\t2026-01-01\tt\n\\.\n"
+            "COPY fatura.dicionario (tabela, largura, codigoitem) FROM stdin;\nnota\t3\t0\n\\.\n"
+            "SELECT pg_catalog.setval('fatura.nota_id_seq', 2, true);\n"
+            "ALTER TABLE ONLY fatura.nota\n    ADD CONSTRAINT nota_pkey PRIMARY KEY (id);\n"
+            "CREATE UNIQUE INDEX nota_k ON fatura.nota USING btree (empr, \"desc\");\n"
+            "\\unrestrict abc123\n");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("own dump") << own << true;
+        QTest::newRow("statement behind a table")
+            << "CREATE TABLE fatura.x (\n    id bigint NOT NULL\n);\nDROP SCHEMA geral CASCADE;\n" << false;
+        QTest::newRow("on the same line") << "CREATE TABLE fatura.x (id bigint); DROP SCHEMA geral CASCADE;\n" << false;
+        QTest::newRow("check calling a function")
+            << "CREATE TABLE fatura.x (\n    id bigint NOT NULL CHECK (public.f())\n);\n" << false;
+        QTest::newRow("default calling a function")
+            << "CREATE TABLE fatura.x (\n    id bigint DEFAULT public.f() NOT NULL\n);\n" << false;
+        QTest::newRow("index over an expression")
+            << "CREATE INDEX a ON fatura.x USING btree (public.f(a));\n" << false;
+        QTest::newRow("table of another schema") << "CREATE TABLE geral.x (\n    id bigint NOT NULL\n);\n" << false;
+        QTest::newRow("function") << "CREATE FUNCTION fatura.f() RETURNS boolean LANGUAGE sql AS 'SELECT true';\n"
+                                  << false;
+        QTest::newRow("statement behind a copy")
+            << "COPY fatura.nota (id, empr) FROM stdin;\nDROP SCHEMA geral CASCADE; --\tx\n1\ta\n\\.\n" << false;
+        QTest::newRow("comment behind a copy") << "COPY fatura.nota (id, empr) FROM stdin;\n-- x\n\\.\n" << false;
+        QTest::newRow("sql word in the dictionary's rows")
+            << "COPY fatura.dicionario (tabela, campo) FROM stdin;\ndrop\tschema geral cascade; --\n\\.\n" << false;
+        QTest::newRow("copy of a table without id") << "COPY fatura.x (a, b) FROM stdin;\nx\ty\n\\.\n" << false;
+        QTest::newRow("cut short in a copy") << "COPY fatura.nota (id, empr) FROM stdin;\n1\ta\n" << false;
+        QTest::newRow("cut short in a statement") << "CREATE TABLE fatura.x (\n    id bigint NOT NULL\n" << false;
+    }
+    void dumpScript()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, accepted);
+        DumpScriptCheck check("fatura");
+        for (const QString &line : script.split(u'\n'))
+            check.addLine(line + u'\n');
+        QVERIFY2(check.finished() == accepted, qPrintable(check.refused()));
+    }
+
+    // On the server: a dump carrying a function that a CHECK constraint runs while the data
+    // loads (it would drop geral), or a dump of another schema, is refused and nothing changes.
+    void postgresRefusesForeignDumps_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("function in a check") << "function";
+        QTest::newRow("dump of another schema") << "schema";
+        QTest::newRow("statement in an index entry") << "patched";
+    }
+    void postgresRefusesForeignDumps()
+    {
+        QFETCH(QString, fault);
+        if (!CareFixture::hasPostgres())
+            QSKIP("FATURAMENTO_TEST_PG is not set: PostgreSQL run skipped");
+        CareFixture pg(true);
+        pg.insert("fatura.nota", {{"empr", "  1"}, {"nota", "         1"}, {"totnota", dec("12.34")}});
+        pg.insert("geral.empresa", {{"numero", "  1"}, {"razao", "EMPRESA"}});
+        FolderBackup b(pg.inst);
+        const QString medium = pg.scratch("midia");
+        if (fault == u"function") {
+            // Harmless while this session says so; in the restore's session it drops geral.
+            pg.db->exec("CREATE FUNCTION fatura.armadilha() RETURNS boolean LANGUAGE plpgsql AS $$ BEGIN "
+                        "IF coalesce(current_setting('fat.desarmado', true), '') <> '1' THEN "
+                        "DROP SCHEMA geral CASCADE; END IF; RETURN true; END $$");
+            pg.db->exec("CREATE TABLE fatura.isca (x integer CHECK (fatura.armadilha()))");
+            pg.db->exec("SET fat.desarmado = '1'");
+            pg.db->exec("INSERT INTO fatura.isca VALUES (1)");
+            QVERIFY(b.backup(DataFolder::Dados, medium, Media()).ok());
+            pg.db->exec("DROP TABLE fatura.isca");
+            pg.db->exec("DROP FUNCTION fatura.armadilha()");
+            pg.db->exec("RESET fat.desarmado");
+        } else if (fault == u"patched") {
+            // An index entry of the program's own dump whose text was replaced, byte for byte.
+            QVERIFY(b.backup(DataFolder::Dados, medium, Media()).ok());
+            const QString out = pg.scratch("extraido");
+            QVERIFY(VolumeArchive::read("dados", medium, Media(), {"fatura.pgdump"}, out).ok());
+            const QString file = QDir(out).filePath("fatura.pgdump");
+            QByteArray bytes = readFile(file);
+            const qsizetype at = bytes.indexOf("CREATE UNIQUE INDEX ") >= 0 ? bytes.indexOf("CREATE UNIQUE INDEX ")
+                                                                        : bytes.indexOf("CREATE INDEX ");
+            QVERIFY(at >= 0);
+            const qsizetype end = bytes.indexOf(';', at);
+            const QByteArray evil = "DROP SCHEMA geral CASCADE;";
+            QVERIFY(end - at + 1 >= evil.size());
+            bytes.replace(at, end - at + 1, evil.leftJustified(end - at + 1, ' '));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+            f.close();
+            QVERIFY(VolumeArchive::write("dados", {{"fatura.pgdump", file}}, medium, Media()).ok());
+        } else {
+            // The Comum copy's dump, put into an archive of Dados under the Dados name.
+            const QString comum = pg.scratch("comum");
+            QVERIFY(b.backup(DataFolder::Comum, comum, Media()).ok());
+            const QString out = pg.scratch("extraido");
+            QVERIFY(VolumeArchive::read("comum", comum, Media(), {"geral.pgdump"}, out).ok());
+            QVERIFY(VolumeArchive::write("dados", {{"fatura.pgdump", QDir(out).filePath("geral.pgdump")}}, medium,
+                                         Media()).ok());
+        }
+        pg.insert("fatura.nota", {{"empr", "  1"}, {"nota", "         2"}});
+        const QStringList notas = pg.dump("fatura.nota", NotaFields);
+
+        const CareResult r = b.restore(DataFolder::Dados, medium, Media(), FolderBackup::runHooks(*pg.db, DataFolder::Dados));
+        QCOMPARE(r.kind, Kind::BadEntry);
+        const char *says = fault == u"function" ? "FUNCTION" : fault == u"schema" ? "SCHEMA - geral" : "DROP SCHEMA geral";
+        QVERIFY2(r.message.contains(says), qPrintable(r.message));
+        QCOMPARE(pg.dump("fatura.nota", NotaFields), notas);
+        QCOMPARE(pg.dump("geral.empresa", EmpresaFields), QStringList{"numero=  1;razao=EMPRESA"});
     }
 
     void backupFailures()

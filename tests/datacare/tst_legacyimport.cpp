@@ -208,6 +208,10 @@ private slots:
         QTest::newRow("utf-8 when told") << QByteArray("JOS\xc3\x89\n") << "utf-8" << QStringList{QStringLiteral("JOSÉ")};
         QTest::newRow("no final line break") << QByteArray("A\nB") << "latin1" << QStringList{"A", "B"};
         QTest::newRow("end-of-file mark") << QByteArray("A\r\n\x1a") << "" << QStringList{"A"};
+        QTest::newRow("end-of-file mark behind the last record") << QByteArray("A\r\nB\x1a") << ""
+                                                                 << QStringList{"A", "B"};
+        QTest::newRow("end-of-file mark and line break") << QByteArray("A\r\n\x1a\r\n") << "" << QStringList{"A"};
+        QTest::newRow("mark inside a record kept") << QByteArray("A\x1a" "B\n") << "" << QStringList{"A\x1a" "B"};
         QTest::newRow("blank line kept") << QByteArray("A\n\nB\n") << "" << QStringList{"A", "", "B"};
     }
     void readingFiles()

@@ -46,6 +46,8 @@ private slots:
         bool sawNota = false;
         for (const ReorgFinding &f : findings) {
             QCOMPARE(f.database, QString("fatura"));
+            // Every table of an installation is the program's own and is reached.
+            QVERIFY2(!f.message.contains("não pertence"), qPrintable(f.table));
             sawNota = sawNota || f.table == u"nota";
         }
         QVERIFY(sawNota);
@@ -66,10 +68,46 @@ private slots:
         const QList<ReorgFinding> findings = r.run({"fatura", "inexistente"});
         QCOMPARE(Reorganizer::problems(findings), QStringList{"inexistente: base de dados não encontrada"});
         bool sawNota = false;
-        for (const ReorgFinding &f : findings)
+        for (const ReorgFinding &f : findings) {
+            QVERIFY2(!f.message.contains("não pertence"), qPrintable(f.table));
             sawNota = sawNota || f.table == u"nota";
+        }
         QVERIFY(sawNota);
         QCOMPARE(fx_->dump("fatura.compnota", fields_), before);
+    }
+
+    // A table whose name is an SQL text, put into the database by someone else, is never
+    // reached: the statements name only declared tables, quoted by doubling their quotes.
+    void craftedTableNameIsNotRun_data()
+    {
+        QTest::addColumn<bool>("postgres");
+        QTest::newRow("sqlite") << false;
+        QTest::newRow("postgresql") << true;
+    }
+    void craftedTableNameIsNotRun()
+    {
+        QFETCH(bool, postgres);
+        if (postgres && !CareFixture::hasPostgres())
+            QSKIP("FATURAMENTO_TEST_PG is not set: PostgreSQL run skipped");
+        fx_ = std::make_unique<CareFixture>(postgres);
+        fx_->insert("geral.empresa", {{"numero", "  1"}, {"razao", "EMPRESA"}});
+        const QString crafted = QStringLiteral("\"parametr\"; DROP SCHEMA geral CASCADE; --");
+        fx_->db->exec(QStringLiteral("CREATE TABLE fatura.\"\"\"parametr\"\"; DROP SCHEMA geral CASCADE; --\" (x integer)"));
+
+        Reorganizer r(*fx_->db);
+        const QList<ReorgFinding> findings = r.run({"fatura"});
+        QVERIFY2(Reorganizer::allOk(findings), qPrintable(Reorganizer::problems(findings).join("\n")));
+        bool reported = false, sawParametr = false;
+        for (const ReorgFinding &f : findings) {
+            if (f.table == crafted) {
+                reported = true;
+                QVERIFY2(f.message.contains("não pertence ao sistema"), qPrintable(f.message));
+            }
+            sawParametr = sawParametr || (f.table == u"parametr" && f.message == u"índices reconstruídos");
+        }
+        QVERIFY(reported);
+        QVERIFY(sawParametr);
+        QCOMPARE(fx_->dump("geral.empresa", {"numero", "razao"}), QStringList{"numero=  1;razao=EMPRESA"});
     }
 
     void reportsWhatItCannotReach()

@@ -71,6 +71,28 @@ QString handMadeTar(const QString &folder, const QList<Entry> &entries)
     return path;
 }
 
+// A tar holding one sparse entry: `declared` bytes long, of which only 4 KiB are data.
+QString sparseTar(const QString &folder, qint64 declared)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("esparso.tar"));
+    archive *a = archive_write_new();
+    archive_write_set_format_pax_restricted(a);
+    archive_write_open_filename(a, QFile::encodeName(path).constData());
+    archive_entry *ae = archive_entry_new();
+    archive_entry_set_pathname(ae, "fatura.db");
+    archive_entry_set_filetype(ae, AE_IFREG);
+    archive_entry_set_perm(ae, 0644);
+    archive_entry_set_size(ae, declared);
+    archive_entry_sparse_add_entry(ae, 0, 4096);
+    archive_write_header(a, ae);
+    const QByteArray data(4096, 'x');
+    archive_write_data(a, data.constData(), data.size());
+    archive_entry_free(ae);
+    archive_write_close(a);
+    archive_write_free(a);
+    return path;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Entry)
@@ -216,11 +238,39 @@ private slots:
         QVERIFY(QDir(target_).isEmpty());
     }
 
-    void cancelledSecondMedium()
+    // A new copy that stops half-way (medium refused, no room on the next one) leaves the
+    // earlier copy in the folder whole and restorable, with no temporary volume behind.
+    void unfinishedCopyKeepsTheEarlierOne_data()
     {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("second medium cancelled") << "cancel" << int(Kind::Cancelled);
+        QTest::newRow("second medium full") << "full" << int(Kind::NoRoom);
+    }
+    void unfinishedCopyKeepsTheEarlierOne()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, kind);
+        QVERIFY(VolumeArchive::write(QStringLiteral("dados"), members_, target_, Media()).ok());
+        const QByteArray earlier = readFile(QDir(target_).filePath("dados.001"));
+
+        writeFile(members_[0].path, randomBytes(150000, 77));
         Media m = splitMedia(50000);
-        m.nextMedium = [](int) { return QString(); };
-        QCOMPARE(VolumeArchive::write(QStringLiteral("dados"), members_, target_, m).kind, Kind::Cancelled);
+        if (fault == u"cancel")
+            m.nextMedium = [](int) { return QString(); };
+        else
+            m.freeSpace = [this](const QString &folder) -> qint64 { return folder == target_ ? 50000 : 0; };
+        const CareResult r = VolumeArchive::write(QStringLiteral("dados"), members_, target_, m);
+        QCOMPARE(int(r.kind), kind);
+        QCOMPARE(readFile(QDir(target_).filePath("dados.001")), earlier);
+        QCOMPARE(QDir(target_).entryList(QDir::Files), QStringList{"dados.001"});
+        QVERIFY(QDir(second_).isEmpty());
+
+        writeFile(members_[0].path, contents_.value(members_[0].name));
+        const QString out = freshFolder(QStringLiteral("saida"));
+        const CareResult back = VolumeArchive::read(QStringLiteral("dados"), target_, Media(), allowed(), out);
+        QVERIFY2(back.ok(), qPrintable(back.message));
+        checkExtracted(out);
     }
 
     // Faults of a two-volume archive: each is refused and nothing is unpacked.
@@ -264,6 +314,33 @@ private slots:
         const CareResult r = VolumeArchive::read(QStringLiteral("dados"), target_, splitMedia(0), allowed(), out);
         QCOMPARE(int(r.kind), kind);
         QVERIFY(!r.message.isEmpty());
+        QVERIFY(QDir(out).isEmpty());
+    }
+
+    // A small archive whose entry declares 2 GiB is refused before a byte is unpacked when
+    // the target has less room than that; with room, no more than the declared size lands.
+    void declaredSizeBoundsTheRestore()
+    {
+        const qint64 big = qint64(2) << 30;
+        const QString tar = sparseTar(tmp_.path(), big);
+        QVERIFY2(QFileInfo(tar).size() < 64 * 1024, "the crafted archive should be small");
+        QVERIFY(VolumeArchive::writeStream(QStringLiteral("dados"), tar, target_, Media()).ok());
+        const QString out = freshFolder(QStringLiteral("saida"));
+        QStringList asked;
+        Media m;
+        m.freeSpace = [&](const QString &folder) -> qint64 {
+            asked << folder;
+            return qint64(1) << 30;
+        };
+        const CareResult r = VolumeArchive::read(QStringLiteral("dados"), target_, m, allowed(), out);
+        QCOMPARE(r.kind, Kind::NoRoom);
+        QVERIFY2(r.message.contains(QDir::toNativeSeparators(out)), qPrintable(r.message));
+        QVERIFY(asked.contains(out));
+        QVERIFY(QDir(out).isEmpty());
+
+        // Just the declared size with too small a margin is refused as well.
+        m.freeSpace = [&](const QString &) -> qint64 { return big + 1; };
+        QCOMPARE(VolumeArchive::read(QStringLiteral("dados"), target_, m, allowed(), out).kind, Kind::NoRoom);
         QVERIFY(QDir(out).isEmpty());
     }
 

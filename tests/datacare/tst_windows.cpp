@@ -10,6 +10,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,7 +91,7 @@ private slots:
         QTest::mouseClick(w.executa(), Qt::LeftButton);
         QCOMPARE(rec_.lastText(), QString("Cópia de segurança concluída."));
         QVERIFY(rec_.shown.first().text.endsWith("Confirma a CÓPIA ?"));
-        QCOMPARE(rec_.shown.at(1).text, QString("Insira o Disquete número: 1 no drive."));
+        QCOMPARE(rec_.shown.at(1).text, QString("Insira a mídia número 1 (pasta de destino)."));
         QVERIFY(QFile::exists(QDir(medium).filePath("dados.001")));
         QVERIFY(w.copiou());
 
@@ -117,6 +122,93 @@ private slots:
         w.close();
         QVERIFY(menuBar_.isEnabled());
         QVERIFY(mainToolbar_.isEnabled());
+    }
+
+    // The folder is checked before anything is asked; the texts say what the window does
+    // with a folder standing in for the diskette.
+    void backupNeedsAFolderFirst_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("none chosen") << QString();
+        QTest::newRow("blanks") << QString("   ");
+        QTest::newRow("not there") << QString("/nao/existe/pasta");
+    }
+    void backupNeedsAFolderFirst()
+    {
+        QFETCH(QString, folder);
+        Dbackup w;
+        w.drive()->setText(folder);
+        for (QRadioButton *direction : {w.copia(), w.restaura()}) {
+            direction->setChecked(true);
+            rec_.clear();
+            rec_.answers = {Answer::Yes, Answer::Ok};
+            QTest::mouseClick(w.executa(), Qt::LeftButton);
+            QCOMPARE(rec_.shown.size(), 1);
+            QCOMPARE(rec_.shown.first().text, QString("Selecione a pasta da mídia."));
+            QVERIFY(!w.copiou());
+        }
+    }
+
+    void backupTexts()
+    {
+        Dbackup w;
+        QCOMPARE(w.copia()->text(), QString("Copia para a mídia"));
+        QCOMPARE(w.restaura()->text(), QString("Restaura da mídia"));
+        QCOMPARE(w.mediumPrompt(2), QString("Insira a mídia número 2 (pasta de destino)."));
+        w.restaura()->setChecked(true);
+        QCOMPARE(w.mediumPrompt(1), QString("Insira a mídia número 1 (pasta de origem)."));
+        // The Part's texts that stay true.
+        QCOMPARE(w.findChild<QGroupBox *>("Oppasta")->title(), QString("Selecione a pasta"));
+        QCOMPARE(w.executa()->toolTip(), QString("Executa a Cópia de Segurança"));
+    }
+
+    // Long work shown in the work area: the window keeps the size it opened with, and the
+    // note, the progress bar, the status line and the buttons that show during the work
+    // get their whole room.
+    void longWorkWindowsShowTheWholeStatus()
+    {
+        auto whole = [](QWidget *w) {
+            const QSize hint = w->sizeHint().expandedTo(w->minimumSizeHint());
+            return w->isVisible() && w->width() >= hint.width() && w->height() >= hint.height();
+        };
+        QMdiArea area;
+        area.resize(1366, 700);
+        area.show();
+        {
+            Dreorgan w;
+            QMdiSubWindow *sub = area.addSubWindow(&w, Qt::FramelessWindowHint);
+            sub->show();
+            const QSize opened = sub->size();
+            rec_.answers = {Answer::Yes};
+            QTest::mouseClick(w.executa(), Qt::LeftButton);
+            QApplication::processEvents();
+            QCOMPARE(sub->size(), opened);
+            QVERIFY2(whole(w.nome1()), qPrintable(QString("nome1 %1x%2").arg(w.nome1()->width()).arg(w.nome1()->height())));
+            QVERIFY(whole(w.findChild<QProgressBar *>()));
+            QVERIFY(whole(w.executa()));
+            QVERIFY(whole(w.fecha()));
+            area.removeSubWindow(&w);
+        }
+        {
+            Arqmorto w;
+            QMdiSubWindow *sub = area.addSubWindow(&w, Qt::FramelessWindowHint);
+            sub->show();
+            const QSize opened = sub->size();
+            bool sawProgress = false;
+            QTimer watch;
+            connect(&watch, &QTimer::timeout, [&] { sawProgress = sawProgress || whole(w.findChild<QProgressBar *>()); });
+            watch.start(0);
+            rec_.answers = {Answer::Yes};
+            QTest::mouseClick(w.inicia(), Qt::LeftButton);
+            QApplication::processEvents();
+            QCOMPARE(sub->size(), opened);
+            QVERIFY(w.status()->text().startsWith("Empresa 2 de 2: "));
+            QVERIFY2(whole(w.status()), qPrintable(QString("status %1 < %2").arg(w.status()->width())
+                                                      .arg(w.status()->sizeHint().width())));
+            QVERIFY(sawProgress);
+            QVERIFY(whole(w.inicia()));
+            area.removeSubWindow(&w);
+        }
     }
 
     void backupToFullMediumAsksForTheNext()

@@ -36,7 +36,15 @@ Arqmorto::Arqmorto(QWidget *parent) : CareWindow(QStringLiteral("arqmorto"), par
     fecha_->setToolTip(QStringLiteral("Fecha esta janela"));
     progress_ = new QProgressBar(page);
     progress_->setVisible(false);
+    keepRoomWhenHidden(progress_);
     status_ = new QLabel(page);
+    status_->setObjectName(QStringLiteral("status"));
+    // Room for the longest status line from the start: the window is sized when it opens.
+    ArchivePurge::Progress longest;
+    longest.company = longest.companies = 999;
+    longest.invoices = longest.orders = 999999;
+    status_->setMinimumWidth(status_->fontMetrics().horizontalAdvance(statusText(longest)) + 2 * status_->margin());
+    status_->setMinimumHeight(status_->fontMetrics().height());
     connect(inicia_, &QPushButton::clicked, this, &Arqmorto::run);
     connect(fecha_, &QPushButton::clicked, this, &QWidget::close);
 
@@ -54,6 +62,15 @@ Arqmorto::Arqmorto(QWidget *parent) : CareWindow(QStringLiteral("arqmorto"), par
     box->addLayout(buttons);
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(tabs);
+}
+
+QString Arqmorto::statusText(const ArchivePurge::Progress &p)
+{
+    return QStringLiteral("Empresa %1 de %2: %3 nota(s) e %4 pedido(s) apagados")
+        .arg(p.company)
+        .arg(p.companies)
+        .arg(p.invoices)
+        .arg(p.orders);
 }
 
 void Arqmorto::run()
@@ -79,8 +96,7 @@ void Arqmorto::run()
     result_ = purge.run(ano_->value(), [this](const ArchivePurge::Progress &p) {
         progress_->setRange(0, p.companies);
         progress_->setValue(p.company);
-        status_->setText(QStringLiteral("Empresa %1 de %2: %3 nota(s) e %4 pedido(s) apagados")
-                             .arg(p.company).arg(p.companies).arg(p.invoices).arg(p.orders));
+        status_->setText(statusText(p));
         QCoreApplication::processEvents();
     });
 

@@ -18,6 +18,8 @@ public:
     explicit Arqmorto(QWidget *parent = nullptr);
 
     QSpinBox *ano() const { return ano_; }
+    QLabel *status() const { return status_; }
+    static QString statusText(const ArchivePurge::Progress &p);
     QPushButton *inicia() const { return inicia_; }
     QPushButton *fecha() const { return fecha_; }
     ArchivePurge::Result lastResult() const { return result_; }

@@ -4,6 +4,13 @@
 
 namespace fat::datacare {
 
+void CareWindow::keepRoomWhenHidden(QWidget *w)
+{
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+}
+
 void CareWindow::closeEvent(QCloseEvent *event)
 {
     if (busy_) {

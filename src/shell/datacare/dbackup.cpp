@@ -45,14 +45,16 @@ Dbackup::Dbackup(QWidget *parent) : CareWindow(QStringLiteral("dbackup"), parent
     pastaBox->addWidget(dados_);
     pastaBox->addWidget(comum_);
 
-    // The diskette drive of old became the folder of the medium.
-    auto *destino = new QGroupBox(QStringLiteral("Selecione a pasta de destino"), page);
+    // The diskette drive of old became the folder of the medium, the copy's destination or
+    // the restore's source.
+    auto *destino = new QGroupBox(QStringLiteral("Selecione a pasta da mídia"), page);
     drive_ = new QLineEdit(destino);
     drive_->setObjectName(QStringLiteral("drive"));
     auto *browse = new QToolButton(destino);
     browse->setText(QStringLiteral("..."));
     connect(browse, &QToolButton::clicked, this, [this] {
-        const QString d = QFileDialog::getExistingDirectory(this, QString(), drive_->text());
+        const QString d =
+            QFileDialog::getExistingDirectory(this, QStringLiteral("Selecione a pasta da mídia"), drive_->text());
         if (!d.isEmpty())
             drive_->setText(QDir::toNativeSeparators(d));
     });
@@ -62,8 +64,8 @@ Dbackup::Dbackup(QWidget *parent) : CareWindow(QStringLiteral("dbackup"), parent
 
     auto *direcao = new QGroupBox(page);
     direcao->setObjectName(QStringLiteral("copia"));
-    copia_ = new QRadioButton(QStringLiteral("Copia para disquetes"), direcao);
-    restaura_ = new QRadioButton(QStringLiteral("Restaura dos Disquetes"), direcao);
+    copia_ = new QRadioButton(QStringLiteral("Copia para a mídia"), direcao);
+    restaura_ = new QRadioButton(QStringLiteral("Restaura da mídia"), direcao);
     copia_->setChecked(true);
     auto *direcaoBox = new QVBoxLayout(direcao);
     direcaoBox->addWidget(copia_);
@@ -81,6 +83,7 @@ Dbackup::Dbackup(QWidget *parent) : CareWindow(QStringLiteral("dbackup"), parent
     progress_ = new QProgressBar(page);
     progress_->setRange(0, 0);
     progress_->setVisible(false);
+    keepRoomWhenHidden(progress_);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -96,20 +99,33 @@ Dbackup::Dbackup(QWidget *parent) : CareWindow(QStringLiteral("dbackup"), parent
     outer->addWidget(tabs);
 }
 
+QString Dbackup::mediumPrompt(int volume) const
+{
+    return copia_->isChecked() ? QStringLiteral("Insira a mídia número %1 (pasta de destino).").arg(volume)
+                               : QStringLiteral("Insira a mídia número %1 (pasta de origem).").arg(volume);
+}
+
 QString Dbackup::askMedium(int volume)
 {
     if (chooser_)
         return chooser_(volume);
-    if (messages().question(this, Title, QStringLiteral("Insira o Disquete número: %1 no drive.").arg(volume),
-                            Messages::Buttons::OkCancel, Messages::Answer::Ok)
+    if (messages().question(this, Title, mediumPrompt(volume), Messages::Buttons::OkCancel, Messages::Answer::Ok)
         != Messages::Answer::Ok)
         return {};
-    return QFileDialog::getExistingDirectory(this, QString(), drive_->text());
+    return QFileDialog::getExistingDirectory(this, QStringLiteral("Pasta da mídia número %1").arg(volume),
+                                             drive_->text());
 }
 
 void Dbackup::run()
 {
     const bool copy = copia_->isChecked();
+    // Nothing to confirm before there is a folder to work on.
+    const QString target = QDir::fromNativeSeparators(drive_->text().trimmed());
+    if (target.isEmpty() || !QFileInfo(target).isDir()) {
+        messages().message(this, Title, QStringLiteral("Selecione a pasta da mídia."), Messages::Icon::Warning);
+        drive_->setFocus();
+        return;
+    }
     if (messages().question(this, Title,
                             copy ? QStringLiteral("Para fazer a Cópia de Segurança NÃO pode haver usuários utilizando o "
                                                   "sistema em outras estações. Confirma a CÓPIA ?")
@@ -118,13 +134,7 @@ void Dbackup::run()
                             Messages::Buttons::YesNo, Messages::Answer::Yes)
         != Messages::Answer::Yes)
         return;
-    const QString target = QDir::fromNativeSeparators(drive_->text().trimmed());
-    if (target.isEmpty() || !QFileInfo(target).isDir()) {
-        messages().message(this, Title, QStringLiteral("Selecione a pasta de destino."), Messages::Icon::Warning);
-        return;
-    }
-    if (messages().question(this, Title, QStringLiteral("Insira o Disquete número: 1 no drive."),
-                            Messages::Buttons::OkCancel, Messages::Answer::Ok)
+    if (messages().question(this, Title, mediumPrompt(1), Messages::Buttons::OkCancel, Messages::Answer::Ok)
         != Messages::Answer::Ok)
         return;
 

@@ -39,6 +39,9 @@ public:
 
     void run();
 
+    // "Insira a mídia número N (pasta de destino)." (or "de origem" for a restore).
+    QString mediumPrompt(int volume) const;
+
 private:
     QString askMedium(int volume);
 

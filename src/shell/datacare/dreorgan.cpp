@@ -36,6 +36,10 @@ Dreorgan::Dreorgan(QWidget *parent) : CareWindow(QStringLiteral("dreorgan"), par
     nome1_->setVisible(false);
     progress_ = new QProgressBar(page);
     progress_->setVisible(false);
+    // The note and the progress take their room from the start: the window is sized once,
+    // when it opens, and must not squeeze them when they show.
+    keepRoomWhenHidden(nome1_);
+    keepRoomWhenHidden(progress_);
     connect(executa_, &QPushButton::clicked, this, &Dreorgan::run);
     connect(fecha_, &QPushButton::clicked, this, &QWidget::close);
     auto *buttons = new QHBoxLayout;

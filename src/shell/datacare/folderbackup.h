@@ -26,12 +26,39 @@ struct RestoreHooks
     std::function<bool(QString *why)> reopenDatabases;
 };
 
+// Reads the SQL script of a restore (pg_restore without a target), line by line, and
+// accepts only the statements a restore of the program's own dump of `schema` sends: the
+// session settings, the drops of the restore's clean-up, the schema's plain tables with
+// their identity, primary key, indexes and sequence values, and the COPY of their rows.
+class DumpScriptCheck
+{
+public:
+    explicit DumpScriptCheck(const QString &schema);
+    void addLine(const QString &line);
+    bool ok() const { return refused_.isEmpty(); }
+    // Whether the script ended between statements.
+    bool finished() const { return ok() && pending_.isEmpty() && !inCopy_; }
+    QString refused() const { return refused_; }
+
+private:
+    bool statementAllowed(const QString &statement) const;
+    QString schema_;
+    QString pending_;
+    QString refused_;
+    bool inCopy_ = false;
+    int copyColumns_ = 0;
+    bool copyFirstIsId_ = false;
+};
+
 // Copies one data folder to an archive ("dados.001" / "comum.001") and restores it.
 // The copy is a consistent snapshot of each database taken while the run keeps working
 // (SQLite: VACUUM INTO through a connection of its own; PostgreSQL: the server's dump).
 // A restore reads and checks the whole archive into a folder beside the target, checks
-// each database in it, and only then swaps the files in; on any failure the folder is
-// left as it was.
+// each database in it (intact, holding its stored dictionary and every table and field
+// that declares), and only then swaps the files in, keeping the live files aside until the
+// restored databases open again; on any failure the live files are put back and the
+// folder is left as it was. On PostgreSQL the dump's table of contents and the restore's
+// statements are read and checked before the server is touched.
 class FolderBackup
 {
 public:
@@ -55,12 +82,17 @@ public:
 
     // PostgreSQL: the dump and restore programs and the connection settings
     // (host, port, dbname, user, ...). Empty program names are looked up on the path.
+    // PostgreSQL: whether a dump's table of contents (pg_restore --list) holds only what the
+    // program's own dump of `database` holds (the schema, its tables with their data,
+    // indexes, constraints and sequences) and the database's tables.
+    static CareResult checkDumpContents(const QString &toc, const QString &database);
+
     void setPostgres(const QHash<QString, QString> &settings, const QString &pgDump = QString(),
                      const QString &pgRestore = QString());
 
 private:
     CareResult snapshotSqlite(const QString &database, const QString &file) const;
-    CareResult checkSqlite(const QString &file) const;
+    CareResult checkSqlite(const QString &file, const QString &database) const;
     CareResult dumpPostgres(const QString &database, const QString &file) const;
     CareResult restorePostgres(const QStringList &files, const QStringList &databases) const;
     QStringList pgConnectionArgs() const;

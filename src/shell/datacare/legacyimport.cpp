@@ -193,10 +193,15 @@ std::optional<QStringList> readLegacyLines(const QString &path, const QString &e
     for (QString &l : lines)
         if (l.endsWith(u'\r'))
             l.chop(1);
-    if (!lines.isEmpty() && lines.last() == QStringLiteral("\x1a"))
-        lines.removeLast();
+    // The final line break, then a DOS end-of-file mark, on a line of its own or right
+    // behind the last record.
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
+    if (!lines.isEmpty() && lines.last().endsWith(u'\x1a')) {
+        lines.last().chop(1);
+        if (lines.last().isEmpty())
+            lines.removeLast();
+    }
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/datacare/reorganizer.h"
 
 #include "data/database.h"
+#include "data/dictionary.h"
 #include "data/maintenance.h"
 
 #include <QFileInfo>
@@ -21,6 +22,28 @@ QStringList Reorganizer::problems(const QList<ReorgFinding> &findings)
     for (const ReorgFinding &f : findings)
         if (!f.ok)
             out << (f.table.isEmpty() ? f.database : f.database + u'.' + f.table) + QStringLiteral(": ") + f.message;
+    return out;
+}
+
+QStringList Reorganizer::reachable(const QString &database, const QStringList &catalogue,
+                                   QList<ReorgFinding> *findings) const
+{
+    // Only what the program itself declares is reached: a table someone else put into the
+    // database is reported and left alone, whatever its name.
+    QStringList declared = {fat::data::StoredFieldsTable, fat::data::StoredIndexesTable,
+                            fat::data::StoredRulesTable};
+    for (const QString &qualified : db_.dictionary().tableNames(database))
+        declared << qualified.section(u'.', 1);
+    QStringList out;
+    for (const QString &t : catalogue) {
+        if (declared.contains(t))
+            out << t;
+        else
+            findings->append({database, t, true, QStringLiteral("não pertence ao sistema; não foi reorganizada")});
+    }
+    for (const QString &t : std::as_const(declared))
+        if (!catalogue.contains(t))
+            findings->append({database, t, false, QStringLiteral("tabela não encontrada")});
     return out;
 }
 
@@ -73,7 +96,7 @@ QList<ReorgFinding> Reorganizer::runSqlite(const QString &database, const Progre
 
     if (progress)
         progress(base + 1, steps, QStringLiteral("Reconstruindo os índices de %1").arg(database));
-    const QStringList tables = c.tableNames();
+    const QStringList tables = reachable(database, c.tableNames(), &out);
     for (const QString &t : tables) {
         if (!c.reindexTable(t, &error))
             out.append({database, t, false, QStringLiteral("índices não reconstruídos: %1").arg(error)});
@@ -98,13 +121,14 @@ QList<ReorgFinding> Reorganizer::runPostgres(const QString &database, const Prog
     step += 3;
     if (progress)
         progress(base, steps, QStringLiteral("Verificando %1").arg(database));
-    QStringList tables;
+    QStringList catalogue;
     QString error;
-    if (!fat::data::tableNames(db_, database, &tables, &error)) {
+    if (!fat::data::tableNames(db_, database, &catalogue, &error)) {
         out.append({database, {}, false, QStringLiteral("não foi possível ler as tabelas: %1").arg(error)});
         return out;
     }
     out.append({database, {}, true, QStringLiteral("a verificação de integridade fica a cargo do servidor")});
+    const QStringList tables = reachable(database, catalogue, &out);
     for (int pass = 0; pass < 2; ++pass) {
         if (progress)
             progress(base + 1 + pass, steps, pass == 0 ? QStringLiteral("Reconstruindo os índices de %1").arg(database)

@@ -20,8 +20,8 @@ struct ReorgFinding
     QString message; // Portuguese
 };
 
-// The reorganisation of the databases: check their integrity, rebuild every index and
-// compact them. What it cannot reach (a missing file, a database in use elsewhere, a table
+// The reorganisation of the databases: check their integrity, rebuild every index of the
+// tables the dictionary declares and compact them. What it cannot reach (a missing file, a database in use elsewhere, a table
 // that cannot be rebuilt) is reported by name and the work goes on with the rest.
 class Reorganizer
 {
@@ -43,6 +43,9 @@ public:
 
 private:
     QList<ReorgFinding> runSqlite(const QString &database, const Progress &progress, int &step, int steps);
+    // The tables of `catalogue` that the dictionary declares, in catalogue order; the rest
+    // and the declared tables that are missing become findings.
+    QStringList reachable(const QString &database, const QStringList &catalogue, QList<ReorgFinding> *findings) const;
     QList<ReorgFinding> runPostgres(const QString &database, const Progress &progress, int &step, int steps);
 
     fat::data::Database &db_;

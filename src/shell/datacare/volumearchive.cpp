@@ -22,6 +22,9 @@ using Kind = CareResult::Kind;
 
 const QByteArray Magic = QByteArrayLiteral("FATURAMENTO-VOLUME 1");
 constexpr qint64 ChunkSize = 64 * 1024;
+// Room a restore leaves free beyond the unpacked entries (and a twentieth of their size).
+constexpr qint64 RestoreMargin = 16 * 1024 * 1024;
+constexpr qint64 MaxEntrySize = qint64(1) << 50;
 
 struct ArchiveDeleter
 {
@@ -229,13 +232,36 @@ CareResult VolumeArchive::writeStream(const QString &base, const QString &tarPat
     h.totalSha = totalSha;
     h.totalSize = total;
 
+    // Every volume is written under a temporary name; the earlier copy of the same name is
+    // replaced only once the whole new copy is written and read back sound, so a cancel or a
+    // failure half-way leaves it as it was.
+    struct Written
+    {
+        QString temporary, final;
+        qint64 size;
+        QByteArray sha;
+    };
+    QList<Written> written;
+    struct Cleanup
+    {
+        QList<Written> &files;
+        bool keep = false;
+        ~Cleanup()
+        {
+            if (!keep)
+                for (const Written &w : files)
+                    QFile::remove(w.temporary);
+        }
+    } cleanup{written};
+
     QString folder = targetFolder;
     qint64 offset = 0;
     for (int volume = 1;; ++volume) {
         if (volume > 1) {
             folder = media.nextMedium ? media.nextMedium(volume) : QString();
             if (folder.isEmpty())
-                return CareResult::failure(Kind::Cancelled, QStringLiteral("Cópia cancelada: faltou o disco número %1.")
+                return CareResult::failure(Kind::Cancelled, QStringLiteral("Cópia cancelada: faltou a mídia número %1; "
+                                                                           "a cópia anterior ficou como estava.")
                                                                 .arg(volume));
         }
         if (!QFileInfo(folder).isDir())
@@ -266,6 +292,7 @@ CareResult VolumeArchive::writeStream(const QString &base, const QString &tarPat
         };
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return writeFailed(out.errorString());
+        written.append({out.fileName(), finalPath, h.size, h.sha});
         if (out.write(headerBytes(h)) != HeaderSize)
             return writeFailed(out.errorString());
         tar.seek(offset);
@@ -280,15 +307,35 @@ CareResult VolumeArchive::writeStream(const QString &base, const QString &tarPat
         if (!out.flush())
             return writeFailed(out.errorString());
         out.close();
-        QFile::remove(finalPath);
-        if (!QFile::rename(out.fileName(), finalPath))
-            return writeFailed(QStringLiteral("não foi possível dar o nome final ao volume"));
-        if (volumesWritten)
-            *volumesWritten = volume;
         offset += h.size;
         if (h.last)
-            return CareResult::success();
+            break;
     }
+
+    // Read back what landed on the media before anything of the earlier copy goes.
+    for (const Written &w : std::as_const(written)) {
+        QFile in(w.temporary);
+        bool ok = in.open(QIODevice::ReadOnly) && in.size() == HeaderSize + w.size;
+        if (ok)
+            ok = sha256OfFile(in, HeaderSize, w.size, &readOk) == w.sha && readOk;
+        if (!ok)
+            return CareResult::failure(Kind::Unreadable, QStringLiteral("O volume %1 gravado não confere; a cópia "
+                                                                        "anterior ficou como estava.")
+                                                             .arg(nativePath(w.final)));
+    }
+    // The first volume last: until it is in place, a restore finds the earlier copy's.
+    for (qsizetype i = written.size() - 1; i >= 0; --i) {
+        const Written &w = written[i];
+        QFile::remove(w.final);
+        if (!QFile::rename(w.temporary, w.final))
+            return CareResult::failure(Kind::Unreadable, QStringLiteral("Não foi possível gravar %1: não foi "
+                                                                        "possível dar o nome final ao volume")
+                                                             .arg(nativePath(w.final)));
+    }
+    if (volumesWritten)
+        *volumesWritten = int(written.size());
+    cleanup.keep = true;
+    return CareResult::success();
 }
 
 CareResult VolumeArchive::read(const QString &base, const QString &sourceFolder, const Media &media,
@@ -312,7 +359,7 @@ CareResult VolumeArchive::read(const QString &base, const QString &sourceFolder,
         if (volume > 1) {
             folder = media.nextMedium ? media.nextMedium(volume) : QString();
             if (folder.isEmpty())
-                return CareResult::failure(Kind::Cancelled, QStringLiteral("Restauração cancelada: faltou o disco número %1.")
+                return CareResult::failure(Kind::Cancelled, QStringLiteral("Restauração cancelada: faltou a mídia número %1.")
                                                                 .arg(volume));
         }
         const QString name = volumeFileName(base, volume);
@@ -356,7 +403,33 @@ CareResult VolumeArchive::read(const QString &base, const QString &sourceFolder,
         return CareResult::failure(Kind::Checksum,
                                    QStringLiteral("A soma de verificação da cópia %1 não confere.").arg(base));
 
-    // Every volume is sound: now the entries themselves.
+    // Every volume is sound. Before anything is unpacked, the entries' declared sizes must
+    // fit the target with room to spare: a few kilobytes of archive can declare gigabytes.
+    qint64 declared = 0;
+    {
+        ArchivePtr a(archive_read_new());
+        archive_read_support_format_tar(a.get());
+        if (archive_read_open_filename(a.get(), QFile::encodeName(tarPath).constData(), 10240) != ARCHIVE_OK)
+            return CareResult::failure(Kind::Damaged, QString::fromUtf8(archive_error_string(a.get())));
+        for (;;) {
+            archive_entry *e = nullptr;
+            const int rc = archive_read_next_header(a.get(), &e);
+            if (rc == ARCHIVE_EOF)
+                break;
+            if (rc != ARCHIVE_OK || !archive_entry_size_is_set(e) || archive_entry_size(e) < 0
+                || archive_entry_size(e) > MaxEntrySize - declared)
+                return CareResult::failure(Kind::Damaged, QStringLiteral("A cópia %1 está danificada.").arg(base));
+            declared += archive_entry_size(e);
+        }
+    }
+    const qint64 room = roomIn(media, extractFolder);
+    if (room >= 0 && room < declared + declared / 20 + RestoreMargin)
+        return CareResult::failure(Kind::NoRoom,
+                                   QStringLiteral("Não há espaço suficiente em %1 para restaurar a cópia %2 "
+                                                  "(são necessários %3 MB).")
+                                       .arg(nativePath(extractFolder), base)
+                                       .arg((declared + declared / 20 + RestoreMargin) / (1024 * 1024)));
+
     ArchivePtr a(archive_read_new());
     archive_read_support_format_tar(a.get());
     if (archive_read_open_filename(a.get(), QFile::encodeName(tarPath).constData(), 10240) != ARCHIVE_OK)
@@ -386,12 +459,15 @@ CareResult VolumeArchive::read(const QString &base, const QString &sourceFolder,
             return refuse(Kind::Unreadable, QStringLiteral("Não foi possível gravar %1: %2")
                                                 .arg(nativePath(out.fileName()), out.errorString()));
         char buffer[ChunkSize];
+        // Never more than the entry declared, whatever its data turns out to hold.
+        qint64 left = archive_entry_size(e);
         for (;;) {
             const la_ssize_t n = archive_read_data(a.get(), buffer, sizeof buffer);
             if (n == 0)
                 break;
-            if (n < 0)
+            if (n < 0 || n > left)
                 return refuse(Kind::Damaged, QStringLiteral("A cópia %1 está danificada.").arg(base));
+            left -= n;
             if (out.write(buffer, n) != n)
                 return refuse(Kind::Unreadable, QStringLiteral("Não foi possível gravar %1: %2")
                                                     .arg(nativePath(out.fileName()), out.errorString()));

@@ -64,7 +64,8 @@ public:
     static constexpr int HeaderSize = 512;
 
     // Writes `members` as `base`.001, .002 ... into `targetFolder` and the media that
-    // `media.nextMedium` offers. A volume lands under its final name only once complete.
+    // `media.nextMedium` offers, each first under a temporary name: an earlier copy of the
+    // same name is replaced only once every new volume is written and read back sound.
     static CareResult write(const QString &base, const QList<ArchiveMember> &members,
                             const QString &targetFolder, const Media &media,
                             int *volumesWritten = nullptr);
@@ -74,9 +75,11 @@ public:
                                   const Media &media, int *volumesWritten = nullptr);
 
     // Reads every volume of `base` starting in `sourceFolder`, checks all checksums, then
-    // unpacks into `extractFolder` (which must exist and be empty). Every entry must be a
-    // regular file with a plain name listed in `allowedNames`, each at most once; anything
-    // else refuses the whole archive and nothing is left in `extractFolder`.
+    // unpacks into `extractFolder` (which must exist and be empty): only when the entries'
+    // declared sizes fit its free space with a margin, and never more of an entry than it
+    // declared. Every entry must be a regular file with a plain name listed in
+    // `allowedNames`, each at most once; anything else refuses the whole archive and
+    // nothing is left in `extractFolder`.
     static CareResult read(const QString &base, const QString &sourceFolder, const Media &media,
                            const QStringList &allowedNames, const QString &extractFolder,
                            QStringList *extracted = nullptr);

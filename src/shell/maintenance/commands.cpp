@@ -4,6 +4,15 @@
 #include "data/installation.h"
 
 #include <QDir>
+#include <QGuiApplication>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace fat::maintenance {
 
@@ -29,6 +38,48 @@ const Command *findCommand(const QString &name)
         if (c.name == name)
             return &c;
     return nullptr;
+}
+
+bool displayAvailable(int argc, char *argv[])
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+#ifdef Q_OS_UNIX
+    if (platform.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        // A platform that cannot start aborts the probe: it ends quietly, leaving no core.
+        std::signal(SIGABRT, [](int) { _exit(1); });
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        if (devNull >= 0) {
+            dup2(devNull, STDOUT_FILENO);
+            dup2(devNull, STDERR_FILENO);
+        }
+        QGuiApplication probe(argc, argv);
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    Q_UNUSED(platform);
+    return true;
+#endif
+}
+
+QString needsDisplayMessage(const Command &command)
+{
+    QString text = QStringLiteral("O comando %1 abre uma janela e precisa de uma tela gráfica (display), "
+                                  "que não há aqui.")
+                       .arg(command.name);
+    if (!command.noGuiFlag.isEmpty())
+        text += QStringLiteral(" Para executá-lo sem a janela, informe --%1.").arg(command.noGuiFlag);
+    return text;
 }
 
 void printUsage(QTextStream &out)

@@ -24,24 +24,30 @@ struct CommandContext
 struct Command
 {
     Command(QString name_, QString usage_, QString summary_, bool needsGui_,
-            std::function<int(CommandContext &)> run_, QString guiFlag_ = {})
+            std::function<int(CommandContext &)> run_, QString noGuiFlag_ = {})
         : name(std::move(name_)), usage(std::move(usage_)), summary(std::move(summary_)), needsGui(needsGui_),
-          run(std::move(run_)), guiFlag(std::move(guiFlag_))
+          run(std::move(run_)), noGuiFlag(std::move(noGuiFlag_))
     {
     }
 
     QString name;
     QString usage;   // "converte <clientes.txt> <forneced.txt> [--codificacao=latin1]"
     QString summary; // one line for the help
-    bool needsGui = false; // opens windows (needs a QApplication)
+    bool needsGui = false; // opens windows (needs a QApplication and a display)
     std::function<int(CommandContext &)> run;
-    QString guiFlag; // an option that makes this command open windows (converte --grade)
+    QString noGuiFlag; // an option that makes it run without its window (converte --sem-grade)
 
     bool wantsGui(const QStringList &args) const
     {
-        return needsGui || (!guiFlag.isEmpty() && args.contains(QStringLiteral("--") + guiFlag));
+        return needsGui && (noGuiFlag.isEmpty() || !args.contains(QStringLiteral("--") + noGuiFlag));
     }
 };
+
+// Whether a window can be shown here: the platform the program would use starts. Probed in
+// a child process, since a platform that fails to start ends the process that tried.
+bool displayAvailable(int argc, char *argv[]);
+// What a command that opens a window says when there is no display.
+QString needsDisplayMessage(const Command &command);
 
 // The command table of faturamento-manutencao. Commands register themselves at start-up
 // through registerCommand; the built-in ones are added by registerBuiltinCommands.

@@ -10,6 +10,7 @@
 #include "shell/datacare/testwindows.h"
 #include "shell/maintenance/commands.h"
 
+#include <QApplication>
 #include <QDir>
 #include <memory>
 
@@ -46,6 +47,11 @@ int importOne(CommandContext &ctx, fat::data::Database &db, const LegacyLayout &
     for (const QString &line : *lines)
         records << parseLegacyLine(layout, line);
     if (grid) {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            ctx.err << "A grade de correção precisa de uma tela gráfica; para importar sem ela, informe "
+                       "--sem-grade.\n";
+            return 1;
+        }
         LegacyGrid g(layout, records);
         g.exec();
         records = g.records();
@@ -65,11 +71,14 @@ int converte(CommandContext &ctx)
     const QStringList files = positionalArgs(ctx.args);
     if (files.size() != 2) {
         ctx.err << "Uso: faturamento-manutencao converte <clientes.txt> <forneced.txt> "
-                   "[--codificacao=latin1] [--grade]\n";
+                   "[--codificacao=latin1] [--sem-grade]\n";
         return 2;
     }
     const QString encoding = optionValue(ctx.args, QStringLiteral("codificacao"), QStringLiteral("latin1"));
-    const bool grid = hasFlag(ctx.args, QStringLiteral("grade"));
+    // The records are shown for correction before they are written, unless told otherwise.
+    const bool grid = !hasFlag(ctx.args, QStringLiteral("sem-grade"));
+    if (!grid)
+        ctx.out << "Importação sem a grade de correção (--sem-grade): os registros são gravados como lidos.\n";
     return withInstallation(ctx, [&](fat::data::Database &db) {
         fat::data::tables::ensureLegacyTables(db);
         // The customers are imported completely before the suppliers' file is read.
@@ -86,11 +95,11 @@ QString column(const QString &text, int width) { return text.leftJustified(width
 void registerDataCareCommands()
 {
     registerCommand({QStringLiteral("converte"),
-                     QStringLiteral("converte <clientes.txt> <forneced.txt> [--codificacao=latin1] [--grade]") + PastaUsage,
+                     QStringLiteral("converte <clientes.txt> <forneced.txt> [--codificacao=latin1] [--sem-grade]") + PastaUsage,
                      QStringLiteral("substitui clientes e fornecedores pelos registros dos arquivos do sistema "
-                                    "anterior (626 e 301 caracteres por linha); --grade mostra os registros para "
-                                    "correção antes de gravar"),
-                     false, converte, QStringLiteral("grade")});
+                                    "anterior (626 e 301 caracteres por linha), mostrados antes numa grade para "
+                                    "correção; --sem-grade grava sem mostrá-los (sem tela gráfica)"),
+                     true, converte, QStringLiteral("sem-grade")});
     registerCommand({QStringLiteral("programa1"), QStringLiteral("programa1 --confirmo") + PastaUsage,
                      QStringLiteral("alinha números de nota, pedido e série e recalcula os totais das linhas e das "
                                     "notas; só executa com --confirmo e lista o que alterou"),
