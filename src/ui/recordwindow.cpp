@@ -781,6 +781,7 @@ void TelaCadastro::save()
         reload(buffer_.id());
     }
     endAction();
+    saveEnded();
 }
 
 void TelaCadastro::undo()

@@ -175,6 +175,8 @@ protected:
     // Variants: run when an inclusion starts, and after every save or undo has ended.
     virtual void inclusionStarted() {}
     virtual void actionEnded() {}
+    // Member: after every save, committed or refused, once the window is browsing again.
+    virtual void saveEnded() {}
     // Variants: after the current row (or the row being included) has been shown.
     virtual void rowShown() {}
     // Variants: whether the moves, close and list page are held (a list edit in progress).
