@@ -300,6 +300,7 @@ void TestEmpresaWindow::masksStoreTheDigits_data()
         {"CEP with marks", "Tcep", "cep", "01.310-100", "01310100", "01.310-100", true},
         {"CPF digits", "Tcpf", "cpfrespons", "12345678909", "12345678909", "123.456.789-09", false},
         {"CPF with marks", "Tcpf", "cpfrespons", "123.456.789-09", "12345678909", "123.456.789-09", true},
+        {"municipality code", "Tcodimuni", "codimuni", "3550308", "3550308", "3550308", false},
         {"phone 4+8 digits", "Tfone", "fone", "001433221100", "001433221100", "(0014)-(3322-1100)", false},
         {"phone 2+8 digits right-aligned", "Tfone", "fone", "1433221100", "  1433221100", "(  14)-(3322-1100)",
          false},

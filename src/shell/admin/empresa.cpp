@@ -74,7 +74,7 @@ const BoxDef Boxes[] = {
     {"logradouro", "Tlogra", "Logradouro"},   {"nume", "Tnume", "Número"},
     {"compl", "Tcompl", "Complemento"},       {"bairro", "Tbair", "Bairro"},
     {"cidade", "Tcida", "Cidade"},            {"ufempresa", "Testa", "UF", "", true},
-    {"cep", "Tcep", "CEP", "99.999-999"},     {"codimuni", "Tcodimuni", "Código do município"},
+    {"cep", "Tcep", "CEP", "99.999-999"},     {"codimuni", "Tcodimuni", "Código do município", "9999999"},
     {"fone", "Tfone", "Fone", "(####)-(####-####)"}, {"fax", "Tfax", "Fax", "(####)-(####-####)"},
     {"email", "Temail", "E-Mail"},            {"homepage", "Thome", "HomePage"},
     {"respons", "Trespon", "Responsável"},    {"cargo", "Tcargo", "Cargo"},
