@@ -93,6 +93,16 @@ Bancos::Bancos(QWidget *parent) : LookupWindow(declaration(), parent)
 
     search_ = addQuickSearch(&ContasBancarias::quickSearch);
 
+    // A company chosen in the company bar shows its accounts at once, so that an inclusion
+    // started next is stamped with the company the list shows.
+    connect(&ui::Session::instance(), &ui::Session::companyChanged, this, [this] {
+        if (!browsing())
+            return; // the change in progress keeps its company; the save reloads the list
+        reload();
+        setCurrent(rowCount() == 0 ? -1 : 0);
+        troca_figura();
+    });
+
     // Entering the list page shows the accounts as stored now, the grid holding the focus.
     connect(pages(), &QTabWidget::currentChanged, this, [this](int index) {
         if (index != 0 || !browsing())

@@ -21,6 +21,8 @@ public:
 
 protected:
     void atualiza_campos() override;
+    // After every save the focus goes to the code box.
+    void saveEnded() override { posiciona_cursor(); }
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -109,7 +109,7 @@ bool Ptranspo::checksAtSave()
     return false;
 }
 
-void Ptranspo::actionEnded()
+void Ptranspo::saveEnded()
 {
     posiciona_cursor();
 }

@@ -22,7 +22,7 @@ public:
 protected:
     bool checksAtSave() override;
     bool checkBox(const ui::FieldBinding &binding) override;
-    void actionEnded() override;
+    void saveEnded() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

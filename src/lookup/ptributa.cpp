@@ -23,6 +23,8 @@ ui::RecordDeclaration Ptributa::declaration()
     s.gender = ui::Gender::Feminine;
     s.plural = QStringLiteral("Tributações");
     s.keyHeader = QStringLiteral("Código");
+    s.listColumns = {{QStringLiteral("trib"), QStringLiteral("Código"), {}, false},
+                     {QStringLiteral("nome"), QStringLiteral("Descrição"), {}, false}};
     s.keyEnding = ui::Gender::Feminine;
     s.duplicateText = QStringLiteral("Tributação %1 já cadastrada.");
     s.deleteRefusedText = QStringLiteral("Tributação %1 não pode ser excluida.");

@@ -4,7 +4,12 @@
 #include "reports/render.h"
 #include "ui/messages.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QPrinter>
 
 namespace fat::reports {
@@ -51,6 +56,39 @@ public:
 ReportOutput *installed = nullptr;
 
 } // namespace
+
+bool ReportOutput::savePdf(const ReportPages &pages, QWidget *parent)
+{
+    QString name = pages.title.trimmed();
+    name.replace(QRegularExpression(QStringLiteral("[^\\w\\- ]+")), QStringLiteral("_"));
+    if (name.isEmpty())
+        name = QStringLiteral("relatorio");
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(name + QStringLiteral(".pdf"));
+    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Gravar em PDF"), suggested,
+                                                      QStringLiteral("Documento PDF (*.pdf)"));
+    if (path.isEmpty())
+        return false;
+    return writePdfFile(pages, path, parent);
+}
+
+bool ReportOutput::writePdfFile(const ReportPages &pages, const QString &path, QWidget *parent, QString *written)
+{
+    QString target = path;
+    if (QFileInfo(target).suffix().isEmpty())
+        target += QStringLiteral(".pdf");
+    QString error;
+    if (!writePdf(pages, target, &error)) {
+        ui::messages().message(parent, QStringLiteral("Atenção !!!"),
+                               error.isEmpty() ? QStringLiteral("Não foi possível gravar o arquivo %1.").arg(target)
+                                               : error,
+                               ui::Messages::Icon::Critical);
+        return false;
+    }
+    if (written)
+        *written = target;
+    return true;
+}
 
 ReportOutput &ReportOutput::instance()
 {

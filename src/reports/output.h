@@ -17,6 +17,13 @@ public:
     virtual void preview(const ReportPages &pages, QWidget *parent) = 0;
     // Asks for a printer and prints; false when the user cancelled or printing failed.
     virtual bool print(const ReportPages &pages, QWidget *parent) = 0;
+    // Asks for a file name and writes the pages as PDF; false when cancelled or not written.
+    virtual bool savePdf(const ReportPages &pages, QWidget *parent);
+
+    // Writes the pages as PDF to `path` (".pdf" added when it has no suffix), reporting a
+    // failure to the user; the path written goes to `written`.
+    static bool writePdfFile(const ReportPages &pages, const QString &path, QWidget *parent,
+                             QString *written = nullptr);
 
     static ReportOutput &instance();
     // Installs `o` (not owned; nullptr restores the dialogs).
@@ -26,7 +33,7 @@ public:
 class RecordingReportOutput : public ReportOutput
 {
 public:
-    enum class Kind { Preview, Print };
+    enum class Kind { Preview, Print, Pdf };
     struct Entry
     {
         Kind kind;
@@ -39,6 +46,11 @@ public:
     bool print(const ReportPages &pages, QWidget *) override
     {
         sent.append({Kind::Print, pages});
+        return printResult;
+    }
+    bool savePdf(const ReportPages &pages, QWidget *) override
+    {
+        sent.append({Kind::Pdf, pages});
         return printResult;
     }
 };

@@ -25,6 +25,9 @@ ReportPreview::ReportPreview(const ReportPages &pages, QWidget *parent)
     auto *bar = new QToolBar(this);
     QAction *print = bar->addAction(QStringLiteral("Imprimir"), this, &ReportPreview::printReport);
     print->setObjectName(QStringLiteral("imprimir"));
+    QAction *pdf = bar->addAction(QStringLiteral("PDF"), this, &ReportPreview::saveAsPdf);
+    pdf->setObjectName(QStringLiteral("pdf"));
+    pdf->setToolTip(QStringLiteral("Grava o relatório em arquivo PDF"));
     bar->addSeparator();
     bar->addAction(QStringLiteral("Primeira"), view_, [this] { view_->setCurrentPage(1); });
     bar->addAction(QStringLiteral("Anterior"), view_,
@@ -56,6 +59,11 @@ ReportPreview::~ReportPreview()
 void ReportPreview::printReport()
 {
     ReportOutput::instance().print(pages_, this);
+}
+
+void ReportPreview::saveAsPdf()
+{
+    ReportOutput::instance().savePdf(pages_, this);
 }
 
 } // namespace fat::reports

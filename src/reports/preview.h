@@ -9,7 +9,7 @@ class QPrintPreviewWidget;
 
 namespace fat::reports {
 
-// On-screen preview of a laid-out report, with zoom, page moves and a print button.
+// On-screen preview of a laid-out report, with zoom, page moves, print and PDF buttons.
 class ReportPreview : public QDialog
 {
     Q_OBJECT
@@ -23,6 +23,8 @@ public:
 public slots:
     // The printer dialog, then the pages on the chosen printer.
     void printReport();
+    // The pages written to a PDF file the user names.
+    void saveAsPdf();
 
 private:
     ReportPages pages_;

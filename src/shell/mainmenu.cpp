@@ -1,5 +1,7 @@
 #include "shell/mainmenu.h"
 
+#include "data/database.h"
+
 #include "reports/tablelists.h"
 #include "shell/oscommands.h"
 #include "shell/shell.h"
@@ -147,8 +149,15 @@ bool MainMenu::available(const QAction *a) const
     if (!name.isEmpty() && !shell_.registry().contains(name))
         return false;
     const QString layout = a->property(ReportProperty).toString();
-    if (!layout.isEmpty() && !fat::reports::tableList(layout))
-        return false;
+    if (!layout.isEmpty()) {
+        const auto list = fat::reports::tableList(layout);
+        if (!list)
+            return false;
+        // A list of a table this installation does not hold is not built either.
+        const fat::data::Database *db = fat::ui::Session::instance().database();
+        if (!db || !db->dictionary().contains(list->table))
+            return false;
+    }
     return true;
 }
 

@@ -127,6 +127,8 @@ WriteResult LoginStore::addFirstMaster(const QString &login, const QString &pass
 {
     if (hasAnyUser())
         return WriteResult::refused(WriteResult::Kind::InsertRefused, QStringLiteral("users already exist"));
+    if (fat::admin::isBlankPassword(password))
+        return WriteResult::refused(WriteResult::Kind::InsertRefused, QStringLiteral("Senha - não informada."));
     const QString hash = fat::hashPassword(password);
     if (hash.isEmpty())
         return WriteResult::refused(WriteResult::Kind::Other, QStringLiteral("password hash failed"));
@@ -311,7 +313,7 @@ void FirstMasterDialog::trySave()
         name_->setFocus();
         return;
     }
-    if (password_->text().isEmpty()) {
+    if (fat::admin::isBlankPassword(password_->text())) {
         m.message(this, Attention, QStringLiteral("Senha - não informada."), Messages::Icon::Information);
         password_->setFocus();
         return;

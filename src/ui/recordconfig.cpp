@@ -108,8 +108,8 @@ void ConfigRecordWindow::watch(QWidget *control)
     };
     if (auto *e = qobject_cast<QLineEdit *>(control))
         connect(e, &QLineEdit::textEdited, this, changed);
-    else if (auto *c = qobject_cast<QCheckBox *>(control))
-        connect(c, &QCheckBox::clicked, this, changed);
+    else if (auto *c = qobject_cast<QAbstractButton *>(control))
+        connect(c, &QAbstractButton::clicked, this, changed); // check boxes and options, by mouse or keyboard
     else if (auto *cb = qobject_cast<QComboBox *>(control))
         connect(cb, &QComboBox::activated, this, changed);
     else if (auto *s = qobject_cast<QSpinBox *>(control))

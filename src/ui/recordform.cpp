@@ -119,4 +119,12 @@ const FieldBinding *RecordForm::find(const QString &field) const
     return nullptr;
 }
 
+FieldBinding *RecordForm::find(const QString &field)
+{
+    for (FieldBinding &b : bindings_)
+        if (b.field == field)
+            return &b;
+    return nullptr;
+}
+
 } // namespace fat::ui

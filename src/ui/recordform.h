@@ -49,6 +49,8 @@ public:
     const QList<FieldBinding> &bindings() const { return bindings_; }
     const FieldBinding *find(const QWidget *widget) const;
     const FieldBinding *find(const QString &field) const;
+    // For a member that adjusts a binding once every binding is made.
+    FieldBinding *find(const QString &field);
 
 private:
     QList<FieldBinding> bindings_;

@@ -571,13 +571,13 @@ bool TelaCadastro::checkLeaving(QWidget *box)
     checking_ = true;
     bool ok = true;
     if (box == keyBox_) {
-        ok = !declared_.boxChecks || checkKeyBox();
+        ok = declared_.boxChecks ? checkKeyBox() : checkBox(*form_.find(box));
         if (ok && !checkKey()) {
             keyBox_->setFocus(Qt::OtherFocusReason);
             ok = false;
         }
     } else if (box == nameBox_) {
-        ok = !declared_.boxChecks || checkNameBox();
+        ok = declared_.boxChecks ? checkNameBox() : checkBox(*form_.find(box));
     }
     else if (const FieldBinding *b = form_.find(box))
         ok = checkBox(*b);
@@ -608,6 +608,14 @@ bool TelaCadastro::eventFilter(QObject *watched, QEvent *event)
             pendingCheck_ = box;
             if (declared_.lockOnFocus)
                 bloqueio();
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            const bool entered = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                                 || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+            if (entered && declared_.editStart == RecordDeclaration::EditStart::Enter && browsing()
+                && !heldByVariant() && current_ >= 0 && pages_->currentWidget() == editPage_) {
+                alterando_ = true;
+                troca_figura();
+            }
         }
         break;
     case QEvent::FocusOut: {
@@ -622,8 +630,8 @@ bool TelaCadastro::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
         // A click in a box of a browsed row starts an edit, unless the lock taken when the
         // box got the focus failed (the focus has gone to IncluirSalvar then).
-        if (declared_.editStart == RecordDeclaration::EditStart::Click && browsing() && !heldByVariant() && current_ >= 0
-            && box->hasFocus()) {
+        if (declared_.editStart != RecordDeclaration::EditStart::Keystroke && browsing() && !heldByVariant()
+            && current_ >= 0 && box->hasFocus()) {
             alterando_ = true;
             troca_figura();
         }
@@ -773,6 +781,7 @@ void TelaCadastro::save()
         reload(buffer_.id());
     }
     endAction();
+    saveEnded();
 }
 
 void TelaCadastro::undo()
@@ -797,7 +806,9 @@ void TelaCadastro::remove()
         key = key.trimmed();
     QString q = QStringLiteral("Confirma exclusão - %1: ").arg(declared_.deleteNoun);
     if (declared_.deleteQuestion == RecordDeclaration::DeleteQuestion::KeyAndName)
-        q += key + u'/' + row->text(declared_.name.field).trimmed();
+        q += key + u'/'
+             + row->text(declared_.deleteQuestionField.isEmpty() ? declared_.name.field : declared_.deleteQuestionField)
+                   .trimmed();
     else if (declared_.deleteQuestion == RecordDeclaration::DeleteQuestion::KeyOnly)
         q += key;
     if (messages().question(this, AtencaoExcl, q, Messages::Buttons::YesNo, Messages::Answer::No)

@@ -49,7 +49,8 @@ struct RecordDeclaration
     // The delete-refused text's value: the name in capitals, the key trimmed, the key trimmed
     // in capitals, or the key as shown ("  7").
     enum class RefusedArg { NameUpper, Code, CodeUpper, CodeAsShown };
-    enum class EditStart { Click, Keystroke };
+    // Enter: entering a box of a browsed row, by mouse or keyboard, starts the edit.
+    enum class EditStart { Click, Keystroke, Enter };
     // What the delete question names after the noun.
     enum class DeleteQuestion { KeyAndName, KeyOnly, NounOnly };
 
@@ -78,9 +79,10 @@ struct RecordDeclaration
     QString duplicateRefusedText;
     DeleteQuestion deleteQuestion = DeleteQuestion::KeyAndName;
     bool deleteQuestionKeyTrimmed = true; // false: the key as shown ("  7")
+    QString deleteQuestionField; // the field the question names after the key; the name when empty
     QString nameCheckTitle = QStringLiteral("Atenção !!!"); // the name box's message
     bool lockOnFocus = true;  // bloqueio when a box gets the focus
-    bool boxChecks = true;    // the protocol's tests of the key and name boxes when left
+    bool boxChecks = true;    // the protocol's tests of the key and name boxes when left (false: checkBox)
     bool editButtonsOnEditPage = false; // OitoBotoes on the edit page instead of below the pages
     bool standardWidth = true; // 800 wide on opening; false: the width its content asks
     QList<GridColumn> listColumns; // the list's columns; the key and "Nome" when empty
@@ -173,6 +175,8 @@ protected:
     // Variants: run when an inclusion starts, and after every save or undo has ended.
     virtual void inclusionStarted() {}
     virtual void actionEnded() {}
+    // Member: after every save, committed or refused, once the window is browsing again.
+    virtual void saveEnded() {}
     // Variants: after the current row (or the row being included) has been shown.
     virtual void rowShown() {}
     // Variants: whether the moves, close and list page are held (a list edit in progress).

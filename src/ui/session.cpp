@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/error.h"
+#include "data/refreshtimer.h"
 
 namespace fat::ui {
 
@@ -52,8 +53,15 @@ UserRights UserRights::fromRow(const Row &row)
 
 Session &Session::instance()
 {
-    static Session session;
-    return session;
+    static Session *session = [] {
+        auto *s = new Session;
+        // Other stations' saves of the parameters (and the maintenance command's) show at the
+        // next tick, not only at the next start.
+        QObject::connect(&fat::data::RefreshTimer::instance(), &fat::data::RefreshTimer::refresh, s,
+                         [s] { s->reloadParameters(); });
+        return s;
+    }();
+    return *session;
 }
 
 void Session::setDatabase(fat::data::Database *db)

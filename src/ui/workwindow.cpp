@@ -1,5 +1,7 @@
 #include "ui/workwindow.h"
 
+#include "ui/session.h"
+
 #include <QCloseEvent>
 
 namespace fat::ui {
@@ -148,6 +150,8 @@ void WorkWindow::openWork()
     if (open_)
         return;
     open_ = true;
+    // What the window decides by the parameters is decided on their stored values.
+    Session::instance().reloadParameters();
     WorkWindows &ww = WorkWindows::instance();
     ww.windowOpened(this);
     ww.hold(disables_);

@@ -38,6 +38,7 @@ private slots:
     void presalvaInOrder();
     void emptiedOnEdit();
     void quickSearch();
+    void everyCompanyCodeHolderIsARule();
     void movementsKeepTheCode();
     void endereco();
 };
@@ -137,6 +138,25 @@ void TestCompany::endereco()
     QCOMPARE(Endereco(e), QStringLiteral("Endereço: Rua das Flores, 12 - Centro - Bauru - SP     CEP: 17012-345"));
     e.set(QStringLiteral("compl"), QStringLiteral(" sala 3"));
     QCOMPARE(Endereco(e), QStringLiteral("Endereço: Rua das Flores, 12/sala 3 - Centro - Bauru - SP     CEP: 17012-345"));
+}
+
+void TestCompany::everyCompanyCodeHolderIsARule()
+{
+    // A table that stamps a company code (named empr, or empresa on the bank accounts) must be
+    // among the register's delete rules, or deleting a company leaves its rows orphaned.
+    const auto &dict = fat::data::Dictionary::builtin();
+    QStringList held;
+    for (const auto &rule : dict.require(EmpresaTable).deleteRules)
+        held << rule.table + u':' + rule.fields.join(u',');
+    for (const QString &name : dict.tableNames()) {
+        if (name == EmpresaTable)
+            continue;
+        const auto *def = dict.table(name);
+        for (const char *field : {"empr", "empresa"})
+            if (def->field(QString::fromLatin1(field)))
+                QVERIFY2(held.contains(name + u':' + QString::fromLatin1(field)), qPrintable(name));
+    }
+    QVERIFY(held.contains(QStringLiteral("geral.bancos:empresa")));
 }
 
 QTEST_MAIN(TestCompany)

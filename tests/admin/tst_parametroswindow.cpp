@@ -4,7 +4,15 @@
 #include "data/lockmanager.h"
 #include "shell/admin/parametermodel.h"
 #include "shell/admin/parametros.h"
+#include "data/refreshtimer.h"
+#include "data/schema.h"
+#include "data/tables/tables.h"
 #include "ui/session.h"
+#include "ui/workwindow.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QRadioButton>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -57,6 +65,13 @@ private slots:
     void everySaveRealignsAndReloads();
     void undoShowsStoredValues();
     void refusedSaveStaysInEdit();
+    void closingGivesBothBarsBack_data();
+    void closingGivesBothBarsBack();
+    void keyboardChoicesStartTheEdit_data();
+    void keyboardChoicesStartTheEdit();
+    void refusedRealignmentKeepsTheAlignment();
+    void otherStationsSavesAreSeen();
+    void eachPageIsOneGrid();
 
 private:
     std::unique_ptr<AdminInstallation> inst;
@@ -243,6 +258,189 @@ void TestParametrosWindow::refusedSaveStaysInEdit()
     QCOMPARE(inst->messages.shown.size(), 1);
     QCOMPARE(inst->messages.shown.first().title, QStringLiteral("ATENÇÃO !!!"));
     QVERIFY(w.check(QStringLiteral("Tferiado"))->isChecked());
+}
+
+void TestParametrosWindow::closingGivesBothBarsBack_data()
+{
+    QTest::addColumn<bool>("fromToolsToolbar");
+    QTest::newRow("from the menu") << false;
+    QTest::newRow("from the tools toolbar") << true;
+}
+
+void TestParametrosWindow::closingGivesBothBarsBack()
+{
+    QFETCH(bool, fromToolsToolbar);
+    using fat::ui::Target;
+    auto &ww = fat::ui::WorkWindows::instance();
+    ww.reset();
+    QWidget menuBar, mainToolbar;
+    ww.setTarget(Target::MenuBar, &menuBar);
+    ww.setTarget(Target::MainToolbar, &mainToolbar);
+    if (fromToolsToolbar) // the tools toolbar disables both bars as it opens
+        ww.disableOnce(Target::MenuBar | Target::MainToolbar);
+
+    auto *w = new Parametros;
+    w->show();
+    QVERIFY(!menuBar.isEnabled());
+    QCOMPARE(mainToolbar.isEnabled(), !fromToolsToolbar);
+    w->final();
+    QVERIFY(menuBar.isEnabled());
+    QVERIFY(mainToolbar.isEnabled());
+    ww.setTarget(Target::MenuBar, nullptr);
+    ww.setTarget(Target::MainToolbar, nullptr);
+    ww.reset();
+}
+
+void TestParametrosWindow::keyboardChoicesStartTheEdit_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("arrow in Cálculo de ICMS") << QStringLiteral("Opcalcicms1") << int(Qt::Key_Right)
+                                              << QStringLiteral("calc_icms") << QStringLiteral("M");
+    QTest::newRow("arrow in Desconto") << QStringLiteral("Opdesconto1") << int(Qt::Key_Right)
+                                       << QStringLiteral("desconto") << QStringLiteral("N");
+    QTest::newRow("Space on Em valor") << QStringLiteral("Opmododesc2") << int(Qt::Key_Space)
+                                       << QStringLiteral("mododesc") << QStringLiteral("V");
+    QTest::newRow("Space on Baixa estoque Com pedido") << QStringLiteral("Tbaixaprod1") << int(Qt::Key_Space)
+                                                       << QStringLiteral("baixaprod") << QStringLiteral("1");
+    QTest::newRow("Space on a check box") << QStringLiteral("Tferiado") << int(Qt::Key_Space)
+                                          << QStringLiteral("feriado") << QStringLiteral("true");
+}
+
+void TestParametrosWindow::keyboardChoicesStartTheEdit()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
+    Parametros w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto *target = w.findChild<QAbstractButton *>(control);
+    QVERIFY(target);
+    for (int i = 0; i < w.pages()->count(); ++i)
+        if (w.pages()->widget(i)->isAncestorOf(target))
+            w.pages()->setCurrentIndex(i);
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY(!w.alterando());
+    QTest::keyClick(target, Qt::Key(key));
+    QVERIFY(w.alterando());
+    QTest::mouseClick(saveButton(w), Qt::LeftButton);
+    QVERIFY(!w.alterando());
+    const fat::data::Row row = inst->parametr();
+    const QVariant v = row.value(field);
+    const QString got = v.metaType() == QMetaType::fromType<bool>()      ? (v.toBool() ? "true" : "false")
+                        : v.metaType() == QMetaType::fromType<fat::Decimal>() ? QString::number(v.value<fat::Decimal>().toInteger())
+                                                                            : v.toString();
+    QCOMPARE(got, stored);
+}
+
+void TestParametrosWindow::refusedRealignmentKeepsTheAlignment()
+{
+    // Two stock balances of one company whose codes differ only by a leading blank:
+    // right-aligned they would be one key.
+    fat::data::Schema(*inst->db).createTable(fat::data::tables::estoqueTable());
+    inst->setParametr(QStringLiteral("integramat"), true);
+    const QString stock = QStringLiteral("estoque.estoque");
+    auto addLine = [&](const char *item) {
+        fat::data::Row line = inst->table(stock).blankRow();
+        line.set(QStringLiteral("empr"), QStringLiteral("  1"));
+        line.set(QStringLiteral("item"), QString::fromLatin1(item));
+        QVERIFY(inst->table(stock).insert(line).ok());
+    };
+    addLine("AB");
+    addLine(" AB");
+    auto items = [&] {
+        QStringList out;
+        for (const auto &r : inst->table(stock).rows())
+            out << r.text(QStringLiteral("item"));
+        out.sort();
+        return out;
+    };
+    const QStringList before = items();
+
+    Parametros w;
+    w.show();
+    click(w, w.optionGroup(QStringLiteral("Opalinhamat"))->button(1)); // à direita
+    click(w, w.check(QStringLiteral("Tferiado")));
+    QTest::mouseClick(saveButton(w), Qt::LeftButton);
+    QVERIFY(w.alterando());
+    QCOMPARE(inst->messages.shown.size(), 1);
+    QVERIFY(inst->messages.lastText().contains(QStringLiteral("Realinhamento de materiais não efetuado")));
+    QCOMPARE(inst->table(ParcomumTable).first()->text(QStringLiteral("alinhamat")), QStringLiteral("E"));
+    QVERIFY(!inst->parametr().logical(QStringLiteral("feriado")));
+    QCOMPARE(items(), before);
+    QTest::mouseClick(w.button(QStringLiteral("Desistir")), Qt::LeftButton);
+    QCOMPARE(w.optionGroup(QStringLiteral("Opalinhamat"))->checkedId(), 2);
+
+    // With the alignment left as it is, the other settings are kept and the refusal reported.
+    inst->messages.clear();
+    click(w, w.check(QStringLiteral("Tferiado")));
+    QTest::mouseClick(saveButton(w), Qt::LeftButton);
+    QVERIFY(!w.alterando());
+    QVERIFY(inst->parametr().logical(QStringLiteral("feriado")));
+    QVERIFY(inst->messages.lastText().contains(QStringLiteral("Realinhamento de materiais não efetuado")));
+    QCOMPARE(inst->table(ParcomumTable).first()->text(QStringLiteral("alinhamat")), QStringLiteral("E"));
+}
+
+void TestParametrosWindow::otherStationsSavesAreSeen()
+{
+    auto &session = fat::ui::Session::instance();
+    QCOMPARE(session.parametr().text(QStringLiteral("redemono")), QStringLiteral("N"));
+    Parametros w;
+    w.show();
+    QCOMPARE(w.spinner(QStringLiteral("Tnparc"))->value(), 12);
+
+    // Another workstation: a connection of its own.
+    {
+        fat::data::Database other(inst->installation);
+        fat::data::Table parametr(other, ParametrTable);
+        fat::data::Row row;
+        row.setId(parametr.first()->id());
+        row.set(QStringLiteral("redemono"), QStringLiteral("S"));
+        row.set(QStringLiteral("nparcela"), QVariant::fromValue(fat::Decimal(3)));
+        QVERIFY(parametr.update(row).ok());
+    }
+    fat::data::Database::setCurrent(inst->db.get());
+    emit fat::data::RefreshTimer::instance().refresh();
+    QCOMPARE(session.parametr().text(QStringLiteral("redemono")), QStringLiteral("S"));
+    QCOMPARE(w.spinner(QStringLiteral("Tnparc"))->value(), 3);
+    QVERIFY(!w.alterando());
+
+    // A window that opens reads them too, timer or not.
+    inst->setParametr(QStringLiteral("redemono"), QStringLiteral("N"));
+    QCOMPARE(session.parametr().text(QStringLiteral("redemono")), QStringLiteral("S")); // still the last read
+    Parametros second;
+    second.show();
+    QCOMPARE(session.parametr().text(QStringLiteral("redemono")), QStringLiteral("N"));
+}
+
+void TestParametrosWindow::eachPageIsOneGrid()
+{
+    Parametros w;
+    w.show();
+    for (int i = 0; i < w.pages()->count(); ++i) {
+        QWidget *page = w.pages()->widget(i);
+        w.pages()->setCurrentIndex(i);
+        auto *grid = qobject_cast<QGridLayout *>(page->layout());
+        QVERIFY2(grid, qPrintable(w.pages()->tabText(i)));
+        // Every box and option frame starts at one left edge, and so does every label.
+        QSet<int> boxEdges, labelEdges;
+        for (QWidget *child : page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!child->isVisible())
+                continue;
+            if (auto *label = qobject_cast<QLabel *>(child)) {
+                if (!label->font().bold())
+                    labelEdges << label->x();
+            } else {
+                boxEdges << child->x();
+            }
+        }
+        QCOMPARE(boxEdges.size(), 1);
+        QCOMPARE(labelEdges.size(), 1);
+    }
 }
 
 QTEST_MAIN(TestParametrosWindow)

@@ -5,9 +5,12 @@
 #include "shell/admin/psenhas.h"
 #include "shell/admin/userstore.h"
 #include "shell/windowregistry.h"
+#include "data/refreshtimer.h"
 #include "ui/session.h"
 
 #include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -64,6 +67,10 @@ private slots:
     void masterTicksAllRightsAndPasswordIsHashed();
     void passwordChangeIsANewHash();
     void registeredByName();
+    void secretBoxesEchoStarsAndSelectAll();
+    void gridFollowsTheRefreshTimer();
+    void lastMasterCannotBeDeleted();
+    void blankPasswordIsNoPassword();
 
 private:
     void login(const QString &name, bool master, bool suporte)
@@ -244,6 +251,96 @@ void TestSenhasWindow::registeredByName()
     std::unique_ptr<fat::ui::WorkWindow> w(registry.create(QStringLiteral("psenhas"), nullptr));
     QVERIFY(qobject_cast<Psenhas *>(w.get()));
     QCOMPARE(w->disables(), fat::ui::Targets(fat::ui::Target::MenuBar));
+}
+
+void TestSenhasWindow::secretBoxesEchoStarsAndSelectAll()
+{
+    login(QStringLiteral("MARIA"), true, false);
+    Psenhas w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.oitoBotoes(1);
+    for (QLineEdit *box : {w.newLoginBox(), w.passwordBox(), w.confirmationBox()}) {
+        if (box != w.newLoginBox()) {
+            QCOMPARE(box->echoMode(), QLineEdit::Password);
+            QStyleOptionFrame opt;
+            opt.initFrom(box);
+            QCOMPARE(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &opt, box), int(u'*'));
+        }
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, QStringLiteral("abc"));
+        w.userBox()->setFocus(Qt::TabFocusReason);
+        // Entering it again, by keyboard or mouse, selects what it holds: typing replaces it.
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_COMPARE(box->selectedText(), QStringLiteral("abc"));
+        QTest::keyClicks(box, QStringLiteral("xy"));
+        QCOMPARE(box->text(), QStringLiteral("xy"));
+    }
+    w.oitoBotoes(2);
+}
+
+void TestSenhasWindow::gridFollowsTheRefreshTimer()
+{
+    login(QStringLiteral("MARIA"), true, false);
+    Psenhas w;
+    w.show();
+    const int before = w.grid()->rowCount();
+    // Another station includes a user and deletes one.
+    UserStore other(*inst->db);
+    QVERIFY(other.include(Installer, QStringLiteral("NOVATO"), QStringLiteral("n1"), false, {}).ok());
+    QVERIFY(other.remove(Installer, other.byLogin(QStringLiteral("ANABELA"))->id).ok());
+    QCOMPARE(w.grid()->rowCount(), before);
+    emit fat::data::RefreshTimer::instance().refresh();
+    QCOMPARE(w.grid()->rowCount(), before);
+    QVERIFY(rowOf(w, QStringLiteral("NOVATO")) >= 0);
+    QCOMPARE(rowOf(w, QStringLiteral("ANABELA")), -1);
+    QStringList shown;
+    for (int i = 0; i < w.grid()->rowCount(); ++i)
+        shown << w.grid()->item(i, 0)->text();
+    QVERIFY(shown.contains(QStringLiteral("NOVATO")));
+    QCOMPARE(w.current()->login, QStringLiteral("MARIA"));
+
+    // Not while a row is being changed.
+    w.oitoBotoes(2);
+    QVERIFY(other.include(Installer, QStringLiteral("OUTRO"), QStringLiteral("o1"), false, {}).ok());
+    emit fat::data::RefreshTimer::instance().refresh();
+    QCOMPARE(rowOf(w, QStringLiteral("OUTRO")), -1);
+    w.oitoBotoes(2);
+}
+
+void TestSenhasWindow::lastMasterCannotBeDeleted()
+{
+    // CARLOS goes first; then MARIA is the last master (SUP is the maker's) and stays.
+    login(QStringLiteral("MARIA"), true, false);
+    Psenhas w;
+    w.show();
+    inst->messages.answers = {fat::ui::Messages::Answer::Yes};
+    w.moveTo(rowOf(w, QStringLiteral("CARLOS")));
+    w.oitoBotoes(3);
+    QCOMPARE(rowOf(w, QStringLiteral("CARLOS")), -1);
+    inst->messages.clear();
+    w.moveTo(rowOf(w, QStringLiteral("MARIA")));
+    w.oitoBotoes(3);
+    QCOMPARE(inst->messages.shown.size(), 1);
+    QCOMPARE(inst->messages.shown.first().kind, RecordingMessages::Kind::Notice);
+    QCOMPARE(inst->messages.shown.first().text, NoticeLastMaster);
+    QVERIFY(rowOf(w, QStringLiteral("MARIA")) >= 0);
+    QVERIFY(UserStore(*inst->db).byLogin(QStringLiteral("MARIA")));
+    QVERIFY(w.browsing());
+}
+
+void TestSenhasWindow::blankPasswordIsNoPassword()
+{
+    login(QStringLiteral("MARIA"), true, false);
+    Psenhas w;
+    w.show();
+    w.oitoBotoes(2);
+    type(w.passwordBox(), QStringLiteral("   "));
+    type(w.confirmationBox(), QStringLiteral("   "));
+    w.oitoBotoes(1);
+    QVERIFY(w.alterando());
+    QCOMPARE(inst->messages.texts(), QStringList{QStringLiteral("Senha - não informada.")});
+    w.oitoBotoes(2);
 }
 
 QTEST_MAIN(TestSenhasWindow)

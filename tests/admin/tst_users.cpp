@@ -20,6 +20,9 @@ private slots:
     void supportUsersHidden();
     void maintenanceCommands();
     void passwordFromStandardInput();
+    void lastMasterStays();
+    void blankPasswordRefused_data();
+    void blankPasswordRefused();
 };
 
 namespace {
@@ -75,6 +78,7 @@ void TestUsers::writesCheckTheRights()
     const qint64 ana = addUser(users, QStringLiteral("ANA"));
     const qint64 anabela = addUser(users, QStringLiteral("ANABELA"));
     const qint64 other = addUser(users, QStringLiteral("OUTRO"), true);
+    QVERIFY(addUser(users, QStringLiteral("CHEFE"), true));
     QVERIFY(ana && anabela && other);
 
     const UserActor user{QStringLiteral("ANA"), false, false};
@@ -144,6 +148,49 @@ void TestUsers::passwordFromStandardInput()
     QCOMPARE(std::ftell(prompt), 0L);
     std::fclose(in);
     std::fclose(prompt);
+}
+
+void TestUsers::lastMasterStays()
+{
+    AdminInstallation inst;
+    UserStore users(*inst.db);
+    const qint64 chefe = addUser(users, QStringLiteral("CHEFE"), true);
+    const qint64 ana = addUser(users, QStringLiteral("ANA"));
+    QVERIFY(users.includeSupport(QStringLiteral("SUPORTE"), QStringLiteral("s")).ok());
+    // A maker-support master does not administer the installation for its owner.
+    QVERIFY(users.isLastMaster(chefe));
+    QVERIFY(!users.isLastMaster(ana));
+    const WriteResult refused = users.remove(master, chefe);
+    QVERIFY(!refused.ok());
+    QCOMPARE(refused.detail, NoticeLastMaster);
+    QVERIFY(users.byId(chefe));
+
+    // With a second master either may go, not both.
+    const qint64 beto = addUser(users, QStringLiteral("BETO"), true);
+    QVERIFY(users.remove(master, chefe).ok());
+    QVERIFY(!users.remove(master, beto).ok());
+    QVERIFY(users.byId(beto));
+    QVERIFY(users.remove(master, ana).ok());
+}
+
+void TestUsers::blankPasswordRefused_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks") << QStringLiteral("   ");
+}
+
+void TestUsers::blankPasswordRefused()
+{
+    QFETCH(QString, password);
+    AdminInstallation inst;
+    UserStore users(*inst.db);
+    const qint64 ana = addUser(users, QStringLiteral("ANA"));
+    QVERIFY(isBlankPassword(password));
+    QVERIFY(!users.include(master, QStringLiteral("NOVO"), password, false, {}).ok());
+    QVERIFY(!users.byLogin(QStringLiteral("NOVO")));
+    QVERIFY(!users.update(master, ana, password, false, {}).ok());
+    QVERIFY(!isBlankPassword(QStringLiteral(" a ")));
 }
 
 QTEST_MAIN(TestUsers)

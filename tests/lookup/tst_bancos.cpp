@@ -48,6 +48,7 @@ private slots:
     void editButtonsOnTheEditPage();
     void editTestsNoOtherBox();
     void activationAndListPageFocusTheGrid();
+    void companyBarChangeShowsAtOnce();
 };
 
 void TstBancos::agenciaConta_data()
@@ -291,6 +292,41 @@ void TstBancos::activationAndListPageFocusTheGrid()
     QCOMPARE(a.w->grid()->model()->rowCount(), 2);
     QVERIFY(a.w->grid()->hasFocus());
     QCOMPARE(a.w->currentRow()->text(QStringLiteral("nome")), QStringLiteral("Um"));
+}
+
+void TstBancos::companyBarChangeShowsAtOnce()
+{
+    Accounts a;
+    a.add("  1", 1, "Do um");
+    a.add("  2", 5, "Do dois");
+    QVERIFY(a.open());
+    QCOMPARE(a.listed().size(), 1);
+    QVERIFY(a.listed().first().contains(QStringLiteral("Do dois")));
+    // Chosen in the company bar: no refresh tick needed.
+    fat::ui::Session::instance().selectCompany(QStringLiteral("  1"));
+    QCOMPARE(a.listed().size(), 1);
+    QVERIFY(a.listed().first().contains(QStringLiteral("Do um")));
+    QCOMPARE(a.w->currentRow()->text(QStringLiteral("nome")), QStringLiteral("Do um"));
+
+    // An inclusion started now goes to the company the list shows.
+    a.w->pages()->setCurrentIndex(1);
+    click(a.w, "IncluirSalvar");
+    typeInto(a.w->keyBox(), QStringLiteral("7"));
+    const std::pair<const char *, const char *> typed[] = {{"numero", "341"}, {"nome", "Novo"},
+                                                           {"numagen", "12"}, {"nomeagen", "Centro"},
+                                                           {"ccorrente", "45"}};
+    for (const auto &[field, text] : typed)
+        typeInto(a.w->box(QString::fromLatin1(field)), QString::fromLatin1(text));
+    click(a.w, "IncluirSalvar");
+    QVERIFY2(a.w->browsing(), qPrintable(a.env.messages().texts().join(u'|')));
+    QCOMPARE(a.listed().size(), 2);
+    int found = 0;
+    for (const auto &row : a.env.rows(ContasBancarias::table()))
+        if (row.text(QStringLiteral("nome")) == u"Novo") {
+            QCOMPARE(row.text(QStringLiteral("empresa")), QStringLiteral("  1"));
+            ++found;
+        }
+    QCOMPARE(found, 1);
 }
 
 FAT_WINDOW_TEST_MAIN(TstBancos)

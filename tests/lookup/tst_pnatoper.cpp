@@ -3,6 +3,7 @@
 
 #include "ui/workwindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPointer>
 
@@ -34,6 +35,33 @@ private slots:
     {
         delete w;
         env.reset();
+    }
+
+    void focusOnTheCodeAfterEverySave_data()
+    {
+        QTest::addColumn<bool>("inclusion");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("inclusion") << true << false;
+        QTest::newRow("edit") << false << false;
+        QTest::newRow("edit refused by the key") << false << true;
+    }
+    void focusOnTheCodeAfterEverySave()
+    {
+        QFETCH(bool, inclusion);
+        QFETCH(bool, refused);
+        nature(5102, QStringLiteral("Venda"));
+        nature(5405, QStringLiteral("Outra"));
+        open();
+        click(w, inclusion ? "IncluirSalvar" : "AlterarDesistir");
+        if (inclusion)
+            typeInto(w->keyBox(), QStringLiteral("6102"));
+        typeInto(w->nameBox(), QStringLiteral("Venda fora"));
+        if (refused) // another station takes the code meanwhile
+            env->insert(QStringLiteral("geral.natopera"), {{"nato", dec(1)}, {"nome", "Nova"}});
+        click(w, "IncluirSalvar");
+        QVERIFY(w->browsing());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->keyBox()));
+        QCOMPARE(w->keyBox()->objectName(), QStringLiteral("Tcodi"));
     }
 
     void zeroCodeIsBlankAtSave()

@@ -2,6 +2,7 @@
 #include "lookup/transportadoras.h"
 #include "lookupi_drive.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTableView>
 
@@ -30,6 +31,8 @@ private slots:
     void zeroCodeRefused();
     void searchBoxMovesTheRow();
     void codeHeldAsANumber();
+    void focusOnTheCodeAfterSaveOnly_data();
+    void focusOnTheCodeAfterSaveOnly();
 
 private:
     std::unique_ptr<fattest::WindowTestEnv> env;
@@ -207,6 +210,43 @@ void TstPtranspo::codeHeldAsANumber()
     click(w, "IncluirSalvar");
     QVERIFY(w->browsing());
     QCOMPARE(env->rows(Transportadoras::table()).first().decimal(QStringLiteral("transp")), fat::Decimal(9));
+    done();
+}
+
+void TstPtranspo::focusOnTheCodeAfterSaveOnly_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("onCode");
+    QTest::newRow("save of an inclusion") << QStringLiteral("include-save") << true;
+    QTest::newRow("save of an edit") << QStringLiteral("edit-save") << true;
+    QTest::newRow("undo of an edit") << QStringLiteral("edit-undo") << false;
+    QTest::newRow("undo of an inclusion") << QStringLiteral("include-undo") << false;
+    QTest::newRow("delete") << QStringLiteral("delete") << false;
+}
+
+void TstPtranspo::focusOnTheCodeAfterSaveOnly()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, onCode);
+    env = std::make_unique<fattest::WindowTestEnv>();
+    carrier(1, QStringLiteral("Rápido"));
+    carrier(2, QStringLiteral("Lento"));
+    QVERIFY(open());
+    w->pages()->setCurrentIndex(1);
+    if (action == u"delete") {
+        w->nameBox()->setFocus(Qt::OtherFocusReason);
+        env->messages().answers = {fat::ui::Messages::Answer::Yes};
+        click(w, "Excluir");
+    } else {
+        const bool including = action.startsWith(u"include");
+        click(w, including ? "IncluirSalvar" : "AlterarDesistir");
+        if (including)
+            typeInto(w->keyBox(), QStringLiteral("9"));
+        typeInto(w->nameBox(), QStringLiteral("Novo nome"));
+        click(w, action.endsWith(u"save") ? "IncluirSalvar" : "AlterarDesistir");
+    }
+    QVERIFY2(w->browsing(), qPrintable(env->messages().texts().join(u'|')));
+    QCOMPARE(QApplication::focusWidget() == w->keyBox(), onCode);
     done();
 }
 

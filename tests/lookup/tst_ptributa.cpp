@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QPointer>
+#include <QTableView>
 
 #include <QtTest>
 
@@ -21,6 +22,7 @@ private slots:
     void treatmentsRequiredInOrder();
     void combosFollowTheRow();
     void reductionAboveHundredRefused();
+    void listHeadings();
 
 private:
     std::unique_ptr<fattest::WindowTestEnv> env;
@@ -122,6 +124,18 @@ void TstPtributa::reductionAboveHundredRefused()
     QVERIFY(w->browsing());
     QCOMPARE(env->rows(QStringLiteral("geral.tributac")).first().decimal(QStringLiteral("redicms")),
              *fat::Decimal::parse(u"33.33"));
+    done();
+}
+
+void TstPtributa::listHeadings()
+{
+    env = std::make_unique<fattest::WindowTestEnv>();
+    QVERIFY(open());
+    QStringList headings;
+    auto *m = w->grid()->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        headings << m->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(headings, (QStringList{QStringLiteral("Código"), QStringLiteral("Descrição")}));
     done();
 }
 

@@ -5,11 +5,13 @@
 #include "reports/render.h"
 
 #include "core/decimal.h"
+#include "ui/messages.h"
 
 #include <QAction>
 #include <QFile>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 using namespace fat::reports;
@@ -251,6 +253,43 @@ private slots:
         QCOMPARE(out.sent.size(), 1);
         QCOMPARE(out.sent.at(0).kind, RecordingReportOutput::Kind::Print);
         QCOMPARE(out.sent.at(0).pages.pages, p.pages);
+    }
+
+    void previewSavesAsPdfThroughOutput()
+    {
+        RecordingReportOutput out;
+        ReportOutput::install(&out);
+        const ReportPages p = simpleLayout(30).layOut(numbered(60), QDate(2024, 1, 1));
+        ReportPreview preview(p);
+        preview.show();
+        QAction *pdf = preview.findChild<QAction *>("pdf");
+        QVERIFY(pdf);
+        QCOMPARE(pdf->text(), QStringLiteral("PDF"));
+        QVERIFY(pdf->isEnabled());
+        pdf->trigger();
+        QCOMPARE(out.sent.size(), 1);
+        QCOMPARE(out.sent.at(0).kind, RecordingReportOutput::Kind::Pdf);
+        QCOMPARE(out.sent.at(0).pages.pages, p.pages);
+    }
+
+    void pdfFileGetsItsSuffixAndFailuresAreReported()
+    {
+        fat::ui::RecordingMessages messages;
+        fat::ui::Messages::install(&messages);
+        QTemporaryDir dir;
+        const ReportPages p = simpleLayout(30).layOut(numbered(3));
+        QString written;
+        QVERIFY(ReportOutput::writePdfFile(p, dir.filePath("lista"), nullptr, &written));
+        QCOMPARE(written, dir.filePath("lista.pdf"));
+        QFile f(written);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(4) == "%PDF");
+        QVERIFY(messages.shown.isEmpty());
+
+        QVERIFY(!ReportOutput::writePdfFile(p, "/nonexistent-folder/x/lista.pdf", nullptr));
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.lastText().contains(QStringLiteral("/nonexistent-folder/x/lista.pdf")));
+        fat::ui::Messages::install(nullptr);
     }
 };
 

@@ -213,6 +213,14 @@ void TestLogin::firstMasterChecksItsBoxes()
     dialog.nameBox()->setText(QStringLiteral("CHEFE"));
     dialog.okButton()->click();
     QCOMPARE(env.messages().lastText(), QStringLiteral("Senha - não informada."));
+    // Blanks are no password, here as in the users window.
+    env.messages().clear();
+    dialog.passwordBox()->setText(QStringLiteral("   "));
+    dialog.confirmationBox()->setText(QStringLiteral("   "));
+    dialog.okButton()->click();
+    QCOMPARE(env.messages().lastText(), QStringLiteral("Senha - não informada."));
+    QVERIFY(!fat::shell::LoginStore(env.db()).hasAnyUser());
+    QVERIFY(!fat::shell::LoginStore(env.db()).addFirstMaster(QStringLiteral("CHEFE"), QStringLiteral("  ")).ok());
     dialog.passwordBox()->setText(QStringLiteral("abc"));
     dialog.confirmationBox()->setText(QStringLiteral("abd"));
     dialog.okButton()->click();

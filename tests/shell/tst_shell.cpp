@@ -1,5 +1,6 @@
 #include "shell_fixture.h"
 
+#include "data/schema.h"
 #include "shell/mainmenu.h"
 #include "shell/toolbars.h"
 #include "ui/session.h"
@@ -110,6 +111,7 @@ private slots:
     void menuRights();
     void menuRightsReadEachTime();
     void unregisteredEntriesStayDisabled();
+    void listOfAnAbsentTableDisabled();
     void submenuOfDisabledEntriesDisabled();
     void toolbarRights_data();
     void toolbarRights();
@@ -192,6 +194,28 @@ void TestShell::unregisteredEntriesStayDisabled()
     QVERIFY(!run.shell->toolsToolbar()->button(2)->isEnabled());
     QVERIFY(run.shell->toolsToolbar()->button(8)->isEnabled());
     QVERIFY(run.shell->toolsToolbar()->button(7)->isEnabled());
+}
+
+void TestShell::listOfAnAbsentTableDisabled()
+{
+    Run run(AllRights);
+    QVERIFY(run.started);
+    const QString comissio = QStringLiteral("geral.comissio");
+    if (run.env.db().dictionary().contains(comissio))
+        fat::data::Schema(run.env.db()).dropTable(comissio);
+    QVERIFY(!entryEnabled(*run.shell, QStringLiteral("Relatórios/Cadastros/Comissionados")));
+    QVERIFY(entryEnabled(*run.shell, QStringLiteral("Relatórios/Cadastros/Empresas")));
+    QVERIFY(entryEnabled(*run.shell, QStringLiteral("Relatórios/Tabelas/Bancos")));
+
+    // Once the table is there the entry is open.
+    fat::data::TableDef def;
+    def.database = fat::data::DbGeral;
+    def.name = QStringLiteral("comissio");
+    def.fields = {{QStringLiteral("vend"), fat::data::FieldType::Numeric, 4, 0},
+                  {QStringLiteral("nome"), fat::data::FieldType::Character, 40, 0}};
+    def.key = {QStringLiteral("vend")};
+    fat::data::Schema(run.env.db()).createTable(def);
+    QVERIFY(entryEnabled(*run.shell, QStringLiteral("Relatórios/Cadastros/Comissionados")));
 }
 
 void TestShell::submenuOfDisabledEntriesDisabled()

@@ -77,6 +77,14 @@ static TableDef empresa()
     };
     t.key = {QStringLiteral("numero")};
     t.indexes = {{QStringLiteral("numero"), {QStringLiteral("numero")}, true}};
+    // Every table that stamps a company code holds its company, whatever the field's name;
+    // the company register also refuses a change of a held code by these rules.
+    const QStringList code = {QStringLiteral("numero")};
+    const QStringList empr = {QStringLiteral("empr")};
+    for (const char *holder : {"fatura.nota", "fatura.compnota", "fatura.duplicat", "fatura.fichas",
+                               "fatura.pedidos", "fatura.compedi", "fatura.comissao"})
+        t.deleteRules.append(heldBy(QString::fromLatin1(holder), empr, code));
+    t.deleteRules.append(heldBy(QStringLiteral("geral.bancos"), {QStringLiteral("empresa")}, code));
     return t;
 }
 

@@ -67,14 +67,19 @@ QString CompanyRules::emptiedMessage(const QString &field)
 
 bool CompanyRules::hasMovements(fat::data::Database &db, const QString &code)
 {
-    const QString empr = alignCode(code);
-    for (const QString &name : db.dictionary().tableNames()) {
-        if (name == EmpresaTable)
-            continue;
-        const auto *def = db.dictionary().table(name);
-        if (!def || !def->field(QStringLiteral("empr")) || !db.hasDatabase(def->database))
-            continue;
-        if (Table(db, name).count(Filter().equal(QStringLiteral("empr"), empr).limit(1)) > 0)
+    // The delete rules that the program declares for the register: an installation whose stored
+    // dictionary predates one of them is covered as well.
+    Row company;
+    company.set(QStringLiteral("numero"), alignCode(code));
+    for (const fat::data::DeleteRule &rule : fat::data::Dictionary::builtin().require(EmpresaTable).deleteRules) {
+        const auto [holderDb, holderName] = fat::data::splitQualified(rule.table);
+        Q_UNUSED(holderName);
+        if (!db.hasDatabase(holderDb) || !db.dictionary().contains(rule.table))
+            continue; // a holder that is not installed holds nothing
+        Filter f;
+        for (int i = 0; i < rule.fields.size(); ++i)
+            f.equal(rule.fields[i], company.value(rule.parentFields[i]));
+        if (Table(db, rule.table).count(f.limit(1)) > 0)
             return true;
     }
     return false;

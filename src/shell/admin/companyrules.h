@@ -34,7 +34,7 @@ public:
     static QString emptiedMessage(const QString &field);
     static QStringList requiredOnEdit();
 
-    // Whether any movement row (every other table with an `empr` field) carries the code.
+    // Whether a row of any table that the register's delete rules name holds the code.
     static bool hasMovements(fat::data::Database &db, const QString &code);
 
     // Quick search: the first company in legal-name order whose name begins with the text

@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,12 @@ fat::ui::RecordDeclaration empresaSpec()
     s.deleteRefusedText = QStringLiteral("Empresa %1 não pode ser excluida. A mesma possui movimentação.");
     s.deleteRefusedArg = fat::ui::RecordDeclaration::RefusedArg::Code;
     s.networkLetter = u'S';
+    // Entering any box starts the edit, and only the edit button takes a lock.
+    s.editStart = fat::ui::RecordDeclaration::EditStart::Enter;
+    s.lockOnFocus = false;
+    // No test of a changed code of its own: the unique key decides (checkBox keeps the emptied-box tests).
+    s.boxChecks = false;
+    s.deleteQuestionField = QStringLiteral("fantasia");
     const auto trimmed = [](const QVariant &v) { return v.toString().trimmed(); };
     s.listColumns = {{QStringLiteral("numero"), QStringLiteral("Empresa"), {}, false},
                      {QStringLiteral("razao"), QStringLiteral("Razão Social"), trimmed, false},
@@ -56,47 +63,51 @@ struct BoxDef
     const char *field;
     const char *box;
     const char *label;
+    const char *mask = "";
     bool upper = false;
 };
 
+// In the page's order; the type of inscription follows the trade name.
 const BoxDef Boxes[] = {
     {"fantasia", "Tfanta", "Fantasia"},       {"cgc", "Tcgc", "Nº de Inscrição"},
     {"municipal", "Timuni", "Inscrição Municipal"}, {"estadual", "Tiesta", "Inscrição Estadual"},
     {"logradouro", "Tlogra", "Logradouro"},   {"nume", "Tnume", "Número"},
     {"compl", "Tcompl", "Complemento"},       {"bairro", "Tbair", "Bairro"},
-    {"cidade", "Tcida", "Cidade"},            {"ufempresa", "Testa", "UF", true},
-    {"cep", "Tcep", "CEP"},                   {"codimuni", "Tcodimuni", "Código do município"},
-    {"fone", "Tfone", "Fone"},                {"fax", "Tfax", "Fax"},
+    {"cidade", "Tcida", "Cidade"},            {"ufempresa", "Testa", "UF", "", true},
+    {"cep", "Tcep", "CEP", "99.999-999"},     {"codimuni", "Tcodimuni", "Código do município", "9999999"},
+    {"fone", "Tfone", "Fone", "(####)-(####-####)"}, {"fax", "Tfax", "Fax", "(####)-(####-####)"},
     {"email", "Temail", "E-Mail"},            {"homepage", "Thome", "HomePage"},
     {"respons", "Trespon", "Responsável"},    {"cargo", "Tcargo", "Cargo"},
-    {"cpfrespons", "Tcpf", "CPF"},
+    {"cpfrespons", "Tcpf", "CPF", "999.999.999-99"},
 };
 
 } // namespace
 
 Empresa::Empresa(QWidget *parent) : TelaCadastro(empresaSpec(), parent)
 {
+    pages()->setTabText(1, QStringLiteral("&Dados principais"));
     for (const BoxDef &b : Boxes) {
         const QString field = QString::fromLatin1(b.field);
-        RecordBox def(field, QString::fromUtf8(b.label), QString(), b.upper);
+        RecordBox def(field, QString::fromUtf8(b.label), QString::fromLatin1(b.mask), b.upper);
         def.box = QString::fromLatin1(b.box);
-        QLineEdit *edit = addTextBox(def);
-        if (field == u"fone" || field == u"fax")
-            edit->installEventFilter(this); // after the window's own filter: runs first
+        addTextBox(def);
+        if (field == u"fantasia")
+            addTypeList();
     }
-    keyBox()->installEventFilter(this);
 
-    // The type of taxpayer number: a list bound by hand, so that no choice stores a blank.
-    tipo_ = new QComboBox(editPage());
-    tipo_->setObjectName(QStringLiteral("Ttipo"));
-    tipo_->addItem(QStringLiteral("1- CNPJ"), QStringLiteral("1"));
-    tipo_->addItem(QStringLiteral("2- CEI"), QStringLiteral("2"));
-    tipo_->setCurrentIndex(-1);
-    auto *tipoLabel = new QLabel(QStringLiteral("Tipo de Inscrição"), editPage());
-    addEditRow(tipoLabel, tipo_);
-    form().bind({QStringLiteral("tipoinscr"), tipo_, [this]() -> QVariant { return tipo_->currentData().toString(); },
-                 [this](const QVariant &v) { tipo_->setCurrentIndex(tipo_->findData(v.toString())); },
-                 [this](bool e) { tipo_->setEnabled(e); }});
+    // The code and the phones are aligned as they are stored; the boxes keep what was typed,
+    // so an empty box stays empty and open to typing.
+    const auto aligned = [this](const char *field, QString (*align)(const QString &)) {
+        fat::ui::FieldBinding *b = form().find(QString::fromLatin1(field));
+        const auto typed = b->read;
+        b->read = [typed, align]() -> QVariant {
+            const QString t = typed().toString();
+            return t.trimmed().isEmpty() ? QString() : align(t);
+        };
+    };
+    aligned("numero", &CompanyRules::alignCode);
+    aligned("fone", &CompanyRules::alignPhone);
+    aligned("fax", &CompanyRules::alignPhone);
 
     // The pages of the sibling systems are shown, never entered here.
     for (const QString &caption : {QStringLiteral("&Contabilide"), QStringLiteral("&Folha de pagamento")}) {
@@ -119,10 +130,6 @@ Empresa::Empresa(QWidget *parent) : TelaCadastro(empresaSpec(), parent)
         l->addWidget(search_);
     }
     connect(search_, &QLineEdit::textEdited, this, &Empresa::pesquisa);
-
-    // The code and the phones are aligned before a save reads them.
-    if (QPushButton *save = button(QStringLiteral("IncluirSalvar")))
-        connect(save, &QPushButton::pressed, this, &Empresa::alignBoxes);
 }
 
 QLineEdit *Empresa::box(const QString &name) const
@@ -130,25 +137,44 @@ QLineEdit *Empresa::box(const QString &name) const
     return findChild<QLineEdit *>(name);
 }
 
-void Empresa::alignBoxes()
+void Empresa::addTypeList()
 {
-    if (browsing())
-        return;
-    keyBox()->setText(CompanyRules::alignCode(keyBox()->text()));
-    for (const char *name : {"Tfone", "Tfax"})
-        if (QLineEdit *b = box(QString::fromLatin1(name)))
-            b->setText(CompanyRules::alignPhone(b->text()));
+    // The type of taxpayer number: a list bound by hand, so that no choice stores a blank.
+    // It stays enabled while browsing: entering it starts the edit like the boxes.
+    tipo_ = new QComboBox(editPage());
+    tipo_->setObjectName(QStringLiteral("Ttipo"));
+    tipo_->addItem(QStringLiteral("1- CNPJ"), QStringLiteral("1"));
+    tipo_->addItem(QStringLiteral("2- CEI"), QStringLiteral("2"));
+    tipo_->setCurrentIndex(-1);
+    auto *tipoLabel = new QLabel(QStringLiteral("Tipo de Inscrição"), editPage());
+    tipoLabel->setBuddy(tipo_);
+    addEditRow(tipoLabel, tipo_);
+    form().bind({QStringLiteral("tipoinscr"), tipo_, [this]() -> QVariant { return tipo_->currentData().toString(); },
+                 [this](const QVariant &v) { tipo_->setCurrentIndex(tipo_->findData(v.toString())); },
+                 [](bool) {}});
+    tipo_->installEventFilter(this);
+    // A choice made while browsing (no edit could start) is not kept.
+    connect(tipo_, &QComboBox::activated, this, [this](int) {
+        if (browsing())
+            atua_tipo();
+    });
 }
 
 bool Empresa::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && !browsing()) {
-        if (watched == keyBox())
-            keyBox()->setText(CompanyRules::alignCode(keyBox()->text()));
-        else if (auto *b = qobject_cast<QLineEdit *>(watched); b && (b->objectName() == u"Tfone" || b->objectName() == u"Tfax"))
-            b->setText(CompanyRules::alignPhone(b->text()));
+    if (watched == tipo_ && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        if (!browsing())
+            tipo_->setCurrentIndex(-1); // tipoinscr becomes blank
+        return true;
     }
     return TelaCadastro::eventFilter(watched, event);
+}
+
+void Empresa::stateChanged()
+{
+    button(QStringLiteral("Primeiro"))->setToolTip(QStringLiteral("Primeira Empresa"));
+    button(QStringLiteral("Ultimo"))->setToolTip(QStringLiteral("Ultima Empresa"));
 }
 
 void Empresa::showEvent(QShowEvent *event)
@@ -208,7 +234,6 @@ void Empresa::pesquisa(const QString &text)
 
 bool Empresa::presalva()
 {
-    alignBoxes();
     Row typed;
     form().collect(typed);
     const QString code = CompanyRules::alignCode(typed.text(QStringLiteral("numero")));

@@ -29,10 +29,11 @@ protected:
                                         SaveKind kind) override;
     fat::data::WriteResult deleteRelated(const fat::data::Row &row) override;
     void showEvent(QShowEvent *event) override;
+    void stateChanged() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void alignBoxes();
+    void addTypeList();
     void atua_tipo();
 
     QLineEdit *search_ = nullptr;

@@ -116,7 +116,7 @@ bool ParameterRecord::beginEdit()
     return true;
 }
 
-WriteResult ParameterRecord::save()
+WriteResult ParameterRecord::save(const std::function<WriteResult()> &alsoInTransaction)
 {
     WriteResult result;
     {
@@ -148,6 +148,8 @@ WriteResult ParameterRecord::save()
                 result = parametr.update(own);
             }
         }
+        if (result.ok() && alsoInTransaction)
+            result = alsoInTransaction();
         if (result.ok() && !tx.commit())
             result = WriteResult::refused(WriteResult::Kind::Other, tx.error());
     }

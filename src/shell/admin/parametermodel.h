@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace fat::data {
 class Database;
@@ -69,7 +70,9 @@ public:
     // Writes the changed fields of both records in one transaction (alinhamat before the
     // realignment that the caller runs next). On success the edit ends and the lock is
     // released; on refusal nothing is written, the edit goes on and the result says why.
-    fat::data::WriteResult save();
+    // `alsoInTransaction` runs after the writes, in the same transaction: when it refuses,
+    // nothing of the save is kept either.
+    fat::data::WriteResult save(const std::function<fat::data::WriteResult()> &alsoInTransaction = {});
     // Drops the changes, ends the edit and releases the lock.
     void cancel();
 

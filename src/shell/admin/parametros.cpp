@@ -2,12 +2,14 @@
 
 #include "core/decimal.h"
 #include "data/database.h"
+#include "data/refreshtimer.h"
 #include "shell/admin/realignment.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,6 +34,8 @@ Parametros::Parametros(QWidget *parent)
     : ConfigRecordWindow(QStringLiteral("parametr"), ParametrTable, u'S', false, parent)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // However it was opened (the tools toolbar disables both bars), closing gives both back.
+    setEnablesOnClose(fat::ui::Target::MenuBar | fat::ui::Target::MainToolbar);
     record_ = std::make_unique<ParameterRecord>(db());
     siblings_ = SiblingAvailability::of(db());
 
@@ -101,10 +105,20 @@ Parametros::Parametros(QWidget *parent)
     addText(integ, QStringLiteral("Tcomprime"), QStringLiteral("comptexto"), QStringLiteral("Compressão de textos"),
             false, 0);
 
-    for (QWidget *page : {calc, num, integ})
-        static_cast<QVBoxLayout *>(page->layout())->addStretch();
+    for (QWidget *page : {calc, num, integ}) {
+        auto *grid = static_cast<QGridLayout *>(page->layout());
+        grid->setRowStretch(nextRow(page), 1);
+        grid->setColumnStretch(2, 1);
+    }
     applySiblings();
     showValues();
+    // Another station's save shows while this one only looks.
+    connect(&fat::data::RefreshTimer::instance(), &fat::data::RefreshTimer::refresh, this, [this] {
+        if (!alterando() && !record_->editing()) {
+            record_->reload();
+            showValues();
+        }
+    });
 }
 
 Parametros::~Parametros() = default;
@@ -127,9 +141,24 @@ QLineEdit *Parametros::textBox(const QString &name) const
 QWidget *Parametros::addPage(const QString &caption)
 {
     auto *page = new QWidget(pages_);
-    new QVBoxLayout(page);
+    // One grid per page: labels in the first column, every box at the same left edge.
+    new QGridLayout(page);
     pages_->addTab(page, caption);
     return page;
+}
+
+int Parametros::nextRow(QWidget *page)
+{
+    return rows_[page]++;
+}
+
+void Parametros::addRow(QWidget *page, QWidget *label, QWidget *control)
+{
+    auto *grid = static_cast<QGridLayout *>(page->layout());
+    const int row = nextRow(page);
+    if (label)
+        grid->addWidget(label, row, 0);
+    grid->addWidget(control, row, 1, Qt::AlignLeft);
 }
 
 void Parametros::addHeading(QWidget *page, const QString &text)
@@ -138,16 +167,14 @@ void Parametros::addHeading(QWidget *page, const QString &text)
     QFont f = heading->font();
     f.setBold(true);
     heading->setFont(f);
-    page->layout()->addWidget(heading);
+    static_cast<QGridLayout *>(page->layout())->addWidget(heading, nextRow(page), 0, 1, 3);
 }
 
 QButtonGroup *Parametros::addOptions(QWidget *page, const QString &name, const QString &field, const QString &label,
                                      const QStringList &captions)
 {
-    auto *row = new QHBoxLayout;
     auto *caption = new QLabel(label, page);
     caption->setObjectName(u'L' + name);
-    row->addWidget(caption);
     auto *frame = new QGroupBox(page);
     frame->setObjectName(name);
     auto *frameLayout = new QHBoxLayout(frame);
@@ -160,9 +187,7 @@ QButtonGroup *Parametros::addOptions(QWidget *page, const QString &name, const Q
         frameLayout->addWidget(option);
         watch(option);
     }
-    row->addWidget(frame);
-    row->addStretch();
-    static_cast<QVBoxLayout *>(page->layout())->addLayout(row);
+    addRow(page, caption, frame);
     groups_.insert(name, group);
     groupField_.insert(name, field);
     groupLabels_.insert(name, caption);
@@ -179,7 +204,7 @@ QCheckBox *Parametros::addCheck(QWidget *page, const QString &name, const QStrin
 {
     auto *box = new QCheckBox(caption, page);
     box->setObjectName(name);
-    page->layout()->addWidget(box);
+    addRow(page, nullptr, box);
     watch(box); // first: the edit starts before the change is recorded
     connect(box, &QCheckBox::clicked, this, [this, field](bool on) { changed(field, on); });
     checks_.insert(field, box);
@@ -189,16 +214,12 @@ QCheckBox *Parametros::addCheck(QWidget *page, const QString &name, const QStrin
 QSpinBox *Parametros::addSpinner(QWidget *page, const QString &name, const QString &field, const QString &label,
                                  int min, int max)
 {
-    auto *row = new QHBoxLayout;
     auto *caption = new QLabel(label, page);
     auto *box = new QSpinBox(page);
     box->setObjectName(name);
     box->setRange(min, max);
     caption->setBuddy(box);
-    row->addWidget(caption);
-    row->addWidget(box);
-    row->addStretch();
-    static_cast<QVBoxLayout *>(page->layout())->addLayout(row);
+    addRow(page, caption, box);
     watch(box);
     connect(box, &QSpinBox::valueChanged, this,
             [this, field](int v) { changed(field, QVariant::fromValue(fat::Decimal(v))); });
@@ -209,7 +230,6 @@ QSpinBox *Parametros::addSpinner(QWidget *page, const QString &name, const QStri
 QLineEdit *Parametros::addText(QWidget *page, const QString &name, const QString &field, const QString &label,
                                bool number, int length)
 {
-    auto *row = new QHBoxLayout;
     auto *caption = new QLabel(label, page);
     auto *box = new QLineEdit(page);
     box->setObjectName(name);
@@ -218,9 +238,16 @@ QLineEdit *Parametros::addText(QWidget *page, const QString &name, const QString
         box->setMaxLength(length);
     if (number)
         box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), box));
-    row->addWidget(caption);
-    row->addWidget(box);
-    static_cast<QVBoxLayout *>(page->layout())->addLayout(row);
+    if (length > 0) // as wide as what it takes, the comment text the rest of the row
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(length + 2, u'0')));
+    if (length > 0) {
+        addRow(page, caption, box);
+    } else { // free text: to the page's right edge
+        auto *grid = static_cast<QGridLayout *>(page->layout());
+        const int row = nextRow(page);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(box, row, 1, 1, 2);
+    }
     watch(box);
     connect(box, &QLineEdit::textEdited, this, [this, field, number](const QString &text) {
         if (number)
@@ -324,14 +351,29 @@ bool Parametros::editStarting(const Row &, bool)
 
 WriteResult Parametros::commit(Row &)
 {
-    return record_->save();
+    // The recorded alignment and the stored codes never disagree: a refused realignment
+    // keeps the old alignment too.
+    // The recorded alignment and the stored codes never disagree: a new alignment whose
+    // realignment is refused is not kept either. With the alignment unchanged, the other
+    // settings are kept and the refusal is reported after the save.
+    const bool newAlignment = record_->changedFields().contains(QStringLiteral("alinhamat"));
+    realignRefusal_.clear();
+    return record_->save([this, newAlignment]() -> WriteResult {
+        const RealignResult result = ItemCodeRealigner(db()).run();
+        if (result.ok)
+            return {};
+        if (!newAlignment) {
+            realignRefusal_ = ItemCodeRealigner::message(result);
+            return {};
+        }
+        return WriteResult::refused(WriteResult::Kind::Other, ItemCodeRealigner::message(result));
+    });
 }
 
 void Parametros::saved(const Row &)
 {
-    const RealignResult result = ItemCodeRealigner(db()).run();
-    if (!result.ok)
-        fat::ui::messages().message(this, QStringLiteral("ATENÇÃO !!!"), ItemCodeRealigner::message(result),
+    if (!realignRefusal_.isEmpty())
+        fat::ui::messages().message(this, QStringLiteral("ATENÇÃO !!!"), realignRefusal_,
                                     fat::ui::Messages::Icon::Critical);
     fat::ui::Session::instance().reloadParameters();
     showValues();

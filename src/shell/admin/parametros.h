@@ -52,6 +52,9 @@ private:
     QLineEdit *addText(QWidget *page, const QString &name, const QString &field, const QString &label, bool number,
                        int length);
     void addHeading(QWidget *page, const QString &text);
+    int nextRow(QWidget *page);
+    // A row of the page's grid: the label (or none) in the first column, the control in the second.
+    void addRow(QWidget *page, QWidget *label, QWidget *control);
     // A control changed by the user: recorded while editing, put back otherwise.
     void changed(const QString &field, const QVariant &value);
     void showValues();
@@ -67,6 +70,8 @@ private:
     QHash<QString, QLineEdit *> numbers_;        // by field
     QHash<QString, QLineEdit *> texts_;          // by field
     QHash<QString, QLabel *> groupLabels_;       // by group name
+    QHash<QWidget *, int> rows_;                 // next free grid row, by page
+    QString realignRefusal_; // a refused realignment of an unchanged alignment, reported after the save
     bool showing_ = false;
     bool shownOnce_ = false;
 };

@@ -3,6 +3,7 @@
 #include "core/criptografia.h"
 #include "data/database.h"
 #include "data/lockmanager.h"
+#include "data/refreshtimer.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace fat::admin {
@@ -33,6 +35,7 @@ QLineEdit *secretBox(QWidget *parent, const QString &name)
     box->setObjectName(name);
     box->setMaxLength(15);
     box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*", as at the login
     return box;
 }
 } // namespace
@@ -71,6 +74,7 @@ Psenhas::Psenhas(QWidget *parent)
     newLogin_->setObjectName(QStringLiteral("Tnovo"));
     newLogin_->setMaxLength(15);
     newLogin_->hide();
+    newLogin_->installEventFilter(this);
     fields->addWidget(userLabel, 0, 0);
     fields->addWidget(user_, 0, 1);
     fields->addWidget(newLogin_, 0, 1);
@@ -78,7 +82,9 @@ Psenhas::Psenhas(QWidget *parent)
     password_ = secretBox(page, QStringLiteral("Tsenha"));
     fields->addWidget(new QLabel(QStringLiteral("Senha"), page), 1, 0);
     fields->addWidget(password_, 1, 1);
+    password_->installEventFilter(this);
     confirmation_ = secretBox(page, QStringLiteral("Tconfirma"));
+    confirmation_->installEventFilter(this);
     confirmationLabel_ = new QLabel(QStringLiteral("Confima Senha"), page);
     confirmationLabel_->setObjectName(QStringLiteral("Lconfirma"));
     fields->addWidget(confirmationLabel_, 2, 0);
@@ -133,6 +139,16 @@ Psenhas::Psenhas(QWidget *parent)
     connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &Psenhas::primeiro);
     connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &Psenhas::ultimo);
     connect(button(QStringLiteral("Final")), &QPushButton::clicked, this, &Psenhas::final);
+    // Other stations' users show while browsing, as in every list.
+    connect(&fat::data::RefreshTimer::instance(), &fat::data::RefreshTimer::refresh, this, [this] {
+        if (opened_ && browsing() && isVisible()) {
+            const UserRecord *u = current();
+            reload(u ? u->id : 0);
+            showCurrent();
+            troca_figura();
+            abilita_campos();
+        }
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(page);
@@ -260,6 +276,9 @@ void Psenhas::abilita_campos()
 
 bool Psenhas::eventFilter(QObject *watched, QEvent *event)
 {
+    // The new login and the passwords are typed over whole.
+    if (event->type() == QEvent::FocusIn && (watched == newLogin_ || watched == password_ || watched == confirmation_))
+        QTimer::singleShot(0, static_cast<QLineEdit *>(watched), &QLineEdit::selectAll);
     if (watched == master_ && event->type() == QEvent::FocusOut && !browsing() && master_->isChecked()) {
         UserRights r = typedRights();
         r.applyMaster(true);
@@ -406,7 +425,13 @@ void Psenhas::endChange()
 void Psenhas::remove()
 {
     const UserRecord *u = current();
-    if (!u || !UserRules::canDelete(actor(), u->target()) || !lockCurrent())
+    if (!u || !UserRules::canDelete(actor(), u->target()))
+        return;
+    if (store_.isLastMaster(u->id)) {
+        messages().notice(this, NoticeLastMaster, 10);
+        return;
+    }
+    if (!lockCurrent())
         return;
     const qint64 id = u->id;
     const QString q = QStringLiteral("Confirma exclusão - Usuário: ") + user_->text();

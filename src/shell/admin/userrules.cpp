@@ -71,6 +71,11 @@ void UserRights::applyMaster(bool masterTicked)
         set(f, true);
 }
 
+bool isBlankPassword(const QString &password)
+{
+    return password.trimmed().isEmpty();
+}
+
 QString storedLogin(const QString &typed)
 {
     return typed.trimmed();
@@ -94,7 +99,7 @@ QList<CheckMessage> presalvaUsuario(const UserSaveInput &input, const QList<Stor
             }
         }
     }
-    if (input.password.trimmed().isEmpty())
+    if (isBlankPassword(input.password))
         out.append({AttentionDots, QStringLiteral("Senha - não informada.")});
     if (input.confirmation != input.password)
         out.append({AttentionDots, QStringLiteral("Senha de confimação diferente")});

@@ -69,6 +69,13 @@ struct UserRights
     bool operator==(const UserRights &) const = default;
 };
 
+// A password of nothing but blanks is no password, for the users window and the first master alike.
+bool isBlankPassword(const QString &password);
+
+// The timed notice of a delete refused because no other master would remain.
+inline const QString NoticeLastMaster =
+    QStringLiteral("Usuário é o único Senha Master: não pode ser excluído.");
+
 // The form in which a typed login is stored and compared for duplicates: blanks at both ends
 // dropped. The login dialog strips only trailing blanks, so a name typed with leading blanks
 // is another name there.

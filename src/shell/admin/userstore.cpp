@@ -4,6 +4,7 @@
 #include "core/password.h"
 #include "core/text.h"
 #include "data/database.h"
+#include "data/transaction.h"
 
 #include <algorithm>
 
@@ -81,6 +82,8 @@ std::optional<UserRecord> UserStore::byId(qint64 id) const
 WriteResult UserStore::insertRow(const QString &login, const QString &password, bool suporte, bool smaster,
                                  const UserRights &rights, qint64 *newId)
 {
+    if (isBlankPassword(password))
+        return WriteResult::refused(WriteResult::Kind::InsertRefused, QStringLiteral("Senha - não informada."));
     const QString hash = fat::hashPassword(password);
     if (hash.isEmpty())
         return WriteResult::refused(WriteResult::Kind::Other, QStringLiteral("password hash failed"));
@@ -113,6 +116,8 @@ WriteResult UserStore::update(const UserActor &actor, qint64 id, const QString &
     const QString refusal = UserRules::editRefusal(actor, stored->target());
     if (!refusal.isEmpty())
         return WriteResult::refused(WriteResult::Kind::UpdateRefused, refusal);
+    if (isBlankPassword(password))
+        return WriteResult::refused(WriteResult::Kind::UpdateRefused, QStringLiteral("Senha - não informada."));
     const QString hash = fat::hashPassword(password);
     if (hash.isEmpty())
         return WriteResult::refused(WriteResult::Kind::Other, QStringLiteral("password hash failed"));
@@ -131,7 +136,29 @@ WriteResult UserStore::remove(const UserActor &actor, qint64 id)
         return WriteResult::refused(WriteResult::Kind::DeleteRefused, QStringLiteral("no such user"));
     if (!UserRules::canDelete(actor, stored->target()))
         return WriteResult::refused(WriteResult::Kind::DeleteRefused, NoticeNotOthers);
-    return Table(db_, SenhasTable).remove(id);
+    // Checked and deleted in one transaction, so two stations cannot each delete one of the
+    // last two masters.
+    fat::data::Transaction tx(db_);
+    if (isLastMaster(id))
+        return WriteResult::refused(WriteResult::Kind::Other, NoticeLastMaster);
+    WriteResult r = Table(db_, SenhasTable).remove(id);
+    if (r.ok() && !tx.commit())
+        r = WriteResult::refused(WriteResult::Kind::Other, tx.error());
+    return r;
+}
+
+bool UserStore::isLastMaster(qint64 id) const
+{
+    const auto stored = byId(id);
+    if (!stored || !stored->smaster || stored->suporte)
+        return false;
+    const qint64 others = Table(db_, SenhasTable)
+                              .count(fat::data::Filter()
+                                         .equal(QStringLiteral("smaster"), true)
+                                         .equal(QStringLiteral("suporte"), false)
+                                         .add(QStringLiteral("id"), fat::data::Filter::Op::NotEqual,
+                                              QVariant::fromValue<qlonglong>(id)));
+    return others == 0;
 }
 
 WriteResult UserStore::includeSupport(const QString &login, const QString &password)

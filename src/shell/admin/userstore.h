@@ -49,7 +49,10 @@ public:
     // A new password, and for masters the master flag and rights.
     fat::data::WriteResult update(const UserActor &actor, qint64 id, const QString &password, bool smaster,
                                   const UserRights &rights);
+    // Refused (NoticeLastMaster) for the last master who is not a maker-support user.
     fat::data::WriteResult remove(const UserActor &actor, qint64 id);
+    // Whether deleting this user would leave no master that is not a maker-support user.
+    bool isLastMaster(qint64 id) const;
 
     // Maintenance: a maker-support user (support and master, every right).
     fat::data::WriteResult includeSupport(const QString &login, const QString &password);
