@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/dictionary.h"
+#include "data/schema.h"
 #include "data/table.h"
 #include "data/tables/tables.h"
 #include "data/transaction.h"
@@ -413,6 +414,27 @@ private slots:
         QVERIFY(parentTable.byId(p.id()).has_value());
         QVERIFY(store.remove(InvoiceKey::of(inv.nota)).ok());
         QVERIFY(parentTable.remove(p.id()).ok());
+    }
+
+    // An installation whose invoices lack a holding field (an upgrade still to come) lets the
+    // standard messages go rather than failing on the missing field.
+    void missingHoldingFieldHoldsNothing()
+    {
+        FAT_BACKEND(inst);
+        install(inst);
+        Table mensagem = inst.db().table(QStringLiteral("fatura.mensagem"));
+        Row held = row({{"codigo", decv("4")}});
+        Row free = row({{"codigo", decv("5")}});
+        QVERIFY(mensagem.insert(held).ok());
+        QVERIFY(mensagem.insert(free).ok());
+        Invoice inv = invoice("1", Saida, {});
+        inv.nota.mensage2 = 4;
+        inv.nota.mensage4 = 5;
+        QVERIFY(InvoiceStore(inst.db()).save(inv).ok());
+        Schema(inst.db()).dropField(QStringLiteral("fatura.nota"), QStringLiteral("mensage4"));
+        QCOMPARE(inst.db().table(QStringLiteral("fatura.mensagem")).remove(held.id()).kind, WriteResult::Kind::DeleteRefused);
+        const WriteResult w = inst.db().table(QStringLiteral("fatura.mensagem")).remove(free.id());
+        QVERIFY2(w.ok(), qPrintable(w.detail));
     }
 
     // Another workstation sees an invoice whole or not at all: nothing while the save's
