@@ -470,6 +470,46 @@ private slots:
         QCOMPARE(countRows(inst.db(), "fatura.compnota", key), 0);
     }
 
+    // A recompute goes from the model to the engine and back without a field being lost,
+    // and what it writes is stored as computed.
+    void engineResultIsStoredAsComputed()
+    {
+        FAT_BACKEND(inst);
+        install(inst);
+        TaxLookups lk;
+        lk.addUnidade({QStringLiteral("UN"), 1});
+        lk.addTributac({QStringLiteral("T"), u'1', u'1', Decimal(), false, false});
+        lk.addMaterial({QStringLiteral("A"), QStringLiteral("T"), dec("18")});
+        lk.natopera = NatoperaRow{5102, QStringLiteral("T")};
+        lk.cliente = ClienteRow{QStringLiteral("SP")};
+        ParametrFields par;
+        par.calc_icms = u'M';
+        par.codtrib = u'M';
+
+        Invoice inv = invoice("12", Saida, {line("A", "3", "0.333333", "0"), line("A", "7", "1.234567", "0")});
+        for (Compnota &l : inv.lines)
+            l.unid = QStringLiteral("UN");
+        inv.nota.nato = 5102;
+        inv.nota.observa = QStringLiteral("fica");
+        const TaxResult r = TaxEngine(par, TaxOptions::outgoing()).compute(inv.nota, taxLines(inv.lines), lk, Decimal());
+        QCOMPARE(r.countedLines, 2);
+        applyTaxResult(r, inv.nota, inv.lines);
+        QCOMPARE(inv.nota.observa, QStringLiteral("fica"));
+        QCOMPARE(inv.lines[1].nomeitem, QStringLiteral("Material A"));
+
+        InvoiceStore store(inst.db());
+        QVERIFY(store.save(inv).ok());
+        const Invoice back = *store.load(InvoiceKey::of(inv.nota));
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(back.lines[i].ptotal.toString(3), r.lines[i].ptotal.toString(3));
+            QCOMPARE(back.lines[i].icms.toString(2), r.lines[i].icms.toString(2));
+        }
+        QCOMPARE(back.lines[1].ptotal.toString(3), QStringLiteral("8.642"));
+        QCOMPARE(back.nota.totprod.toString(2), r.nota.totprod.toString(2));
+        QCOMPARE(back.nota.toticms.toString(2), r.nota.toticms.toString(2));
+        QCOMPARE(back.nota.totnota.toString(2), r.nota.totnota.toString(2));
+    }
+
     // The work list has the form's number of item lines; a blank code is an empty slot.
     void itemListFollowsTheForm()
     {
