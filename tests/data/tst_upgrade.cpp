@@ -170,6 +170,8 @@ private slots:
     void olderLayoutReachesCurrent();
     void blankAlignmentStartsLeft_data() { upgradetest::backendRows(); }
     void blankAlignmentStartsLeft();
+    void repeatedNumbersLeaveTheIndexForLater_data() { upgradetest::backendRows(); }
+    void repeatedNumbersLeaveTheIndexForLater();
     void lockedTableIsLeftForLater_data();
     void lockedTableIsLeftForLater();
 
@@ -296,6 +298,34 @@ void TstUpgrade::blankAlignmentStartsLeft()
     runSchemaUpgrade(db);
     QCOMPARE(db.table(QStringLiteral("geral.parcomum")).first()->text(QStringLiteral("alinhamat")),
              QStringLiteral("E"));
+}
+
+// Two outgoing invoices of one company with one number, stored before the table refused
+// them: the unique index waits, reported, until one of them is mended; nothing else waits.
+void TstUpgrade::repeatedNumbersLeaveTheIndexForLater()
+{
+    QFETCH(bool, postgres);
+    upgradetest::TempInstallation inst;
+    UPGRADETEST_INSTALL(inst, postgres);
+    Database db(inst.installation());
+    makeOldLayout(db);
+    Row twice;
+    twice.set(QStringLiteral("empr"), QStringLiteral("  1"));
+    twice.set(QStringLiteral("nota"), QStringLiteral("         8"));
+    twice.set(QStringLiteral("entsaida"), QStringLiteral("S"));
+    QVERIFY(db.table(QStringLiteral("fatura.nota")).insert(twice).ok());
+
+    const UpgradeSummary first = runSchemaUpgrade(db);
+    for (const UpgradeStepResult &r : first.steps)
+        QVERIFY2(r.outcome == (r.step == 20 ? Outcome::Failed : Outcome::Changed), qPrintable(QString::number(r.step)));
+    QVERIFY2(first.step(20)->detail.contains(QStringLiteral("nota 8 (S) da empresa 1")), qPrintable(first.step(20)->detail));
+    QCOMPARE(messages_.shown.size(), 1);
+    QVERIFY(db.dictionary().require(QStringLiteral("fatura.nota")).field(QStringLiteral("origem")));
+
+    QVERIFY(db.table(QStringLiteral("fatura.nota")).remove(twice.id()).ok());
+    const UpgradeSummary next = runSchemaUpgrade(db);
+    QCOMPARE(next.step(20)->outcome, Outcome::Changed);
+    QCOMPARE(next.changes(), QStringList{QStringLiteral("fatura.nota: index notadir built")});
 }
 
 void TstUpgrade::lockedTableIsLeftForLater_data()
