@@ -164,7 +164,8 @@ public:
     // in one transaction. The lines take the header's company, direction and number. Refused:
     // nothing is written and `invoice` is as it was.
     data::WriteResult save(Invoice &invoice, Lines lines = Lines::Replace);
-    // Deletes the lines, runs the delete steps and deletes the header, in one transaction.
+    // Deletes the lines, runs the delete steps (given the invoice as it was, lines included)
+    // and deletes the header, in one transaction.
     data::WriteResult remove(const InvoiceKey &key);
 
     static data::Row toRow(const Nota &nota);
