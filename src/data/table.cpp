@@ -353,6 +353,12 @@ WriteResult Table::checkDeleteRules(const Row &row) const
         const auto [childDb, childName] = splitQualified(child);
         if (!db_.hasDatabase(childDb) || !db_.dictionary().contains(child))
             continue; // a holder that is not installed holds nothing
+        const TableDef &holder = db_.dictionary().require(child);
+        bool installed = true;
+        for (const QString &f : rule.fields)
+            installed = installed && holder.field(f);
+        if (!installed)
+            continue; // nor one whose field the upgrade has not added yet
         QStringList parts;
         QVariantList binds;
         for (int i = 0; i < rule.fields.size(); ++i) {

@@ -6,9 +6,11 @@
 #include "data/lockmanager.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "data/tables/tables.h"
 #include "data/transaction.h"
 #include "ui/messages.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace fat::data {
@@ -261,8 +263,132 @@ private:
         out << adding(16, "fatura.parametr", M, {number("numeroclie", 6)});
         out << comissioStep(17);
         out << adding(18, "geral.clientes", S, {number("descmax", 6, 2), number("descmini", 6, 2)});
-        out << missingTablesStep(19);
+        // Invoices: the whole header, one number per company and direction, line values with
+        // three decimals, lines that know their invoice's direction.
+        out << declaredFields(19, "fatura.nota", M);
+        out << notaDirectionStep(20);
+        out << ptotalStep(21);
+        out << adding(22, "fatura.compnota", M, {text("entsaida", 1)},
+                      [this](QStringList &c) { fillLineDirections(c); });
+        out << creating(23, "fatura.partnota", {});
+        out << deleteRulesStep(24);
+        out << missingTablesStep(25);
         return out;
+    }
+
+    // Adds the declared fields that the installed table lacks, at its end.
+    Step declaredFields(int n, const char *table, OnRefusal onRefusal)
+    {
+        const QString t = QString::fromLatin1(table);
+        const auto fields = [t] { return Dictionary::builtin().require(t).fields; };
+        return {n, t, onRefusal, [this, t] { return declared(t) && hasTable(t); },
+                [this, t, fields] { return missing(t, fields()).isEmpty(); },
+                [this, t, fields](QStringList &c) { add(t, fields(), c); }};
+    }
+
+    // Two invoices of one company and direction with one number cannot be told apart: the
+    // unique index makes the table refuse them. Repeated numbers already stored are left for
+    // the user to mend; the step then fails and is tried again at the next start.
+    Step notaDirectionStep(int n)
+    {
+        const QString t = QStringLiteral("fatura.nota");
+        return {n, t, OnRefusal::Message, [this, t] { return declared(t) && hasTable(t); },
+                [this, t] { return hasIndex(t, tables::NotaDirectionIndex); },
+                [this, t](QStringList &c) {
+                    QSqlQuery q = db_.exec(QStringLiteral("SELECT empr, entsaida, nota FROM fatura.nota GROUP BY "
+                                                          "empr, entsaida, nota HAVING COUNT(*) > 1"));
+                    if (q.next())
+                        throw DataError(QStringLiteral("%1: a nota %2 (%3) da empresa %4 está repetida")
+                                            .arg(t, q.value(2).toString().trimmed(), q.value(1).toString(),
+                                                 q.value(0).toString().trimmed()));
+                    for (const IndexDef &i : Dictionary::builtin().require(t).indexes)
+                        if (i.name == tables::NotaDirectionIndex)
+                            schema_.createIndex(t, i);
+                    c << QStringLiteral("%1: index %2 built").arg(t, tables::NotaDirectionIndex);
+                }};
+    }
+
+    // A line value keeps three decimals and one more place, so that every stored value still
+    // fits; the values are rescaled, none rounded.
+    Step ptotalStep(int n)
+    {
+        const QString t = QStringLiteral("fatura.compnota");
+        const QString f = QStringLiteral("ptotal");
+        return {n, t, OnRefusal::Message, [this, t, f] { return hasTable(t) && schema_.field(t, f).has_value(); },
+                [this, t, f] {
+                    const std::optional<FieldDef> installed = schema_.field(t, f);
+                    return installed->type != FieldType::Numeric
+                        || (installed->decimals >= 3 && installed->width >= 15);
+                },
+                [this, t, f](QStringList &c) {
+                    const FieldDef installed = *schema_.field(t, f);
+                    const int decimals = std::max(installed.decimals, 3);
+                    const int width = std::max(installed.width + decimals - installed.decimals, 15);
+                    schema_.alterField(t, f, {f, FieldType::Numeric, width, decimals});
+                    c << QStringLiteral("%1: %2 set to 3 decimals").arg(t, f);
+                }};
+    }
+
+    // Lines stored before they carried the direction take their invoice's: incoming when
+    // only an incoming invoice of the company has that number, outgoing otherwise.
+    void fillLineDirections(QStringList &changes)
+    {
+        if (!hasTable(QStringLiteral("fatura.nota")) || !schema_.fieldExists(QStringLiteral("fatura.nota"), QStringLiteral("entsaida")))
+            return;
+        const QString header = QStringLiteral("SELECT 1 FROM fatura.nota n WHERE n.empr = compnota.empr AND "
+                                              "n.nota = compnota.nota AND n.entsaida = ?");
+        db_.exec(QStringLiteral("UPDATE fatura.compnota SET entsaida = ? WHERE entsaida = ? AND EXISTS (%1) "
+                                "AND NOT EXISTS (%1)")
+                     .arg(header),
+                 {QStringLiteral("E"), QString(QStringLiteral("")), QStringLiteral("E"), QStringLiteral("S")});
+        db_.exec(QStringLiteral("UPDATE fatura.compnota SET entsaida = ? WHERE entsaida = ?"),
+                 {QStringLiteral("S"), QString(QStringLiteral(""))});
+        changes << QStringLiteral("fatura.compnota: entsaida taken from the invoices");
+    }
+
+    static bool sameRules(const QList<DeleteRule> &a, const QList<DeleteRule> &b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (int i = 0; i < a.size(); ++i)
+            if (a[i].table != b[i].table || a[i].fields != b[i].fields || a[i].parentFields != b[i].parentFields)
+                return false;
+        return true;
+    }
+    // The delete rules of every installed table as declared; the rules are read by the
+    // program, not by the backend, so no table lock is needed.
+    QList<TableDef> ruleTables() const
+    {
+        QList<TableDef> out;
+        const Dictionary &builtin = Dictionary::builtin();
+        for (const QString &name : builtin.tableNames())
+            out << builtin.require(name);
+        if (!builtin.contains(tables::clientesTable().qualifiedName()))
+            out << tables::clientesTable();
+        return out;
+    }
+    QStringList staleRules() const
+    {
+        QStringList out;
+        for (const TableDef &t : ruleTables()) {
+            const TableDef *installed = db_.dictionary().table(t.qualifiedName());
+            if (installed && !sameRules(installed->deleteRules, t.deleteRules))
+                out << t.qualifiedName();
+        }
+        return out;
+    }
+    Step deleteRulesStep(int n)
+    {
+        return {n, QString(), OnRefusal::NoLock, [] { return true; }, [this] { return staleRules().isEmpty(); },
+                [this](QStringList &c) {
+                    const QList<TableDef> declaredTables = ruleTables();
+                    for (const QString &name : staleRules())
+                        for (const TableDef &t : declaredTables)
+                            if (t.qualifiedName() == name) {
+                                schema_.setDeleteRules(name, t.deleteRules);
+                                c << QStringLiteral("%1: delete rules as declared").arg(name);
+                            }
+                }};
     }
 
     // Last: every declared table of a present database that the installation still lacks
@@ -346,6 +472,17 @@ private:
                         c << QStringLiteral("%1: index login built").arg(t);
                     }
                 }};
+    }
+
+    bool hasIndex(const QString &table, const QString &index) const
+    {
+        const TableDef *def = db_.dictionary().table(table);
+        if (!def)
+            return false;
+        for (const IndexDef &i : def->indexes)
+            if (i.name == index)
+                return true;
+        return false;
     }
 
     bool hasLoginIndex(const QString &table) const

@@ -164,6 +164,8 @@ void TstTables::lookupRowInUseCannotBeDeleted_data()
         {"custos by nota", "geral.custos", {{"custo", "00001000000"}}, "fatura.nota",
          {{"empr", "  1"}, {"nota", "         7"}, {"custo", "00001000000"}}},
         {"tipomov by parinteg", "geral.tipomov", {{"tmov", "VEN"}}, "fatura.parinteg", {{"tmov", "VEN"}}},
+        {"mensagem by nota mensage3", "fatura.mensagem", {{"codigo", dec(4)}}, "fatura.nota",
+         {{"empr", "  1"}, {"nota", "         7"}, {"mensage3", dec(4)}}},
     };
     for (bool pg : {false, true})
         for (const Case &c : cases)

@@ -57,6 +57,12 @@ QList<TableDef> oldTables()
                {C("empr", 3), C("nota", 10), C("item", 15), N("qtde", 14, 3), N("punit", 14, 6), N("ptotal", 14, 2),
                 N("percdesc", 6, 2), N("valodesc", 14, 2), N("substrib", 4, 2), C("nomeitem", 60), C("unid", 3)},
                {QStringLiteral("empr"), QStringLiteral("nota")}, false);
+    // The invoice header as subsystem 1 knew it.
+    out << def(DbFatura, "nota",
+               {C("empr", 3), C("nota", 10), C("serie", 10), C("entsaida", 1), D("emissao"), N("clie", 6),
+                N("vend", 4), N("nato", 5), N("nato2", 5), N("transp", 3), C("ufplaca", 2), C("nped", 10),
+                C("custo", 11), N("totprod", 14, 2), N("totnota", 14, 2), N("baseicms", 14, 2), N("banc", 3)},
+               {QStringLiteral("empr"), QStringLiteral("nota")}, false);
     // ndias is sixth; the twelfth field (banc) happens to be 3 wide.
     out << def(DbFatura, "fichas",
                {C("empr", 3), C("ficha", 11), C("nota", 10), D("emissao"), D("vcto"), N("ndias", 2),
@@ -85,7 +91,8 @@ void makeOldLayout(Database &db, const QString &alinhamat = QStringLiteral("D"))
     Schema schema(db);
     // compedi was not declared yet: the installation lacks it.
     for (const char *t : {"fatura.comissao", "fatura.parinteg", "geral.parcomum", "fatura.compnota", "fatura.fichas",
-                          "fatura.duplicat", "fatura.pedidos", "fatura.parametr", "fatura.compedi"})
+                          "fatura.duplicat", "fatura.pedidos", "fatura.parametr", "fatura.compedi", "fatura.nota",
+                          "fatura.partnota"})
         if (schema.tableExists(QString::fromLatin1(t)))
             schema.dropTable(QString::fromLatin1(t));
     for (const TableDef &t : oldTables())
@@ -104,7 +111,14 @@ void makeOldLayout(Database &db, const QString &alinhamat = QStringLiteral("D"))
     insert("geral.clientes", {{"clie", dec("1")}, {"nome", "Cliente"}, {"bair", "Centro"}});
     insert("geral.comissio", {{"vend", dec("1")}, {"nome", "Agente"}});
     insert("fatura.compnota", {{"empr", "  1"}, {"nota", "         7"}, {"substrib", dec("1.5")},
-                               {"nomeitem", oldItemName}});
+                               {"nomeitem", oldItemName}, {"ptotal", dec("99999999999.99")}});
+    // Lines take their invoice's direction: 7 is only incoming, 8 both, 9 has no header.
+    insert("fatura.nota", {{"empr", "  1"}, {"nota", "         7"}, {"entsaida", "E"}});
+    insert("fatura.nota", {{"empr", "  1"}, {"nota", "         8"}, {"entsaida", "E"}});
+    insert("fatura.nota", {{"empr", "  1"}, {"nota", "         8"}, {"entsaida", "S"}});
+    insert("fatura.nota", {{"empr", "  2"}, {"nota", "         9"}, {"entsaida", "E"}});
+    insert("fatura.compnota", {{"empr", "  1"}, {"nota", "         8"}, {"ptotal", dec("0.07")}});
+    insert("fatura.compnota", {{"empr", "  1"}, {"nota", "         9"}});
     insert("fatura.fichas", {{"empr", "  1"}, {"ficha", "         7A"}, {"ndias", dec("30")}});
 }
 
@@ -158,6 +172,8 @@ private slots:
     void olderLayoutReachesCurrent();
     void blankAlignmentStartsLeft_data() { upgradetest::backendRows(); }
     void blankAlignmentStartsLeft();
+    void repeatedNumbersLeaveTheIndexForLater_data() { upgradetest::backendRows(); }
+    void repeatedNumbersLeaveTheIndexForLater();
     void lockedTableIsLeftForLater_data();
     void lockedTableIsLeftForLater();
 
@@ -173,7 +189,7 @@ void TstUpgrade::freshInstallationNeedsNothing()
     Database db(inst.installation());
 
     const UpgradeSummary s = runSchemaUpgrade(db);
-    QCOMPARE(s.steps.size(), 19);
+    QCOMPARE(s.steps.size(), 25);
     QCOMPARE(s.changes(), QStringList());
     QVERIFY(messages_.shown.isEmpty());
     for (const UpgradeStepResult &r : s.steps)
@@ -214,6 +230,10 @@ void TstUpgrade::olderLayoutReachesCurrent()
         {"fatura.pedidos", "formapag", "C(1,0)"},   {"fatura.pedidos", "entregaped", "L(1,0)"},
         {"geral.comissio", "empr", "C(3,0)"},       {"geral.comissio", "usuario", "C(8,0)"},
         {"geral.comissio", "senha", "C(128,0)"},
+        {"fatura.nota", "origem", "C(10,0)"},       {"fatura.nota", "mensagem", "M(0,0)"},
+        {"fatura.nota", "pesobrut", "N(14,3)"},     {"fatura.nota", "banc", "N(3,0)"},
+        {"fatura.compnota", "ptotal", "N(15,3)"},   {"fatura.compnota", "entsaida", "C(1,0)"},
+        {"fatura.partnota", "nproduto", "N(2,0)"},
     };
     for (const auto &[t, f, want] : expected)
         QCOMPARE(fieldText(s, t, f) + u' ' + QString::fromLatin1(t) + u'.' + QString::fromLatin1(f),
@@ -224,6 +244,20 @@ void TstUpgrade::olderLayoutReachesCurrent()
         QVERIFY(m.decimal(QStringLiteral("ativo")) == Decimal(1));
     const Row line = *db.table(QStringLiteral("fatura.compnota")).first();
     QCOMPARE(line.text(QStringLiteral("nomeitem")), oldItemName);
+    QCOMPARE(line.decimal(QStringLiteral("ptotal")).toString(), QStringLiteral("99999999999.990"));
+    QStringList directions;
+    for (const Row &l : db.table(QStringLiteral("fatura.compnota")).rows(fat::data::Filter().orderBy({QStringLiteral("id")})))
+        directions << l.text(QStringLiteral("nota")).trimmed() + u'=' + l.text(QStringLiteral("entsaida"));
+    QCOMPARE(directions, QStringList({"7=E", "8=S", "9=S"}));
+    // One number per company and direction, refused by the table itself.
+    Row twice;
+    twice.set(QStringLiteral("empr"), QStringLiteral("  1"));
+    twice.set(QStringLiteral("nota"), QStringLiteral("         8"));
+    twice.set(QStringLiteral("entsaida"), QStringLiteral("S"));
+    QCOMPARE(db.table(QStringLiteral("fatura.nota")).insert(twice).kind, WriteResult::Kind::DuplicateKey);
+    // The rules of the installed tables are the declared ones.
+    QCOMPARE(db.dictionary().require(QStringLiteral("geral.clientes")).deleteRules.size(),
+             tables::clientesTable().deleteRules.size());
     QVERIFY(line.decimal(QStringLiteral("substrib")) == *Decimal::parse(u"1.5"));
     QVERIFY(db.table(QStringLiteral("fatura.fichas")).first()->decimal(QStringLiteral("ndias")) == Decimal(30));
     QCOMPARE(db.table(QStringLiteral("geral.clientes")).first()->text(QStringLiteral("bair")), QStringLiteral("Centro"));
@@ -272,6 +306,34 @@ void TstUpgrade::blankAlignmentStartsLeft()
              QStringLiteral("E"));
 }
 
+// Two outgoing invoices of one company with one number, stored before the table refused
+// them: the unique index waits, reported, until one of them is mended; nothing else waits.
+void TstUpgrade::repeatedNumbersLeaveTheIndexForLater()
+{
+    QFETCH(bool, postgres);
+    upgradetest::TempInstallation inst;
+    UPGRADETEST_INSTALL(inst, postgres);
+    Database db(inst.installation());
+    makeOldLayout(db);
+    Row twice;
+    twice.set(QStringLiteral("empr"), QStringLiteral("  1"));
+    twice.set(QStringLiteral("nota"), QStringLiteral("         8"));
+    twice.set(QStringLiteral("entsaida"), QStringLiteral("S"));
+    QVERIFY(db.table(QStringLiteral("fatura.nota")).insert(twice).ok());
+
+    const UpgradeSummary first = runSchemaUpgrade(db);
+    for (const UpgradeStepResult &r : first.steps)
+        QVERIFY2(r.outcome == (r.step == 20 ? Outcome::Failed : Outcome::Changed), qPrintable(QString::number(r.step)));
+    QVERIFY2(first.step(20)->detail.contains(QStringLiteral("nota 8 (S) da empresa 1")), qPrintable(first.step(20)->detail));
+    QCOMPARE(messages_.shown.size(), 1);
+    QVERIFY(db.dictionary().require(QStringLiteral("fatura.nota")).field(QStringLiteral("origem")));
+
+    QVERIFY(db.table(QStringLiteral("fatura.nota")).remove(twice.id()).ok());
+    const UpgradeSummary next = runSchemaUpgrade(db);
+    QCOMPARE(next.step(20)->outcome, Outcome::Changed);
+    QCOMPARE(next.changes(), QStringList{QStringLiteral("fatura.nota: index notadir built")});
+}
+
 void TstUpgrade::lockedTableIsLeftForLater_data()
 {
     QTest::addColumn<bool>("postgres");
@@ -288,7 +350,8 @@ void TstUpgrade::lockedTableIsLeftForLater_data()
         {"geral.material", {1}, 1},
         {"geral.clientes", {2, 7, 18}, 2}, // 18 is silent
         {"fatura.parametr", {6, 10, 14, 16}, 3}, // 14 is silent
-        {"fatura.compnota", {4}, 1},
+        {"fatura.compnota", {4, 21, 22}, 3},
+        {"fatura.nota", {19, 20}, 2},
         {"fatura.fichas", {8}, 1},
         {"geral.comissio", {17}, 0},
     };

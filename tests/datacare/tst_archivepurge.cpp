@@ -23,7 +23,7 @@ class TestArchivePurge : public QObject
         fx_->insert("fatura.nota", {{"empr", empr}, {"nota", num(number)}, {"emissao", emissao},
                                     {"entsaida", entsaida}});
         for (const char *item : {"A", "B"})
-            fx_->insert("fatura.compnota", {{"empr", empr}, {"nota", num(number)}, {"item", item}});
+            fx_->insert("fatura.compnota", {{"empr", empr}, {"nota", num(number)}, {"entsaida", entsaida}, {"item", item}});
         for (const char *d : {"1", "2"})
             fx_->insert("fatura.duplicat", {{"empr", empr}, {"nota", num(number)}, {"dupl", d}});
         fx_->insert("fatura.fichas", {{"empr", empr}, {"nota", num(number)}, {"ficha", "1"}});
@@ -133,8 +133,8 @@ private slots:
         QCOMPARE(seen.last().invoices, 5);
     }
 
-    // An old outgoing and a newer incoming invoice with one number: the old one goes, the
-    // lines they cannot be told apart by stay with the newer one.
+    // An old outgoing and a newer incoming invoice with one number: the old one goes with its
+    // own lines; the titles, which they cannot be told apart by, stay with the newer one.
     void sharedNumberKeepsTheLaterInvoicesLines()
     {
         invoice("  1", 11, QDate(2019, 1, 1), "S");
@@ -143,7 +143,7 @@ private slots:
         const ArchivePurge::Result r = purge.run(2020);
         QCOMPARE(r.invoices, 1);
         QCOMPARE(fx_->dump("fatura.nota", {"entsaida"}), QStringList{"entsaida=E"});
-        QCOMPARE(fx_->dump("fatura.compnota", {"id"}).size(), 4);
+        QCOMPARE(fx_->dump("fatura.compnota", {"entsaida"}), QStringList({"entsaida=E", "entsaida=E"}));
         QCOMPARE(fx_->dump("fatura.duplicat", {"id"}).size(), 4);
         QCOMPARE(fx_->dump("fatura.fichas", {"id"}).size(), 2);
     }

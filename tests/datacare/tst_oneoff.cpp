@@ -26,11 +26,11 @@ private slots:
         fx_->insert("fatura.nota", {{"empr", "  1"}, {"nota", "        13"}, {"nped", ""}, {"serie", "1"},
                                     {"entsaida", "S"}, {"totprod", dec("5")}});
         fx_->insert("fatura.nota", {{"empr", "  2"}, {"nota", "12"}, {"entsaida", "E"}});
-        fx_->insert("fatura.compnota", {{"empr", "  1"}, {"nota", "12"}, {"item", "A"},
+        fx_->insert("fatura.compnota", {{"empr", "  1"}, {"nota", "12"}, {"entsaida", "S"}, {"item", "A"},
                                         {"qtde", dec("3")}, {"punit", dec("1.333333")}, {"ptotal", dec("1")}});
-        fx_->insert("fatura.compnota", {{"empr", "  1"}, {"nota", "     12"}, {"item", "B"},
+        fx_->insert("fatura.compnota", {{"empr", "  1"}, {"nota", "     12"}, {"entsaida", "S"}, {"item", "B"},
                                         {"qtde", dec("2.5")}, {"punit", dec("0.10")}});
-        fx_->insert("fatura.compnota", {{"empr", "  2"}, {"nota", "12"}, {"item", "C"},
+        fx_->insert("fatura.compnota", {{"empr", "  2"}, {"nota", "12"}, {"entsaida", "E"}, {"item", "C"},
                                         {"qtde", dec("1")}, {"punit", dec("7")}, {"ptotal", dec("7")}});
 
         const OneOffResult first = programa1(*fx_->db);
@@ -45,9 +45,9 @@ private slots:
             "empr=  2;nota=        12;nped=;serie=;totprod=7.00;totnota=7.00;baseicms=7.00",
         }));
         QCOMPARE(lines, QStringList({
-            "empr=  1;nota=        12;item=A;ptotal=4.00",
-            "empr=  1;nota=        12;item=B;ptotal=0.25",
-            "empr=  2;nota=        12;item=C;ptotal=7.00",
+            "empr=  1;nota=        12;item=A;ptotal=4.000",
+            "empr=  1;nota=        12;item=B;ptotal=0.250",
+            "empr=  2;nota=        12;item=C;ptotal=7.000",
         }));
         // Each change is printed.
         QVERIFY(!first.changes.filter("totnota: 999.00 -> 4.25").isEmpty());
@@ -60,6 +60,29 @@ private slots:
         QCOMPARE(fx_->dump("fatura.compnota", lineFields_), lines);
     }
 
+    // An outgoing and an incoming invoice with one number: each is totalled from its own
+    // lines, and only the incoming one's prices reach the stock.
+    void sharedNumberKeepsEachInvoicesLines()
+    {
+        fx_->insert("fatura.nota", {{"empr", "  1"}, {"nota", "        20"}, {"entsaida", "S"}});
+        fx_->insert("fatura.nota", {{"empr", "  1"}, {"nota", "        20"}, {"entsaida", "E"}, {"emissao", QDate(2024, 2, 1)}});
+        fx_->insert("fatura.compnota", {{"empr", "  1"}, {"nota", "        20"}, {"entsaida", "S"}, {"item", "PARAFUSO"},
+                                        {"qtde", dec("1")}, {"punit", dec("50")}});
+        fx_->insert("fatura.compnota", {{"empr", "  1"}, {"nota", "        20"}, {"entsaida", "E"}, {"item", "PARAFUSO"},
+                                        {"qtde", dec("2")}, {"punit", dec("3")}});
+        fx_->insert("estoque.estoque", {{"empr", "  1"}, {"item", "PARAFUSO"}, {"ulpc", dec("0")}});
+
+        const OneOffResult r = programa1(*fx_->db);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(fx_->dump("fatura.nota", {"entsaida", "totprod"}),
+                 QStringList({"entsaida=S;totprod=50.00", "entsaida=E;totprod=6.00"}));
+        QVERIFY2(zambreli(*fx_->db).ok(), "zambreli");
+        QCOMPARE(fx_->dump("estoque.estoque", {"ulpc"}), QStringList{"ulpc=3.000000"});
+        const QList<Consul2Row> c2 = consul2(*fx_->db);
+        QCOMPARE(c2.size(), 1);
+        QCOMPARE(c2[0].punit, dec("3").value<fat::Decimal>());
+    }
+
     void zambreliKeepsTheLaterPrice()
     {
         // The later invoice by date has the lower number and was stored first.
@@ -70,8 +93,9 @@ private slots:
         const QList<QPair<QString, const char *>> lines = {
             {"         1", "12.50"}, {"         9", "10.00"}, {"         5", "99.00"}, {"         3", "1.00"}};
         for (const auto &[nota, price] : lines)
-            fx_->insert("fatura.compnota", {{"empr", "  1"}, {"nota", nota}, {"item", "PARAFUSO"}, {"punit", dec(price)}});
-        fx_->insert("fatura.compnota", {{"empr", "  1"}, {"nota", "         9"}, {"item", "SEM ESTOQUE"}, {"punit", dec("3")}});
+            fx_->insert("fatura.compnota", {{"empr", "  1"}, {"nota", nota}, {"entsaida", nota == "         5" ? "S" : "E"},
+                                            {"item", "PARAFUSO"}, {"punit", dec(price)}});
+        fx_->insert("fatura.compnota", {{"empr", "  1"}, {"nota", "         9"}, {"entsaida", "E"}, {"item", "SEM ESTOQUE"}, {"punit", dec("3")}});
         fx_->insert("estoque.estoque", {{"empr", "  1"}, {"item", "PARAFUSO"}, {"ulpc", dec("0")}});
         fx_->insert("estoque.estoque", {{"empr", "  2"}, {"item", "PARAFUSO"}, {"ulpc", dec("4")}});
 
@@ -91,9 +115,9 @@ private slots:
         fx_->insert("fatura.nota", {{"empr", "  1"}, {"nota", "         3"}, {"entsaida", "S"}, {"clie", dec("8")}});
         fx_->insert("fatura.nota", {{"empr", "  2"}, {"nota", "         9"}, {"entsaida", "E"}});
         fx_->insert("fatura.nota", {{"empr", "  1"}, {"nota", "         4"}, {"entsaida", "E"}});
-        fx_->insert("fatura.compnota", {{"empr", "  2"}, {"nota", "         9"}, {"item", "X"}, {"qtde", dec("2")}});
-        fx_->insert("fatura.compnota", {{"empr", "  1"}, {"nota", "         4"}, {"item", "Y"}});
-        fx_->insert("fatura.compnota", {{"empr", "  1"}, {"nota", "         2"}, {"item", "Z"}});
+        fx_->insert("fatura.compnota", {{"empr", "  2"}, {"nota", "         9"}, {"entsaida", "E"}, {"item", "X"}, {"qtde", dec("2")}});
+        fx_->insert("fatura.compnota", {{"empr", "  1"}, {"nota", "         4"}, {"entsaida", "E"}, {"item", "Y"}});
+        fx_->insert("fatura.compnota", {{"empr", "  1"}, {"nota", "         2"}, {"entsaida", "S"}, {"item", "Z"}});
         fx_->insert("fatura.pedidos", {{"empr", "  1"}, {"nped", "         5"}, {"clie", dec("7")}, {"emissao", QDate(2024, 3, 3)}});
 
         const QList<Consul1Row> c1 = consul1(*fx_->db);

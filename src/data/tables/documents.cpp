@@ -20,17 +20,34 @@ TableDef nota()
     TableDef t;
     t.database = DbFatura;
     t.name = QStringLiteral("nota");
+    // The fields an earlier layout had come first: an installation made then gets the others
+    // appended by the schema upgrade, so both keep one order.
     t.fields = {
         text("empr", 3),   text("nota", 10),  text("serie", 10), text("entsaida", 1),
         date("emissao"),   number("clie", 6), number("vend", 4), number("nato", 5),
         number("nato2", 5), number("transp", 3), text("ufplaca", 2), text("nped", 10),
         text("custo", 11), money("totprod"),  money("totnota"),  money("baseicms"),
         number("banc", 3),
+        date("dsaida"),           text("hsaida", 8),        number("forn", 6),        number("pcomi", 6, 2),
+        number("rfret", 1),       text("placa", 8),         number("qtdevolume", 8),  text("especie", 10),
+        text("volume", 10),       text("marca", 10),        number("pesobrut", 14, 3), number("pesoliq", 14, 3),
+        number("icms", 6, 2),     number("percdesc", 6, 2), money("valodesc"),        money("frete"),
+        money("seguro"),          money("despaces"),        money("toticms"),         money("baseipi"),
+        money("totipi"),          money("basesub"),         money("icmssub"),         money("isentaipi"),
+        money("outrasipi"),       money("isentaicms"),      money("outrasicms"),      number("nparc", 3),
+        number("ndias", 3),       number("modopag", 1),     logical("avista"),        number("nsaida", 7),
+        memo("mensagem"),         memo("observa"),          logical("cancela"),       logical("impressa"),
+        number("mensage2", 2),    number("mensage3", 2),    number("mensage4", 2),
+        // The window that included the invoice ("pnota", ...): only that window edits it.
+        text("origem", 10),
     };
-    // Outgoing and incoming invoices of one company may share a number.
+    // Table order is company and number; an outgoing and an incoming invoice may share a
+    // number, two invoices of one company and direction never do.
     t.key = names({"empr", "nota"});
     t.uniqueKey = false;
-    t.indexes = {{QStringLiteral("nota"), t.key, false}, {QStringLiteral("emissao"), names({"emissao"}), false}};
+    t.indexes = {{QStringLiteral("nota"), t.key, false},
+                 {QStringLiteral("emissao"), names({"emissao"}), false},
+                 {NotaDirectionIndex, names({"empr", "entsaida", "nota"}), true}};
     return t;
 }
 
@@ -39,12 +56,14 @@ TableDef compnota()
     TableDef t;
     t.database = DbFatura;
     t.name = QStringLiteral("compnota");
-    // Stored order matters: older layouts are recognised by it.
+    // Stored order matters: older layouts are recognised by it. The line value keeps three
+    // decimals and every amount a money field holds. The direction comes last, so that a line
+    // belongs to company, direction and number.
     t.fields = {
         text("empr", 3),          text("nota", 10),         text("item", 15),    number("qtde", 14, 3),
-        number("punit", 14, 6),   money("ptotal"),          number("percdesc", 6, 2), money("valodesc"),
+        number("punit", 14, 6),   number("ptotal", 15, 3),  number("percdesc", 6, 2), money("valodesc"),
         number("icms", 6, 2),     number("substrib", 6, 2), text("nomeitem", 60), text("unid", 3),
-        number("peso", 9, 3),     number("ipi", 6, 2),      text("nped", 10),
+        number("peso", 9, 3),     number("ipi", 6, 2),      text("nped", 10),    text("entsaida", 1),
     };
     t.key = names({"empr", "nota", "item"});
     t.uniqueKey = false;
@@ -125,8 +144,18 @@ TableDef compedi()
     return t;
 }
 
+TableDef partnota()
+{
+    TableDef t;
+    t.database = DbFatura;
+    t.name = QStringLiteral("partnota");
+    t.fields = {number("nproduto", 2), number("lin_extenso", 1), number("col_extenso", 3), text("cliente", 20)};
+    return t; // one record, no key
+}
+
 } // namespace
 
+// ---- comissao: an agent's commission on an outgoing invoice --------------------------------
 TableDef comissaoTable()
 {
     TableDef t;
@@ -142,10 +171,19 @@ TableDef comissaoTable()
     t.indexes = {{QStringLiteral("comissao"), t.key, false}};
     return t;
 }
+// ---- end of comissao -------------------------------------------------------------------------
 
 QList<TableDef> documentTables()
 {
-    return {nota(), compnota(), comissaoTable(), duplicat(), fichas(), pedidos(), compedi()};
+    return {nota(), compnota(), comissaoTable(), duplicat(), fichas(), pedidos(), compedi(), partnota()};
+}
+
+QList<std::pair<QString, DeleteRule>> invoiceHolds()
+{
+    const QStringList vend = names({"vend"});
+    const QStringList item = names({"item"});
+    return {{QStringLiteral("geral.comissio"), heldBy(QStringLiteral("fatura.nota"), vend, vend)},
+            {QStringLiteral("geral.material"), heldBy(QStringLiteral("fatura.compnota"), item, item)}};
 }
 
 } // namespace fat::data::tables

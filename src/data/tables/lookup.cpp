@@ -101,7 +101,11 @@ QList<TableDef> lookupTables()
                           heldBy("fatura.fichas", byAccount, account)};
     out << bancos;
 
-    out << keyed(DbFatura, "mensagem", {number("codigo", 2), memo("mensagem")}, list("codigo"), "mensagem");
+    TableDef mensagem = keyed(DbFatura, "mensagem", {number("codigo", 2), memo("mensagem")}, list("codigo"), "mensagem");
+    mensagem.deleteRules = {heldBy("fatura.nota", list("mensage2"), list("codigo")),
+                            heldBy("fatura.nota", list("mensage3"), list("codigo")),
+                            heldBy("fatura.nota", list("mensage4"), list("codigo"))};
+    out << mensagem;
 
     TableDef custos = keyed(DbGeral, "custos", {text("custo", 11), text("nome", 30)}, list("custo"), "custos");
     custos.deleteRules = {heldBy("fatura.nota", list("custo"), list("custo"))};

@@ -28,6 +28,8 @@ TableDef clientesTable()
     t.key = {QStringLiteral("clie")};
     t.uniqueKey = false;
     t.indexes = {{QStringLiteral("clie"), t.key, false}};
+    // A customer named by an invoice stays.
+    t.deleteRules = {heldBy(QStringLiteral("fatura.nota"), t.key, t.key)};
     return t;
 }
 

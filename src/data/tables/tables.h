@@ -21,6 +21,11 @@ QList<TableDef> lookupTables();
 // Documents: invoices, their lines, titles, commissions, orders.
 QList<TableDef> documentTables();
 TableDef comissaoTable();
+// The unique index of nota on company, direction and number.
+inline const QString NotaDirectionIndex = QStringLiteral("notadir");
+// Rows that invoices and their lines keep from being deleted, in tables declared elsewhere:
+// (holder's parent table, rule). Added to the parent wherever it is declared.
+QList<std::pair<QString, DeleteRule>> invoiceHolds();
 
 // Integration with the sibling systems.
 QList<TableDef> integrationTables();

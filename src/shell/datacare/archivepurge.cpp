@@ -13,12 +13,15 @@ using namespace fat::data;
 
 namespace {
 
-// Removes every row of `table` with the given company and document number.
+// Removes every row of `table` with the given company and document number, and direction
+// when given (an invoice's lines carry it).
 bool removeChildren(Table &table, const QString &numberField, const QString &empr, const QString &number,
-                    QString *why)
+                    QString *why, const QString &entsaida = QString())
 {
     Filter f;
     f.equal(QStringLiteral("empr"), empr).equal(numberField, number);
+    if (!entsaida.isNull())
+        f.equal(QStringLiteral("entsaida"), entsaida);
     for (const Row &r : table.rows(f)) {
         const WriteResult w = table.remove(r.id());
         if (!w.ok()) {
@@ -79,8 +82,9 @@ void ArchivePurge::purge(const Kind &kind, const QString &numero, int year, Resu
         children.push_back(db_.table(c));
 
     const QList<Row> documents = header.rows(Filter().equal(QStringLiteral("empr"), numero));
-    // An outgoing and an incoming invoice may share a number, and their children are told
-    // apart by company and number only: children of a number that keeps a later invoice stay.
+    // An outgoing and an incoming invoice may share a number. Lines go by company, direction
+    // and number; titles are told apart by company and number only, so the titles of a
+    // number that keeps a later invoice stay.
     QSet<QString> kept;
     if (kind.invoices)
         for (const Row &r : documents)
@@ -94,10 +98,14 @@ void ArchivePurge::purge(const Kind &kind, const QString &numero, int year, Resu
         Transaction t(db_);
         QString why;
         bool done = true;
-        if (!kept.contains(number))
-            for (Table &child : children)
-                if (!(done = removeChildren(child, kind.numberField, numero, number, &why)))
-                    break;
+        for (Table &child : children) {
+            const bool lines = kind.invoices && child.name() == u"fatura.compnota";
+            if (!lines && kept.contains(number))
+                continue;
+            const QString direction = lines ? r.text(QStringLiteral("entsaida")) : QString();
+            if (!(done = removeChildren(child, kind.numberField, numero, number, &why, direction)))
+                break;
+        }
         if (done) {
             const WriteResult w = header.remove(r.id());
             if (!w.ok()) {

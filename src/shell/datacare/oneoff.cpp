@@ -27,6 +27,12 @@ QString alignedTen(const QString &value)
 }
 
 QString keyOf(const QString &empr, const QString &number) { return empr + u'\x1f' + number; }
+// An invoice's lines are those of its company, direction and number.
+QString invoiceKeyOf(const QString &empr, const QString &entsaida, const QString &number)
+{
+    return keyOf(empr, entsaida) + u'\x1f' + number;
+}
+const QString Entsaida = QStringLiteral("entsaida");
 
 QString quotedText(const QString &s) { return u'"' + s + u'"'; }
 
@@ -89,7 +95,7 @@ OneOffResult programa1(Database &db)
         for (const Row &line : compnota.rows(Filter().orderBy({QStringLiteral("id")}))) {
             const QString number = alignedTen(line.text(Nota));
             const Decimal product = line.decimal(QStringLiteral("qtde")) * line.decimal(QStringLiteral("punit"));
-            sums[keyOf(line.text(Empr), number)] += product;
+            sums[invoiceKeyOf(line.text(Empr), line.text(Entsaida), number)] += product;
             const Decimal ptotal = compnota.normalised(QStringLiteral("ptotal"), QVariant::fromValue(product)).value<Decimal>();
             Row change;
             change.setId(line.id());
@@ -128,7 +134,7 @@ OneOffResult programa1(Database &db)
                     what.text(field, invoice.text(field), aligned);
                 }
             }
-            const QVariant sum = QVariant::fromValue(sums.value(keyOf(invoice.text(Empr), number)));
+            const QVariant sum = QVariant::fromValue(sums.value(invoiceKeyOf(invoice.text(Empr), invoice.text(Entsaida), number)));
             for (const QString &field : totals) {
                 const Decimal value = nota.normalised(field, sum).value<Decimal>();
                 if (value != invoice.decimal(field)) {
@@ -171,7 +177,7 @@ OneOffResult zambreli(Database &db)
         QList<QPair<QString, QString>> order;
         for (const Row &invoice : incomingByDate(nota)) {
             Filter lines;
-            lines.equal(Empr, invoice.text(Empr)).equal(Nota, invoice.text(Nota));
+            lines.equal(Empr, invoice.text(Empr)).equal(Entsaida, invoice.text(Entsaida)).equal(Nota, invoice.text(Nota));
             for (const Row &line : compnota.rows(lines)) {
                 const QString k = keyOf(line.text(Empr), line.text(QStringLiteral("item")));
                 if (!lastPrice.contains(k))
@@ -266,7 +272,7 @@ QList<Consul2Row> consul2(Database &db)
             continue;
         done.insert(k);
         Filter lines;
-        lines.equal(Empr, invoice.text(Empr)).equal(Nota, invoice.text(Nota));
+        lines.equal(Empr, invoice.text(Empr)).equal(Entsaida, invoice.text(Entsaida)).equal(Nota, invoice.text(Nota));
         for (const Row &line : compnota.rows(lines))
             out.append({line.text(Nota), line.text(QStringLiteral("item")), line.decimal(QStringLiteral("qtde")),
                         line.decimal(QStringLiteral("punit")), line.decimal(QStringLiteral("ptotal"))});

@@ -139,7 +139,7 @@ void registerDataCareCommands()
                                  ctx.out << column(r.nota, 10) << "  " << column(r.item, 15) << "  "
                                          << r.qtde.toString(3).rightJustified(14) << "  "
                                          << r.punit.toString(6).rightJustified(14) << "  "
-                                         << r.ptotal.toString(2).rightJustified(14) << "\n";
+                                         << r.ptotal.toString(3).rightJustified(14) << "\n";
                              return 0;
                          });
                      }});

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "../data/backend_fixture.h"
