@@ -1,0 +1,198 @@
+// Under a real X server at 1366x768: the windows a new user meets first keep every command
+// button on the screen. Runs where FATURAMENTO_TEST_DISPLAY names a display (.ci/run starts
+// one); skipped elsewhere.
+#include "shell_fixture.h"
+
+#include "reports/output.h"
+#include "reports/preview.h"
+#include "reports/tablelists.h"
+#include "shell/mainmenu.h"
+#include "shell/toolbars.h"
+#include "shell/windowregistry.h"
+#include "ui/messages.h"
+#include "ui/session.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace shelltest;
+using fat::shell::Shell;
+
+namespace {
+const QSize SmallScreen(1366, 768);
+QString displayProblem;
+
+// A local display ":N" answers on its socket; anything else is taken as given.
+bool displayReachable(const QByteArray &display)
+{
+    if (!display.startsWith(':'))
+        return !display.isEmpty();
+    const QByteArray path = "/tmp/.X11-unix/X" + display.mid(1).split('.').first();
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= qsizetype(sizeof addr.sun_path))
+        return false;
+    memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void chooseDisplay()
+{
+    const QByteArray display = qgetenv("FATURAMENTO_TEST_DISPLAY");
+    if (display.isEmpty()) {
+        displayProblem = QStringLiteral("no X display: set FATURAMENTO_TEST_DISPLAY (.ci/run starts Xvfb at 1366x768)");
+    } else if (!displayReachable(display)) {
+        displayProblem = QStringLiteral("X display %1 does not answer").arg(QString::fromLatin1(display));
+    } else {
+        qputenv("DISPLAY", display);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        return;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// Where the windows may lie: the screen, cut to 1366x768 when it is larger.
+QRect screenArea()
+{
+    const QRect g = QGuiApplication::primaryScreen()->geometry();
+    return QRect(g.topLeft(), g.size().boundedTo(SmallScreen));
+}
+
+void shoot(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("FATURAMENTO_TEST_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+// Every visible button of `top` lies wholly on the screen and in the part of its parents shown.
+void checkButtons(QWidget *top)
+{
+    const QRect screen = screenArea();
+    int seen = 0;
+    for (QAbstractButton *b : top->findChildren<QAbstractButton *>()) {
+        if (!b->isVisible())
+            continue;
+        ++seen;
+        const QRect global(b->mapToGlobal(QPoint(0, 0)), b->size());
+        QRect shown = screen;
+        for (QWidget *p = b->parentWidget(); p; p = p->parentWidget())
+            shown &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+        const QString what = QStringLiteral("%1 %2 at %3,%4 %5x%6")
+                                 .arg(b->objectName(), b->toolTip().isEmpty() ? b->text() : b->toolTip())
+                                 .arg(global.x()).arg(global.y()).arg(global.width()).arg(global.height());
+        QVERIFY2(screen.contains(global), qPrintable(what + QStringLiteral(" leaves the screen")));
+        QVERIFY2(shown.contains(global), qPrintable(what + QStringLiteral(" is cut by its window")));
+    }
+    QVERIFY2(seen > 0, qPrintable(top->objectName()));
+}
+} // namespace
+
+class TestScreen : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ShellEnv> env;
+    std::unique_ptr<Shell> shell;
+
+private slots:
+    void initTestCase()
+    {
+        if (!displayProblem.isEmpty())
+            QSKIP(qPrintable(displayProblem));
+        const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+        if (size.width() < SmallScreen.width() || size.height() < SmallScreen.height())
+            QSKIP("the X screen is smaller than 1366x768");
+    }
+    void init()
+    {
+        env = std::make_unique<ShellEnv>();
+        env->addUser(QStringLiteral("ANA"), QStringLiteral("ana1"), fat::ui::UserRights::names(), true);
+        env->addCompany(QStringLiteral("1"), QStringLiteral("Empresa de teste"));
+        shell = std::make_unique<Shell>(env->db());
+        fat::shell::registerAllWindows(shell->registry());
+        QVERIFY(startAs(*shell, QStringLiteral("ANA"), QStringLiteral("ana1")));
+        QVERIFY(QTest::qWaitForWindowExposed(shell->mainWindow()));
+        QTest::qWait(200);
+    }
+    void cleanup()
+    {
+        shell.reset();
+        env.reset();
+    }
+
+    void mainWindow()
+    {
+        shell->openToolsToolbar();
+        QTest::qWait(200);
+        shoot(QStringLiteral("main"));
+        QVERIFY(screenArea().contains(shell->mainWindow()->frameGeometry()));
+        checkButtons(shell->mainWindow());
+    }
+
+    void workWindows_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("empresa") << QStringLiteral("empresa");
+        QTest::newRow("bancos") << QStringLiteral("bancos");
+    }
+    void workWindows()
+    {
+        QFETCH(QString, window);
+        fat::ui::WorkWindow *w = shell->openWindow(window);
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::qWait(200);
+        shoot(window);
+        checkButtons(w);
+        auto *pages = w->findChild<QTabWidget *>();
+        if (pages) {
+            pages->setCurrentIndex(1);
+            QTest::qWait(100);
+            shoot(window + QStringLiteral("-edit"));
+            checkButtons(w);
+        }
+    }
+
+    void reportPreview()
+    {
+        fat::reports::ReportOutput::install(nullptr);
+        bool checked = false;
+        onNextModal([&](QWidget *modal) {
+            QTest::qWait(300);
+            shoot(QStringLiteral("preview"));
+            checkButtons(modal);
+            checked = true;
+            modal->close();
+        });
+        fat::reports::ReportPages pages;
+        pages.title = QStringLiteral("Relação de Empresas");
+        pages.pages = {QStringList{QStringLiteral("FATURAMENTO"), QStringLiteral("Relação de Empresas")}};
+        fat::reports::ReportOutput::instance().preview(pages, shell->mainWindow());
+        QVERIFY(checked);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    chooseDisplay();
+    QApplication app(argc, argv);
+    TestScreen tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+#include "tst_screen.moc"
