@@ -164,6 +164,63 @@ private:
 };
 } // namespace
 
+namespace {
+class Centring : public QObject
+{
+public:
+    explicit Centring(QWidget *dialog) : QObject(dialog), dialog_(dialog)
+    {
+        setObjectName(QStringLiteral("centring"));
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != dialog_)
+            return false;
+        if (event->type() == QEvent::Show) {
+            centre();
+            // Later moves are the user's.
+            QMetaObject::invokeMethod(this, [this] { done_ = true; }, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Resize && !done_ && dialog_->isVisible()) {
+            centre();
+        } else if (event->type() == QEvent::Hide) {
+            done_ = false;
+        }
+        return false;
+    }
+
+private:
+    void centre()
+    {
+        QRect over;
+        if (const QWidget *p = dialog_->parentWidget())
+            over = p->window()->frameGeometry();
+        else if (const QScreen *s = dialog_->screen())
+            over = s->availableGeometry();
+        if (!over.isValid())
+            return;
+        const QSize frame = dialog_->frameGeometry().size().expandedTo(dialog_->size());
+        QPoint at = over.center() - QPoint(frame.width() / 2, frame.height() / 2);
+        if (const QScreen *s = dialog_->screen()) {
+            const QRect room = s->availableGeometry();
+            at.setX(std::max(room.left(), std::min(at.x(), room.right() - frame.width())));
+            at.setY(std::max(room.top(), std::min(at.y(), room.bottom() - frame.height())));
+        }
+        dialog_->move(at);
+    }
+
+    QWidget *dialog_;
+    bool done_ = false;
+};
+} // namespace
+
+void centreOnOwner(QWidget *dialog)
+{
+    if (!dialog->findChild<QObject *>(QStringLiteral("centring"), Qt::FindDirectChildrenOnly))
+        new Centring(dialog);
+}
+
 void fitColumns(QTableView *grid, const QList<ColumnShare> &shares)
 {
     delete grid->findChild<QObject *>(QStringLiteral("columnFitter"), Qt::FindDirectChildrenOnly);

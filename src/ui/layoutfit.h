@@ -43,4 +43,8 @@ void fitColumns(QTableView *grid, const QList<ColumnShare> &shares);
 // The width a heading needs to be read whole.
 int headingWidth(const QTableView *grid, int column);
 
+// Keeps a dialog centred on the window it belongs to (its parent's window; the screen when it
+// has none) while it first shows, also when it sizes itself only then (message boxes).
+void centreOnOwner(QWidget *dialog);
+
 } // namespace fat::ui

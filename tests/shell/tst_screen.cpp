@@ -7,6 +7,7 @@
 #include "reports/preview.h"
 #include "reports/tablelists.h"
 #include "shell/mainmenu.h"
+#include "shell/plogin.h"
 #include "shell/toolbars.h"
 #include "shell/windowregistry.h"
 #include "ui/messages.h"
@@ -15,6 +16,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -126,12 +129,15 @@ private slots:
         env->addCompany(QStringLiteral("1"), QStringLiteral("Empresa de teste"));
         shell = std::make_unique<Shell>(env->db());
         fat::shell::registerAllWindows(shell->registry());
+        if (QByteArray(QTest::currentTestFunction()) == "dialogsCentred")
+            return;
         QVERIFY(startAs(*shell, QStringLiteral("ANA"), QStringLiteral("ana1")));
         QVERIFY(QTest::qWaitForWindowExposed(shell->mainWindow()));
         QTest::qWait(200);
     }
     void cleanup()
     {
+        fat::ui::Messages::install(&env->messages());
         shell.reset();
         env.reset();
     }
@@ -167,6 +173,37 @@ private slots:
             shoot(window + QStringLiteral("-edit"));
             checkButtons(w);
         }
+    }
+
+    // The login opens on the main window's centre, and its messages on the login's.
+    void dialogsCentred()
+    {
+        shell->setUpMainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(shell->mainWindow()));
+        shell->buildMenu();
+        fat::ui::Messages::install(nullptr); // the real message boxes
+        QRect login, box;
+        onNextModal([&](QWidget *w) {
+            auto *dialog = qobject_cast<fat::shell::Plogin *>(w);
+            QVERIFY(dialog);
+            QTest::qWait(200);
+            login = dialog->frameGeometry();
+            dialog->nameBox()->setText(QStringLiteral("ANA"));
+            dialog->passwordBox()->setText(QStringLiteral("errada"));
+            onNextModal([&](QWidget *m) {
+                QTest::qWait(200);
+                shoot(QStringLiteral("senha-invalida"));
+                box = m->frameGeometry();
+                QTest::keyClick(m, Qt::Key_Escape);
+            });
+            dialog->okButton()->click();
+            QVERIFY(dialog->isVisible());
+            QTest::keyClick(dialog->passwordBox(), Qt::Key_Escape);
+        });
+        QVERIFY(!shell->login()); // Escape cancels the login
+        const QPoint mainCentre = shell->mainWindow()->frameGeometry().center();
+        QVERIFY2((login.center() - mainCentre).manhattanLength() < 40, "login off the main window's centre");
+        QVERIFY2((box.center() - login.center()).manhattanLength() < 40, "\"Senha inválida\" off the login's centre");
     }
 
     void reportPreview()
