@@ -17,6 +17,7 @@ namespace fat::ui {
 
 namespace {
 constexpr int MinimumRows = 4;
+constexpr int TextColumnChars = 12;
 }
 
 ScrollPage::ScrollPage(QWidget *content, QWidget *parent) : QScrollArea(parent)
@@ -88,7 +89,31 @@ public:
         grid->viewport()->installEventFilter(this);
         grid->horizontalHeader()->setStretchLastSection(false);
         grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        // The grid is never narrower than its columns' headings and values ask.
+        int total = 0;
+        for (const int w : minimumWidths())
+            total += w;
+        if (total > 0) {
+            const int chrome = grid->verticalHeader()->sizeHint().width() + grid->verticalScrollBar()->sizeHint().width()
+                               + 2 * grid->frameWidth() + 4;
+            grid->setMinimumWidth(std::max(grid->minimumWidth(), total + chrome));
+        }
         fit();
+    }
+
+    QList<int> minimumWidths() const
+    {
+        const int count = grid_->model() ? grid_->model()->columnCount() : 0;
+        const int charWidth = grid_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        QList<int> widths(count);
+        for (int c = 0; c < count; ++c) {
+            const ColumnShare s = shares_.value(c);
+            widths[c] = headingWidth(grid_, c);
+            // A text column shows at least a short word of its values.
+            const int chars = s.text ? std::min(std::max(1, s.weight), TextColumnChars) : s.valueChars;
+            widths[c] = std::max(widths[c], chars * charWidth + 12);
+        }
+        return widths;
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -103,17 +128,11 @@ public:
         const int count = grid_->model() ? grid_->model()->columnCount() : 0;
         if (count == 0)
             return;
-        const int charWidth = grid_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-        QList<int> widths(count);
+        QList<int> widths = minimumWidths();
         QList<bool> open(count, false);
         int fixed = 0;
         for (int c = 0; c < count; ++c) {
-            const ColumnShare s = shares_.value(c);
-            widths[c] = headingWidth(grid_, c);
-            if (s.text)
-                open[c] = true;
-            else
-                widths[c] = std::max(widths[c], s.valueChars * charWidth + 12);
+            open[c] = shares_.value(c).text;
             if (!open[c])
                 fixed += widths[c];
         }

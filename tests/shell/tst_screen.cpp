@@ -3,6 +3,8 @@
 // one); skipped elsewhere.
 #include "shell_fixture.h"
 
+#include "core/decimal.h"
+#include "data/table.h"
 #include "reports/output.h"
 #include "reports/preview.h"
 #include "reports/tablelists.h"
@@ -126,7 +128,15 @@ private slots:
     {
         env = std::make_unique<ShellEnv>();
         env->addUser(QStringLiteral("ANA"), QStringLiteral("ana1"), fat::ui::UserRights::names(), true);
-        env->addCompany(QStringLiteral("1"), QStringLiteral("Empresa de teste"));
+        env->addCompany(QStringLiteral("  1"), QStringLiteral("Empresa de teste"));
+        fat::data::Row account;
+        for (const auto &[field, value] : {std::pair{"empresa", "  1"}, {"numero", "341"}, {"nome", "Banco Itaú"},
+                                           {"numagen", "1234"}, {"digagen", "5"}, {"nomeagen", "Centro"},
+                                           {"ccorrente", "98765"}, {"dcorrente", "4"}})
+            account.set(QString::fromLatin1(field), QString::fromUtf8(value));
+        account.set(QStringLiteral("codigo"), QVariant::fromValue(fat::Decimal(1)));
+        account.set(QStringLiteral("saldo"), QVariant::fromValue(fat::Decimal()));
+        QVERIFY(fat::data::Table(env->db(), QStringLiteral("geral.bancos")).insert(account).ok());
         shell = std::make_unique<Shell>(env->db());
         fat::shell::registerAllWindows(shell->registry());
         if (QByteArray(QTest::currentTestFunction()) == "dialogsCentred")
