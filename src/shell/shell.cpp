@@ -35,7 +35,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Faturamento"));
     setWindowTitle(QStringLiteral("Faturamento"));
-    setWindowIcon(themedIcon(QStringLiteral("x-office-document"), QStyle::SP_FileIcon));
+    setWindowIcon(themedIcon({QStringLiteral("x-office-document")}, QStyle::SP_FileIcon));
     // No close box at all: the window managers draw one unless the hints are spelt out.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowMinMaxButtonsHint);
