@@ -227,10 +227,9 @@ private slots:
             checked = true;
             modal->close();
         });
-        fat::reports::ReportPages pages;
-        pages.title = QStringLiteral("Relação de Empresas");
-        pages.pages = {QStringList{QStringLiteral("FATURAMENTO"), QStringLiteral("Relação de Empresas")}};
-        fat::reports::ReportOutput::instance().preview(pages, shell->mainWindow());
+        const auto pages = fat::reports::layoutTableList(QStringLiteral("Rempresa"));
+        QVERIFY(pages);
+        fat::reports::ReportOutput::instance().preview(*pages, shell->mainWindow());
         QVERIFY(checked);
     }
 };
