@@ -164,12 +164,22 @@ private slots:
     void workWindows_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::newRow("empresa") << QStringLiteral("empresa");
-        QTest::newRow("bancos") << QStringLiteral("bancos");
+        // The company register and bancos first, then every other window.
+        QStringList names{QStringLiteral("empresa"), QStringLiteral("bancos")};
+        fat::shell::WindowRegistry registry;
+        fat::shell::registerAllWindows(registry);
+        QStringList others = registry.names();
+        others.sort();
+        for (const QString &name : std::as_const(others))
+            if (!names.contains(name))
+                names << name;
+        for (const QString &name : std::as_const(names))
+            QTest::newRow(qPrintable(name)) << name;
     }
     void workWindows()
     {
         QFETCH(QString, window);
+        shell->openToolsToolbar(); // the bars at their tallest
         fat::ui::WorkWindow *w = shell->openWindow(window);
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -50,6 +52,12 @@ struct Run
         return main->menuBar()->sizeHint().height() + main->barArea()->sizeHint().height();
     }
 };
+
+bool activate(QWidget *w)
+{
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w->window());
+}
 
 QStringList windowNames()
 {
@@ -128,6 +136,44 @@ private slots:
                                         .arg(header->sectionSize(c))));
             }
         }
+    }
+
+    // Where the room is short the company register's boxes scroll inside the edit page:
+    // the window stays within the room, its buttons in sight, and a box given the focus is
+    // scrolled into view.
+    void editPageScrollsInShortRoom()
+    {
+        Run run;
+        QVERIFY(run.started);
+        QMdiArea *area = run.shell->mainWindow()->workArea();
+        run.shell->mainWindow()->resize(1000, 520);
+        QTest::qWait(20);
+        auto *w = qobject_cast<fat::ui::TelaCadastro *>(run.shell->openWindow(QStringLiteral("empresa")));
+        QVERIFY(w);
+        w->pages()->setCurrentIndex(1);
+        QTest::qWait(20);
+        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        QVERIFY(sub);
+        QVERIFY2(QRect(QPoint(0, 0), area->size()).contains(sub->geometry()), "the frame leaves the work area");
+        for (const char *name : {"IncluirSalvar", "AlterarDesistir", "Excluir", "Anterior", "Final"}) {
+            QWidget *b = w->button(QString::fromLatin1(name));
+            QVERIFY(b && b->isVisible());
+            const QRect inWindow(b->mapTo(w, QPoint(0, 0)), b->size());
+            QVERIFY2(w->rect().contains(inWindow), name);
+        }
+        auto *scroll = w->findChild<fat::ui::ScrollPage *>();
+        QVERIFY(scroll);
+        QLineEdit *last = w->findChild<QLineEdit *>(QStringLiteral("Tcpf"));
+        QVERIFY(last);
+        const auto inSight = [&] {
+            const QRect r(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+            return scroll->viewport()->rect().contains(r);
+        };
+        QVERIFY2(!inSight(), "the room was meant to be too short for every box");
+        QVERIFY(activate(w));
+        last->setFocus(Qt::OtherFocusReason);
+        QTest::qWait(20);
+        QVERIFY(inSight());
     }
 
     // The text columns share what the headings leave by their field widths: the company
