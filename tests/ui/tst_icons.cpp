@@ -1,7 +1,10 @@
+#include "lookup/pcategor.h"
 #include "shell/toolbars.h"
+#include "support/windowtest.h"
 #include "ui/icons.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -62,6 +65,25 @@ private slots:
         QVERIFY2(opacity(disabled) < opacity(normal) * 0.6, qPrintable(b->toolTip()));
     }
 
+    // A record window's buttons greyed by its state look greyed: on an empty table
+    // "Altera", "Exclui" and the moves cannot be pressed.
+    void recordButtonsLookDisabled()
+    {
+        fattest::WindowTestEnv env;
+        auto *w = new fat::lookup::Pcategor;
+        QVERIFY(fattest::showActive(w));
+        int checked = 0;
+        for (const char *name : {"AlterarDesistir", "Excluir", "Anterior", "Posterior", "Primeiro", "Ultimo"}) {
+            QPushButton *b = w->button(QString::fromLatin1(name));
+            QVERIFY2(b && !b->isEnabled(), name);
+            const QIcon icon = b->icon();
+            QVERIFY2(difference(shown(icon, QIcon::Normal), shown(icon, QIcon::Disabled)) > 20, name);
+            ++checked;
+        }
+        QCOMPARE(checked, 6);
+        w->close();
+    }
+
     void standardPictureFallbackAlsoFades()
     {
         const QIcon icon = fat::ui::commandIcon({QStringLiteral("no-such-icon-anywhere")}, QStyle::SP_FileDialogDetailedView);
@@ -86,5 +108,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstIcons)
+FAT_WINDOW_TEST_MAIN(TstIcons)
 #include "tst_icons.moc"
