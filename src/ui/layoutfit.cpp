@@ -218,6 +218,8 @@ public:
 private:
     void centre()
     {
+        if (dialog_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            return; // the screen places it
         QRect over;
         if (const QWidget *p = dialog_->parentWidget())
             over = p->window()->frameGeometry();
