@@ -1,9 +1,11 @@
 #include "shell/startup.h"
+#include "ui/translation.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    fat::ui::installQtTranslation(app);
     return fat::shell::runProgram();
 }

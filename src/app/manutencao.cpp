@@ -1,4 +1,5 @@
 #include "shell/maintenance/commands.h"
+#include "ui/translation.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
         }
     }
     std::unique_ptr<QCoreApplication> app(gui ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
+    fat::ui::installQtTranslation(*app);
 
     QTextStream out(stdout);
     QTextStream err(stderr);

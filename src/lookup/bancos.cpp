@@ -66,22 +66,13 @@ Bancos::Bancos(QWidget *parent) : LookupWindow(declaration(), parent)
         b.box = QString::fromLatin1(boxName);
         return addTextBox(b);
     };
-    // The headings over the bank's and the agency's boxes, beside their first box.
-    const auto heading = [this](QLineEdit *beside, const char *name, const QString &text) {
-        auto *label = new QLabel(text, editPage());
-        if (name)
-            label->setObjectName(QString::fromLatin1(name));
-        int row = 0, col = 0, rs = 0, cs = 0;
-        editLayout()->getItemPosition(editLayout()->indexOf(beside), &row, &col, &rs, &cs);
-        editLayout()->addWidget(label, row, 2);
-    };
-    heading(add("numero", "Text2", QStringLiteral("Número")), "Label1", QStringLiteral("Banco"));
-    heading(add("numagen", "Text4", QStringLiteral("Número")), nullptr, QStringLiteral("Agência"));
-    add("digagen", "Text5", QStringLiteral("-"));
-    add("nomeagen", "Text6", QStringLiteral("Nome"));
-    add("ccorrente", "Text7", QStringLiteral("Conta Corrente"));
-    add("dcorrente", "Text8", QStringLiteral("-"));
-    add("ccontabil", "Text9", QStringLiteral("Conta Contábil"));
+    QLineEdit *numero = add("numero", "Text2", QStringLiteral("Número"));
+    QLineEdit *numagen = add("numagen", "Text4", QStringLiteral("Número"));
+    QLineEdit *digagen = add("digagen", "Text5", QStringLiteral("-"));
+    QLineEdit *nomeagen = add("nomeagen", "Text6", QStringLiteral("Nome"));
+    QLineEdit *ccorrente = add("ccorrente", "Text7", QStringLiteral("Conta Corrente"));
+    QLineEdit *dcorrente = add("dcorrente", "Text8", QStringLiteral("-"));
+    QLineEdit *ccontabil = add("ccontabil", "Text9", QStringLiteral("Conta Contábil"));
 
     auto *saldoLabel = new QLabel(QStringLiteral("Saldo"), editPage());
     saldoLabel->setObjectName(QStringLiteral("Label2"));
@@ -90,6 +81,58 @@ Bancos::Bancos(QWidget *parent) : LookupWindow(declaration(), parent)
     form().bindAmount(*tableDef().field(QStringLiteral("saldo")), saldo).setEditable = nullptr;
     saldo->setEnabled(false);
     addEditRow(saldoLabel, saldo);
+
+    // The page laid out anew: each label before its box, the bank's and the agency's boxes
+    // under their headings, the check digits beside the numbers they check.
+    QGridLayout *layout = editLayout();
+    const auto labelOf = [layout](QWidget *box) {
+        int row = 0, col = 0, rs = 0, cs = 0;
+        layout->getItemPosition(layout->indexOf(box), &row, &col, &rs, &cs);
+        QLayoutItem *item = layout->itemAtPosition(row, 0);
+        return item && item->widget() != box ? item->widget() : nullptr;
+    };
+    struct Cell
+    {
+        QWidget *box;
+        int row;
+        int column;
+        int span = 1; // the names and the balance reach past the check digits
+    };
+    const QList<Cell> cells = {{keyBox(), 0, 1},     {numero, 2, 1},     {nameBox(), 3, 1, 3}, {numagen, 5, 1},
+                               {digagen, 5, 3},      {nomeagen, 6, 1, 3}, {ccorrente, 7, 1},    {dcorrente, 7, 3},
+                               {ccontabil, 8, 1},    {saldo, 9, 1, 3}};
+    QList<std::pair<QWidget *, QWidget *>> placed;
+    for (const Cell &c : cells)
+        placed.append(std::make_pair(labelOf(c.box), c.box));
+    for (const auto &[label, box] : placed) {
+        if (label)
+            layout->removeWidget(label);
+        layout->removeWidget(box);
+    }
+    for (int i = 0; i < cells.size(); ++i) {
+        const Cell &c = cells.at(i);
+        if (QWidget *label = placed.at(i).first)
+            layout->addWidget(label, c.row, c.column - 1);
+        layout->addWidget(c.box, c.row, c.column, 1, c.span, Qt::AlignLeft);
+    }
+    const auto heading = [this, layout](const char *name, const QString &text, int row) {
+        auto *label = new QLabel(text, editPage());
+        if (name)
+            label->setObjectName(QString::fromLatin1(name));
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        layout->addWidget(label, row, 0, 1, 2);
+    };
+    heading("Label1", QStringLiteral("Banco"), 1);
+    heading(nullptr, QStringLiteral("Agência"), 4);
+    // Boxes as wide as what they take; the room left over stays at the right.
+    for (const Cell &c : cells) {
+        auto *box = qobject_cast<QLineEdit *>(c.box);
+        const int chars = box == saldo ? 16 : std::max(3, box->maxLength() < 1000 ? box->maxLength() : 20);
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(chars + 2, u'0')) + 12);
+    }
+    layout->setColumnStretch(4, 1);
 
     search_ = addQuickSearch(&ContasBancarias::quickSearch);
 

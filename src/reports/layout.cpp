@@ -2,6 +2,7 @@
 
 #include "core/decimal.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace fat::reports {
@@ -30,6 +31,43 @@ QString spread(const QString &left, const QString &right, int width)
     const QString r = right.left(width);
     const int room = width - int(r.size());
     return fitLeft(left, room) + r;
+}
+
+QStringList wrapToWidth(const QStringList &lines, int width)
+{
+    if (width < 1)
+        return lines;
+    QStringList out;
+    for (const QString &whole : lines) {
+        qsizetype end = whole.size();
+        while (end > 0 && whole.at(end - 1) == u' ')
+            --end;
+        QString line = whole.left(end);
+        if (line.size() <= width) {
+            out.append(whole.size() <= width ? whole : line);
+            continue;
+        }
+        qsizetype indent = 0;
+        while (indent < line.size() && line.at(indent) == u' ')
+            ++indent;
+        indent = std::min<qsizetype>(indent, width / 2);
+        const QString lead(indent, u' ');
+        while (line.size() > width) {
+            // The last blank that leaves the first part within the width, past the indent.
+            qsizetype cut = line.lastIndexOf(u' ', width);
+            while (cut > indent && line.at(cut - 1) == u' ')
+                --cut;
+            const bool atBlank = cut > indent;
+            const qsizetype take = atBlank ? cut : width;
+            out.append(line.left(take));
+            qsizetype next = take;
+            while (next < line.size() && line.at(next) == u' ')
+                ++next;
+            line = lead + line.mid(next);
+        }
+        out.append(line);
+    }
+    return out;
 }
 
 QString formatValue(const QVariant &value, Column::Kind kind, int decimals)
@@ -94,7 +132,8 @@ QString ReportLayout::columnLine(const QList<Column> &columns, int width, const 
             cell = formatValue(row->value(c.field), c.kind, c.decimals);
         line += c.kind == Column::Kind::Number ? fitRight(cell, c.width) : fitLeft(cell, c.width);
     }
-    return line.left(width);
+    Q_UNUSED(width) // a line wider than the page wraps when its band is laid out
+    return line;
 }
 
 namespace {
@@ -147,21 +186,22 @@ ReportPages ReportLayout::layOut(const Dataset &data, QDate date) const
     base.date = date;
     base.format = format;
 
-    auto run = [](const Band &band, const BandContext &ctx) {
-        return band ? band(ctx) : QStringList();
+    // Every band's text is wrapped to the page width: what does not fit goes on below.
+    auto run = [this](const Band &band, const BandContext &ctx) {
+        return band ? wrapToWidth(band(ctx), format.width) : QStringList();
     };
     auto header = [&](int page, int count) {
         BandContext ctx = base;
         ctx.pageNumber = page;
         ctx.pageCount = count;
         if (pageHeader)
-            return pageHeader(ctx);
+            return wrapToWidth(pageHeader(ctx), format.width);
         QStringList lines = standardHeading(ctx);
         const QStringList heads = columnHeading.isEmpty() && !columns.isEmpty()
                                       ? QStringList{columnLine(nullptr)}
                                       : columnHeading;
         if (!heads.isEmpty()) {
-            lines += heads;
+            lines += wrapToWidth(heads, format.width);
             lines.append(QString(format.width, u'-'));
         }
         return lines;
@@ -186,7 +226,7 @@ ReportPages ReportLayout::layOut(const Dataset &data, QDate date) const
     auto detailLines = [&](const Row &row) {
         BandContext ctx = base;
         ctx.row = &row;
-        return detail ? detail(ctx) : QStringList{columnLine(&row)};
+        return wrapToWidth(detail ? detail(ctx) : QStringList{columnLine(&row)}, format.width);
     };
 
     QList<const Row *> group;

@@ -94,6 +94,9 @@ QString fitRight(const QString &text, int width);
 QString centred(const QString &text, int width);
 // "left......right" in `width` cells; the right part wins when they overlap.
 QString spread(const QString &left, const QString &right, int width);
+// Lines of a band in `width` cells: a line that does not fit goes on over the next lines,
+// broken at a blank where it can be and indented as the line began; nothing is cut.
+QStringList wrapToWidth(const QStringList &lines, int width);
 // A value as a column prints it.
 QString formatValue(const QVariant &value, Column::Kind kind, int decimals);
 

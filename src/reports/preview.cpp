@@ -2,10 +2,13 @@
 
 #include "reports/output.h"
 #include "reports/render.h"
+#include "ui/layoutfit.h"
 
 #include <QAction>
 #include <QPrintPreviewWidget>
+#include <QGuiApplication>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -46,7 +49,12 @@ ReportPreview::ReportPreview(const ReportPages &pages, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
     layout->addWidget(view_);
-    resize(900, 700);
+    // Never taller or wider than the screen, so its buttons stay in sight.
+    QSize size(900, 700);
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(0, 40));
+    resize(size);
+    ui::centreOnOwner(this);
 }
 
 ReportPreview::~ReportPreview()

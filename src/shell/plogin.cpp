@@ -6,6 +6,7 @@
 #include "data/error.h"
 #include "shell/admin/userrules.h"
 #include "shell/toolbars.h"
+#include "ui/layoutfit.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
@@ -173,6 +174,7 @@ Plogin::Plogin(fat::data::Database &db, QWidget *parent)
     buttons->addWidget(cancel_);
     grid->addLayout(buttons, 2, 0, 1, 3);
 
+    fat::ui::centreOnOwner(this);
     connect(ok_, &QPushButton::clicked, this, &Plogin::tryLogin);
     connect(cancel_, &QPushButton::clicked, this, &Plogin::cancelLogin);
     name_->setFocus();
@@ -242,9 +244,10 @@ void Plogin::forget()
 
 void Plogin::keyPressEvent(QKeyEvent *event)
 {
-    // Only the two buttons close the dialog.
-    if (event->key() == Qt::Key_Escape) {
+    // Escape is "Cancelar" from the keyboard; nothing else closes the dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        cancelLogin();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -292,6 +295,7 @@ FirstMasterDialog::FirstMasterDialog(fat::data::Database &db, QWidget *parent)
     buttons->addWidget(cancel_);
     layout->addLayout(buttons);
 
+    fat::ui::centreOnOwner(this);
     connect(ok_, &QPushButton::clicked, this, &FirstMasterDialog::trySave);
     connect(cancel_, &QPushButton::clicked, this, [this] {
         forget();
@@ -349,8 +353,10 @@ void FirstMasterDialog::forget()
 
 void FirstMasterDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    // Escape is "Cancelar": nothing typed survives it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        cancel_->click();
         return;
     }
     QDialog::keyPressEvent(event);

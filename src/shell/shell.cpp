@@ -35,8 +35,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Faturamento"));
     setWindowTitle(QStringLiteral("Faturamento"));
-    setWindowIcon(themedIcon(QStringLiteral("x-office-document"), QStyle::SP_FileIcon));
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setWindowIcon(themedIcon({QStringLiteral("x-office-document")}, QStyle::SP_FileIcon));
+    // No close box at all: the window managers draw one unless the hints are spelt out.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowMinMaxButtonsHint);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
     // The style's greyed text is nearly this grey: disabled pads and buttons would vanish.
@@ -105,6 +107,9 @@ void Shell::setUpMainWindow()
         return;
     main_ = new MainWindow;
     main_->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Without a window manager nothing maximises it: it takes the free area itself.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        main_->setGeometry(screen->availableGeometry());
     main_->showMaximized();
 }
 
@@ -271,9 +276,17 @@ WorkWindow *Shell::openWindow(const QString &name, const ToolbarButton &opener, 
         sub->setAttribute(Qt::WA_DeleteOnClose);
         connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
         sub->show();
-        // The frame sizes itself to the window's hint; keep the size the window asked for.
-        if (asked.isValid())
-            sub->resize(sub->size() - w->size() + asked.expandedTo(w->minimumSizeHint()));
+        // The frame sizes itself to the window's hint; keep the size the window asked for,
+        // as far as the work area holds it.
+        const QSize frame = sub->size() - w->size();
+        QSize wanted = asked.isValid() ? asked.expandedTo(w->minimumSizeHint()) : w->size();
+        wanted = wanted.expandedTo(w->size());
+        const QSize room = main_->workArea()->size();
+        sub->resize((frame + wanted).boundedTo(room).expandedTo(sub->minimumSizeHint()));
+        QPoint at = sub->pos();
+        at.setX(std::max(0, std::min(at.x(), room.width() - sub->width())));
+        at.setY(std::max(0, std::min(at.y(), room.height() - sub->height())));
+        sub->move(at);
     }
     w->show();
     w->openWork();
@@ -406,7 +419,7 @@ bool Shell::endRun()
     if (ended_)
         return true;
     if (WorkWindow *w = WorkWindows::instance().windowWithUnsavedWork()) {
-        const QString title = w->windowTitle().isEmpty() ? w->name() : w->windowTitle();
+        const QString title = w->caption();
         const Messages::Answer answer = fat::ui::messages().question(
             main_, QStringLiteral("Atenção !!!"),
             QStringLiteral("A janela \"%1\" tem uma inclusão ou alteração não gravada.\n"

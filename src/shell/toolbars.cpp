@@ -1,5 +1,7 @@
 #include "shell/toolbars.h"
 
+#include "ui/icons.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -11,9 +13,9 @@ namespace fat::shell {
 
 using fat::ui::Session;
 
-QIcon themedIcon(const QString &themeName, QStyle::StandardPixmap fallback)
+QIcon themedIcon(const QStringList &themeNames, QStyle::StandardPixmap fallback)
 {
-    return QIcon::fromTheme(themeName, QApplication::style()->standardIcon(fallback));
+    return fat::ui::commandIcon(themeNames, fallback);
 }
 
 OptionToolbar::OptionToolbar(const QString &name, QWidget *parent) : QWidget(parent), group_(new QButtonGroup(this))
@@ -74,23 +76,26 @@ void OptionToolbar::press(int number)
 Pmprinci::Pmprinci(QWidget *parent) : OptionToolbar(QStringLiteral("pmprinci"), parent)
 {
     setMinimumWidth(800);
-    addOption(1, QStringLiteral("Empresas"), themedIcon(QStringLiteral("go-home"), QStyle::SP_DirHomeIcon));
+    addOption(1, QStringLiteral("Empresas"), themedIcon({QStringLiteral("go-home")}, QStyle::SP_DirHomeIcon));
     addOption(2, QStringLiteral("Pedidos não atendidos"),
-              themedIcon(QStringLiteral("document-open-recent"), QStyle::SP_FileDialogDetailedView));
-    addOption(3, QStringLiteral("Clientes"), themedIcon(QStringLiteral("system-users"), QStyle::SP_DirIcon));
+              themedIcon({QStringLiteral("document-open-recent"), QStringLiteral("x-office-calendar")},
+                         QStyle::SP_FileDialogDetailedView));
+    addOption(3, QStringLiteral("Clientes"), themedIcon({QStringLiteral("system-users")}, QStyle::SP_DirIcon));
     addOption(4, QStringLiteral("Ferramentas"),
-              themedIcon(QStringLiteral("preferences-system"), QStyle::SP_FileDialogContentsView));
+              themedIcon({QStringLiteral("preferences-system")}, QStyle::SP_FileDialogContentsView));
     addOption(5, QStringLiteral("Calculadora"),
-              themedIcon(QStringLiteral("accessories-calculator"), QStyle::SP_ComputerIcon));
+              themedIcon({QStringLiteral("accessories-calculator")}, QStyle::SP_ComputerIcon));
     QToolButton *exit = addOption(6, QStringLiteral("Encerra este programa"),
-                                  themedIcon(QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton));
+                                  themedIcon({QStringLiteral("application-exit"), QStringLiteral("system-log-out")},
+                                             QStyle::SP_DialogCloseButton));
     exit->setCursor(Qt::PointingHandCursor);
-    addOption(7, QStringLiteral("Notas Fiscais"), themedIcon(QStringLiteral("x-office-document"), QStyle::SP_FileIcon));
+    addOption(7, QStringLiteral("Notas Fiscais"), themedIcon({QStringLiteral("x-office-document")}, QStyle::SP_FileIcon));
     addOption(8, QStringLiteral("Fichas de compensação"),
-              themedIcon(QStringLiteral("x-office-spreadsheet"), QStyle::SP_FileDialogListView));
-    addOption(9, QStringLiteral("Duplicatas"), themedIcon(QStringLiteral("document-print"), QStyle::SP_DialogSaveButton));
-    addOption(10, QStringLiteral("Materiais"), themedIcon(QStringLiteral("package-x-generic"), QStyle::SP_DriveHDIcon));
-    addOption(11, QStringLiteral("Fornecedores"), themedIcon(QStringLiteral("contact-new"), QStyle::SP_DirLinkIcon));
+              themedIcon({QStringLiteral("x-office-spreadsheet")}, QStyle::SP_FileDialogListView));
+    addOption(9, QStringLiteral("Duplicatas"), themedIcon({QStringLiteral("edit-copy")}, QStyle::SP_FileDialogListView));
+    addOption(10, QStringLiteral("Materiais"), themedIcon({QStringLiteral("package-x-generic")}, QStyle::SP_DriveHDIcon));
+    addOption(11, QStringLiteral("Fornecedores"), themedIcon({QStringLiteral("x-office-address-book"), QStringLiteral("contact-new")},
+                                                        QStyle::SP_DirLinkIcon));
 }
 
 void Pmprinci::applyRights(const fat::ui::UserRights &rights)
@@ -108,22 +113,25 @@ Ferramen::Ferramen(QWidget *parent) : OptionToolbar(QStringLiteral("ferramen"), 
 {
     setMinimumWidth(800);
     addOption(1, QStringLiteral("Reorganizaçâo de dados"),
-              themedIcon(QStringLiteral("view-refresh"), QStyle::SP_BrowserReload));
+              themedIcon({QStringLiteral("view-refresh")}, QStyle::SP_BrowserReload));
     addOption(2, QStringLiteral("Cópia de segurança"),
-              themedIcon(QStringLiteral("document-save"), QStyle::SP_DialogSaveButton));
-    addOption(3, QStringLiteral("Arquivo morto"), themedIcon(QStringLiteral("user-trash"), QStyle::SP_TrashIcon));
+              themedIcon({QStringLiteral("document-save-as")}, QStyle::SP_DialogSaveButton));
+    addOption(3, QStringLiteral("Arquivo morto"), themedIcon({QStringLiteral("user-trash")}, QStyle::SP_TrashIcon));
     addOption(4, QStringLiteral("Recuperaçâo de dados"),
-              themedIcon(QStringLiteral("document-revert"), QStyle::SP_DialogResetButton));
+              themedIcon({QStringLiteral("document-revert"), QStringLiteral("help-browser")},
+                         QStyle::SP_DialogResetButton));
     QToolButton *back = addOption(5, QStringLiteral("Encerra este programa"),
-                                  themedIcon(QStringLiteral("go-previous"), QStyle::SP_ArrowBack));
+                                  themedIcon({QStringLiteral("go-previous")}, QStyle::SP_ArrowBack));
     back->setCursor(Qt::PointingHandCursor);
     addOption(6, QStringLiteral("Parârmetros do sistema"),
-              themedIcon(QStringLiteral("preferences-other"), QStyle::SP_FileDialogInfoView));
+              themedIcon({QStringLiteral("preferences-other"), QStringLiteral("document-properties")},
+                         QStyle::SP_FileDialogInfoView));
     addOption(7, QStringLiteral("Configuraçôes de vídeo"),
-              themedIcon(QStringLiteral("video-display"), QStyle::SP_DesktopIcon));
+              themedIcon({QStringLiteral("video-display")}, QStyle::SP_DesktopIcon));
     addOption(8, QStringLiteral("Senhas do sistema"),
-              themedIcon(QStringLiteral("dialog-password"), QStyle::SP_MessageBoxWarning));
-    addOption(9, QStringLiteral("Impressoras"), themedIcon(QStringLiteral("printer"), QStyle::SP_DriveNetIcon));
+              themedIcon({QStringLiteral("dialog-password"), QStringLiteral("system-lock-screen")},
+                         QStyle::SP_MessageBoxWarning));
+    addOption(9, QStringLiteral("Impressoras"), themedIcon({QStringLiteral("printer")}, QStyle::SP_DriveNetIcon));
 }
 
 namespace {

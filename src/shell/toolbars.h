@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QMap>
+#include <QStringList>
 #include <QStyle>
 #include <QWidget>
 
@@ -13,8 +14,9 @@ class QToolButton;
 
 namespace fat::shell {
 
-// The desktop theme's icon, Qt's standard icon when the theme has none.
-QIcon themedIcon(const QString &themeName, QStyle::StandardPixmap fallback);
+// The first of the theme's icons named, Qt's standard icon when the theme has none; its
+// disabled form looks disabled.
+QIcon themedIcon(const QStringList &themeNames, QStyle::StandardPixmap fallback);
 
 // A row of picture buttons forming the option group `Opcoes`: at most one button drawn
 // pressed; value() is the pressed button's number, 0 for none.

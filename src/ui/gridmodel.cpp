@@ -54,6 +54,24 @@ QTableView *readOnlyGrid(const QString &name, QAbstractItemModel *model)
     return grid;
 }
 
+QList<ColumnShare> columnShares(const data::TableDef &table, const QList<GridColumn> &columns)
+{
+    QList<ColumnShare> shares;
+    for (const GridColumn &c : columns) {
+        ColumnShare share;
+        if (const data::FieldDef *f = c.fromRow ? nullptr : table.field(c.field)) {
+            share.weight = std::max(1, f->width);
+            share.text = f->type == data::FieldType::Character || f->type == data::FieldType::Memo;
+            // Amounts show their thousands marks; dates ten characters.
+            share.valueChars = f->type == data::FieldType::Date ? 10
+                               : f->type == data::FieldType::Logical ? 3
+                                                                     : f->width + (f->decimals > 0 ? f->width / 3 : 0);
+        }
+        shares << share;
+    }
+    return shares;
+}
+
 int RowListModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(columns_.size());

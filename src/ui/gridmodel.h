@@ -2,6 +2,7 @@
 
 #include "data/dictionary.h"
 #include "data/table.h"
+#include "ui/layoutfit.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -27,6 +28,10 @@ QString displayValue(const QVariant &value);
 
 // A read-only grid of whole rows, one selected at a time, its last column stretched.
 QTableView *readOnlyGrid(const QString &name, QAbstractItemModel *model);
+
+// How each column shares a grid's width: text fields by their widths, the others as wide
+// as their values; a computed column is text of average weight.
+QList<ColumnShare> columnShares(const data::TableDef &table, const QList<GridColumn> &columns);
 
 // Read-only grid over rows held by its owner (the rows of a record window's table, the
 // stored child rows of a list). The owner calls setRows after every re-read.

@@ -1,5 +1,6 @@
 #include "ui/messages.h"
 
+#include "ui/layoutfit.h"
 #include "ui/notice.h"
 
 #include <QMessageBox>
@@ -63,6 +64,7 @@ public:
     {
         QMessageBox box(toBoxIcon(icon), title, text, QMessageBox::Ok, parent);
         setCaptions(box);
+        centreOnOwner(&box);
         box.exec();
     }
 
@@ -71,6 +73,7 @@ public:
     {
         QMessageBox box(QMessageBox::Question, title, text, toBoxButtons(buttons), parent);
         setCaptions(box);
+        centreOnOwner(&box);
         if (QAbstractButton *def = box.button(toBoxButton(defaultAnswer)))
             box.setDefaultButton(qobject_cast<QPushButton *>(def));
         const bool canCancel = buttons == Buttons::YesNoCancel || buttons == Buttons::OkCancel;

@@ -4,6 +4,7 @@
 #include "data/error.h"
 #include "data/lockmanager.h"
 #include "data/transaction.h"
+#include "ui/icons.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
@@ -144,26 +145,35 @@ WriteResult RecordWindowBase::inTransaction(const std::function<WriteResult()> &
 }
 
 namespace {
-QStyle::StandardPixmap pixmapFor(const QString &picture)
+struct Picture
 {
-    static const QHash<QString, QStyle::StandardPixmap> map = {
-        {QStringLiteral("wznew.bmp"), QStyle::SP_FileIcon},
-        {QStringLiteral("wzsave.bmp"), QStyle::SP_DialogSaveButton},
-        {QStringLiteral("wzedit.bmp"), QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("wzundo.bmp"), QStyle::SP_DialogCancelButton},
-        {QStringLiteral("wzdelete.bmp"), QStyle::SP_TrashIcon},
-        {QStringLiteral("wzback.bmp"), QStyle::SP_ArrowLeft},
-        {QStringLiteral("wznext.bmp"), QStyle::SP_ArrowRight},
-        {QStringLiteral("wztop.bmp"), QStyle::SP_MediaSkipBackward},
-        {QStringLiteral("wzend.bmp"), QStyle::SP_MediaSkipForward},
-        {QStringLiteral("wzclose.bmp"), QStyle::SP_DialogCloseButton},
-        {QStringLiteral("newview.bmp"), QStyle::SP_FileDialogContentsView},
-        {QStringLiteral("remover.bmp"), QStyle::SP_DialogDiscardButton},
+    QStringList names; // freedesktop icon names, first found wins
+    QStyle::StandardPixmap fallback;
+};
+
+const Picture *pictureFor(const QString &picture)
+{
+    static const QHash<QString, Picture> map = {
+        {QStringLiteral("wznew.bmp"), {{QStringLiteral("document-new")}, QStyle::SP_FileIcon}},
+        {QStringLiteral("wzsave.bmp"), {{QStringLiteral("document-save")}, QStyle::SP_DialogSaveButton}},
+        {QStringLiteral("wzedit.bmp"),
+         {{QStringLiteral("document-edit"), QStringLiteral("accessories-text-editor")}, QStyle::SP_FileDialogDetailedView}},
+        {QStringLiteral("wzundo.bmp"), {{QStringLiteral("edit-undo")}, QStyle::SP_DialogCancelButton}},
+        {QStringLiteral("wzdelete.bmp"), {{QStringLiteral("edit-delete")}, QStyle::SP_TrashIcon}},
+        {QStringLiteral("wzback.bmp"), {{QStringLiteral("go-previous")}, QStyle::SP_ArrowLeft}},
+        {QStringLiteral("wznext.bmp"), {{QStringLiteral("go-next")}, QStyle::SP_ArrowRight}},
+        {QStringLiteral("wztop.bmp"), {{QStringLiteral("go-first")}, QStyle::SP_MediaSkipBackward}},
+        {QStringLiteral("wzend.bmp"), {{QStringLiteral("go-last")}, QStyle::SP_MediaSkipForward}},
+        {QStringLiteral("wzclose.bmp"),
+         {{QStringLiteral("window-close"), QStringLiteral("process-stop")}, QStyle::SP_DialogCloseButton}},
+        {QStringLiteral("newview.bmp"), {{QStringLiteral("document-open")}, QStyle::SP_FileDialogContentsView}},
+        {QStringLiteral("remover.bmp"), {{QStringLiteral("list-remove")}, QStyle::SP_DialogDiscardButton}},
     };
     QString key = picture;
     if (key.startsWith(u'D') && !map.contains(key))
         key = key.mid(1); // the dimmed picture of a disabled button
-    return map.value(key, QStyle::SP_CustomBase);
+    const auto it = map.constFind(key);
+    return it == map.constEnd() ? nullptr : &it.value();
 }
 } // namespace
 
@@ -172,8 +182,8 @@ void RecordWindowBase::setPicture(QAbstractButton *b, const QString &picture)
     if (b->property("picture").toString() == picture)
         return;
     b->setProperty("picture", picture);
-    const QStyle::StandardPixmap p = pixmapFor(picture);
-    b->setIcon(p == QStyle::SP_CustomBase ? QIcon() : b->style()->standardIcon(p));
+    const Picture *p = pictureFor(picture);
+    b->setIcon(p ? commandIcon(p->names, p->fallback) : QIcon());
 }
 
 void RecordWindowBase::setButton(QAbstractButton *b, bool enabled, const QString &picture, const QString &tip)

@@ -43,6 +43,8 @@ ItemListRecordWindow::ItemListRecordWindow(RecordDeclaration declared, ItemListD
     workGrid_->setObjectName(QStringLiteral("GridTrabalho"));
     workGrid_->setModel(work_);
     workGrid_->horizontalHeader()->setStretchLastSection(true);
+    fitColumns(storedGrid_, columnShares(child, storedCols));
+    fitColumns(workGrid_, columnShares(child, items_.columns));
     workGrid_->hide();
 
     auto *buttons = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "data/error.h"
 #include "data/refreshtimer.h"
 #include "ui/format.h"
+#include "ui/layoutfit.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
@@ -56,7 +57,10 @@ void tabbable(QLayout *layout, QList<QWidget *> &out)
         if (QLayout *inner = item->layout())
             tabbable(inner, out);
         else if (QWidget *w = item->widget()) {
-            if (w->focusPolicy() & Qt::TabFocus)
+            if (auto *page = qobject_cast<ScrollPage *>(w)) {
+                if (page->widget() && page->widget()->layout())
+                    tabbable(page->widget()->layout(), out);
+            } else if (w->focusPolicy() & Qt::TabFocus)
                 out.append(w);
             else if (w->layout())
                 tabbable(w->layout(), out);
@@ -105,6 +109,7 @@ void TelaCadastro::buildWidgets()
     model_ = new RowListModel(cols, this);
     grid_ = readOnlyGrid(QStringLiteral("Grid1"), model_);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fitColumns(grid_, columnShares(tableDef(), cols));
     listLayout->addWidget(grid_);
     connect(grid_, &QTableView::clicked, this, [this](const QModelIndex &i) {
         if (browsing() && i.isValid()) {
@@ -113,17 +118,27 @@ void TelaCadastro::buildWidgets()
         }
     });
 
+    // The boxes scroll inside the page when they are more than the screen holds; the
+    // buttons below them stay in sight.
+    editTab_ = new QWidget;
+    editTab_->setObjectName(QStringLiteral("Page2Frame"));
+    auto *editOuter = new QVBoxLayout(editTab_);
+    editOuter->setContentsMargins(0, 0, 0, 0);
     editPage_ = new QWidget;
     editPage_->setObjectName(QStringLiteral("Page2"));
-    auto *editOuter = new QVBoxLayout(editPage_);
+    auto *boxesLayout = new QVBoxLayout(editPage_);
     editLayout_ = new QGridLayout;
-    editOuter->addLayout(editLayout_);
-    editOuter->addStretch();
+    boxesLayout->addLayout(editLayout_);
+    boxesLayout->addStretch();
+    editScroll_ = new ScrollPage(editPage_, editTab_);
+    editOuter->addWidget(editScroll_, 1);
     auto *editButtons = new QHBoxLayout;
+    const QMargins m = boxesLayout->contentsMargins();
+    editButtons->setContentsMargins(m.left(), 0, m.right(), m.bottom());
     editOuter->addLayout(editButtons);
 
     pages_->addTab(listPage_, u'&' + declared_.plural);
-    pages_->addTab(editPage_, QStringLiteral("&Atualização"));
+    pages_->addTab(editTab_, QStringLiteral("&Atualização"));
 
     keyBox_ = addTextBox(declared_.key);
     nameBox_ = addTextBox(declared_.name);
@@ -230,9 +245,11 @@ int TelaCadastro::addEditRow(QWidget *label, QWidget *control)
 void TelaCadastro::showEvent(QShowEvent *event)
 {
     if (!opened_) {
-        // The members' boxes are all there by now: the window never gets smaller than they need.
+        // The members' boxes are all there by now: the window shows them all when the room
+        // allows, and never grows past the room (the edit page scrolls instead).
         setMinimumSize(minimumSizeHint());
-        resize(size().expandedTo(minimumSize()));
+        const QSize whole = minimumSizeHint() + QSize(0, editScroll_->hiddenHeight());
+        resize(size().expandedTo(whole).boundedTo(workRoom(this)).expandedTo(minimumSize()));
     }
     RecordWindowBase::showEvent(event);
     if (!opened_)
@@ -259,7 +276,7 @@ void TelaCadastro::orderEditTabs()
 {
     // Members add boxes after the framework's buttons exist; Tab follows the page's layout instead.
     QList<QWidget *> chain;
-    tabbable(editPage_->layout(), chain);
+    tabbable(editTab_->layout(), chain);
     for (int i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }

@@ -15,6 +15,8 @@ class QTableView;
 
 namespace fat::ui {
 
+class ScrollPage;
+
 // A text box of the edit page declared by a member: its field and label; the box is named
 // T<field> and its label L<field> unless the member names them otherwise.
 struct RecordBox
@@ -101,6 +103,8 @@ public:
     ~TelaCadastro() override;
 
     const RecordDeclaration &declared() const { return declared_; }
+    // Untitled, the window is known by its list page's caption.
+    QString caption() const override { return windowTitle().isEmpty() ? declared_.plural : windowTitle(); }
 
     // Reads the table and shows the first page; run by the first show when not called before.
     void open();
@@ -229,8 +233,10 @@ private:
 
     QTabWidget *pages_ = nullptr;
     QWidget *listPage_ = nullptr;
-    QWidget *editPage_ = nullptr;
+    QWidget *editPage_ = nullptr; // the boxes, inside editScroll_ on the tab editTab_
+    QWidget *editTab_ = nullptr;
     QGridLayout *editLayout_ = nullptr;
+    ScrollPage *editScroll_ = nullptr;
     QTableView *grid_ = nullptr;
     RowListModel *model_ = nullptr;
     QLineEdit *keyBox_ = nullptr;

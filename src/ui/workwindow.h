@@ -91,6 +91,8 @@ public:
 
     // The window's given name ("pcategor").
     QString name() const { return name_; }
+    // What the user knows the window by: its title, else what its member says ("Estados").
+    virtual QString caption() const { return windowTitle().isEmpty() ? name_ : windowTitle(); }
 
     // What it keeps disabled while open (default: the menu bar).
     Targets disables() const { return disables_; }

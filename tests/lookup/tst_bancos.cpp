@@ -250,7 +250,7 @@ void TstBancos::editButtonsOnTheEditPage()
     Accounts a;
     QVERIFY(a.open());
     for (const char *name : {"IncluirSalvar", "AlterarDesistir", "Excluir"})
-        QVERIFY2(a.w->editPage()->isAncestorOf(a.w->button(QString::fromLatin1(name))), name);
+        QVERIFY2(a.w->pages()->widget(1)->isAncestorOf(a.w->button(QString::fromLatin1(name))), name);
     for (const char *name : {"Anterior", "Final"})
         QVERIFY2(!a.w->pages()->isAncestorOf(a.w->button(QString::fromLatin1(name))), name);
 }

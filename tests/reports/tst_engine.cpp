@@ -201,6 +201,55 @@ private slots:
         QCOMPARE(spread("ab", "xy", 6), QString("ab  xy"));
     }
 
+    void wrapToWidth_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("wrapped");
+        QTest::newRow("fits") << "abc def" << 10 << QStringList{"abc def"};
+        QTest::newRow("exactly") << "abcd efghi" << 10 << QStringList{"abcd efghi"};
+        QTest::newRow("trailing blanks only") << "abc       " << 5 << QStringList{"abc"};
+        QTest::newRow("at a blank") << "abc def ghi" << 8 << QStringList{"abc def", "ghi"};
+        QTest::newRow("keeps indent") << "   one two three four" << 12
+                                      << QStringList{"   one two", "   three", "   four"};
+        QTest::newRow("no blank") << "abcdefghijkl" << 5 << QStringList{"abcde", "fghij", "kl"};
+        QTest::newRow("blank past width") << "abcdefgh ij" << 5 << QStringList{"abcde", "fgh", "ij"};
+        QTest::newRow("many blanks") << "ab     cd" << 4 << QStringList{"ab", "cd"};
+    }
+    void wrapToWidth()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, width);
+        QFETCH(QStringList, wrapped);
+        const QStringList out = fat::reports::wrapToWidth({line}, width);
+        QCOMPARE(out, wrapped);
+        for (const QString &l : out)
+            QVERIFY(l.size() <= width);
+    }
+
+    // A detail line wider than the page goes on over the next lines of its band; rows after
+    // it and the page count take the extra lines into account.
+    void longBandLinesWrap()
+    {
+        ReportLayout l = simpleLayout(11); // 6 heading lines leave 5 for the body
+        l.format.width = 30;
+        l.detail = [](const BandContext &ctx) {
+            return QStringList{ctx.row->value("code").toString() + QStringLiteral(" Endereço muito longo - IE ")
+                               + QStringLiteral("110.042.490.114")};
+        };
+        l.columnHeading = {QStringLiteral("Código")};
+        const ReportPages p = l.layOut(numbered(3), QDate(2024, 1, 1));
+        const QStringList lines = bodyLines(p);
+        for (const QString &line : lines)
+            QVERIFY2(line.size() <= 30, qPrintable(line));
+        for (const char *code : {"0001", "0002", "0003"}) {
+            const int at = int(lines.indexOf(QString::fromLatin1(code) + QStringLiteral(" Endereço muito longo - IE")));
+            QVERIFY2(at >= 0, qPrintable(lines.join(u'\n')));
+            QCOMPARE(lines.value(at + 1), QStringLiteral("110.042.490.114"));
+        }
+        QCOMPARE(p.pageCount(), 2); // 6 body lines on pages of 5
+    }
+
     void registryFindsByName()
     {
         ReportRegistry &r = ReportRegistry::instance();

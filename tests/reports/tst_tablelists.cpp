@@ -215,6 +215,26 @@ private slots:
         QVERIFY(t.contains("Rua B, 10 - Campinas-SP - CEP 13.000-000"));
     }
 
+    // The address line of a company with everything filled runs past the page: it goes on
+    // below, and the state registration is printed whole.
+    void companyListWrapsLongLines()
+    {
+        tables.insert("geral.empresa",
+                      Dataset::fromList({"numero", "razao", "fantasia", "tipoinscr", "cgc", "logradouro", "nume",
+                                         "compl", "bairro", "cidade", "ufempresa", "cep", "fone", "estadual"},
+                                        {{"  1", "Distribuidora de Produtos Alimentícios Paulista Ltda", "Paulista",
+                                          "1", "12345678000195", "Avenida Engenheiro Luís Carlos Berrini", "1748",
+                                          "Conjunto 101", "Cidade Monções", "São Paulo", "SP", "04571000",
+                                          "  1155051000", "110.042.490.114"}}));
+        const auto pages = layoutTableList("Rempresa");
+        QVERIFY(pages);
+        const QStringList lines = pages->pages.value(0);
+        for (const QString &line : lines)
+            QVERIFY2(line.size() <= pages->format.width, qPrintable(line));
+        const QString t = pages->pageText(0);
+        QVERIFY2(t.contains("IE 110.042.490.114"), qPrintable(t));
+    }
+
     // The company list leaves the selected company where the user had it.
     void companyListKeepsTheSelection()
     {

@@ -29,6 +29,8 @@ private slots:
     void login();
     void wrongPasswordThenRight();
     void cancelEndsRun();
+    void escapeCancels_data();
+    void escapeCancels();
     void firstStartAsksForFirstMaster();
     void firstMasterChecksItsBoxes();
     void firstMasterLoginStoredLikeUsersWindow();
@@ -156,6 +158,41 @@ void TestLogin::cancelEndsRun()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(shell.mainWindow()->menuWidget() == nullptr);
     QVERIFY(!Session::instance().isLoggedIn());
+}
+
+void TestLogin::escapeCancels_data()
+{
+    QTest::addColumn<bool>("firstUser");
+    QTest::newRow("login") << false;
+    QTest::newRow("first master") << true;
+}
+
+void TestLogin::escapeCancels()
+{
+    QFETCH(bool, firstUser);
+    ShellEnv env;
+    if (!firstUser)
+        env.addUser(QStringLiteral("ANA"), QStringLiteral("ana1"), {});
+    fat::shell::Shell shell(env.db());
+    QString leftInBox = QStringLiteral("unset");
+    onNextModal([&](QWidget *w) {
+        const auto boxes = w->findChildren<QLineEdit *>();
+        QVERIFY(!boxes.isEmpty());
+        boxes.first()->setText(QStringLiteral("ANA"));
+        boxes.last()->setText(QStringLiteral("segredo"));
+        boxes.last()->setFocus();
+        QTest::keyClick(boxes.last(), Qt::Key_Escape);
+        leftInBox = boxes.last()->text();
+        if (w->isVisible()) // a dialog that ignored Escape: end the test without hanging
+            for (QPushButton *b : w->findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("Cancelar"))
+                    b->click();
+    });
+    QVERIFY(!shell.start());
+    QVERIFY(shell.hasEnded());
+    QVERIFY(!shell.isMainToolbarOpen());
+    QCOMPARE(leftInBox, QString()); // the password typed survives nowhere
+    QCOMPARE(fat::data::Table(env.db(), QStringLiteral("fatura.senhas")).count(), firstUser ? 0 : 1);
 }
 
 void TestLogin::firstStartAsksForFirstMaster()

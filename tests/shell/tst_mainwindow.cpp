@@ -2,6 +2,8 @@
 
 #include "shell/mainmenu.h"
 #include "shell/toolbars.h"
+#include "shell/windowregistry.h"
+#include "ui/recordwindow.h"
 #include "ui/session.h"
 
 #include <QMdiArea>
@@ -56,6 +58,8 @@ private slots:
     void greyedBarsStayReadable();
     void workWindowFrame_data();
     void workWindowFrame();
+    void noCloseBox();
+    void exitQuestionNamesTheCaption();
 };
 
 void TestMainWindow::greyedBarsStayReadable()
@@ -114,6 +118,40 @@ void TestMainWindow::workWindowFrame()
     else
         QVERIFY(w->width() >= w->minimumSizeHint().width());
     QVERIFY(w->close());
+}
+
+void TestMainWindow::noCloseBox()
+{
+    Run run;
+    run.start();
+    QVERIFY(run.started);
+    fat::shell::MainWindow *main = run.shell->mainWindow();
+    // The hints are spelt out, so that a window manager draws no close box at all.
+    QVERIFY(main->windowFlags() & Qt::CustomizeWindowHint);
+    QVERIFY(!(main->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(main->windowFlags() & Qt::WindowTitleHint);
+    // What a window manager may still send is refused: the run goes on.
+    QVERIFY(!main->close());
+    QVERIFY(main->isVisible());
+    QVERIFY(!run.shell->hasEnded());
+}
+
+// "Fim" with an inclusion typed and not saved names the window as the user knows it.
+void TestMainWindow::exitQuestionNamesTheCaption()
+{
+    Run run;
+    fat::shell::registerAllWindows(run.shell->registry());
+    run.start();
+    QVERIFY(run.started);
+    auto *w = qobject_cast<fat::ui::TelaCadastro *>(run.shell->openWindow(QStringLiteral("pestados")));
+    QVERIFY(w);
+    w->oitoBotoes(1); // an inclusion under way
+    QVERIFY(w->incluindo());
+    run.env.messages().answers = {fat::ui::Messages::Answer::No};
+    QVERIFY(!run.shell->endRun());
+    const QString asked = run.env.messages().lastText();
+    QVERIFY2(asked.startsWith(QStringLiteral("A janela \"Estados\" tem uma inclusão")), qPrintable(asked));
+    QVERIFY(!asked.contains(QStringLiteral("pestados")));
 }
 
 QTEST_MAIN(TestMainWindow)
