@@ -629,7 +629,7 @@ bool TelaCadastro::eventFilter(QObject *watched, QEvent *event)
             const bool entered = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
                                  || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
             if (entered && declared_.editStart == RecordDeclaration::EditStart::Enter && browsing()
-                && !heldByVariant() && current_ >= 0 && pages_->currentWidget() == editPage_) {
+                && !heldByVariant() && current_ >= 0 && pages_->currentWidget() == editTab_) {
                 alterando_ = true;
                 troca_figura();
             }
