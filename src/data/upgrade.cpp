@@ -261,6 +261,12 @@ private:
         out << adding(16, "fatura.parametr", M, {number("numeroclie", 6)});
         out << comissioStep(17);
         out << adding(18, "geral.clientes", S, {number("descmax", 6, 2), number("descmini", 6, 2)});
+        // The master tables of an installation made before they were declared.
+        out << creating(19, "geral.material", {});
+        out << creating(20, "geral.fornmate", {});
+        out << creating(21, "geral.comissio", {});
+        out << creating(22, "geral.forneced", {});
+        out << completing(23, "geral.forneced");
         return out;
     }
 
@@ -301,6 +307,20 @@ private:
                 [this, t](QStringList &c) {
                     schema_.dropField(t, QStringLiteral("alinhamat"));
                     c << QStringLiteral("%1: alinhamat dropped").arg(t);
+                }};
+    }
+
+    // A table made with part of its declared fields (the legacy import's suppliers): the
+    // missing ones are added and the narrower widened, in silence.
+    Step completing(int n, const char *table)
+    {
+        const QString t = QString::fromLatin1(table);
+        const auto fields = [t] { return Dictionary::builtin().require(t).fields; };
+        return {n, t, OnRefusal::Silent, [this, t] { return declared(t) && hasTable(t); },
+                [this, t, fields] { return missing(t, fields()).isEmpty() && narrower(t, fields()).isEmpty(); },
+                [this, t, fields](QStringList &c) {
+                    add(t, fields(), c);
+                    widen(t, fields(), c);
                 }};
     }
 

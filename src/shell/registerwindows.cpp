@@ -4,6 +4,7 @@
 #include "shell/admin/adminwindows.h"
 #include "shell/datacare/datacarewindows.h"
 #include "lookup/lookuptables.h"
+#include "masters/masterwindows.h"
 
 namespace fat::shell {
 
@@ -14,6 +15,7 @@ void registerAllWindows(WindowRegistry &registry)
     fat::datacare::registerDataCareWindows(registry);
     fat::lookup::registerLookupWindows2(registry);
     fat::admin::registerAdminWindows(registry);
+    fat::masters::registerMasterWindows(registry);
 }
 
 } // namespace fat::shell

@@ -84,6 +84,10 @@ struct RecordDeclaration
     bool editButtonsOnEditPage = false; // OitoBotoes on the edit page instead of below the pages
     bool standardWidth = true; // 800 wide on opening; false: the width its content asks
     QList<GridColumn> listColumns; // the list's columns; the key and "Nome" when empty
+    // The key box's texts when left with a key held by another row, or with none; the
+    // protocol's "<label> - já cadastrado." / "<label> - não informado." when empty.
+    QString keyTakenText;
+    QString keyMissingText;
 };
 
 // The record-window protocol: a list page and the edit page "Atualização", the command
@@ -163,6 +167,9 @@ protected:
     // Member: the duplicate test of presalva (the reference searches the trimmed key; a
     // numeric key is searched as a number).
     virtual bool duplicateAtSave(const QString &typedKey);
+    // Member: a test of the browsed row before a delete locks it or asks (it shows its own
+    // message); false keeps the row.
+    virtual bool deleteAllowed(const data::Row &) { return true; }
     // Member: what else the state sets after troca_figura (extra buttons and boxes).
     virtual void stateChanged() {}
 
@@ -192,6 +199,8 @@ protected:
     QString keyText(qint64 number) const;
     QString keyMessage(const QString &label, bool duplicate, Gender ending) const;
     data::Filter companyFilter() const;
+    // The table (unqualified) whose rows keep `row` from being deleted; empty when none does.
+    QString holderOf(const data::Row &row) const;
     bool runPendingCheck();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
