@@ -78,13 +78,17 @@ QList<TableDef> oldTables()
     return out;
 }
 
+// The steps that create a master table the old layout already has (all but fornmate).
+bool createsWhatOldLayoutHas(int step) { return step == 19 || step == 21 || step == 22; }
+
 const QString oldItemName = QStringLiteral("Parafuso sextavado de aço inox com porca e arruela - 10 mm!");
 
 void makeOldLayout(Database &db, const QString &alinhamat = QStringLiteral("D"))
 {
     Schema schema(db);
     for (const char *t : {"fatura.comissao", "fatura.parinteg", "geral.parcomum", "fatura.compnota", "fatura.fichas",
-                          "fatura.duplicat", "fatura.pedidos", "fatura.parametr"})
+                          "fatura.duplicat", "fatura.pedidos", "fatura.parametr", "geral.material", "geral.fornmate",
+                          "geral.forneced", "geral.comissio"})
         if (schema.tableExists(QString::fromLatin1(t)))
             schema.dropTable(QString::fromLatin1(t));
     for (const TableDef &t : oldTables())
@@ -172,14 +176,16 @@ void TstUpgrade::freshInstallationNeedsNothing()
     Database db(inst.installation());
 
     const UpgradeSummary s = runSchemaUpgrade(db);
-    QCOMPARE(s.steps.size(), 18);
+    QCOMPARE(s.steps.size(), 23);
     QCOMPARE(s.changes(), QStringList());
     QVERIFY(messages_.shown.isEmpty());
     for (const UpgradeStepResult &r : s.steps)
         QVERIFY2(r.outcome == Outcome::InPlace || r.outcome == Outcome::Absent, qPrintable(r.table));
-    // Not part of this installation yet: passed in silence.
-    QCOMPARE(s.step(1)->outcome, Outcome::Absent);
-    QCOMPARE(s.step(17)->outcome, Outcome::Absent);
+    // The master tables are part of a fresh installation, already in their current layout.
+    QCOMPARE(s.step(1)->outcome, Outcome::InPlace);
+    QCOMPARE(s.step(17)->outcome, Outcome::InPlace);
+    for (int n = 19; n <= 23; ++n)
+        QCOMPARE(s.step(n)->outcome, Outcome::InPlace);
 }
 
 void TstUpgrade::olderLayoutReachesCurrent()
@@ -193,7 +199,8 @@ void TstUpgrade::olderLayoutReachesCurrent()
     const UpgradeSummary first = runSchemaUpgrade(db);
     QVERIFY2(messages_.shown.isEmpty(), qPrintable(messages_.texts().join(u'\n')));
     for (const UpgradeStepResult &r : first.steps)
-        QVERIFY2(r.outcome == Outcome::Changed, qPrintable(QString::number(r.step) + u' ' + r.detail));
+        QVERIFY2(r.outcome == (createsWhatOldLayoutHas(r.step) ? Outcome::InPlace : Outcome::Changed),
+                 qPrintable(QString::number(r.step) + u' ' + r.detail));
 
     Schema s(db);
     const QList<std::tuple<const char *, const char *, const char *>> expected = {
@@ -204,6 +211,9 @@ void TstUpgrade::olderLayoutReachesCurrent()
         {"geral.clientes", "descmini", "N(6,2)"},
         {"geral.forneced", "email", "C(80,0)"}, // wider: not narrowed
         {"geral.forneced", "home", "C(70,0)"},
+        // The suppliers made by the legacy import get the fields declared since.
+        {"geral.forneced", "fanta", "C(20,0)"},     {"geral.forneced", "cgcc", "C(14,0)"},
+        {"geral.forneced", "vmco", "N(14,2)"},      {"geral.fornmate", "ref", "C(15,0)"},
         {"fatura.compnota", "substrib", "N(6,2)"},  {"fatura.compnota", "nomeitem", "C(60,0)"},
         {"fatura.fichas", "ndias", "N(3,0)"},       {"fatura.fichas", "banc", "N(3,0)"},
         {"fatura.duplicat", "ndias", "N(3,0)"},
@@ -312,7 +322,9 @@ void TstUpgrade::lockedTableIsLeftForLater()
 
     const UpgradeSummary s = runSchemaUpgrade(*db);
     for (const UpgradeStepResult &r : s.steps) {
-        const Outcome want = refused.contains(r.step) ? Outcome::Refused : Outcome::Changed;
+        const Outcome want = refused.contains(r.step)         ? Outcome::Refused
+                             : createsWhatOldLayoutHas(r.step) ? Outcome::InPlace
+                                                               : Outcome::Changed;
         QVERIFY2(r.outcome == want, qPrintable(QStringLiteral("step %1 %2").arg(r.step).arg(r.detail)));
     }
     QCOMPARE(messages_.shown.size(), messages);
