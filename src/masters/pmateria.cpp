@@ -48,6 +48,8 @@ ui::RecordDeclaration Pmateria::declaration()
         "Campo Item NÃO INFORMADO  ou   CADASTRADA ANTERIORMENTE.Esta operação será desfeita.   ");
     s.deleteQuestion = ui::RecordDeclaration::DeleteQuestion::KeyOnly;
     s.openOnEditPageWhenEmpty = true;
+    // Typing in a box of a browsed material starts its edit.
+    s.editStart = ui::RecordDeclaration::EditStart::Keystroke;
     return s;
 }
 

@@ -148,6 +148,24 @@ private slots:
         QCOMPARE(w->keyBox()->text(), QStringLiteral("B2"));
     }
 
+    // Typing in a box of the browsed material starts the edit; an emptied name is put back.
+    void editStartsWithTyping()
+    {
+        material(QStringLiteral("A1"), QStringLiteral("Parafuso"));
+        QVERIFY(open());
+        w->pages()->setCurrentIndex(1);
+        w->nameBox()->setFocus(Qt::MouseFocusReason);
+        w->nameBox()->selectAll();
+        QTest::keyClick(w->nameBox(), Qt::Key_Delete);
+        QVERIFY(w->alterando());
+        (*env)->messages().clear();
+        leave(w->nameBox());
+        QCOMPARE((*env)->messages().texts(), QStringList{QStringLiteral("Nome - não informado.")});
+        QCOMPARE((*env)->messages().shown.last().title, QStringLiteral("Atenção !!!"));
+        QCOMPARE(w->nameBox()->text(), QStringLiteral("Parafuso"));
+        QVERIFY(w->nameBox()->hasFocus());
+    }
+
     void supplierListRules()
     {
         material(QStringLiteral("A1"), QStringLiteral("Parafuso"));
