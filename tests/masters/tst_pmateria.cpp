@@ -4,6 +4,7 @@
 #include "masters_fixture.h"
 
 #include "data/lockmanager.h"
+#include "shell/admin/realignment.h"
 #include "ui/session.h"
 
 #include <QPointer>
@@ -260,6 +261,19 @@ private slots:
         QCOMPARE(forn.remove(forn.first()->id()).kind, fat::data::WriteResult::Kind::DeleteRefused);
         fat::data::Table trib = (*env)->db().table(QStringLiteral("geral.tributac"));
         QCOMPARE(trib.remove(trib.first()->id()).kind, fat::data::WriteResult::Kind::DeleteRefused);
+    }
+
+    // The supplier rows follow their material when the codes are realigned.
+    void supplierRowsFollowTheRealignment()
+    {
+        material(QStringLiteral("12"), QStringLiteral("Parafuso"));
+        supplier(1, QStringLiteral("Um"));
+        link(QStringLiteral("12"), 1);
+        const fat::admin::RealignResult r = fat::admin::ItemCodeRealigner((*env)->db()).run(QStringLiteral("D"), false);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        const QString right = QString(13, u' ') + QStringLiteral("12");
+        QCOMPARE((*env)->rows(Material).first().text(QStringLiteral("item")), right);
+        QCOMPARE(links(), QStringList{right + QStringLiteral("/1")});
     }
 
     void quickSearches_data()
