@@ -116,8 +116,7 @@ Pcomissi::Pcomissi(QWidget *parent) : LookupWindow(declaration(), parent)
     add(QStringLiteral("cpf"), QStringLiteral("CPF"), QStringLiteral("999 999 999-99"));
 
     addEditRow(nullptr, new QLabel(QStringLiteral("Usuário"), editPage()));
-    QLineEdit *usuario = add(QStringLiteral("usuario"), QStringLiteral("Login"));
-    usuario->setObjectName(QStringLiteral("Tusuario"));
+    add(QStringLiteral("usuario"), QStringLiteral("Login")); // Tusuario, stored as typed
 
     // The password: typed only, never shown; the row keeps its hash.
     senha_ = new QLineEdit(editPage());

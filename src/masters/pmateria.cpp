@@ -232,11 +232,6 @@ void Pmateria::novoRegistro(Row &row)
     row.setDecimal(QStringLiteral("ativo"), Decimal(1));
 }
 
-void Pmateria::atualiza_campos()
-{
-    // The shown texts follow the material's codes (showCurrent wrote them).
-}
-
 void Pmateria::changeEvent(QEvent *event)
 {
     // The lists offer what their tables hold whenever the window is activated.

@@ -34,7 +34,6 @@ public:
 
 protected:
     void novoRegistro(data::Row &row) override;
-    void atualiza_campos() override;
     void lookupDisplay(data::Row &row) override;
     void changeEvent(QEvent *event) override;
 

@@ -198,6 +198,20 @@ private slots:
         QCOMPARE(links(), (QStringList{"A1/1", "A1/2"}));
         QCOMPARE(w->storedList()->rows().size(), 2);
         QCOMPARE(w->storedList()->rows()[1].text(QStringLiteral("fanta")), QStringLiteral("Dois"));
+
+        // Undoing a list edit writes nothing.
+        w->botoesItem(1);
+        setWork(0, 0, "0");
+        w->botoesItem(2);
+        QVERIFY(!w->editingList());
+        QCOMPARE(links(), (QStringList{"A1/1", "A1/2"}));
+        // Deleting one supplier row asks about it and keeps the others.
+        w->storedGrid()->setCurrentIndex(w->storedList()->index(1, 0));
+        (*env)->messages().clear();
+        (*env)->messages().answers = {Answer::Yes};
+        w->botoesItem(2);
+        QCOMPARE((*env)->messages().shown.first().text, QStringLiteral("Confirma exclusão - Fornecedor: 2 - Dois"));
+        QCOMPARE(links(), QStringList{"A1/1"});
     }
 
     void inclusionRefusesTheSameSupplierTwice()
