@@ -8,6 +8,7 @@
 #include "ui/messages.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -247,6 +248,18 @@ void Pfornece::atualiza_campos()
     statistics_[1]->setText(money("vmco"));
     statistics_[2]->setText(date("duco"));
     statistics_[3]->setText(money("vuco"));
+}
+
+bool Pfornece::eventFilter(QObject *watched, QEvent *event)
+{
+    // Tab from the type list goes on to the main address.
+    if (watched == tipo_ && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab) {
+        addresses_->setCurrentIndex(0);
+        box(QStringLiteral("logra"))->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return LookupWindow::eventFilter(watched, event);
 }
 
 void Pfornece::actionEnded()

@@ -34,6 +34,7 @@ protected:
     bool checkBox(const ui::FieldBinding &binding) override;
     void actionEnded() override;
     void atualiza_campos() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *addBox(QWidget *page, QGridLayout *grid, int row, const QString &field, const QString &label,

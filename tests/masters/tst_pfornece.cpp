@@ -1,3 +1,4 @@
+#include "masters/mastercontrols.h"
 #include "masters/masterrules.h"
 #include "masters/pfornece.h"
 #include "masters_fixture.h"
@@ -181,6 +182,18 @@ private slots:
         QCOMPARE((*env)->messages().texts(), message.isEmpty() ? QStringList() : QStringList{message});
         if (!message.isEmpty())
             QVERIFY(b->hasFocus());
+    }
+
+    void tabFromTheTypeGoesToTheMainAddress()
+    {
+        supplier(7, QStringLiteral("Sete"), QStringLiteral("Sete"));
+        QVERIFY(open());
+        click(w, "AlterarDesistir");
+        w->addressPages()->setCurrentIndex(2);
+        w->tipo()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w->tipo(), Qt::Key_Tab);
+        QCOMPARE(w->addressPages()->currentIndex(), 0);
+        QVERIFY(w->box(QStringLiteral("logra"))->hasFocus());
     }
 
     void phonesStoredAsTyped()

@@ -140,7 +140,7 @@ TableDef estoqueTable()
 void ensureLegacyTables(Database &db)
 {
     Schema schema(db);
-    for (const TableDef &t : {clientesTable()})
+    for (const TableDef &t : {clientesTable(), fornecedTable()})
         if (!db.dictionary().contains(t.qualifiedName()) && !schema.tableExists(t.qualifiedName()))
             schema.createTable(t);
 }

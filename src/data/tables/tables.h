@@ -37,7 +37,7 @@ TableDef comissioTable();
 TableDef clientesTable();
 // The sibling stock system's balance per company and material (only `ulpc` is written).
 TableDef estoqueTable();
-// Creates `geral.clientes` where the installation lacks it.
+// Creates `geral.clientes` and `geral.forneced` where the installation lacks them.
 void ensureLegacyTables(Database &db);
 
 // Every table above, in declaration order.
