@@ -512,6 +512,7 @@ QString TelaCadastro::holderOf(const Row &row) const
             if (db().table(child).first(f.limit(1)))
                 return child.section(u'.', 1);
         } catch (const data::DataError &) {
+            // A holder that cannot be read names nothing; the text keeps its placeholder.
         }
     }
     return {};

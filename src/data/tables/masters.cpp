@@ -113,8 +113,10 @@ TableDef comissioTable()
         text("senha", 128),
     };
     t.key = {QStringLiteral("vend")};
+    // nome: the window's quick search by name.
     t.indexes = {{QStringLiteral("vend"), t.key, true},
-                 {QStringLiteral("login"), {QStringLiteral("usuario")}, false}};
+                 {QStringLiteral("login"), {QStringLiteral("usuario")}, false},
+                 {QStringLiteral("nome"), {QStringLiteral("nome")}, false}};
     // Commission rows of any company keep their agent.
     t.deleteRules = {heldBy(QStringLiteral("fatura.comissao"), {QStringLiteral("vend")}, {QStringLiteral("vend")})};
     return t;
