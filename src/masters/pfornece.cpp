@@ -8,10 +8,12 @@
 #include "ui/messages.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableView>
 
 namespace fat::masters {
 
@@ -201,6 +203,16 @@ Pfornece::Pfornece(QWidget *parent) : LookupWindow(declaration(), parent)
             posiciona_cursor();
         else
             box(page == 1 ? QStringLiteral("lograe") : QStringLiteral("lograc"))->setFocus(Qt::OtherFocusReason);
+    });
+
+    // The headings of the code and the name set the list's order (by the corporate name for
+    // suppliers, whatever the column shows).
+    grid()->horizontalHeader()->setSectionsClickable(true);
+    connect(grid()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section == 0)
+            setListOrder({});
+        else if (section == 1)
+            setListOrder({QStringLiteral("nome")});
     });
 
     // The quick searches beside the list.

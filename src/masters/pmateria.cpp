@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -184,6 +185,15 @@ Pmateria::Pmateria(QWidget *parent) : ItemListRecordWindow(declaration(), suppli
                 showCurrent();
         });
     }
+
+    // The headings "Item" and "Nome" set the list's order.
+    grid()->horizontalHeader()->setSectionsClickable(true);
+    connect(grid()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section == 0)
+            setListOrder({});
+        else if (section == 1)
+            setListOrder({QStringLiteral("nome")});
+    });
 
     // The quick searches beside the list.
     const QList<QLineEdit *> boxes = addSearchArea(

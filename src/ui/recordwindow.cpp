@@ -276,7 +276,10 @@ Filter TelaCadastro::companyFilter() const
 void TelaCadastro::reload(qint64 keepId)
 {
     try {
-        rows_ = table().rows(companyFilter());
+        Filter f = companyFilter();
+        if (!listOrder_.isEmpty())
+            f.orderBy(listOrder_);
+        rows_ = table().rows(f);
     } catch (const data::DataError &e) {
         rows_.clear();
         messages().message(this, AtencaoUpper, QStringLiteral("Este registro não pode ser gravado.\n") + e.message(),
@@ -294,6 +297,15 @@ void TelaCadastro::reload(qint64 keepId)
         current_ = int(rows_.size()) - 1;
     if (current_ < 0 && !rows_.isEmpty())
         current_ = 0;
+}
+
+void TelaCadastro::setListOrder(const QStringList &fields)
+{
+    if (!browsing() || heldByVariant())
+        return;
+    listOrder_ = fields;
+    reload();
+    moveTo(rows_.isEmpty() ? -1 : 0);
 }
 
 std::optional<Row> TelaCadastro::currentRow() const

@@ -185,8 +185,11 @@ protected:
     // Variants: whether the moves, close and list page are held (a list edit in progress).
     virtual bool heldByVariant() const { return false; }
 
-    // Re-reads the rows in key order and makes the row of `id` current when it is there.
+    // Re-reads the rows in the list's order and makes the row of `id` current when it is there.
     void reload(qint64 keepId = 0);
+    // Member: the list's order (these fields, ties by id; empty: the key), then its first row.
+    void setListOrder(const QStringList &fields);
+    const QStringList &listOrder() const { return listOrder_; }
     void setCurrent(int index);
     void showCurrent();
     // The typed key as the protocol's texts show it; empty when blank.
@@ -248,6 +251,7 @@ private:
     qint64 reg_atual_ = 0;
     bool opened_ = false;
     bool checking_ = false;
+    QStringList listOrder_;
 };
 
 } // namespace fat::ui

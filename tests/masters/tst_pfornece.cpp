@@ -9,6 +9,7 @@
 #include "ui/format.h"
 
 #include <QPointer>
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -238,6 +239,29 @@ private slots:
         QCOMPARE((*env)->messages().lastText(),
                  QStringLiteral("Código     12 não pode ser excluido.   Arquivo fornmate utilizando este FORNECEDOR."));
         QCOMPARE((*env)->rows(Forneced).size(), 2);
+    }
+
+    // "Nome" orders by the corporate name although the column shows the trade name.
+    void headingsSetTheOrder()
+    {
+        supplier(7, QStringLiteral("Beta Ltda"), QStringLiteral("Alfa"));
+        supplier(12, QStringLiteral("Alfa Ltda"), QStringLiteral("Zeta"));
+        supplier(30, QStringLiteral("Gama Ltda"), QStringLiteral("Beta"));
+        QVERIFY(open());
+        w->pages()->setCurrentIndex(0);
+        click(w, "Ultimo");
+        QTest::mouseClick(w->grid()->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(w->grid()->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
+        QCOMPARE(w->currentRow()->decimal(QStringLiteral("forn")), fat::Decimal(12));
+        click(w, "Posterior");
+        QCOMPARE(w->currentRow()->decimal(QStringLiteral("forn")), fat::Decimal(7));
+        QCOMPARE(w->grid()->model()->index(2, 0).data().toString(), QStringLiteral("    30"));
+        // None found by code: the first of the order in force.
+        QTest::keyClicks(w->searchCode(), QStringLiteral("99"));
+        QCOMPARE(w->currentRow()->decimal(QStringLiteral("forn")), fat::Decimal(12));
+        QTest::mouseClick(w->grid()->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(w->grid()->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
+        QCOMPARE(w->currentRow()->decimal(QStringLiteral("forn")), fat::Decimal(7));
     }
 
     void lockHeldElsewhereRefusesTheEdit()

@@ -8,6 +8,7 @@
 #include "ui/session.h"
 
 #include <QPointer>
+#include <QHeaderView>
 #include <QTableView>
 #include <QtTest>
 
@@ -321,6 +322,21 @@ private slots:
         QVERIFY(w->searchCode()->hasFocus());
         QTest::keyClicks(w->searchName(), QStringLiteral("Arr"));
         QCOMPARE(w->currentRow()->text(QStringLiteral("nome")), QStringLiteral("Arruela"));
+    }
+
+    void headingsSetTheOrder()
+    {
+        material(QStringLiteral("A1"), QStringLiteral("Zinco"));
+        material(QStringLiteral("B2"), QStringLiteral("Arruela"));
+        QVERIFY(open());
+        emit w->grid()->horizontalHeader()->sectionClicked(1);
+        QCOMPARE(w->currentRow()->text(QStringLiteral("item")), QStringLiteral("B2"));
+        click(w, "Posterior");
+        QCOMPARE(w->currentRow()->text(QStringLiteral("item")), QStringLiteral("A1"));
+        emit w->grid()->horizontalHeader()->sectionClicked(0);
+        QCOMPARE(w->currentRow()->text(QStringLiteral("item")), QStringLiteral("A1"));
+        click(w, "Posterior");
+        QCOMPARE(w->currentRow()->text(QStringLiteral("item")), QStringLiteral("B2"));
     }
 
     void lookupListsShowAndClear()
