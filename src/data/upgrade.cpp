@@ -263,16 +263,22 @@ private:
         out << adding(16, "fatura.parametr", M, {number("numeroclie", 6)});
         out << comissioStep(17);
         out << adding(18, "geral.clientes", S, {number("descmax", 6, 2), number("descmini", 6, 2)});
+        // The master tables of an installation made before they were declared.
+        out << creating(19, "geral.material", {});
+        out << creating(20, "geral.fornmate", {});
+        out << creating(21, "geral.comissio", {});
+        out << creating(22, "geral.forneced", {});
+        out << completing(23, "geral.forneced");
         // Invoices: the whole header, one number per company and direction, line values with
         // three decimals, lines that know their invoice's direction.
-        out << declaredFields(19, "fatura.nota", M);
-        out << notaDirectionStep(20);
-        out << ptotalStep(21);
-        out << adding(22, "fatura.compnota", M, {text("entsaida", 1)},
+        out << declaredFields(24, "fatura.nota", M);
+        out << notaDirectionStep(25);
+        out << ptotalStep(26);
+        out << adding(27, "fatura.compnota", M, {text("entsaida", 1)},
                       [this](QStringList &c) { fillLineDirections(c); });
-        out << creating(23, "fatura.partnota", {});
-        out << deleteRulesStep(24);
-        out << missingTablesStep(25);
+        out << creating(28, "fatura.partnota", {});
+        out << deleteRulesStep(29);
+        out << missingTablesStep(30);
         return out;
     }
 
@@ -450,6 +456,20 @@ private:
                 [this, t](QStringList &c) {
                     schema_.dropField(t, QStringLiteral("alinhamat"));
                     c << QStringLiteral("%1: alinhamat dropped").arg(t);
+                }};
+    }
+
+    // A table made with part of its declared fields (the legacy import's suppliers): the
+    // missing ones are added and the narrower widened, in silence.
+    Step completing(int n, const char *table)
+    {
+        const QString t = QString::fromLatin1(table);
+        const auto fields = [t] { return Dictionary::builtin().require(t).fields; };
+        return {n, t, OnRefusal::Silent, [this, t] { return declared(t) && hasTable(t); },
+                [this, t, fields] { return missing(t, fields()).isEmpty() && narrower(t, fields()).isEmpty(); },
+                [this, t, fields](QStringList &c) {
+                    add(t, fields(), c);
+                    widen(t, fields(), c);
                 }};
     }
 

@@ -5,6 +5,7 @@
 #include "shell/datacare/datacarewindows.h"
 #include "lookup/lookuptables.h"
 #include "titles/installmentdialog.h"
+#include "masters/masterwindows.h"
 
 namespace fat::shell {
 
@@ -17,6 +18,7 @@ void registerAllWindows(WindowRegistry &registry)
     fat::admin::registerAdminWindows(registry);
     // The invoice windows find their installment dialogs through this registry.
     fat::titles::registerInstallmentDialogs();
+    fat::masters::registerMasterWindows(registry);
 }
 
 } // namespace fat::shell

@@ -293,7 +293,10 @@ Filter TelaCadastro::companyFilter() const
 void TelaCadastro::reload(qint64 keepId)
 {
     try {
-        rows_ = table().rows(companyFilter());
+        Filter f = companyFilter();
+        if (!listOrder_.isEmpty())
+            f.orderBy(listOrder_);
+        rows_ = table().rows(f);
     } catch (const data::DataError &e) {
         rows_.clear();
         messages().message(this, AtencaoUpper, QStringLiteral("Este registro não pode ser gravado.\n") + e.message(),
@@ -311,6 +314,15 @@ void TelaCadastro::reload(qint64 keepId)
         current_ = int(rows_.size()) - 1;
     if (current_ < 0 && !rows_.isEmpty())
         current_ = 0;
+}
+
+void TelaCadastro::setListOrder(const QStringList &fields)
+{
+    if (!browsing() || heldByVariant())
+        return;
+    listOrder_ = fields;
+    reload();
+    moveTo(rows_.isEmpty() ? -1 : 0);
 }
 
 std::optional<Row> TelaCadastro::currentRow() const
@@ -503,12 +515,36 @@ void TelaCadastro::erro_update(const WriteResult &result)
         case RecordDeclaration::RefusedArg::CodeAsShown: arg = key; break;
         }
         refused = declared_.deleteRefusedText.arg(arg);
+        // The text's placeholder names the table whose rows hold this one.
+        if (row && refused.contains(QLatin1String("Arquivo XXX")))
+            if (const QString holder = holderOf(*row); !holder.isEmpty())
+                refused.replace(QLatin1String("Arquivo XXX"), QStringLiteral("Arquivo ") + holder);
     }
     QString text = refusalText(result, declared_.name.label, refused);
     if (result.kind == WriteResult::Kind::DuplicateKey && !declared_.duplicateRefusedText.isEmpty())
         text = declared_.duplicateRefusedText;
     if (!text.isEmpty())
         messages().message(this, AtencaoUpper, text, Messages::Icon::Critical);
+}
+
+QString TelaCadastro::holderOf(const Row &row) const
+{
+    const data::TableDef &def = tableDef();
+    for (const data::DeleteRule &rule : def.deleteRules) {
+        const QString child = rule.table.contains(u'.') ? rule.table : def.database + u'.' + rule.table;
+        if (!db().hasDatabase(child.section(u'.', 0, 0)) || !db().dictionary().contains(child))
+            continue;
+        Filter f;
+        for (int i = 0; i < rule.fields.size(); ++i)
+            f.equal(rule.fields[i], row.value(rule.parentFields[i]));
+        try {
+            if (db().table(child).first(f.limit(1)))
+                return child.section(u'.', 1);
+        } catch (const data::DataError &) {
+            // A holder that cannot be read names nothing; the text keeps its placeholder.
+        }
+    }
+    return {};
 }
 
 bool TelaCadastro::bloqueio()
@@ -548,7 +584,10 @@ bool TelaCadastro::checkKeyBox()
         Filter f = companyFilter();
         f.equal(declared_.key.field, typed);
         if (table().first(f)) {
-            messages().message(this, AtencaoExcl, keyMessage(declared_.key.label, true, declared_.keyEnding),
+            messages().message(this, AtencaoExcl,
+                               declared_.keyTakenText.isEmpty()
+                                   ? keyMessage(declared_.key.label, true, declared_.keyEnding)
+                                   : declared_.keyTakenText,
                                Messages::Icon::Critical);
             restore();
             return false;
@@ -556,7 +595,10 @@ bool TelaCadastro::checkKeyBox()
         return true;
     }
     if (alterando_) {
-        messages().message(this, AtencaoExcl, keyMessage(declared_.key.label, false, declared_.keyEnding),
+        messages().message(this, AtencaoExcl,
+                           declared_.keyMissingText.isEmpty()
+                               ? keyMessage(declared_.key.label, false, declared_.keyEnding)
+                               : declared_.keyMissingText,
                            Messages::Icon::Critical);
         restore();
         return false;
@@ -815,6 +857,8 @@ void TelaCadastro::undo()
 
 void TelaCadastro::remove()
 {
+    if (const auto shown = currentRow(); !shown || !deleteAllowed(*shown))
+        return;
     const auto row = lockedCurrentRow();
     if (!row)
         return;

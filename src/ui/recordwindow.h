@@ -88,6 +88,10 @@ struct RecordDeclaration
     bool editButtonsOnEditPage = false; // OitoBotoes on the edit page instead of below the pages
     bool standardWidth = true; // 800 wide on opening; false: the width its content asks
     QList<GridColumn> listColumns; // the list's columns; the key and "Nome" when empty
+    // The key box's texts when left with a key held by another row, or with none; the
+    // protocol's "<label> - já cadastrado." / "<label> - não informado." when empty.
+    QString keyTakenText;
+    QString keyMissingText;
 };
 
 // The record-window protocol: a list page and the edit page "Atualização", the command
@@ -169,6 +173,9 @@ protected:
     // Member: the duplicate test of presalva (the reference searches the trimmed key; a
     // numeric key is searched as a number).
     virtual bool duplicateAtSave(const QString &typedKey);
+    // Member: a test of the browsed row before a delete locks it or asks (it shows its own
+    // message); false keeps the row.
+    virtual bool deleteAllowed(const data::Row &) { return true; }
     // Member: what else the state sets after troca_figura (extra buttons and boxes).
     virtual void stateChanged() {}
 
@@ -186,8 +193,11 @@ protected:
     // Variants: whether the moves, close and list page are held (a list edit in progress).
     virtual bool heldByVariant() const { return false; }
 
-    // Re-reads the rows in key order and makes the row of `id` current when it is there.
+    // Re-reads the rows in the list's order and makes the row of `id` current when it is there.
     void reload(qint64 keepId = 0);
+    // Member: the list's order (these fields, ties by id; empty: the key), then its first row.
+    void setListOrder(const QStringList &fields);
+    const QStringList &listOrder() const { return listOrder_; }
     void setCurrent(int index);
     void showCurrent();
     // The typed key as the protocol's texts show it; empty when blank.
@@ -200,6 +210,8 @@ protected:
     QString keyText(qint64 number) const;
     QString keyMessage(const QString &label, bool duplicate, Gender ending) const;
     data::Filter companyFilter() const;
+    // The table (unqualified) whose rows keep `row` from being deleted; empty when none does.
+    QString holderOf(const data::Row &row) const;
     bool runPendingCheck();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -249,6 +261,7 @@ private:
     qint64 reg_atual_ = 0;
     bool opened_ = false;
     bool checking_ = false;
+    QStringList listOrder_;
 };
 
 } // namespace fat::ui

@@ -84,6 +84,9 @@ QList<TableDef> oldTables()
     return out;
 }
 
+// The steps that create a master table the old layout already has (all but fornmate).
+bool createsWhatOldLayoutHas(int step) { return step == 19 || step == 21 || step == 22; }
+
 const QString oldItemName = QStringLiteral("Parafuso sextavado de aço inox com porca e arruela - 10 mm!");
 
 void makeOldLayout(Database &db, const QString &alinhamat = QStringLiteral("D"))
@@ -92,7 +95,7 @@ void makeOldLayout(Database &db, const QString &alinhamat = QStringLiteral("D"))
     // compedi was not declared yet: the installation lacks it.
     for (const char *t : {"fatura.comissao", "fatura.parinteg", "geral.parcomum", "fatura.compnota", "fatura.fichas",
                           "fatura.duplicat", "fatura.pedidos", "fatura.parametr", "fatura.compedi", "fatura.nota",
-                          "fatura.partnota"})
+                          "fatura.partnota", "geral.material", "geral.fornmate", "geral.forneced", "geral.comissio"})
         if (schema.tableExists(QString::fromLatin1(t)))
             schema.dropTable(QString::fromLatin1(t));
     for (const TableDef &t : oldTables())
@@ -189,14 +192,16 @@ void TstUpgrade::freshInstallationNeedsNothing()
     Database db(inst.installation());
 
     const UpgradeSummary s = runSchemaUpgrade(db);
-    QCOMPARE(s.steps.size(), 25);
+    QCOMPARE(s.steps.size(), 30);
     QCOMPARE(s.changes(), QStringList());
     QVERIFY(messages_.shown.isEmpty());
     for (const UpgradeStepResult &r : s.steps)
         QVERIFY2(r.outcome == Outcome::InPlace || r.outcome == Outcome::Absent, qPrintable(r.table));
-    // Not part of this installation yet: passed in silence.
-    QCOMPARE(s.step(1)->outcome, Outcome::Absent);
-    QCOMPARE(s.step(17)->outcome, Outcome::Absent);
+    // The master tables are part of a fresh installation, already in their current layout.
+    QCOMPARE(s.step(1)->outcome, Outcome::InPlace);
+    QCOMPARE(s.step(17)->outcome, Outcome::InPlace);
+    for (int n = 19; n <= 23; ++n)
+        QCOMPARE(s.step(n)->outcome, Outcome::InPlace);
 }
 
 void TstUpgrade::olderLayoutReachesCurrent()
@@ -210,7 +215,8 @@ void TstUpgrade::olderLayoutReachesCurrent()
     const UpgradeSummary first = runSchemaUpgrade(db);
     QVERIFY2(messages_.shown.isEmpty(), qPrintable(messages_.texts().join(u'\n')));
     for (const UpgradeStepResult &r : first.steps)
-        QVERIFY2(r.outcome == Outcome::Changed, qPrintable(QString::number(r.step) + u' ' + r.detail));
+        QVERIFY2(r.outcome == (createsWhatOldLayoutHas(r.step) ? Outcome::InPlace : Outcome::Changed),
+                 qPrintable(QString::number(r.step) + u' ' + r.detail));
 
     Schema s(db);
     const QList<std::tuple<const char *, const char *, const char *>> expected = {
@@ -221,6 +227,9 @@ void TstUpgrade::olderLayoutReachesCurrent()
         {"geral.clientes", "descmini", "N(6,2)"},
         {"geral.forneced", "email", "C(80,0)"}, // wider: not narrowed
         {"geral.forneced", "home", "C(70,0)"},
+        // The suppliers made by the legacy import get the fields declared since.
+        {"geral.forneced", "fanta", "C(20,0)"},     {"geral.forneced", "cgcc", "C(14,0)"},
+        {"geral.forneced", "vmco", "N(14,2)"},      {"geral.fornmate", "ref", "C(15,0)"},
         {"fatura.compnota", "substrib", "N(6,2)"},  {"fatura.compnota", "nomeitem", "C(60,0)"},
         {"fatura.fichas", "ndias", "N(3,0)"},       {"fatura.fichas", "banc", "N(3,0)"},
         {"fatura.duplicat", "ndias", "N(3,0)"},
@@ -323,14 +332,15 @@ void TstUpgrade::repeatedNumbersLeaveTheIndexForLater()
 
     const UpgradeSummary first = runSchemaUpgrade(db);
     for (const UpgradeStepResult &r : first.steps)
-        QVERIFY2(r.outcome == (r.step == 20 ? Outcome::Failed : Outcome::Changed), qPrintable(QString::number(r.step)));
-    QVERIFY2(first.step(20)->detail.contains(QStringLiteral("nota 8 (S) da empresa 1")), qPrintable(first.step(20)->detail));
+        QVERIFY2(r.outcome == (r.step == 25 ? Outcome::Failed : createsWhatOldLayoutHas(r.step) ? Outcome::InPlace : Outcome::Changed),
+                 qPrintable(QString::number(r.step)));
+    QVERIFY2(first.step(25)->detail.contains(QStringLiteral("nota 8 (S) da empresa 1")), qPrintable(first.step(25)->detail));
     QCOMPARE(messages_.shown.size(), 1);
     QVERIFY(db.dictionary().require(QStringLiteral("fatura.nota")).field(QStringLiteral("origem")));
 
     QVERIFY(db.table(QStringLiteral("fatura.nota")).remove(twice.id()).ok());
     const UpgradeSummary next = runSchemaUpgrade(db);
-    QCOMPARE(next.step(20)->outcome, Outcome::Changed);
+    QCOMPARE(next.step(25)->outcome, Outcome::Changed);
     QCOMPARE(next.changes(), QStringList{QStringLiteral("fatura.nota: index notadir built")});
 }
 
@@ -350,8 +360,8 @@ void TstUpgrade::lockedTableIsLeftForLater_data()
         {"geral.material", {1}, 1},
         {"geral.clientes", {2, 7, 18}, 2}, // 18 is silent
         {"fatura.parametr", {6, 10, 14, 16}, 3}, // 14 is silent
-        {"fatura.compnota", {4, 21, 22}, 3},
-        {"fatura.nota", {19, 20}, 2},
+        {"fatura.compnota", {4, 26, 27}, 3},
+        {"fatura.nota", {24, 25}, 2},
         {"fatura.fichas", {8}, 1},
         {"geral.comissio", {17}, 0},
     };
@@ -380,7 +390,9 @@ void TstUpgrade::lockedTableIsLeftForLater()
 
     const UpgradeSummary s = runSchemaUpgrade(*db);
     for (const UpgradeStepResult &r : s.steps) {
-        const Outcome want = refused.contains(r.step) ? Outcome::Refused : Outcome::Changed;
+        const Outcome want = refused.contains(r.step)         ? Outcome::Refused
+                             : createsWhatOldLayoutHas(r.step) ? Outcome::InPlace
+                                                               : Outcome::Changed;
         QVERIFY2(r.outcome == want, qPrintable(QStringLiteral("step %1 %2").arg(r.step).arg(r.detail)));
     }
     QCOMPARE(messages_.shown.size(), messages);

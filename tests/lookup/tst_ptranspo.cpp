@@ -33,6 +33,7 @@ private slots:
     void codeHeldAsANumber();
     void focusOnTheCodeAfterSaveOnly_data();
     void focusOnTheCodeAfterSaveOnly();
+    void refusedDeleteNamesTheHolder();
 
 private:
     std::unique_ptr<fattest::WindowTestEnv> env;
@@ -177,6 +178,21 @@ void TstPtranspo::searchBoxMovesTheRow()
     w->search()->clear();
     QTest::keyClicks(w->search(), QStringLiteral("tr"));
     QCOMPARE(w->currentRow()->text(QStringLiteral("nome")), QStringLiteral("Zeta"));
+    done();
+}
+
+void TstPtranspo::refusedDeleteNamesTheHolder()
+{
+    env = std::make_unique<fattest::WindowTestEnv>();
+    carrier(7, QStringLiteral("Rápido"));
+    env->insert(QStringLiteral("fatura.nota"), {{"empr", "  1"}, {"nota", "         1"}, {"transp", dec(7)}});
+    QVERIFY(open());
+    w->pages()->setCurrentIndex(1);
+    env->messages().answers = {fat::ui::Messages::Answer::Yes};
+    click(w, "Excluir");
+    QCOMPARE(env->messages().lastText(),
+             QStringLiteral("Código   7 não pode ser excluido.   Arquivo nota utilizando esta TRANSPORTADORA."));
+    QCOMPARE(env->rows(Transportadoras::table()).size(), 1);
     done();
 }
 

@@ -39,14 +39,17 @@ QList<TableDef> lookupTables()
 {
     QList<TableDef> out;
 
-    // The holders of these codes (materials, customers, suppliers, agents) add their
-    // delete rules when they are declared.
-    out << codeTable("classifi", "clas", 8, "nome", 30, "classifi")
-        << codeTable("categori", "cate", 5, "nome", 30, "categori")
-        << codeTable("embalage", "emba", 3, "nome", 30, "embalage")
-        << codeTable("tipocf", "codigo", 3, "descr", 25, "tipocf")
-        << codeTable("ramoativ", "codigo", 3, "descr", 30, "ramo")
-        << codeTable("tipovend", "tipovend", 3, "nome", 20, "tipovend");
+    // A code stays while a material, a supplier or an agent carries it.
+    const auto heldByOne = [](TableDef t, const char *holder, const char *field) {
+        t.deleteRules.append(heldBy(QString::fromLatin1(holder), list(field), t.key));
+        return t;
+    };
+    out << heldByOne(codeTable("classifi", "clas", 8, "nome", 30, "classifi"), "geral.material", "clas")
+        << heldByOne(codeTable("categori", "cate", 5, "nome", 30, "categori"), "geral.material", "cate")
+        << heldByOne(codeTable("embalage", "emba", 3, "nome", 30, "embalage"), "geral.material", "emba")
+        << heldByOne(codeTable("tipocf", "codigo", 3, "descr", 25, "tipocf"), "geral.forneced", "tipo")
+        << heldByOne(codeTable("ramoativ", "codigo", 3, "descr", 30, "ramo"), "geral.forneced", "ramo")
+        << heldByOne(codeTable("tipovend", "tipovend", 3, "nome", 20, "tipovend"), "geral.comissio", "tipo");
 
     TableDef tipomov = codeTable("tipomov", "tmov", 3, "nome", 30, "tipomov");
     tipomov.deleteRules = {heldBy("fatura.parinteg", list("tmov"), list("tmov"))};
@@ -56,7 +59,8 @@ QList<TableDef> lookupTables()
                               {text("trib", 3), text("nome", 50), text("tipi", 1), text("ticms", 1),
                                number("redicms", 6, 2), logical("icms_ipi"), logical("destaca")},
                               list("trib"), "tributac");
-    tributac.deleteRules = {heldBy("geral.natopera", list("codtrib"), list("trib"))};
+    tributac.deleteRules = {heldBy("geral.natopera", list("codtrib"), list("trib")),
+                            heldBy("geral.material", list("trib"), list("trib"))};
     out << tributac;
 
     TableDef natopera = keyed(DbGeral, "natopera", {number("nato", 5), text("nome", 30), text("codtrib", 3)},
@@ -70,7 +74,8 @@ QList<TableDef> lookupTables()
     TableDef unidade = keyed(DbGeral, "unidade", {text("unid", 3), text("nome", 20), number("multip", 1)},
                              list("unid"), "unidade");
     unidade.deleteRules = {heldBy("fatura.compnota", list("unid"), list("unid")),
-                           heldBy("fatura.compedi", list("unid"), list("unid"))};
+                           heldBy("fatura.compedi", list("unid"), list("unid")),
+                           heldBy("geral.material", list("unid"), list("unid"))};
     out << unidade;
 
     TableDef estados = keyed(DbGeral, "estados",

@@ -38,17 +38,95 @@ TableDef fornecedTable()
     TableDef t;
     t.database = DbGeral;
     t.name = QStringLiteral("forneced");
+    // The fields the legacy import writes come first, in the order it made them; a code is
+    // a number, phones are stored as typed.
     t.fields = {
-        number("forn", 6), text("nome", 50),  text("fanta", 15), text("contato", 15),
-        text("fone1", 12), text("fax1", 12),  text("logra", 35), text("bair", 30),
-        text("cida", 20),  text("esta", 2),   text("cep", 8),    text("cpf", 11),
-        text("cgc", 14),   text("insc", 20),  money("saldo"),    date("dinc"),
-        text("email", 70), text("home", 70),
+        number("forn", 6),  text("nome", 50),   text("fanta", 20),  text("contato", 25),
+        text("fone1", 12),  text("fax1", 12),   text("logra", 40),  text("bair", 25),
+        text("cida", 25),   text("esta", 2),    text("cep", 8),     text("cpf", 11),
+        text("cgc", 14),    text("insc", 20),   number("saldo", 15, 2), date("dinc"),
+        text("email", 70),  text("home", 70),
+        text("ramo", 3),    text("tipo", 3),    text("fone2", 12),  text("fax2", 12),
+        text("nume", 6),    text("compl", 15),  text("inscm", 20),
+        text("lograe", 40), text("numee", 6),   text("comple", 15), text("baire", 25),
+        text("cidae", 25),  text("estae", 2),   text("cepe", 8),    text("cgce", 14),
+        text("insce", 20),  text("inscme", 20),
+        text("lograc", 40), text("numec", 6),   text("complc", 15), text("bairc", 25),
+        text("cidac", 25),  text("estac", 2),   text("cepc", 8),    text("cgcc", 14),
+        text("inscc", 20),  text("inscmc", 20),
+        date("duco"),       money("vuco"),      date("dmco"),       money("vmco"),
     };
     t.key = {QStringLiteral("forn")};
-    t.uniqueKey = false;
-    t.indexes = {{QStringLiteral("forneced"), t.key, false}};
+    t.indexes = {{QStringLiteral("forneced"), t.key, true}, {QStringLiteral("nome"), {QStringLiteral("nome")}, false}};
+    // A supplier named by a material's supplier rows stays.
+    t.deleteRules = {heldBy(QStringLiteral("geral.fornmate"), {QStringLiteral("forn")}, {QStringLiteral("forn")})};
     return t;
+}
+
+TableDef materialTable()
+{
+    TableDef t;
+    t.database = DbGeral;
+    t.name = QStringLiteral("material");
+    t.fields = {
+        text("item", 15),   text("nome", 60),   text("clas", 8),      text("cate", 5),
+        text("unid", 3),    text("emba", 3),    text("trib", 3),      text("ccon", 15),
+        text("cfis", 10),   text("redfis", 2),  number("ipi", 6, 2),  number("icms", 6, 2),
+        number("peso", 9, 3),
+        number("ativo", 1), // the last field: the upgrade adds it to older tables
+    };
+    t.key = {QStringLiteral("item")};
+    t.indexes = {{QStringLiteral("matitem"), t.key, true}, {QStringLiteral("matnome"), {QStringLiteral("nome")}, false}};
+    t.itemCodeFields = {QStringLiteral("item")};
+    const QStringList item = {QStringLiteral("item")};
+    // Its suppliers go with it (the window deletes them in the same transaction).
+    t.deleteRules = {heldBy(QStringLiteral("fatura.compnota"), item, item),
+                     heldBy(QStringLiteral("fatura.compedi"), item, item),
+                     heldBy(QStringLiteral("fatura.prodclie"), item, item)};
+    return t;
+}
+
+TableDef fornmateTable()
+{
+    TableDef t;
+    t.database = DbGeral;
+    t.name = QStringLiteral("fornmate");
+    t.fields = {text("item", 15), number("forn", 6), text("ref", 15)};
+    // Each supplier once per material.
+    t.key = {QStringLiteral("item"), QStringLiteral("forn")};
+    t.indexes = {{QStringLiteral("fornmate"), t.key, true}};
+    // Realigned with the materials, so the rows keep matching their material.
+    t.itemCodeFields = {QStringLiteral("item")};
+    return t;
+}
+
+TableDef comissioTable()
+{
+    TableDef t;
+    t.database = DbGeral;
+    t.name = QStringLiteral("comissio");
+    t.fields = {
+        number("vend", 4),   text("nome", 40),    text("fone", 12),  text("fax", 12),
+        text("celular", 12), text("ende", 40),    text("bair", 25),  text("cida", 25),
+        text("cep", 8),      text("esta", 2),     number("perc", 6, 2), text("tipo", 3),
+        date("nasc"),        text("ident", 15),   text("cpf", 11),
+        text("empr", 3),     text("usuario", 8),
+        // A salted one-way hash string (Argon2id), never the password itself.
+        text("senha", 128),
+    };
+    t.key = {QStringLiteral("vend")};
+    // nome: the window's quick search by name.
+    t.indexes = {{QStringLiteral("vend"), t.key, true},
+                 {QStringLiteral("login"), {QStringLiteral("usuario")}, false},
+                 {QStringLiteral("nome"), {QStringLiteral("nome")}, false}};
+    // Commission rows of any company keep their agent.
+    t.deleteRules = {heldBy(QStringLiteral("fatura.comissao"), {QStringLiteral("vend")}, {QStringLiteral("vend")})};
+    return t;
+}
+
+QList<TableDef> masterTables()
+{
+    return {materialTable(), fornmateTable(), fornecedTable(), comissioTable()};
 }
 
 TableDef estoqueTable()

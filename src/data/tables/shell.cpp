@@ -82,7 +82,7 @@ static TableDef empresa()
     const QStringList code = {QStringLiteral("numero")};
     const QStringList empr = {QStringLiteral("empr")};
     for (const char *holder : {"fatura.nota", "fatura.compnota", "fatura.duplicat", "fatura.fichas",
-                               "fatura.pedidos", "fatura.compedi", "fatura.comissao"})
+                               "fatura.pedidos", "fatura.compedi", "fatura.comissao", "geral.comissio"})
         t.deleteRules.append(heldBy(QString::fromLatin1(holder), empr, code));
     t.deleteRules.append(heldBy(QStringLiteral("geral.bancos"), {QStringLiteral("empresa")}, code));
     return t;

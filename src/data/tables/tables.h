@@ -31,11 +31,15 @@ QList<std::pair<QString, DeleteRule>> invoiceHolds();
 QList<TableDef> integrationTables();
 TableDef parintegTable();
 
-// Master records as far as the legacy import and the one-off programs write and read them.
-// The master-record subsystem will own `clientes` and `forneced`; until then they are not
-// among the built-in tables and are created on demand.
-TableDef clientesTable();
+// Master records: materials with their suppliers, suppliers and commissioned agents.
+QList<TableDef> masterTables();
+TableDef materialTable();
+TableDef fornmateTable();
 TableDef fornecedTable();
+TableDef comissioTable();
+// The customers as far as the legacy import and the one-off programs write and read them;
+// not among the built-in tables yet, created on demand.
+TableDef clientesTable();
 // The sibling stock system's balance per company and material (only `ulpc` is written).
 TableDef estoqueTable();
 // Creates `geral.clientes` and `geral.forneced` where the installation lacks them.

@@ -1,0 +1,62 @@
+#pragma once
+
+// Driving the master-record windows as the user does, on a fresh installation per test,
+// with a user who holds the cadastros right.
+#include "masters/masterwindows.h"
+#include "shell/windowregistry.h"
+#include "support/windowtest.h"
+#include "ui/recordwindow.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace masterst {
+
+struct Env
+{
+    explicit Env(bool cadastros = true);
+    std::unique_ptr<fattest::WindowTestEnv> env;
+    fattest::WindowTestEnv *operator->() { return env.get(); }
+};
+
+fat::ui::WorkWindow *create(const char *name);
+
+template <class W>
+W *openWindow(const char *name)
+{
+    auto *w = qobject_cast<W *>(create(name));
+    if (w && !fattest::showActive(w)) {
+        delete w;
+        return nullptr;
+    }
+    return w;
+}
+
+inline void click(fat::ui::TelaCadastro *w, const char *name)
+{
+    QTest::mouseClick(w->button(QString::fromLatin1(name)), Qt::LeftButton);
+}
+
+inline void typeInto(QLineEdit *box, const QString &text)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+// Moves the focus out of a box as Tab does, so its check runs.
+inline void leave(QWidget *box)
+{
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+inline QVariant dec(qint64 v) { return QVariant::fromValue(fat::Decimal(v)); }
+
+// A valid CPF / CNPJ from its leading digits.
+QString cpfFrom(const QString &nine);
+QString cnpjFrom(const QString &twelve);
+
+} // namespace masterst
