@@ -12,12 +12,15 @@ namespace fat::ui {
 FieldBinding &RecordForm::bindText(const data::FieldDef &field, QLineEdit *box, const QString &mask,
                                    bool upperCase)
 {
-    if (!mask.isEmpty())
+    if (!mask.isEmpty()) {
         box->setInputMask(qtInputMask(mask));
-    else if (field.width > 0)
-        box->setMaxLength(field.width);
-    if (upperCase)
-        makeUpperCase(box);
+        box->setValidator(new MaskValidator(mask, upperCase, box));
+    } else {
+        if (field.width > 0)
+            box->setMaxLength(field.width);
+        if (upperCase)
+            makeUpperCase(box);
+    }
     const int width = field.width;
     FieldBinding b;
     b.field = field.name;
