@@ -11,8 +11,10 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,13 +107,16 @@ void TelaCadastro::buildWidgets()
     model_ = new RowListModel(cols, this);
     grid_ = readOnlyGrid(QStringLiteral("Grid1"), model_);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid_->installEventFilter(this);
     listLayout->addWidget(grid_);
-    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex &i) {
-        if (browsing() && i.isValid()) {
-            current_ = i.row();
-            showCurrent();
-        }
-    });
+    // The grid's current row is the window's, whether a click or a key moved it.
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &i) {
+                if (browsing() && !heldByVariant() && i.isValid() && i.row() != current_ && i.row() < rows_.size()) {
+                    current_ = i.row();
+                    showCurrent();
+                }
+            });
 
     editPage_ = new QWidget;
     editPage_->setObjectName(QStringLiteral("Page2"));
@@ -164,14 +169,28 @@ void TelaCadastro::buildWidgets()
         if (opened_)
             troca_figura();
     });
-    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, [this] {
-        // Other stations' changes show while browsing; a row being changed is left alone.
-        if (opened_ && browsing() && !heldByVariant() && isVisible()) {
-            const auto row = currentRow();
-            reload(row ? row->id() : 0);
-            troca_figura();
-        }
-    });
+    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &TelaCadastro::refreshRows);
+}
+
+void TelaCadastro::refreshRows()
+{
+    // Other stations' changes show while browsing; a row being changed is left alone. A
+    // message box of this refresh runs the event loop: no second refresh meanwhile.
+    if (!opened_ || !browsing() || heldByVariant() || !isVisible() || refreshing_)
+        return;
+    refreshing_ = true;
+    const auto row = currentRow();
+    const qint64 shown = row ? row->id() : 0;
+    reload(shown);
+    const bool gone = shown != 0 && (current_ < 0 || rows_.at(current_).id() != shown);
+    if (gone && !rows_.isEmpty())
+        current_ = 0;
+    // The boxes always show the current row, so nothing typed later lands on another one.
+    showCurrent();
+    troca_figura();
+    if (gone && !rows_.isEmpty())
+        messages().message(this, AtencaoExcl, PositionLost, Messages::Icon::Information);
+    refreshing_ = false;
 }
 
 QLineEdit *TelaCadastro::addTextBox(const RecordBox &box)
@@ -208,9 +227,9 @@ QLineEdit *TelaCadastro::addTextBox(const RecordBox &box)
     connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &) {
         pendingCheck_ = edit;
         if (declared_.editStart == RecordDeclaration::EditStart::Keystroke && browsing() && current_ >= 0
-            && edit->hasFocus()) {
-            alterando_ = true;
-            troca_figura();
+            && edit->hasFocus() && !editFromBox()) {
+            // The keystroke belongs to no edit: the stored row comes back.
+            showCurrent();
         }
     });
     edit->setReadOnly(true);
@@ -273,14 +292,21 @@ Filter TelaCadastro::companyFilter() const
     return f;
 }
 
+QString TelaCadastro::readFailureText(const QString &detail) const
+{
+    QString text = QStringLiteral("Não foi possível ler os registros de %1.").arg(declared_.plural);
+    if (!detail.isEmpty())
+        text += u'\n' + detail;
+    return text;
+}
+
 void TelaCadastro::reload(qint64 keepId)
 {
     try {
         rows_ = table().rows(companyFilter());
     } catch (const data::DataError &e) {
         rows_.clear();
-        messages().message(this, AtencaoUpper, QStringLiteral("Este registro não pode ser gravado.\n") + e.message(),
-                           Messages::Icon::Critical);
+        messages().message(this, AtencaoUpper, readFailureText(e.message()), Messages::Icon::Critical);
     }
     model_->setRows(rows_);
     if (keepId != 0) {
@@ -599,6 +625,16 @@ bool TelaCadastro::runPendingCheck()
 
 bool TelaCadastro::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        // A list of whole rows: Home and End go to the first and the last row.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier
+            && model_->rowCount() > 0) {
+            const int row = key->key() == Qt::Key_Home ? 0 : model_->rowCount() - 1;
+            grid_->setCurrentIndex(model_->index(row, std::max(0, grid_->currentIndex().column())));
+            return true;
+        }
+    }
     auto *box = qobject_cast<QWidget *>(watched);
     if (!box || !form_.find(box))
         return RecordWindowBase::eventFilter(watched, event);
@@ -621,12 +657,11 @@ bool TelaCadastro::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseButtonPress:
         // A click in a box of a browsed row starts an edit, unless the lock taken when the
-        // box got the focus failed (the focus has gone to IncluirSalvar then).
+        // box got the focus failed (the focus has gone to IncluirSalvar then). The box may
+        // have kept the focus since a save released the lock: the edit takes it again.
         if (declared_.editStart == RecordDeclaration::EditStart::Click && browsing() && !heldByVariant() && current_ >= 0
-            && box->hasFocus()) {
-            alterando_ = true;
-            troca_figura();
-        }
+            && box->hasFocus())
+            editFromBox();
         break;
     default: break;
     }
@@ -702,6 +737,22 @@ void TelaCadastro::startEdit()
     alterando_ = true;
     troca_figura();
     posiciona_cursor();
+}
+
+bool TelaCadastro::editFromBox()
+{
+    // Whatever starts the edit, the row is locked first in network mode (a window whose boxes
+    // take no lock leaves it to its buttons); a refusal is bloqueio's: the notice, the focus
+    // on IncluirSalvar and no edit.
+    if (declared_.lockOnFocus && !lockedCurrentRow()) {
+        oito_->button(1)->setFocus(Qt::OtherFocusReason);
+        alterando_ = false;
+        troca_figura();
+        return false;
+    }
+    alterando_ = true;
+    troca_figura();
+    return true;
 }
 
 WriteResult TelaCadastro::writeRelated(const Row &, const Row *, SaveKind)

@@ -180,6 +180,11 @@ protected:
 
     // Re-reads the rows in key order and makes the row of `id` current when it is there.
     void reload(qint64 keepId = 0);
+    // The refresh timer's re-read: the current row shown again with its stored values; when
+    // another station deleted it, the notice and the first row.
+    void refreshRows();
+    // The message of a failed read of the rows.
+    QString readFailureText(const QString &detail) const;
     void setCurrent(int index);
     void showCurrent();
     // The typed key as the protocol's texts show it; empty when blank.
@@ -207,6 +212,8 @@ private:
     void orderEditTabs();
     void startInclusion();
     void startEdit();
+    // An edit started from a box (a click, the first keystroke), the row locked first.
+    bool editFromBox();
     void save();
     void undo();
     void remove();
@@ -239,6 +246,7 @@ private:
     qint64 reg_atual_ = 0;
     bool opened_ = false;
     bool checking_ = false;
+    bool refreshing_ = false;
 };
 
 } // namespace fat::ui
