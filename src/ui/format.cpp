@@ -121,4 +121,23 @@ std::optional<Decimal> parseAmount(const QString &text)
     return Decimal::parseBr(text);
 }
 
+QString amountRefusal(const QString &text, int width, int decimals, const QString &label)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    bool tooLarge = false;
+    const auto d = Decimal::parseBr(text, &tooLarge);
+    if (d && d->fitsField(width, decimals))
+        return {};
+    if (!d && !tooLarge)
+        return label + QStringLiteral(" - valor inválido.");
+    QString out = label + QStringLiteral(" - valor não cabe no campo");
+    try {
+        out += QStringLiteral(" (máximo %1)").arg(Decimal::fieldMaximum(width, decimals).toBrazilian(decimals, decimals > 0));
+    } catch (const DecimalError &) {
+        // A field that holds no value at all: nothing to name as its maximum.
+    }
+    return out + u'.';
+}
+
 } // namespace fat::ui

@@ -58,5 +58,9 @@ void useBrazilianMarks(QWidget *widget);
 QString formatAmount(const Decimal &value, int decimals);
 // nullopt for a text that is not an amount; an empty text is zero.
 std::optional<Decimal> parseAmount(const QString &text);
+// Why a typed amount cannot go into a numeric field `width` wide with `decimals`, named by
+// its label: "<label> - valor inválido." or "<label> - valor não cabe no campo (máximo
+// 999,99)."; empty when it can (an empty text is zero).
+QString amountRefusal(const QString &text, int width, int decimals, const QString &label);
 
 } // namespace fat::ui

@@ -595,18 +595,21 @@ bool TelaCadastro::checkLeaving(QWidget *box)
     if (checking_ || (!incluindo_ && !alterando_))
         return true;
     checking_ = true;
-    bool ok = true;
-    if (box == keyBox_) {
+    // A value its field cannot hold goes no further, whatever the box.
+    const FieldBinding *typed = form_.find(box);
+    const std::optional<Row> stored = incluindo_ ? std::optional<Row>(buffer_) : currentRow();
+    bool ok = !typed || acceptsTyped(*typed, stored ? &*stored : nullptr);
+    if (ok && box == keyBox_) {
         ok = !declared_.boxChecks || checkKeyBox();
         if (ok && !checkKey()) {
             keyBox_->setFocus(Qt::OtherFocusReason);
             ok = false;
         }
-    } else if (box == nameBox_) {
+    } else if (ok && box == nameBox_) {
         ok = !declared_.boxChecks || checkNameBox();
     }
-    else if (const FieldBinding *b = form_.find(box))
-        ok = checkBox(*b);
+    else if (ok && typed)
+        ok = checkBox(*typed);
     checking_ = false;
     return ok;
 }
@@ -793,6 +796,11 @@ void TelaCadastro::backToRegAtual(const QString &title)
 
 void TelaCadastro::save()
 {
+    {
+        const std::optional<Row> stored = incluindo_ ? std::optional<Row>(buffer_) : currentRow();
+        if (!acceptsAllTyped(stored ? &*stored : nullptr))
+            return;
+    }
     if (incluindo_) {
         tudo_ok_ = presalva();
         if (!tudo_ok_) {
