@@ -6,6 +6,7 @@
 #include "data/refreshtimer.h"
 #include "ui/format.h"
 #include "ui/messages.h"
+#include "ui/pagedmodel.h"
 #include "ui/session.h"
 
 #include <QButtonGroup>
@@ -104,7 +105,7 @@ void TelaCadastro::buildWidgets()
         else if (const QString mask = declared_.key.mask; !mask.isEmpty())
             c.format = [mask](const QVariant &v) { return applyMask(v.toString(), mask); };
     }
-    model_ = new RowListModel(cols, this);
+    model_ = new PagedRowModel(cols, this);
     grid_ = readOnlyGrid(QStringLiteral("Grid1"), model_);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid_->installEventFilter(this);
@@ -112,7 +113,7 @@ void TelaCadastro::buildWidgets()
     // The grid's current row is the window's, whether a click or a key moved it.
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &i) {
-                if (browsing() && !heldByVariant() && i.isValid() && i.row() != current_ && i.row() < rows_.size()) {
+                if (browsing() && !heldByVariant() && i.isValid() && i.row() != current_ && i.row() < rowCount()) {
                     current_ = i.row();
                     showCurrent();
                 }
@@ -182,13 +183,14 @@ void TelaCadastro::refreshRows()
     const auto row = currentRow();
     const qint64 shown = row ? row->id() : 0;
     reload(shown);
-    const bool gone = shown != 0 && (current_ < 0 || rows_.at(current_).id() != shown);
-    if (gone && !rows_.isEmpty())
+    const auto now = currentRow();
+    const bool gone = shown != 0 && (!now || now->id() != shown);
+    if (gone && rowCount() > 0)
         current_ = 0;
     // The boxes always show the current row, so nothing typed later lands on another one.
     showCurrent();
     troca_figura();
-    if (gone && !rows_.isEmpty())
+    if (gone && rowCount() > 0)
         messages().message(this, AtencaoExcl, PositionLost, Messages::Icon::Information);
     refreshing_ = false;
 }
@@ -266,9 +268,9 @@ void TelaCadastro::open()
     orderEditTabs();
     openWork();
     reload();
-    current_ = rows_.isEmpty() ? -1 : 0;
+    current_ = rowCount() == 0 ? -1 : 0;
     showCurrent();
-    pages_->setCurrentIndex(rows_.isEmpty() && declared_.openOnEditPageWhenEmpty ? 1 : 0);
+    pages_->setCurrentIndex(rowCount() == 0 && declared_.openOnEditPageWhenEmpty ? 1 : 0);
     troca_figura();
     if (pages_->currentIndex() == 0)
         grid_->setFocus();
@@ -302,31 +304,86 @@ QString TelaCadastro::readFailureText(const QString &detail) const
 
 void TelaCadastro::reload(qint64 keepId)
 {
+    // The list is counted again and read as it comes into view; the kept row is found by
+    // its key, never by reading the rows before it.
+    heldIndex_ = -1;
     try {
-        rows_ = table().rows(companyFilter());
+        model_->setSource(tableName(), companyFilter());
+        model_->refresh();
+        if (const auto kept = model_->listedRow(keepId)) {
+            current_ = model_->positionOf(*kept);
+            return;
+        }
     } catch (const data::DataError &e) {
-        rows_.clear();
+        model_->clear();
         messages().message(this, AtencaoUpper, readFailureText(e.message()), Messages::Icon::Critical);
     }
-    model_->setRows(rows_);
-    if (keepId != 0) {
-        for (int i = 0; i < rows_.size(); ++i)
-            if (rows_[i].id() == keepId) {
-                current_ = i;
-                return;
-            }
-    }
-    if (current_ >= rows_.size())
-        current_ = int(rows_.size()) - 1;
-    if (current_ < 0 && !rows_.isEmpty())
+    const int n = rowCount();
+    if (current_ >= n)
+        current_ = n - 1;
+    if (current_ < 0 && n > 0)
         current_ = 0;
+}
+
+int TelaCadastro::rowCount() const
+{
+    return model_->rowCount();
+}
+
+std::optional<Row> TelaCadastro::rowAt(int index) const
+{
+    try {
+        return model_->rowAt(index);
+    } catch (const data::DataError &) {
+        return std::nullopt;
+    }
+}
+
+QList<Row> TelaCadastro::listedRows() const
+{
+    try {
+        return table().rows(companyFilter());
+    } catch (const data::DataError &) {
+        return {};
+    }
+}
+
+bool TelaCadastro::setCurrentRow(qint64 id)
+{
+    try {
+        if (const auto row = model_->listedRow(id)) {
+            heldIndex_ = -1;
+            current_ = model_->positionOf(*row);
+            showCurrent();
+            return true;
+        }
+    } catch (const data::DataError &) {
+    }
+    return false;
+}
+
+bool TelaCadastro::showFirst(const Filter &search)
+{
+    Filter f = search;
+    f.conditions = companyFilter().conditions + search.conditions;
+    try {
+        if (const auto row = table().first(f))
+            return setCurrentRow(row->id());
+    } catch (const data::DataError &) {
+    }
+    return false;
 }
 
 std::optional<Row> TelaCadastro::currentRow() const
 {
-    if (incluindo_ || current_ < 0 || current_ >= rows_.size())
+    if (incluindo_ || current_ < 0 || current_ >= rowCount())
         return std::nullopt;
-    return rows_.at(current_);
+    // The current row is held apart from the list's pages, so it stays what the boxes show.
+    if (heldIndex_ != current_) {
+        held_ = rowAt(current_);
+        heldIndex_ = current_;
+    }
+    return held_;
 }
 
 void TelaCadastro::setCurrent(int index)
@@ -339,8 +396,8 @@ void TelaCadastro::showCurrent()
 {
     if (incluindo_) {
         form_.show(buffer_);
-    } else if (current_ >= 0 && current_ < rows_.size()) {
-        form_.show(rows_.at(current_));
+    } else if (const auto row = currentRow()) {
+        form_.show(*row);
         grid_->selectRow(current_);
     } else {
         form_.clear();
@@ -357,7 +414,7 @@ void TelaCadastro::setFieldsEditable(bool editable)
 void TelaCadastro::troca_figura()
 {
     const bool changing = incluindo_ || alterando_;
-    const bool hasRows = !rows_.isEmpty();
+    const bool hasRows = rowCount() > 0;
     const bool held = heldByVariant();
     const bool feminine = declared_.gender == Gender::Feminine;
     const QString &s = declared_.singular;
@@ -462,10 +519,16 @@ bool TelaCadastro::duplicateAtSave(const QString &typed)
         f.equal(declared_.key.field, typed);
         return table().first(f).has_value();
     }
+    // Trailing blanks are never stored: the keys that trim to the typed one are it with
+    // leading blanks, each found through the key's index.
     const QString wanted = typed.trimmed();
-    for (const Row &r : table().rows(companyFilter()))
-        if (r.text(declared_.key.field).trimmed() == wanted)
+    const int width = tableDef().field(declared_.key.field)->width;
+    for (int blanks = 0; blanks + wanted.size() <= std::max<qsizetype>(width, wanted.size()); ++blanks) {
+        Filter f = companyFilter();
+        f.equal(declared_.key.field, QString(blanks, u' ') + wanted);
+        if (table().first(f))
             return true;
+    }
     return false;
 }
 
@@ -779,16 +842,13 @@ WriteResult TelaCadastro::commitBuffer(const Row *old)
 
 void TelaCadastro::backToRegAtual(const QString &title)
 {
-    reload();
-    if (rows_.isEmpty()) {
+    reload(reg_atual_);
+    if (rowCount() == 0) {
         current_ = -1;
         return;
     }
-    for (int i = 0; i < rows_.size(); ++i)
-        if (rows_[i].id() == reg_atual_) {
-            current_ = i;
-            return;
-        }
+    if (const auto row = currentRow(); row && row->id() == reg_atual_)
+        return;
     if (reg_atual_ != 0)
         messages().message(this, title, PositionLost, Messages::Icon::Information);
     current_ = 0;
@@ -871,7 +931,7 @@ void TelaCadastro::remove()
         } else {
             const int at = current_;
             reload();
-            current_ = rows_.isEmpty() ? -1 : std::min(at, int(rows_.size()) - 1);
+            current_ = rowCount() == 0 ? -1 : std::min(at, rowCount() - 1);
         }
         showCurrent();
         actionEnded();
@@ -897,7 +957,7 @@ void TelaCadastro::afterMove()
 
 void TelaCadastro::anterior()
 {
-    if (!browsing() || rows_.isEmpty())
+    if (!browsing() || rowCount() == 0)
         return;
     if (current_ <= 0) {
         const QString &plural = declared_.startPlural.isEmpty() ? declared_.plural : declared_.startPlural;
@@ -910,11 +970,11 @@ void TelaCadastro::anterior()
 
 void TelaCadastro::posterior()
 {
-    if (!browsing() || rows_.isEmpty())
+    if (!browsing() || rowCount() == 0)
         return;
-    if (current_ >= rows_.size() - 1) {
+    if (current_ >= rowCount() - 1) {
         messages().notice(this, QStringLiteral("Fim - ") + declared_.plural, 2);
-        moveTo(int(rows_.size()) - 1);
+        moveTo(rowCount() - 1);
         return;
     }
     moveTo(current_ + 1);
@@ -922,14 +982,14 @@ void TelaCadastro::posterior()
 
 void TelaCadastro::primeiro()
 {
-    if (browsing() && !rows_.isEmpty())
+    if (browsing() && rowCount() > 0)
         moveTo(0);
 }
 
 void TelaCadastro::ultimo()
 {
-    if (browsing() && !rows_.isEmpty())
-        moveTo(int(rows_.size()) - 1);
+    if (browsing() && rowCount() > 0)
+        moveTo(rowCount() - 1);
 }
 
 void TelaCadastro::final()

@@ -15,6 +15,8 @@ class QTableView;
 
 namespace fat::ui {
 
+class PagedRowModel;
+
 // A text box of the edit page declared by a member: its field and label; the box is named
 // T<field> and its label L<field> unless the member names them otherwise.
 struct RecordBox
@@ -113,7 +115,9 @@ public:
     // The current row (none on an empty table or while including).
     std::optional<data::Row> currentRow() const;
     int currentIndex() const { return current_; }
-    int rowCount() const { return int(rows_.size()); }
+    // The listed rows, counted; they are read only as the list shows them.
+    int rowCount() const;
+    PagedRowModel *listModel() const { return model_; }
 
     QTabWidget *pages() const { return pages_; }
     QWidget *listPage() const { return listPage_; }
@@ -180,6 +184,15 @@ protected:
 
     // Re-reads the rows in key order and makes the row of `id` current when it is there.
     void reload(qint64 keepId = 0);
+    // The listed row at `index` of the key order; none outside the list or on a failed read.
+    std::optional<data::Row> rowAt(int index) const;
+    // Every listed row, read now (the quick searches of small tables).
+    QList<data::Row> listedRows() const;
+    // Makes the listed row of `id` current and shows it; false when it is not listed.
+    bool setCurrentRow(qint64 id);
+    // A quick search as a key query: the first listed row that `search` finds, in its order,
+    // becomes current; false when there is none.
+    bool showFirst(const data::Filter &search);
     // The refresh timer's re-read: the current row shown again with its stored values; when
     // another station deleted it, the notice and the first row.
     void refreshRows();
@@ -203,7 +216,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
     RecordDeclaration declared_;
-    QList<data::Row> rows_;
     int current_ = -1;
     data::Row buffer_;
 
@@ -235,7 +247,9 @@ private:
     QWidget *editPage_ = nullptr;
     QGridLayout *editLayout_ = nullptr;
     QTableView *grid_ = nullptr;
-    RowListModel *model_ = nullptr;
+    PagedRowModel *model_ = nullptr;
+    mutable std::optional<data::Row> held_; // the current row, read once per position
+    mutable int heldIndex_ = -1;
     QLineEdit *keyBox_ = nullptr;
     QLineEdit *nameBox_ = nullptr;
     QButtonGroup *oito_ = nullptr;
