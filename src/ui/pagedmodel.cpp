@@ -55,21 +55,30 @@ const QList<Row> &PagedRowModel::page(int number) const
     recent_.prepend(number);
     if (auto it = pages_.constFind(number); it != pages_.constEnd())
         return *it;
-    while (recent_.size() > HeldPages)
-        pages_.remove(recent_.takeLast());
     const int first = number * PageSize;
     const int last = std::min(first + PageSize, count_) - 1;
     Filter f = filter_;
     f.limit(last - first + 1);
     QList<Row> rows;
     data::Table table = data::Database::current().table(table_);
-    if (first <= count_ - 1 - last) {
+    const auto before = pages_.constFind(number - 1);
+    const auto after = pages_.constFind(number + 1);
+    if (before != pages_.constEnd() && before->size() == PageSize) {
+        // Scrolling on: the rows after the last one held, through the key's index.
+        rows = table.rows(f.after(before->last()));
+    } else if (after != pages_.constEnd() && !after->isEmpty()) {
+        rows = table.rows(f.before(after->first()).descending());
+        std::reverse(rows.begin(), rows.end());
+    } else if (first <= count_ - 1 - last) {
         rows = table.rows(f.skip(first));
     } else {
         // Nearer the end: read backwards from it.
         rows = table.rows(f.descending().skip(count_ - 1 - last));
         std::reverse(rows.begin(), rows.end());
     }
+    // Only a few pages are held: the least recently used goes.
+    while (recent_.size() > HeldPages)
+        pages_.remove(recent_.takeLast());
     return *pages_.insert(number, rows);
 }
 

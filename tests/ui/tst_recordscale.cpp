@@ -22,6 +22,16 @@ QString key(int i)
 {
     return QStringLiteral("%1").arg(i, 4, 10, QChar(u'0'));
 }
+
+// A member with a quick search, run as a key query.
+class SearchedCategories : public Pcategor
+{
+public:
+    bool search(const QString &prefix)
+    {
+        return showFirst(fat::data::Filter().add(QStringLiteral("cate"), fat::data::Filter::Op::GreaterOrEqual, prefix));
+    }
+};
 } // namespace
 
 // The record window over a table far larger than the rows it shows: it reads what the list
@@ -50,9 +60,18 @@ class TestRecordScale : public QObject
     }
 
 private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgresql") << QStringLiteral("postgresql");
+    }
     void init()
     {
-        env = std::make_unique<WindowTestEnv>();
+        QFETCH_GLOBAL(QString, backend);
+        if (backend == u"postgresql" && qEnvironmentVariableIsEmpty("FATURAMENTO_TEST_PG"))
+            QSKIP("PostgreSQL run skipped: FATURAMENTO_TEST_PG is not set");
+        env = std::make_unique<WindowTestEnv>(backend);
         fat::data::Transaction tx(env->db());
         fat::data::Table t = env->db().table(Categori);
         // Inserted out of order: the list is in key order whatever the table order.
@@ -63,7 +82,7 @@ private slots:
             QVERIFY(t.insert(r).ok());
         }
         QVERIFY(tx.commit());
-        w = new Pcategor;
+        w = new SearchedCategories;
         QVERIFY(showActive(w));
     }
     void cleanup()
@@ -105,6 +124,20 @@ private slots:
         QVERIFY(held() <= Held);
         QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, w->grid()->visualRect(top).center());
         checkShown(key(top.row()));
+    }
+
+    void quickSearchPlacesTheListOnTheFoundRow()
+    {
+        auto *searched = static_cast<SearchedCategories *>(w.data());
+        QVERIFY(searched->search(QStringLiteral("2718")));
+        checkShown(key(2718));
+        QCOMPARE(w->currentIndex(), 2718);
+        QVERIFY(searched->search(QStringLiteral("15")));
+        checkShown(key(1500));
+        QVERIFY(!searched->search(QStringLiteral("9")));
+        checkShown(key(1500));
+        QTest::keyClick(w->grid(), Qt::Key_Down);
+        checkShown(key(1501));
     }
 
     void savesAndDeletesLandOnTheirRow()
