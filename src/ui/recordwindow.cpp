@@ -9,6 +9,7 @@
 #include "ui/pagedmodel.h"
 #include "ui/session.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFocusEvent>
@@ -176,8 +177,9 @@ void TelaCadastro::buildWidgets()
 void TelaCadastro::refreshRows()
 {
     // Other stations' changes show while browsing; a row being changed is left alone. A
-    // message box of this refresh runs the event loop: no second refresh meanwhile.
-    if (!opened_ || !browsing() || heldByVariant() || !isVisible() || refreshing_)
+    // message box (this refresh's, or a question the user has not answered yet) runs the
+    // event loop: no refresh meanwhile.
+    if (!opened_ || !browsing() || heldByVariant() || !isVisible() || refreshing_ || QApplication::activeModalWidget())
         return;
     refreshing_ = true;
     const auto row = currentRow();
