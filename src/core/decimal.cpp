@@ -53,8 +53,10 @@ void Decimal::align(const Decimal &a, const Decimal &b, __int128 &am, __int128 &
     bm = __int128(b.m_) * pow10(s - b.s_);
 }
 
-std::optional<Decimal> Decimal::parse(QStringView text, Format format)
+std::optional<Decimal> Decimal::parse(QStringView text, Format format, bool *overflow)
 {
+    if (overflow)
+        *overflow = false;
     QStringView t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
@@ -97,12 +99,19 @@ std::optional<Decimal> Decimal::parse(QStringView text, Format format)
     if (intDigits.isEmpty() && fracDigits.isEmpty())
         return std::nullopt;
 
+    // Typed text reaches here from boxes and grid cells: too large a number is no value,
+    // never an exception through the event loop.
+    const auto tooLarge = [overflow]() -> std::optional<Decimal> {
+        if (overflow)
+            *overflow = true;
+        return std::nullopt;
+    };
     __int128 m = 0;
     const auto limit = __int128(INT64_MAX) * 10;
     for (QChar c : intDigits) {
         m = m * 10 + (c.unicode() - '0');
         if (m > limit)
-            throw DecimalError("valor decimal excede a capacidade");
+            return tooLarge();
     }
     int scale = 0;
     bool roundUp = false;
@@ -112,7 +121,7 @@ std::optional<Decimal> Decimal::parse(QStringView text, Format format)
             m = m * 10 + d;
             ++scale;
             if (m > limit)
-                throw DecimalError("valor decimal excede a capacidade");
+                return tooLarge();
         } else {
             roundUp = d >= 5;
             break;
@@ -120,7 +129,11 @@ std::optional<Decimal> Decimal::parse(QStringView text, Format format)
     }
     if (roundUp)
         ++m;
-    return checked(negative ? -m : m, scale);
+    if (negative)
+        m = -m;
+    if (m > INT64_MAX || m < INT64_MIN)
+        return tooLarge();
+    return Decimal(static_cast<qint64>(m), scale);
 }
 
 Decimal Decimal::rounded(int d) const
@@ -174,6 +187,24 @@ Decimal Decimal::operator*(const Decimal &o) const
         s = MaxScale;
     }
     return checked(p, s);
+}
+
+Decimal Decimal::multiplied(const Decimal &o, int scale) const
+{
+    if (scale < 0 || scale > MaxScale)
+        throw DecimalError("escala decimal fora do intervalo");
+    // Both mantissas are 64-bit, so the exact product fits 128 bits whatever its scale.
+    __int128 p = __int128(m_) * __int128(o.m_);
+    const int s = s_ + o.s_;
+    if (s > scale)
+        p = divRound(p, pow10(s - scale));
+    else if (s < scale) {
+        // At most MaxScale digits more, on a value that must fit 64 bits at the end.
+        if (p > __int128(INT64_MAX) || p < __int128(INT64_MIN))
+            throw DecimalError("valor decimal excede a capacidade");
+        p *= pow10(scale - s);
+    }
+    return checked(p, scale);
 }
 
 Decimal Decimal::divided(const Decimal &o, int scale) const
@@ -246,7 +277,12 @@ QString Decimal::toBrazilian(int decimals, bool grouping) const
 bool Decimal::fitsField(int width, int decimals) const
 {
     try {
-        return toString(decimals).size() <= width;
+        const Decimal v = rounded(decimals);
+        qsizetype size = v.toString().size();
+        // "0.99" is written ".99" when the field has no room for the zero.
+        if (decimals > 0 && v.toInteger() == 0)
+            --size;
+        return size <= width;
     } catch (const DecimalError &) {
         return false;
     }
@@ -254,10 +290,16 @@ bool Decimal::fitsField(int width, int decimals) const
 
 Decimal Decimal::fieldMaximum(int width, int decimals)
 {
-    int intDigits = width - (decimals > 0 ? decimals + 1 : 0);
-    if (intDigits < 0)
-        intDigits = 0;
-    return checked(pow10(intDigits + decimals) - 1, decimals);
+    if (decimals < 0 || decimals > MaxScale)
+        throw DecimalError("escala decimal fora do intervalo");
+    // The decimal point takes one position; a zero whole part needs none of its own.
+    const int intDigits = width - (decimals > 0 ? decimals + 1 : 0);
+    if (intDigits < 0 || (decimals == 0 && intDigits == 0))
+        throw DecimalError("campo sem espaço para o valor");
+    // 18 nines is the widest all-nines mantissa; beyond it the mantissa's own limit rules.
+    if (intDigits + decimals > 18)
+        return Decimal(INT64_MAX, decimals);
+    return Decimal(static_cast<qint64>(pow10(intDigits + decimals) - 1), decimals);
 }
 
 } // namespace fat

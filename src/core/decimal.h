@@ -31,10 +31,14 @@ public:
     static Decimal fromMantissa(qint64 mantissa, int scale);
 
     // Plain "1234.56" / "-0.5"; Brazilian "1.234,56" / "1234,56". Surrounding blanks are
-    // allowed; an empty text, stray characters or misplaced thousands marks give nullopt.
-    // More than MaxScale decimals are rounded half away from zero.
-    static std::optional<Decimal> parse(QStringView text, Format format = Format::Plain);
-    static std::optional<Decimal> parseBr(QStringView text) { return parse(text, Format::Brazilian); }
+    // allowed; an empty text, stray characters or misplaced thousands marks give nullopt,
+    // and so does a number too large for the mantissa (`overflow`, when given, tells it
+    // apart). More than MaxScale decimals are rounded half away from zero. Never throws.
+    static std::optional<Decimal> parse(QStringView text, Format format = Format::Plain, bool *overflow = nullptr);
+    static std::optional<Decimal> parseBr(QStringView text, bool *overflow = nullptr)
+    {
+        return parse(text, Format::Brazilian, overflow);
+    }
 
     qint64 mantissa() const { return m_; }
     int scale() const { return s_; }
@@ -56,6 +60,9 @@ public:
     Decimal operator-(const Decimal &o) const;
     // Exact product when its scale is at most MaxScale, else rounded to MaxScale.
     Decimal operator*(const Decimal &o) const;
+    // Exact product rounded once to `scale` decimals, halves away from zero: throws only when
+    // that rounded value does not fit.
+    Decimal multiplied(const Decimal &o, int scale) const;
     Decimal &operator+=(const Decimal &o) { return *this = *this + o; }
     Decimal &operator-=(const Decimal &o) { return *this = *this - o; }
     Decimal &operator*=(const Decimal &o) { return *this = *this * o; }
@@ -71,9 +78,12 @@ public:
     QString toBrazilian(int decimals = -1, bool grouping = true) const;
 
     // Whether the value, rounded to `decimals`, fits a numeric field `width` characters
-    // wide (sign and decimal point counted, as the dictionary's widths are).
+    // wide (sign and decimal point counted, as the dictionary's widths are; a zero whole
+    // part needs no digit of its own, so (3,2) holds .99).
     bool fitsField(int width, int decimals) const;
-    // Largest magnitude that fits such a field, e.g. (5,2) -> 99.99.
+    // Largest magnitude that fits such a field, e.g. (5,2) -> 99.99, (3,2) -> 0.99; for a
+    // field wider than the mantissa, the largest value with those decimals. Throws for
+    // decimals outside 0..MaxScale or a field with no room for them.
     static Decimal fieldMaximum(int width, int decimals);
 
 private:

@@ -62,9 +62,13 @@ QVariant convertValue(const FieldDef &from, const FieldDef &to, const QVariant &
             d = Decimal(v.toBool() ? 1 : 0);
         else if (from.type == FieldType::Character || from.type == FieldType::Memo) {
             const QString t = v.toString().trimmed();
-            auto p = Decimal::parse(t);
+            bool tooLarge = false, tooLargeBr = false;
+            auto p = Decimal::parse(t, Decimal::Format::Plain, &tooLarge);
             if (!p)
-                p = Decimal::parseBr(t);
+                p = Decimal::parseBr(t, &tooLargeBr);
+            // A number too large is refused rather than turned into zero.
+            if (!p && (tooLarge || tooLargeBr))
+                throw DataError(QStringLiteral("O valor %1 excede a capacidade de um número").arg(t));
             d = p.value_or(Decimal());
         }
         if (to.type == FieldType::Integer)

@@ -225,7 +225,43 @@ QString Table::whereClause(const Filter &filter, QVariantList &binds) const
         parts.append(sql::id(f->name) + sqlOp(c.op));
         binds.append(db_.toSql(*f, c.value));
     }
+    if (filter.bound != Filter::Bound::None)
+        parts.append(boundClause(filter, binds));
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+QString Table::boundClause(const Filter &filter, QVariantList &binds) const
+{
+    // (a > ?) OR (a = ? AND b > ?) OR ... OR (a = ? AND b = ? AND id > ?), the order's
+    // fields then id, so the order's index answers it.
+    const QString op = filter.bound == Filter::Bound::After ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+    QStringList fields;
+    for (const QString &f : filter.order.isEmpty() ? def_.key : filter.order)
+        if (f != u"id")
+            fields.append(f);
+    fields.append(QStringLiteral("id"));
+    const auto bind = [&](const QString &field) {
+        if (field == u"id")
+            binds.append(QVariant::fromValue<qlonglong>(filter.boundRow.id()));
+        else {
+            const FieldDef *f = def_.field(field);
+            if (!f)
+                throw DataError(QStringLiteral("Campo %1 não existe em %2").arg(field, name()));
+            binds.append(db_.toSql(*f, filter.boundRow.value(field)));
+        }
+    };
+    QStringList alternatives;
+    for (int i = 0; i < fields.size(); ++i) {
+        QStringList terms;
+        for (int k = 0; k < i; ++k) {
+            terms.append(sql::id(fields[k]) + QStringLiteral(" = ?"));
+            bind(fields[k]);
+        }
+        terms.append(sql::id(fields[i]) + op);
+        bind(fields[i]);
+        alternatives.append(u'(' + terms.join(QStringLiteral(" AND ")) + u')');
+    }
+    return u'(' + alternatives.join(QStringLiteral(" OR ")) + u')';
 }
 
 QString Table::orderClause(const Filter &filter) const
@@ -259,6 +295,8 @@ QList<Row> Table::rows(const Filter &filter) const
                 + whereClause(filter, binds) + orderClause(filter);
     if (filter.max >= 0)
         s += QStringLiteral(" LIMIT %1").arg(filter.max);
+    if (filter.max >= 0 && filter.offset > 0)
+        s += QStringLiteral(" OFFSET %1").arg(filter.offset);
     QSqlQuery q = db_.exec(s, binds);
     QList<Row> out;
     while (q.next())

@@ -85,11 +85,27 @@ public:
     Filter &orderBy(const QStringList &fields) { order = fields; return *this; }
     Filter &descending(bool d = true) { desc = d; return *this; }
     Filter &limit(int n) { max = n; return *this; }
+    // Leaves out the first n rows of the order (a page of a list); needs a limit.
+    Filter &skip(int n) { offset = n; return *this; }
+    // Only the rows that come after, or before, `row` in the ascending order (its order
+    // fields, then id), whichever way the rows are read: a key query on the order's index.
+    enum class Bound { None, After, Before };
+    Filter &after(const Row &row) { return bounded(Bound::After, row); }
+    Filter &before(const Row &row) { return bounded(Bound::Before, row); }
+    Filter &bounded(Bound b, const Row &row)
+    {
+        bound = b;
+        boundRow = row;
+        return *this;
+    }
 
     QList<Condition> conditions;
     QStringList order;
     bool desc = false;
     int max = -1;
+    int offset = 0;
+    Bound bound = Bound::None;
+    Row boundRow;
 };
 
 // Access to one table of the installed dictionary. Reads are in key order; writes are checked
@@ -134,6 +150,7 @@ public:
 private:
     QString selectList() const;
     QString orderClause(const Filter &filter) const;
+    QString boundClause(const Filter &filter, QVariantList &binds) const;
     Row readRow(const QSqlQuery &q) const;
     WriteResult checkRow(Row &row, bool inserting) const;
     WriteResult checkUnique(const Row &row) const;

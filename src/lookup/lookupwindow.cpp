@@ -47,7 +47,7 @@ QLineEdit *LookupWindow::addQuickSearch(QuickFind find)
     connect(search, &QLineEdit::textChanged, this, [this, search, find](const QString &text) {
         if (!browsing())
             return;
-        const int at = find(rows_, text);
+        const int at = find(listedRows(), text);
         if (at < 0)
             return;
         setCurrent(at);

@@ -82,7 +82,7 @@ bool Calculator::apply()
         else if (pending_ == u'-')
             accumulator_ = accumulator_ - value;
         else if (pending_ == u'*')
-            accumulator_ = (accumulator_ * value).rounded(Decimals);
+            accumulator_ = accumulator_.multiplied(value, Decimals);
         else if (pending_ == u'/') {
             if (value.isZero())
                 throw std::domain_error("division by zero");

@@ -6,7 +6,7 @@ namespace fat::ui {
 
 bool isMaskSlot(QChar c)
 {
-    return c == u'9' || c == u'X' || c == u'A' || c == u'N';
+    return c == u'9' || c == u'#' || c == u'X' || c == u'!' || c == u'A' || c == u'N';
 }
 
 QString applyMask(const QString &stored, const QString &mask)
@@ -47,7 +47,16 @@ QString qtInputMask(const QString &mask)
 {
     QString out;
     for (QChar m : mask) {
-        if (isMaskSlot(m))
+        // Slots left empty stay blank; a '9' takes no typed blank, so it is "required".
+        if (m == u'9')
+            out.append(u'9');
+        else if (m == u'#')
+            out.append(u'#');
+        else if (m == u'A')
+            out.append(u'a');
+        else if (m == u'N')
+            out.append(u'n');
+        else if (isMaskSlot(m))
             out.append(u'x');
         else if (QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\;").contains(m))
             out.append(u'\\').append(m);
@@ -55,6 +64,23 @@ QString qtInputMask(const QString &mask)
             out.append(m);
     }
     return out + QStringLiteral("; ");
+}
+
+QValidator::State MaskValidator::validate(QString &input, int &) const
+{
+    // The box hands over its text as shown: one character per position of the mask.
+    for (int i = 0; i < input.size() && i < mask_.size(); ++i) {
+        const QChar m = mask_.at(i);
+        const QChar c = input.at(i);
+        const bool digit = c >= u'0' && c <= u'9';
+        if (m == u'9' && !digit && c != u' ')
+            return Invalid;
+        if (m == u'#' && !digit && c != u' ' && c != u'+' && c != u'-')
+            return Invalid;
+        if (m == u'!' || upperCase_)
+            input[i] = c.toUpper();
+    }
+    return Acceptable;
 }
 
 QValidator::State UpperCaseValidator::validate(QString &input, int &) const
@@ -93,6 +119,25 @@ std::optional<Decimal> parseAmount(const QString &text)
     if (text.trimmed().isEmpty())
         return Decimal();
     return Decimal::parseBr(text);
+}
+
+QString amountRefusal(const QString &text, int width, int decimals, const QString &label)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    bool tooLarge = false;
+    const auto d = Decimal::parseBr(text, &tooLarge);
+    if (d && d->fitsField(width, decimals))
+        return {};
+    if (!d && !tooLarge)
+        return label + QStringLiteral(" - valor inválido.");
+    QString out = label + QStringLiteral(" - valor não cabe no campo");
+    try {
+        out += QStringLiteral(" (máximo %1)").arg(Decimal::fieldMaximum(width, decimals).toBrazilian(decimals, decimals > 0));
+    } catch (const DecimalError &) {
+        // A field that holds no value at all: nothing to name as its maximum.
+    }
+    return out + u'.';
 }
 
 } // namespace fat::ui

@@ -11,17 +11,35 @@ class QWidget;
 
 namespace fat::ui {
 
-// Display masks of code boxes. In a mask, '9', 'X', 'A' and 'N' stand for one character of
-// the stored value; every other character is a literal that is shown but never stored
-// ("XX.XX.XX.XX" shows 01020304 as 01.02.03.04).
+// Display masks of code boxes. In a mask, '9', '#', 'X', '!', 'A' and 'N' stand for one
+// character of the stored value; every other character is a literal that is shown but never
+// stored ("XX.XX.XX.XX" shows 01020304 as 01.02.03.04).
 bool isMaskSlot(QChar c);
 // The stored value shown through the mask; slots beyond the value are blank.
 QString applyMask(const QString &stored, const QString &mask);
 // The value without the mask's literals, position by position (a text that does not follow
 // the mask is returned as it is).
 QString stripMask(const QString &shown, const QString &mask);
-// The mask in QLineEdit's input-mask syntax: any character, none required.
+// The mask in QLineEdit's input-mask syntax, each slot taking what it says: '9' a digit,
+// '#' a digit, a blank or a sign, 'X' any character, '!' any character with letters turned to
+// capitals, 'A' a letter, 'N' a letter or a digit. Slots left empty show as blanks.
 QString qtInputMask(const QString &mask);
+
+// What QLineEdit's mask cannot say by itself: digits are ASCII digits only, and letters typed
+// into a '!' slot (every slot when `upperCase`) become capitals.
+class MaskValidator : public QValidator
+{
+public:
+    MaskValidator(const QString &mask, bool upperCase, QObject *parent = nullptr)
+        : QValidator(parent), mask_(mask), upperCase_(upperCase)
+    {
+    }
+    State validate(QString &input, int &pos) const override;
+
+private:
+    QString mask_;
+    bool upperCase_;
+};
 
 // Turns letters to upper case as they are typed.
 class UpperCaseValidator : public QValidator
@@ -40,5 +58,9 @@ void useBrazilianMarks(QWidget *widget);
 QString formatAmount(const Decimal &value, int decimals);
 // nullopt for a text that is not an amount; an empty text is zero.
 std::optional<Decimal> parseAmount(const QString &text);
+// Why a typed amount cannot go into a numeric field `width` wide with `decimals`, named by
+// its label: "<label> - valor inválido." or "<label> - valor não cabe no campo (máximo
+// 999,99)."; empty when it can (an empty text is zero).
+QString amountRefusal(const QString &text, int width, int decimals, const QString &label);
 
 } // namespace fat::ui

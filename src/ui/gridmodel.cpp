@@ -2,9 +2,12 @@
 
 #include "core/text.h"
 #include "ui/format.h"
+#include "ui/messages.h"
 
 #include <QHeaderView>
+#include <QPointer>
 #include <QTableView>
+#include <QTimer>
 
 #include <QDate>
 
@@ -189,6 +192,16 @@ std::optional<QVariant> WorkListModel::fromText(const FieldDef &field, const QSt
     return QVariant(text);
 }
 
+QString WorkListModel::refusalText(const FieldDef &field, const QString &text, const QString &label)
+{
+    if (field.type == FieldType::Numeric) {
+        const QString why = amountRefusal(text, field.width, field.decimals, label);
+        if (!why.isEmpty())
+            return why;
+    }
+    return label + QStringLiteral(" - valor inválido.");
+}
+
 int WorkListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(rows_.size());
@@ -223,8 +236,16 @@ bool WorkListModel::setData(const QModelIndex &index, const QVariant &value, int
     QVariant stored = value;
     if (f) {
         const auto v = fromText(*f, value.toString());
-        if (!v)
+        if (!v) {
+            // The cell keeps its value and the field says why. Told once the editor has
+            // closed, so the message box does not run inside the view's commit.
+            QPointer<QWidget> owner = qobject_cast<QWidget *>(QObject::parent());
+            const QString why = refusalText(*f, value.toString(), c.header);
+            QTimer::singleShot(0, this, [owner, why] {
+                messages().message(owner, QStringLiteral("Atenção !!!"), why, Messages::Icon::Critical);
+            });
             return false;
+        }
         stored = *v;
     }
     rows_[index.row()].set(c.field, stored);

@@ -84,6 +84,8 @@ public:
 
     // A typed text as the field holds it; nullopt when it is not a value of the field.
     static std::optional<QVariant> fromText(const data::FieldDef &field, const QString &text);
+    // Why fromText refuses `text`, named by the column's `label` (the field's message).
+    static QString refusalText(const data::FieldDef &field, const QString &text, const QString &label);
     static QVariant blankValue(const data::FieldDef &field);
 
 private:

@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
@@ -142,6 +143,34 @@ WriteResult RecordWindowBase::inTransaction(const std::function<WriteResult()> &
     } catch (const data::DataError &e) {
         return WriteResult::refused(WriteResult::Kind::Other, e.message());
     }
+}
+
+QString RecordWindowBase::labelOf(const FieldBinding &binding) const
+{
+    for (const QLabel *label : findChildren<QLabel *>())
+        if (label->buddy() == binding.widget && !label->text().trimmed().isEmpty())
+            return label->text().remove(u'&').trimmed();
+    return binding.field;
+}
+
+bool RecordWindowBase::acceptsTyped(const FieldBinding &binding, const data::Row *stored)
+{
+    if (!binding.refusal)
+        return true;
+    const QString why = binding.refusal(labelOf(binding));
+    if (why.isEmpty())
+        return true;
+    messages().message(this, QStringLiteral("Atenção !!!"), why, Messages::Icon::Critical);
+    if (stored)
+        binding.write(stored->value(binding.field));
+    binding.widget->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool RecordWindowBase::acceptsAllTyped(const data::Row *stored)
+{
+    const FieldBinding *refused = form_.firstRefused();
+    return !refused || acceptsTyped(*refused, stored);
 }
 
 namespace {

@@ -62,6 +62,13 @@ protected:
     // Runs `work` in one transaction: committed when it succeeds, rolled back when it is
     // refused; a failure of the storage layer is reported as a refusal of another kind.
     data::WriteResult inTransaction(const std::function<data::WriteResult()> &work);
+    // The text that names a bound widget in messages: its label's, else the field's name.
+    QString labelOf(const FieldBinding &binding) const;
+    // A value typed into `binding` that its field cannot hold: the field's message, the
+    // value of `stored` back in the box (nothing when none) and the focus there. False then.
+    bool acceptsTyped(const FieldBinding &binding, const data::Row *stored);
+    // Same over every bound widget, stopping at the first refused.
+    bool acceptsAllTyped(const data::Row *stored);
     static void setPicture(QAbstractButton *b, const QString &picture);
     static void setButton(QAbstractButton *b, bool enabled, const QString &picture, const QString &tip);
     void closeWindow();

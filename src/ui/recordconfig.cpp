@@ -165,6 +165,8 @@ void ConfigRecordWindow::save()
     const auto stored = currentRow();
     if (!stored)
         return;
+    if (!acceptsAllTyped(&*stored))
+        return;
     Row row = *stored;
     form_.collect(row);
     const WriteResult r = commit(row);

@@ -12,12 +12,15 @@ namespace fat::ui {
 FieldBinding &RecordForm::bindText(const data::FieldDef &field, QLineEdit *box, const QString &mask,
                                    bool upperCase)
 {
-    if (!mask.isEmpty())
+    if (!mask.isEmpty()) {
         box->setInputMask(qtInputMask(mask));
-    else if (field.width > 0)
-        box->setMaxLength(field.width);
-    if (upperCase)
-        makeUpperCase(box);
+        box->setValidator(new MaskValidator(mask, upperCase, box));
+    } else {
+        if (field.width > 0)
+            box->setMaxLength(field.width);
+        if (upperCase)
+            makeUpperCase(box);
+    }
     const int width = field.width;
     FieldBinding b;
     b.field = field.name;
@@ -42,9 +45,18 @@ FieldBinding &RecordForm::bindAmount(const data::FieldDef &field, QLineEdit *box
     FieldBinding b;
     b.field = field.name;
     b.widget = box;
+    const int width = field.width;
     b.read = [box, decimals]() -> QVariant {
-        const auto d = parseAmount(box->text());
-        return QVariant::fromValue(d ? d->rounded(decimals) : Decimal());
+        // A value the field refuses is reported by `refusal`; reading it never throws.
+        try {
+            const auto d = parseAmount(box->text());
+            return QVariant::fromValue(d ? d->rounded(decimals) : Decimal());
+        } catch (const DecimalError &) {
+            return QVariant::fromValue(Decimal());
+        }
+    };
+    b.refusal = [box, width, decimals](const QString &label) {
+        return amountRefusal(box->text(), width, decimals, label);
     };
     b.write = [box, decimals](const QVariant &v) { box->setText(formatAmount(v.value<Decimal>(), decimals)); };
     b.setEditable = [box](bool e) { box->setReadOnly(!e); };
@@ -107,6 +119,14 @@ const FieldBinding *RecordForm::find(const QWidget *widget) const
 {
     for (const FieldBinding &b : bindings_)
         if (b.widget == widget)
+            return &b;
+    return nullptr;
+}
+
+const FieldBinding *RecordForm::firstRefused() const
+{
+    for (const FieldBinding &b : bindings_)
+        if (b.refusal && !b.refusal(QString()).isEmpty())
             return &b;
     return nullptr;
 }

@@ -23,6 +23,9 @@ struct FieldBinding
     std::function<QVariant()> read;
     std::function<void(const QVariant &)> write;
     std::function<void(bool)> setEditable;
+    // Why the typed value cannot be stored in the field, named by `label`; empty when it can.
+    // None: whatever the widget holds can.
+    std::function<QString(const QString &label)> refusal;
 };
 
 // The widgets of a record window bound to the fields of its table. The window moves values
@@ -51,6 +54,8 @@ public:
     const FieldBinding *find(const QString &field) const;
     // For a member that adjusts a binding once every binding is made.
     FieldBinding *find(const QString &field);
+    // The first binding whose typed value the field refuses; nullptr when none.
+    const FieldBinding *firstRefused() const;
 
 private:
     QList<FieldBinding> bindings_;

@@ -7,13 +7,17 @@
 #include "ui/format.h"
 #include "ui/layoutfit.h"
 #include "ui/messages.h"
+#include "ui/pagedmodel.h"
 #include "ui/session.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,17 +110,20 @@ void TelaCadastro::buildWidgets()
         else if (const QString mask = declared_.key.mask; !mask.isEmpty())
             c.format = [mask](const QVariant &v) { return applyMask(v.toString(), mask); };
     }
-    model_ = new RowListModel(cols, this);
+    model_ = new PagedRowModel(cols, this);
     grid_ = readOnlyGrid(QStringLiteral("Grid1"), model_);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     fitColumns(grid_, columnShares(tableDef(), cols));
+    grid_->installEventFilter(this);
     listLayout->addWidget(grid_);
-    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex &i) {
-        if (browsing() && i.isValid()) {
-            current_ = i.row();
-            showCurrent();
-        }
-    });
+    // The grid's current row is the window's, whether a click or a key moved it.
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &i) {
+                if (browsing() && !heldByVariant() && i.isValid() && i.row() != current_ && i.row() < rowCount()) {
+                    current_ = i.row();
+                    showCurrent();
+                }
+            });
 
     // The boxes scroll inside the page when they are more than the screen holds; the
     // buttons below them stay in sight.
@@ -179,14 +186,30 @@ void TelaCadastro::buildWidgets()
         if (opened_)
             troca_figura();
     });
-    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, [this] {
-        // Other stations' changes show while browsing; a row being changed is left alone.
-        if (opened_ && browsing() && !heldByVariant() && isVisible()) {
-            const auto row = currentRow();
-            reload(row ? row->id() : 0);
-            troca_figura();
-        }
-    });
+    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &TelaCadastro::refreshRows);
+}
+
+void TelaCadastro::refreshRows()
+{
+    // Other stations' changes show while browsing; a row being changed is left alone. A
+    // message box (this refresh's, or a question the user has not answered yet) runs the
+    // event loop: no refresh meanwhile.
+    if (!opened_ || !browsing() || heldByVariant() || !isVisible() || refreshing_ || QApplication::activeModalWidget())
+        return;
+    refreshing_ = true;
+    const auto row = currentRow();
+    const qint64 shown = row ? row->id() : 0;
+    reload(shown);
+    const auto now = currentRow();
+    const bool gone = shown != 0 && (!now || now->id() != shown);
+    if (gone && rowCount() > 0)
+        current_ = 0;
+    // The boxes always show the current row, so nothing typed later lands on another one.
+    showCurrent();
+    troca_figura();
+    if (gone && rowCount() > 0)
+        messages().message(this, AtencaoExcl, PositionLost, Messages::Icon::Information);
+    refreshing_ = false;
 }
 
 QLineEdit *TelaCadastro::addTextBox(const RecordBox &box)
@@ -223,9 +246,9 @@ QLineEdit *TelaCadastro::addTextBox(const RecordBox &box)
     connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &) {
         pendingCheck_ = edit;
         if (declared_.editStart == RecordDeclaration::EditStart::Keystroke && browsing() && current_ >= 0
-            && edit->hasFocus()) {
-            alterando_ = true;
-            troca_figura();
+            && edit->hasFocus() && !editFromBox()) {
+            // The keystroke belongs to no edit: the stored row comes back.
+            showCurrent();
         }
     });
     edit->setReadOnly(true);
@@ -264,9 +287,9 @@ void TelaCadastro::open()
     orderEditTabs();
     openWork();
     reload();
-    current_ = rows_.isEmpty() ? -1 : 0;
+    current_ = rowCount() == 0 ? -1 : 0;
     showCurrent();
-    pages_->setCurrentIndex(rows_.isEmpty() && declared_.openOnEditPageWhenEmpty ? 1 : 0);
+    pages_->setCurrentIndex(rowCount() == 0 && declared_.openOnEditPageWhenEmpty ? 1 : 0);
     troca_figura();
     if (pages_->currentIndex() == 0)
         grid_->setFocus();
@@ -290,29 +313,34 @@ Filter TelaCadastro::companyFilter() const
     return f;
 }
 
+QString TelaCadastro::readFailureText(const QString &detail) const
+{
+    QString text = QStringLiteral("Não foi possível ler os registros de %1.").arg(declared_.plural);
+    if (!detail.isEmpty())
+        text += u'\n' + detail;
+    return text;
+}
+
 void TelaCadastro::reload(qint64 keepId)
 {
+    // The list is counted again and read as it comes into view; the kept row is found by
+    // its key, never by reading the rows before it.
+    heldIndex_ = -1;
     try {
-        Filter f = companyFilter();
-        if (!listOrder_.isEmpty())
-            f.orderBy(listOrder_);
-        rows_ = table().rows(f);
+        model_->setSource(tableName(), listFilter());
+        model_->refresh();
+        if (const auto kept = model_->listedRow(keepId)) {
+            current_ = model_->positionOf(*kept);
+            return;
+        }
     } catch (const data::DataError &e) {
-        rows_.clear();
-        messages().message(this, AtencaoUpper, QStringLiteral("Este registro não pode ser gravado.\n") + e.message(),
-                           Messages::Icon::Critical);
+        model_->clear();
+        messages().message(this, AtencaoUpper, readFailureText(e.message()), Messages::Icon::Critical);
     }
-    model_->setRows(rows_);
-    if (keepId != 0) {
-        for (int i = 0; i < rows_.size(); ++i)
-            if (rows_[i].id() == keepId) {
-                current_ = i;
-                return;
-            }
-    }
-    if (current_ >= rows_.size())
-        current_ = int(rows_.size()) - 1;
-    if (current_ < 0 && !rows_.isEmpty())
+    const int n = rowCount();
+    if (current_ >= n)
+        current_ = n - 1;
+    if (current_ < 0 && n > 0)
         current_ = 0;
 }
 
@@ -322,14 +350,76 @@ void TelaCadastro::setListOrder(const QStringList &fields)
         return;
     listOrder_ = fields;
     reload();
-    moveTo(rows_.isEmpty() ? -1 : 0);
+    moveTo(rowCount() == 0 ? -1 : 0);
+}
+
+Filter TelaCadastro::listFilter() const
+{
+    Filter f = companyFilter();
+    if (!listOrder_.isEmpty())
+        f.orderBy(listOrder_);
+    return f;
+}
+
+int TelaCadastro::rowCount() const
+{
+    return model_->rowCount();
+}
+
+std::optional<Row> TelaCadastro::rowAt(int index) const
+{
+    try {
+        return model_->rowAt(index);
+    } catch (const data::DataError &) {
+        return std::nullopt;
+    }
+}
+
+QList<Row> TelaCadastro::listedRows() const
+{
+    try {
+        return table().rows(listFilter());
+    } catch (const data::DataError &) {
+        return {};
+    }
+}
+
+bool TelaCadastro::setCurrentRow(qint64 id)
+{
+    try {
+        if (const auto row = model_->listedRow(id)) {
+            heldIndex_ = -1;
+            current_ = model_->positionOf(*row);
+            showCurrent();
+            return true;
+        }
+    } catch (const data::DataError &) {
+    }
+    return false;
+}
+
+bool TelaCadastro::showFirst(const Filter &search)
+{
+    Filter f = search;
+    f.conditions = companyFilter().conditions + search.conditions;
+    try {
+        if (const auto row = table().first(f))
+            return setCurrentRow(row->id());
+    } catch (const data::DataError &) {
+    }
+    return false;
 }
 
 std::optional<Row> TelaCadastro::currentRow() const
 {
-    if (incluindo_ || current_ < 0 || current_ >= rows_.size())
+    if (incluindo_ || current_ < 0 || current_ >= rowCount())
         return std::nullopt;
-    return rows_.at(current_);
+    // The current row is held apart from the list's pages, so it stays what the boxes show.
+    if (heldIndex_ != current_) {
+        held_ = rowAt(current_);
+        heldIndex_ = current_;
+    }
+    return held_;
 }
 
 void TelaCadastro::setCurrent(int index)
@@ -342,8 +432,8 @@ void TelaCadastro::showCurrent()
 {
     if (incluindo_) {
         form_.show(buffer_);
-    } else if (current_ >= 0 && current_ < rows_.size()) {
-        form_.show(rows_.at(current_));
+    } else if (const auto row = currentRow()) {
+        form_.show(*row);
         grid_->selectRow(current_);
     } else {
         form_.clear();
@@ -360,7 +450,7 @@ void TelaCadastro::setFieldsEditable(bool editable)
 void TelaCadastro::troca_figura()
 {
     const bool changing = incluindo_ || alterando_;
-    const bool hasRows = !rows_.isEmpty();
+    const bool hasRows = rowCount() > 0;
     const bool held = heldByVariant();
     const bool feminine = declared_.gender == Gender::Feminine;
     const QString &s = declared_.singular;
@@ -465,10 +555,16 @@ bool TelaCadastro::duplicateAtSave(const QString &typed)
         f.equal(declared_.key.field, typed);
         return table().first(f).has_value();
     }
+    // Trailing blanks are never stored: the keys that trim to the typed one are it with
+    // leading blanks, each found through the key's index.
     const QString wanted = typed.trimmed();
-    for (const Row &r : table().rows(companyFilter()))
-        if (r.text(declared_.key.field).trimmed() == wanted)
+    const int width = tableDef().field(declared_.key.field)->width;
+    for (int blanks = 0; blanks + wanted.size() <= std::max<qsizetype>(width, wanted.size()); ++blanks) {
+        Filter f = companyFilter();
+        f.equal(declared_.key.field, QString(blanks, u' ') + wanted);
+        if (table().first(f))
             return true;
+    }
     return false;
 }
 
@@ -628,18 +724,21 @@ bool TelaCadastro::checkLeaving(QWidget *box)
     if (checking_ || (!incluindo_ && !alterando_))
         return true;
     checking_ = true;
-    bool ok = true;
-    if (box == keyBox_) {
-        ok = declared_.boxChecks ? checkKeyBox() : checkBox(*form_.find(box));
+    // A value its field cannot hold goes no further, whatever the box.
+    const FieldBinding *typed = form_.find(box);
+    const std::optional<Row> stored = incluindo_ ? std::optional<Row>(buffer_) : currentRow();
+    bool ok = !typed || acceptsTyped(*typed, stored ? &*stored : nullptr);
+    if (ok && box == keyBox_) {
+        ok = declared_.boxChecks ? checkKeyBox() : !typed || checkBox(*typed);
         if (ok && !checkKey()) {
             keyBox_->setFocus(Qt::OtherFocusReason);
             ok = false;
         }
-    } else if (box == nameBox_) {
-        ok = declared_.boxChecks ? checkNameBox() : checkBox(*form_.find(box));
+    } else if (ok && box == nameBox_) {
+        ok = declared_.boxChecks ? checkNameBox() : !typed || checkBox(*typed);
     }
-    else if (const FieldBinding *b = form_.find(box))
-        ok = checkBox(*b);
+    else if (ok && typed)
+        ok = checkBox(*typed);
     checking_ = false;
     return ok;
 }
@@ -658,6 +757,16 @@ bool TelaCadastro::runPendingCheck()
 
 bool TelaCadastro::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        // A list of whole rows: Home and End go to the first and the last row.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier
+            && model_->rowCount() > 0) {
+            const int row = key->key() == Qt::Key_Home ? 0 : model_->rowCount() - 1;
+            grid_->setCurrentIndex(model_->index(row, std::max(0, grid_->currentIndex().column())));
+            return true;
+        }
+    }
     auto *box = qobject_cast<QWidget *>(watched);
     if (!box || !form_.find(box))
         return RecordWindowBase::eventFilter(watched, event);
@@ -671,10 +780,8 @@ bool TelaCadastro::eventFilter(QObject *watched, QEvent *event)
             const bool entered = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
                                  || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
             if (entered && declared_.editStart == RecordDeclaration::EditStart::Enter && browsing()
-                && !heldByVariant() && current_ >= 0 && pages_->currentWidget() == editTab_) {
-                alterando_ = true;
-                troca_figura();
-            }
+                && !heldByVariant() && current_ >= 0 && pages_->currentWidget() == editTab_)
+                editFromBox();
         }
         break;
     case QEvent::FocusOut: {
@@ -688,12 +795,11 @@ bool TelaCadastro::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseButtonPress:
         // A click in a box of a browsed row starts an edit, unless the lock taken when the
-        // box got the focus failed (the focus has gone to IncluirSalvar then).
+        // box got the focus failed (the focus has gone to IncluirSalvar then). The box may
+        // have kept the focus since a save released the lock: the edit takes it again.
         if (declared_.editStart != RecordDeclaration::EditStart::Keystroke && browsing() && !heldByVariant()
-            && current_ >= 0 && box->hasFocus()) {
-            alterando_ = true;
-            troca_figura();
-        }
+            && current_ >= 0 && box->hasFocus())
+            editFromBox();
         break;
     default: break;
     }
@@ -771,6 +877,22 @@ void TelaCadastro::startEdit()
     posiciona_cursor();
 }
 
+bool TelaCadastro::editFromBox()
+{
+    // Whatever starts the edit, the row is locked first in network mode (a window whose boxes
+    // take no lock leaves it to its buttons); a refusal is bloqueio's: the notice, the focus
+    // on IncluirSalvar and no edit.
+    if (declared_.lockOnFocus && !lockedCurrentRow()) {
+        oito_->button(1)->setFocus(Qt::OtherFocusReason);
+        alterando_ = false;
+        troca_figura();
+        return false;
+    }
+    alterando_ = true;
+    troca_figura();
+    return true;
+}
+
 WriteResult TelaCadastro::writeRelated(const Row &, const Row *, SaveKind)
 {
     return {};
@@ -792,16 +914,13 @@ WriteResult TelaCadastro::commitBuffer(const Row *old)
 
 void TelaCadastro::backToRegAtual(const QString &title)
 {
-    reload();
-    if (rows_.isEmpty()) {
+    reload(reg_atual_);
+    if (rowCount() == 0) {
         current_ = -1;
         return;
     }
-    for (int i = 0; i < rows_.size(); ++i)
-        if (rows_[i].id() == reg_atual_) {
-            current_ = i;
-            return;
-        }
+    if (const auto row = currentRow(); row && row->id() == reg_atual_)
+        return;
     if (reg_atual_ != 0)
         messages().message(this, title, PositionLost, Messages::Icon::Information);
     current_ = 0;
@@ -809,6 +928,11 @@ void TelaCadastro::backToRegAtual(const QString &title)
 
 void TelaCadastro::save()
 {
+    {
+        const std::optional<Row> stored = incluindo_ ? std::optional<Row>(buffer_) : currentRow();
+        if (!acceptsAllTyped(stored ? &*stored : nullptr))
+            return;
+    }
     if (incluindo_) {
         tudo_ok_ = presalva();
         if (!tudo_ok_) {
@@ -884,7 +1008,7 @@ void TelaCadastro::remove()
         } else {
             const int at = current_;
             reload();
-            current_ = rows_.isEmpty() ? -1 : std::min(at, int(rows_.size()) - 1);
+            current_ = rowCount() == 0 ? -1 : std::min(at, rowCount() - 1);
         }
         showCurrent();
         actionEnded();
@@ -910,7 +1034,7 @@ void TelaCadastro::afterMove()
 
 void TelaCadastro::anterior()
 {
-    if (!browsing() || rows_.isEmpty())
+    if (!browsing() || rowCount() == 0)
         return;
     if (current_ <= 0) {
         const QString &plural = declared_.startPlural.isEmpty() ? declared_.plural : declared_.startPlural;
@@ -923,11 +1047,11 @@ void TelaCadastro::anterior()
 
 void TelaCadastro::posterior()
 {
-    if (!browsing() || rows_.isEmpty())
+    if (!browsing() || rowCount() == 0)
         return;
-    if (current_ >= rows_.size() - 1) {
+    if (current_ >= rowCount() - 1) {
         messages().notice(this, QStringLiteral("Fim - ") + declared_.plural, 2);
-        moveTo(int(rows_.size()) - 1);
+        moveTo(rowCount() - 1);
         return;
     }
     moveTo(current_ + 1);
@@ -935,14 +1059,14 @@ void TelaCadastro::posterior()
 
 void TelaCadastro::primeiro()
 {
-    if (browsing() && !rows_.isEmpty())
+    if (browsing() && rowCount() > 0)
         moveTo(0);
 }
 
 void TelaCadastro::ultimo()
 {
-    if (browsing() && !rows_.isEmpty())
-        moveTo(int(rows_.size()) - 1);
+    if (browsing() && rowCount() > 0)
+        moveTo(rowCount() - 1);
 }
 
 void TelaCadastro::final()

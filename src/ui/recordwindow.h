@@ -16,6 +16,7 @@ class QTableView;
 namespace fat::ui {
 
 class ScrollPage;
+class PagedRowModel;
 
 // A text box of the edit page declared by a member: its field and label; the box is named
 // T<field> and its label L<field> unless the member names them otherwise.
@@ -123,7 +124,9 @@ public:
     // The current row (none on an empty table or while including).
     std::optional<data::Row> currentRow() const;
     int currentIndex() const { return current_; }
-    int rowCount() const { return int(rows_.size()); }
+    // The listed rows, counted; they are read only as the list shows them.
+    int rowCount() const;
+    PagedRowModel *listModel() const { return model_; }
 
     QTabWidget *pages() const { return pages_; }
     QWidget *listPage() const { return listPage_; }
@@ -197,7 +200,23 @@ protected:
     void reload(qint64 keepId = 0);
     // Member: the list's order (these fields, ties by id; empty: the key), then its first row.
     void setListOrder(const QStringList &fields);
+    // The company filter in the list's order: what the list shows and the moves follow.
+    data::Filter listFilter() const;
     const QStringList &listOrder() const { return listOrder_; }
+    // The listed row at `index` of the key order; none outside the list or on a failed read.
+    std::optional<data::Row> rowAt(int index) const;
+    // Every listed row, read now (the quick searches of small tables).
+    QList<data::Row> listedRows() const;
+    // Makes the listed row of `id` current and shows it; false when it is not listed.
+    bool setCurrentRow(qint64 id);
+    // A quick search as a key query: the first listed row that `search` finds, in its order,
+    // becomes current; false when there is none.
+    bool showFirst(const data::Filter &search);
+    // The refresh timer's re-read: the current row shown again with its stored values; when
+    // another station deleted it, the notice and the first row.
+    void refreshRows();
+    // The message of a failed read of the rows.
+    QString readFailureText(const QString &detail) const;
     void setCurrent(int index);
     void showCurrent();
     // The typed key as the protocol's texts show it; empty when blank.
@@ -218,7 +237,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
     RecordDeclaration declared_;
-    QList<data::Row> rows_;
     int current_ = -1;
     data::Row buffer_;
 
@@ -227,6 +245,8 @@ private:
     void orderEditTabs();
     void startInclusion();
     void startEdit();
+    // An edit started from a box (a click, the first keystroke), the row locked first.
+    bool editFromBox();
     void save();
     void undo();
     void remove();
@@ -250,7 +270,9 @@ private:
     QGridLayout *editLayout_ = nullptr;
     ScrollPage *editScroll_ = nullptr;
     QTableView *grid_ = nullptr;
-    RowListModel *model_ = nullptr;
+    PagedRowModel *model_ = nullptr;
+    mutable std::optional<data::Row> held_; // the current row, read once per position
+    mutable int heldIndex_ = -1;
     QLineEdit *keyBox_ = nullptr;
     QLineEdit *nameBox_ = nullptr;
     QButtonGroup *oito_ = nullptr;
@@ -262,6 +284,7 @@ private:
     bool opened_ = false;
     bool checking_ = false;
     QStringList listOrder_;
+    bool refreshing_ = false;
 };
 
 } // namespace fat::ui

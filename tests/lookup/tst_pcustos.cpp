@@ -1,6 +1,7 @@
 #include "lookup/custostree.h"
 #include "lookup/pcustos.h"
 #include "lookupi_drive.h"
+#include "ui/format.h"
 
 #include <QPointer>
 
@@ -24,6 +25,7 @@ private slots:
     void saveOfInclusion_data();
     void saveOfInclusion();
     void editTestsTheTreeEvenUnchanged();
+    void lettersStayOutOfTheCode();
 
 private:
     std::unique_ptr<fattest::WindowTestEnv> env;
@@ -181,6 +183,22 @@ void TstPcustos::editTestsTheTreeEvenUnchanged()
     typeInto(w->keyBox(), QStringLiteral("00000000000"));
     w->nameBox()->setFocus(Qt::TabFocusReason);
     QCOMPARE(env->messages().texts(), QStringList{QStringLiteral("Centro de Custos - não informado.")});
+    done();
+}
+
+void TstPcustos::lettersStayOutOfTheCode()
+{
+    env = std::make_unique<fattest::WindowTestEnv>();
+    QVERIFY(open());
+    w->pages()->setCurrentIndex(1);
+    click(w, "IncluirSalvar");
+    typeInto(w->keyBox(), QStringLiteral("1A0B0C0D0E000f000x"));
+    QCOMPARE(fat::ui::stripMask(w->keyBox()->displayText(), QStringLiteral("99999.999.999")),
+             QStringLiteral("10000000000"));
+    typeInto(w->nameBox(), QStringLiteral("Novo"));
+    click(w, "IncluirSalvar");
+    QVERIFY(w->browsing());
+    QCOMPARE(env->rows(QStringLiteral("geral.custos")).first().text(QStringLiteral("custo")), QStringLiteral("10000000000"));
     done();
 }
 

@@ -34,6 +34,7 @@ private slots:
     void focusOnTheCodeAfterSaveOnly_data();
     void focusOnTheCodeAfterSaveOnly();
     void refusedDeleteNamesTheHolder();
+    void lettersStayOutOfTheCnpj();
 
 private:
     std::unique_ptr<fattest::WindowTestEnv> env;
@@ -139,6 +140,25 @@ void TstPtranspo::cnpjRefusedOnEdit()
     QCOMPARE(env->messages().texts(), QStringList{QStringLiteral("CGC inválido.")});
     QVERIFY(w->cgcBox()->hasFocus());
     QCOMPARE(fat::ui::stripMask(w->cgcBox()->displayText(), QStringLiteral("99 999 999/9999 99")), valid);
+    done();
+}
+
+void TstPtranspo::lettersStayOutOfTheCnpj()
+{
+    env = std::make_unique<fattest::WindowTestEnv>();
+    const QString valid = fat::CGC(u"112223330001");
+    QVERIFY(open());
+    w->pages()->setCurrentIndex(1);
+    click(w, "IncluirSalvar");
+    typeInto(w->keyBox(), QStringLiteral("7"));
+    typeInto(w->nameBox(), QStringLiteral("Rapido"));
+    QString typed;
+    for (QChar c : valid)
+        typed += c + QStringLiteral("a");
+    typeInto(w->cgcBox(), typed);
+    click(w, "IncluirSalvar");
+    QVERIFY(w->browsing());
+    QCOMPARE(env->rows(Transportadoras::table()).first().text(QStringLiteral("cgc")), valid);
     done();
 }
 

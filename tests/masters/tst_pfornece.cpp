@@ -93,11 +93,12 @@ private slots:
         QTest::newRow("valid CPF") << "5" << "Razao" << "Fanta" << cpf << "" << "" << QStringList();
         QTest::newRow("valid CNPJ") << "5" << "Razao" << "Fanta" << "" << cgc << cgc << QStringList();
         QTest::newRow("every test, in order")
-            << "0" << "" << "" << cpf.left(10) + "X" << "" << "" << QStringList{
+            << "0" << "" << "" << cpf.left(10) + QChar(u'0' + (cpf.at(10).digitValue() + 1) % 10) << "" << "" << QStringList{
                    "Código - não informado.", "R.Social - não informado.", "Nome Fantasia - não informado.",
                    "CPF inválido."};
         QTest::newRow("live code") << "7" << "Razao" << "Fanta" << "" << "" << "" << QStringList{"Código 7 já cadastrado."};
-        QTest::newRow("CPF with a letter") << "5" << "Razao" << "Fanta" << fat::CPF(u"12345678A") << "" << ""
+        // A letter never gets into the box (its mask takes digits); a blank does, and is refused.
+        QTest::newRow("CPF with a blank") << "5" << "Razao" << "Fanta" << fat::CPF(u"12345678 ") << "" << ""
                                            << QStringList{"CPF inválido."};
         QTest::newRow("CPF and CNPJ both given")
             << "5" << "Razao" << "Fanta" << cpf << badCgc << cgc

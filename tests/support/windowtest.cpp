@@ -6,6 +6,11 @@
 #include "ui/session.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
 #include <cstdio>
 
@@ -13,10 +18,46 @@ namespace fattest {
 
 namespace {
 const char *const HelperVariable = "FAT_WINDOW_TEST_HELPER";
-}
+const QString PgAdmin = QStringLiteral("window-test-admin");
 
-WindowTestEnv::WindowTestEnv()
+// Runs one statement on the server's own database, outside any installation.
+bool onServer(const QString &sql)
 {
+    const auto s = fat::data::ConnectionSettings::fromConnectionString(qEnvironmentVariable("FATURAMENTO_TEST_PG"));
+    bool ok = false;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), PgAdmin);
+        c.setHostName(s.values.value(QStringLiteral("host")));
+        if (s.values.contains(QStringLiteral("port")))
+            c.setPort(s.values.value(QStringLiteral("port")).toInt());
+        c.setDatabaseName(s.values.value(QStringLiteral("dbname")));
+        c.setUserName(s.values.value(QStringLiteral("user")));
+        if (c.open()) {
+            QSqlQuery q(c);
+            ok = q.exec(sql);
+            if (!ok)
+                qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        }
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(PgAdmin);
+    return ok;
+}
+} // namespace
+
+WindowTestEnv::WindowTestEnv(const QString &backend)
+{
+    if (backend == u"postgresql") {
+        pgName_ = QStringLiteral("fat_w_%1_%2")
+                      .arg(QCoreApplication::applicationPid())
+                      .arg(QRandomGenerator::global()->generate64(), 0, 16);
+        if (!onServer(QStringLiteral("CREATE DATABASE \"%1\"").arg(pgName_)))
+            qFatal("CREATE DATABASE failed");
+        auto mine = fat::data::ConnectionSettings::fromConnectionString(qEnvironmentVariable("FATURAMENTO_TEST_PG"));
+        mine.values.insert(QStringLiteral("dbname"), pgName_);
+        QDir().mkpath(fat::data::Installation::atRoot(dir_.path()).programFolder());
+        mine.write(fat::data::Installation::atRoot(dir_.path()).connectionSettingsFile());
+    }
     const auto inst = fat::data::Installation::create(dir_.path());
     db_ = std::make_unique<fat::data::Database>(inst);
     fat::data::Database::setCurrent(db_.get());
@@ -31,6 +72,9 @@ WindowTestEnv::~WindowTestEnv()
     fat::ui::Session::instance().reset();
     fat::ui::Session::instance().setDatabase(nullptr);
     fat::data::Database::setCurrent(nullptr);
+    db_.reset();
+    if (!pgName_.isEmpty())
+        onServer(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(pgName_));
 }
 
 void WindowTestEnv::setRedemono(const QString &letter)

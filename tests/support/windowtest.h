@@ -30,8 +30,11 @@ using HelperProcess = std::unique_ptr<QProcess, ProcessKiller>;
 class WindowTestEnv
 {
 public:
-    WindowTestEnv();
+    // On SQLite, or on a PostgreSQL database made for this test alone (dropped at the end)
+    // when `backend` is "postgresql" and FATURAMENTO_TEST_PG names a server.
+    explicit WindowTestEnv(const QString &backend = QStringLiteral("sqlite"));
     ~WindowTestEnv();
+    bool isPostgres() const { return !pgName_.isEmpty(); }
     WindowTestEnv(const WindowTestEnv &) = delete;
     WindowTestEnv &operator=(const WindowTestEnv &) = delete;
 
@@ -51,6 +54,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QString pgName_;
     std::unique_ptr<fat::data::Database> db_;
     fat::ui::RecordingMessages messages_;
 };

@@ -1,5 +1,8 @@
 #include "ui/format.h"
+#include "ui/recordform.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -38,6 +41,54 @@ private slots:
         QTest::keyClicks(&box, QStringLiteral("01020304"));
         QCOMPARE(box.displayText(), QStringLiteral("01.02.03.04"));
         QCOMPARE(stripMask(box.displayText(), QStringLiteral("XX.XX.XX.XX")), QStringLiteral("01020304"));
+    }
+
+    void maskSlotsTakeWhatTheySay_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("9 takes digits only") << "99 999 999/9999 99" << "1a2b3c4d5e6f7g8h9i0j1k2l3m4" << "12345678901234";
+        QTest::newRow("9 takes no sign") << "999" << "-1+2" << "12";
+        QTest::newRow("cost centre") << "99999.999.999" << "12x345a6" << "123456";
+        QTest::newRow("# takes digits, blanks and signs") << "####" << "-1a +" << "-1 +";
+        QTest::newRow("X takes anything") << "XXX" << "a-1" << "a-1";
+        QTest::newRow("! turns letters to capitals") << "!!X" << "abc" << "ABc";
+        QTest::newRow("literals are not stored") << "XX.XX" << "abcd" << "abcd";
+    }
+    void maskSlotsTakeWhatTheySay()
+    {
+        QFETCH(QString, mask);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        int positions = 0;
+        for (QChar c : mask)
+            positions += isMaskSlot(c) ? 1 : 0;
+        const fat::data::FieldDef field{QStringLiteral("code"), fat::data::FieldType::Character, positions, 0};
+        RecordForm form;
+        QLineEdit box;
+        form.bindText(field, &box, mask);
+        box.show();
+        box.setFocus();
+        box.setCursorPosition(0);
+        QTest::keyClicks(&box, typed);
+        QCOMPARE(form.find(QStringLiteral("code"))->read().toString(), stored);
+    }
+
+    void nineRefusesDigitsOfOtherScripts()
+    {
+        const fat::data::FieldDef field{QStringLiteral("cgc"), fat::data::FieldType::Character, 3, 0};
+        RecordForm form;
+        QLineEdit box;
+        form.bindText(field, &box, QStringLiteral("999"));
+        box.show();
+        box.setFocus();
+        box.setCursorPosition(0);
+        QTest::keyClick(&box, Qt::Key_1);
+        QKeyEvent arabicThree(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0x0663)));
+        QApplication::sendEvent(&box, &arabicThree);
+        QTest::keyClick(&box, Qt::Key_2);
+        QCOMPARE(form.find(QStringLiteral("cgc"))->read().toString(), QStringLiteral("12"));
     }
 
     void upperCaseAsTyped()

@@ -5,6 +5,7 @@
 #include "ui/recordconfig.h"
 #include "ui/recorditems.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QTableView>
 
@@ -27,7 +28,7 @@ void createFixtureTables(fat::data::Database &db)
     fat::data::TableDef mat;
     mat.database = fat::data::DbFatura;
     mat.name = QStringLiteral("tstmat");
-    mat.fields = {text(QStringLiteral("item"), 15), text(QStringLiteral("nome"), 30)};
+    mat.fields = {text(QStringLiteral("item"), 15), text(QStringLiteral("nome"), 30), number(QStringLiteral("preco"), 6, 2)};
     mat.key = {QStringLiteral("item")};
     schema.createTable(mat);
     fat::data::TableDef forn;
@@ -49,7 +50,17 @@ void createFixtureTables(fat::data::Database &db)
 class MaterialWindow : public ItemListRecordWindow
 {
 public:
-    MaterialWindow() : ItemListRecordWindow(mainSpec(), listSpec()) {}
+    MaterialWindow() : ItemListRecordWindow(mainSpec(), listSpec())
+    {
+        auto *label = new QLabel(QStringLiteral("Preço"), editPage());
+        price = new QLineEdit(editPage());
+        price->setObjectName(QStringLiteral("Tpreco"));
+        label->setBuddy(price);
+        form().bindAmount(*tableDef().field(QStringLiteral("preco")), price);
+        addEditRow(label, price);
+        price->installEventFilter(this);
+    }
+    QLineEdit *price = nullptr;
 
     static fat::ui::RecordDeclaration mainSpec()
     {
@@ -367,6 +378,80 @@ private slots:
         QVERIFY(!c->alterando());
         QCOMPARE(c->box->text(), QStringLiteral("Antes"));
         QCOMPARE(env->rows(Conf).first().text(QStringLiteral("titulo")), QStringLiteral("Antes"));
+    }
+
+    void valuesThatDoNotFitTheirFieldAreRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: stored
+        QTest::newRow("beyond any number") << "99999999999999999999999" << "Preço - valor não cabe no campo (máximo 999,99).";
+        QTest::newRow("beyond the field") << "1.000" << "Preço - valor não cabe no campo (máximo 999,99).";
+        QTest::newRow("negative beyond the field") << "-100" << "Preço - valor não cabe no campo (máximo 999,99).";
+        QTest::newRow("not an amount") << "12a" << "Preço - valor inválido.";
+        QTest::newRow("the most it holds") << "999,99" << "";
+    }
+    void valuesThatDoNotFitTheirFieldAreRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        openMaterial();
+        click(w, "IncluirSalvar");
+        typeInto(w->keyBox(), QStringLiteral("M1"));
+        typeInto(w->nameBox(), QStringLiteral("Nome"));
+        typeInto(w->price, typed);
+        QTest::keyClick(w->price, Qt::Key_Tab);
+        if (message.isEmpty()) {
+            QVERIFY(env->messages().shown.isEmpty());
+            click(w, "IncluirSalvar");
+            QVERIFY(w->browsing());
+            QCOMPARE(env->rows(Mat).first().decimal(QStringLiteral("preco")), *fat::Decimal::parseBr(typed));
+            return;
+        }
+        // Leaving the box: the field's message, the box as it was, the focus kept.
+        QCOMPARE(env->messages().texts(), QStringList{message});
+        QCOMPARE(env->messages().shown.first().title, QStringLiteral("Atenção !!!"));
+        QCOMPARE(w->price->text(), QStringLiteral("0,00"));
+        QTRY_VERIFY(w->price->hasFocus());
+        QVERIFY(w->incluindo());
+        // The save refuses it too, and keeps the inclusion.
+        env->messages().clear();
+        w->price->setText(typed);
+        click(w, "IncluirSalvar");
+        QCOMPARE(env->messages().texts(), QStringList{message});
+        QVERIFY(w->incluindo());
+        QVERIFY(env->rows(Mat).isEmpty());
+    }
+
+    void gridCellsRefuseWhatTheFieldCannotHold_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("beyond any number") << "99999999999999999999999" << "Fornecedor - valor não cabe no campo (máximo 999999).";
+        QTest::newRow("beyond the field") << "1234567" << "Fornecedor - valor não cabe no campo (máximo 999999).";
+        QTest::newRow("not a number") << "7x" << "Fornecedor - valor inválido.";
+    }
+    void gridCellsRefuseWhatTheFieldCannotHold()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        material(QStringLiteral("M1"), {5});
+        openMaterial();
+        click(w, "Altera_Item");
+        QVERIFY(w->editingList());
+        // Typed into the cell as the user does: the editor opens on the first key, Enter commits.
+        QTableView *grid = w->workGrid();
+        grid->setCurrentIndex(w->workList()->index(0, 0));
+        QTest::keyClicks(grid, typed.left(1));
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != grid);
+        QTest::keyClicks(editor, typed.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(env->messages().texts(), QStringList{message});
+        QCOMPARE(env->messages().shown.first().title, QStringLiteral("Atenção !!!"));
+        QCOMPARE(w->workList()->row(0).decimal(QStringLiteral("forn")), fat::Decimal(5));
+        QVERIFY(!w->workList()->setData(w->workList()->index(0, 0), typed));
+        click(w, "Altera_Item");
+        QCOMPARE(children(), QStringList{QStringLiteral("M1:5:R5")});
     }
 
     void configurationSaveAndRefusal()

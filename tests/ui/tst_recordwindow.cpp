@@ -3,6 +3,7 @@
 #include "record_fixture.h"
 
 #include "data/lockmanager.h"
+#include "data/refreshtimer.h"
 #include "ui/session.h"
 
 #include <QPointer>
@@ -522,6 +523,173 @@ private slots:
         click(w, "AlterarDesistir");
         QVERIFY(w->alterando());
         QVERIFY(env->messages().shown.isEmpty());
+    }
+
+    // Another station's connection to the same installation.
+    std::unique_ptr<fat::data::Database> otherStation()
+    {
+        auto other = std::make_unique<fat::data::Database>(fat::data::Installation::atRoot(env->root()));
+        fat::data::Database::setCurrent(&env->db());
+        return other;
+    }
+    void refresh() { emit fat::data::RefreshTimer::instance().refresh(); }
+
+    void refreshShowsTheCurrentRowAsStored()
+    {
+        category(QStringLiteral("A"));
+        const qint64 b = category(QStringLiteral("B"));
+        category(QStringLiteral("C"));
+        openWindow();
+        click(w, "Posterior");
+        toEditPage();
+        QCOMPARE(w->keyBox()->text(), QStringLiteral("B"));
+
+        // B deleted by another station: told so, and on the first row, the boxes showing it.
+        auto other = otherStation();
+        QVERIFY(other->table(Categori).remove(b).ok());
+        refresh();
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("O registro posicionado anteriormente foi deletado por outro usuário. Você está sendo posicionado no começo da tabela")});
+        QCOMPARE(env->messages().shown.first().title, QStringLiteral("Atenção !!!"));
+        QCOMPARE(env->messages().shown.first().icon, Icon::Information);
+        QCOMPARE(currentKey(), QStringLiteral("A"));
+        QCOMPARE(w->keyBox()->text(), QStringLiteral("A"));
+        QCOMPARE(w->nameBox()->text(), QStringLiteral("Nome A"));
+        QCOMPARE(w->grid()->currentIndex().row(), 0);
+
+        // An edit saved now writes the row it shows, and no neighbour is overwritten.
+        click(w, "AlterarDesistir");
+        click(w, "IncluirSalvar");
+        QCOMPARE(stored(), (QStringList{QStringLiteral("A=Nome A"), QStringLiteral("C=Nome C")}));
+
+        // A row changed elsewhere shows its new values, without a word.
+        env->messages().clear();
+        click(w, "Posterior");
+        auto c = other->table(Categori).first(fat::data::Filter().equal(QStringLiteral("cate"), QStringLiteral("C")));
+        QVERIFY(c);
+        c->set(QStringLiteral("nome"), QStringLiteral("Mudado"));
+        QVERIFY(other->table(Categori).update(*c).ok());
+        refresh();
+        QVERIFY(env->messages().shown.isEmpty());
+        QCOMPARE(currentKey(), QStringLiteral("C"));
+        QCOMPARE(w->nameBox()->text(), QStringLiteral("Mudado"));
+        QCOMPARE(w->grid()->currentIndex().row(), 1);
+    }
+
+    void refreshLeavesAnEditAlone()
+    {
+        const qint64 a = category(QStringLiteral("A"));
+        openWindow();
+        toEditPage();
+        click(w, "AlterarDesistir");
+        typeInto(w->nameBox(), QStringLiteral("Digitado"));
+        auto other = otherStation();
+        auto row = other->table(Categori).byId(a);
+        row->set(QStringLiteral("nome"), QStringLiteral("Outro"));
+        QVERIFY(other->table(Categori).update(*row).ok());
+        refresh();
+        QCOMPARE(w->nameBox()->text(), QStringLiteral("Digitado"));
+        QVERIFY(w->alterando());
+    }
+
+    void keysMoveTheCurrentRow_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("down") << QList<int>{Qt::Key_Down} << "B";
+        QTest::newRow("down, down, up") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << "B";
+        QTest::newRow("end") << QList<int>{Qt::Key_End} << "T";
+        QTest::newRow("end, home") << QList<int>{Qt::Key_End, Qt::Key_Home} << "A";
+        QTest::newRow("page down, page up") << QList<int>{Qt::Key_PageDown, Qt::Key_PageUp} << "A";
+    }
+    void keysMoveTheCurrentRow()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, current);
+        for (char k = 'A'; k <= 'T'; ++k)
+            category(QString(QChar(k)));
+        openWindow();
+        QVERIFY(w->grid()->hasFocus());
+        for (int key : keys)
+            QTest::keyClick(w->grid(), Qt::Key(key));
+        QCOMPARE(currentKey(), current);
+        QCOMPARE(w->grid()->model()->index(w->grid()->currentIndex().row(), 0).data().toString(), current);
+
+        // The row the grid highlights is the one the edit page shows and Excluir deletes.
+        toEditPage();
+        QCOMPARE(w->keyBox()->text(), current);
+        click(w, "Excluir");
+        QVERIFY(env->messages().shown.first().text.startsWith(QStringLiteral("Confirma exclusão - Categoria: ") + current + u'/'));
+        QCOMPARE(stored().size(), 19);
+        QVERIFY(!stored().contains(current + QStringLiteral("=Nome ") + current));
+    }
+
+    void pageDownMovesTheCurrentRowByAPage()
+    {
+        for (char k = 'A'; k <= 'Z'; ++k)
+            category(QString(QChar(k)));
+        openWindow();
+        QTest::keyClick(w->grid(), Qt::Key_PageDown);
+        QVERIFY(w->currentIndex() > 0);
+        QCOMPARE(w->currentIndex(), w->grid()->currentIndex().row());
+        QCOMPARE(w->keyBox()->text(), currentKey());
+    }
+
+    void everyEditStartTakesTheLock_data()
+    {
+        QTest::addColumn<bool>("keystroke");
+        QTest::newRow("click") << false;
+        QTest::newRow("keystroke") << true;
+    }
+    void everyEditStartTakesTheLock()
+    {
+        QFETCH(bool, keystroke);
+        const qint64 a = category(QStringLiteral("A"), QStringLiteral("Antigo"));
+        env->setRedemono(QStringLiteral("R"));
+        env->db().locks().setTries(1);
+        auto declared = Pcategor::declaration();
+        if (keystroke)
+            declared.editStart = fat::ui::RecordDeclaration::EditStart::Keystroke;
+        openWindow(new TelaCadastro(declared));
+        toEditPage();
+        const auto startInNameBox = [&] {
+            if (keystroke)
+                QTest::keyClick(w->nameBox(), Qt::Key_X);
+            else
+                QTest::mouseClick(w->nameBox(), Qt::LeftButton);
+        };
+        w->nameBox()->setFocus(Qt::MouseFocusReason);
+        startInNameBox();
+        QVERIFY(w->alterando());
+        QVERIFY(env->db().locks().holdsRow(Categori, a));
+        click(w, "IncluirSalvar");
+        QVERIFY(w->browsing());
+        QVERIFY(!env->db().locks().holdsRow(Categori, a));
+        // The box kept the focus through the save: no focus-in, yet the edit must lock again.
+        QVERIFY(w->nameBox()->hasFocus());
+
+        auto holder = env->holdRowLock(Categori, a);
+        QVERIFY(holder);
+        env->messages().clear();
+        const QStringList before = stored();
+        startInNameBox();
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("Registro sendo utilizado por outra estação")});
+        QVERIFY(w->browsing());
+        QVERIFY(w->button(QStringLiteral("IncluirSalvar"))->hasFocus());
+        QCOMPARE(w->nameBox()->text(), before.first().section(u'=', 1));
+        QVERIFY(!enabled(w, "AlterarDesistir") || picture(w, "AlterarDesistir") == QStringLiteral("wzedit.bmp"));
+    }
+
+    void aFailedReadHasItsOwnMessage()
+    {
+        category(QStringLiteral("A"));
+        openWindow();
+        env->db().exec(QStringLiteral("ALTER TABLE geral.categori RENAME TO categfora"));
+        refresh();
+        QCOMPARE(env->messages().shown.size(), 1);
+        QVERIFY2(env->messages().lastText().startsWith(QStringLiteral("Não foi possível ler os registros de Categorias.")),
+                 qPrintable(env->messages().lastText()));
+        QVERIFY(!env->messages().lastText().contains(QStringLiteral("gravado")));
+        QCOMPARE(env->messages().shown.first().title, QStringLiteral("ATENÇÃO !!!"));
     }
 
     void finalClosesTheWindow()

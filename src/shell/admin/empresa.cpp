@@ -187,7 +187,7 @@ void Empresa::showEvent(QShowEvent *event)
     auto &session = fat::ui::Session::instance();
     if (session.hasCompany())
         for (int i = 0; i < rowCount(); ++i)
-            if (rows_[i].text(QStringLiteral("numero")) == session.companyNumero()) {
+            if (const auto r = rowAt(i); r && r->text(QStringLiteral("numero")) == session.companyNumero()) {
                 setCurrent(i);
                 break;
             }
