@@ -1,0 +1,193 @@
+#include "printing/printjob.h"
+
+#include "data/installation.h"
+#include "reports/output.h"
+#include "reports/render.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QSettings>
+
+#include <cups/cups.h>
+
+namespace fat::printing {
+
+std::optional<QByteArray> encodeStrict(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() > 0xff)
+            return std::nullopt;
+        out.append(char(c.unicode()));
+    }
+    return out;
+}
+
+QByteArray encodeForPrinter(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t u = text[k].unicode();
+        if (QChar::isHighSurrogate(u) && k + 1 < text.size() && text[k + 1].isLowSurrogate())
+            ++k; // one character, one cell
+        out.append(u <= 0xff ? char(u) : '?');
+    }
+    return out;
+}
+
+QByteArray PrintJob::bytes() const
+{
+    QByteArray out;
+    if (!control.isEmpty())
+        out.append(control).append(lineEnd);
+    for (int p = 0; p < page.pageCount(); ++p) {
+        for (const QString &row : page.rows(p))
+            out.append(encodeForPrinter(row)).append(lineEnd);
+        out.append(pageEnd);
+    }
+    return out;
+}
+
+reports::ReportPages PrintJob::cells() const
+{
+    reports::ReportPages out;
+    out.title = title;
+    int lines = page.formLength();
+    for (int p = 0; p < page.pageCount(); ++p) {
+        const QStringList rows = page.rows(p);
+        lines = qMax(lines, int(rows.size()));
+        out.pages.append(rows);
+    }
+    out.format.lines = qMax(1, lines);
+    out.format.width = qMax(1, page.width());
+    return out;
+}
+
+bool FileSink::send(const PrintJob &job, QString *error)
+{
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(job.bytes()) < 0 || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path_, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+QString cupsError()
+{
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
+} // namespace
+
+bool CupsSink::send(const PrintJob &job, QString *error)
+{
+    jobId_ = 0;
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    http_t *http = CUPS_HTTP_DEFAULT;
+    if (!server_.isEmpty()) {
+        const qsizetype colon = server_.lastIndexOf(u':');
+        const QByteArray host = (colon > 0 ? server_.left(colon) : server_).toUtf8();
+        const int port = colon > 0 ? server_.mid(colon + 1).toInt() : ippPort();
+        http = httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
+                            30000, nullptr);
+        if (!http)
+            return fail(QStringLiteral("Não foi possível conectar ao servidor de impressão %1.").arg(server_));
+    }
+    struct Closer
+    {
+        http_t *h;
+        ~Closer()
+        {
+            if (h)
+                httpClose(h);
+        }
+    } closer{http};
+
+    QByteArray queue = queue_.toUtf8();
+    if (queue.isEmpty()) {
+        const char *dflt = cupsGetDefault2(http);
+        if (!dflt || !*dflt)
+            return fail(QStringLiteral("O servidor de impressão não tem uma fila padrão: escolha a fila da "
+                                       "impressora de formulários."));
+        queue = dflt;
+    }
+    const QByteArray title = (job.title.isEmpty() ? QStringLiteral("Formulário") : job.title).toUtf8();
+    const int id = cupsCreateJob(http, queue.constData(), title.constData(), 0, nullptr);
+    if (id <= 0)
+        return fail(QStringLiteral("A fila de impressão %1 não aceitou o trabalho: %2")
+                        .arg(QString::fromUtf8(queue), cupsError()));
+    if (cupsStartDocument(http, queue.constData(), id, title.constData(), CUPS_FORMAT_RAW, 1) !=
+        HTTP_STATUS_CONTINUE) {
+        const QString why = cupsError();
+        cupsCancelJob2(http, queue.constData(), id, 0);
+        return fail(QStringLiteral("A fila de impressão %1 não aceitou o trabalho: %2")
+                        .arg(QString::fromUtf8(queue), why));
+    }
+    const QByteArray data = job.bytes();
+    const bool written = cupsWriteRequestData(http, data.constData(), size_t(data.size())) == HTTP_STATUS_CONTINUE;
+    const bool finished = cupsFinishDocument(http, queue.constData()) == IPP_STATUS_OK;
+    if (!written || !finished) {
+        const QString why = cupsError();
+        cupsCancelJob2(http, queue.constData(), id, 0);
+        return fail(QStringLiteral("O trabalho não chegou inteiro à fila de impressão %1: %2")
+                        .arg(QString::fromUtf8(queue), why));
+    }
+    jobId_ = id;
+    return true;
+}
+
+bool RenderSink::send(const PrintJob &job, QString *error)
+{
+    const reports::ReportPages pages = job.cells();
+    switch (mode_) {
+    case Mode::Preview:
+        reports::ReportOutput::instance().preview(pages, parent_);
+        return true;
+    case Mode::Printer:
+        if (!reports::ReportOutput::instance().print(pages, parent_)) {
+            if (error)
+                *error = QStringLiteral("O formulário não foi impresso.");
+            return false;
+        }
+        return true;
+    case Mode::Pdf:
+        return reports::writePdf(pages, pdfPath_, error);
+    }
+    return false;
+}
+
+QString formQueue(const data::Installation &inst)
+{
+    const QString file = QDir(inst.programFolder()).filePath(QStringLiteral("impressao.ini"));
+    QSettings ini(file, QSettings::IniFormat);
+    return ini.value(QStringLiteral("formulario/fila")).toString().trimmed();
+}
+
+namespace {
+PrintSink *installedSink = nullptr;
+}
+
+void installFormSink(PrintSink *sink)
+{
+    installedSink = sink;
+}
+
+bool sendForm(const data::Installation &inst, const PrintJob &job, QString *error)
+{
+    if (installedSink)
+        return installedSink->send(job, error);
+    CupsSink queue(formQueue(inst));
+    return queue.send(job, error);
+}
+
+} // namespace fat::printing
