@@ -83,6 +83,28 @@ QString cupsError()
     return QString::fromUtf8(cupsLastErrorString());
 }
 
+// Create-Job on the queue by its name alone: the library's own call first looks the queue
+// up among the destinations and then reaches it by the address the server advertises,
+// which fails for a server reached by its numeric address.
+int createJob(http_t *http, const QByteArray &queue, const QByteArray &title)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     queue.constData());
+    ipp_t *request = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    const QByteArray resource = "/printers/" + queue;
+    ipp_t *response = cupsDoRequest(http, request, resource.constData());
+    int id = 0;
+    if (response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING)
+        if (ipp_attribute_t *attr = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
+            id = ippGetInteger(attr, 0);
+    ippDelete(response);
+    return id;
+}
+
 } // namespace
 
 bool CupsSink::send(const PrintJob &job, QString *error)
@@ -122,7 +144,7 @@ bool CupsSink::send(const PrintJob &job, QString *error)
         queue = dflt;
     }
     const QByteArray title = (job.title.isEmpty() ? QStringLiteral("Formulário") : job.title).toUtf8();
-    const int id = cupsCreateJob(http, queue.constData(), title.constData(), 0, nullptr);
+    const int id = createJob(http, queue, title);
     if (id <= 0)
         return fail(QStringLiteral("A fila de impressão %1 não aceitou o trabalho: %2")
                         .arg(QString::fromUtf8(queue), cupsError()));
