@@ -17,7 +17,7 @@ fat_start_test_cups() {
   chmod 777 "$dir/out"
   # The server's own helpers, and a backend of ours: the file device is refused for raw queues.
   for sub in daemon filter cgi-bin notifier monitor; do
-    [ -e "$lib/$sub" ] && ln -s "$lib/$sub" "$dir/bin/$sub"
+    if [ -e "$lib/$sub" ]; then ln -s "$lib/$sub" "$dir/bin/$sub"; fi
   done
   cat > "$dir/bin/backend/fattest" <<'SH'
 #!/bin/sh
@@ -34,6 +34,8 @@ SH
     user=$(id -un); group=$(id -gn)
   fi
   for port in $(seq "${FAT_CUPS_PORT:-56631}" 56661); do
+    # A port that answers belongs to another server.
+    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then continue; fi
     cat > "$dir/cups-files.conf" <<CONF
 ServerRoot $dir
 RequestRoot $dir/spool
@@ -73,15 +75,15 @@ CONF
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done
-    if ! lpstat -h "127.0.0.1:$port" -r >/dev/null 2>&1; then
-      kill "$pid" 2>/dev/null
-      wait "$pid" 2>/dev/null
+    if ! kill -0 "$pid" 2>/dev/null || ! lpstat -h "127.0.0.1:$port" -r >/dev/null 2>&1; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
       continue
     fi
     if ! "$lpadmin" -h "127.0.0.1:$port" -p fattest -E -v "fattest:$dir/out/job.prn" 2>"$dir/log/lpadmin" ||
        ! "$lpadmin" -h "127.0.0.1:$port" -d fattest 2>>"$dir/log/lpadmin"; then
       echo "Could not create the test print queue; see $dir/log" >&2
-      kill "$pid" 2>/dev/null
+      kill "$pid" 2>/dev/null || true
       return 1
     fi
     export FATURAMENTO_TEST_CUPS="127.0.0.1:$port"
