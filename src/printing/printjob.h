@@ -31,6 +31,16 @@ struct PrintJob
     QByteArray lineEnd = "\r\n";  // the form's line end
     QByteArray pageEnd = "\f";    // closing the job ends the page
 
+    // A form's job: memo lines wrapped at FormMemoWidth.
+    static PrintJob form(const QString &title, int formLength = 0)
+    {
+        PrintJob job;
+        job.title = title;
+        job.page = TextPage(formLength);
+        job.page.setMemoWidth(FormMemoWidth);
+        return job;
+    }
+
     // What a raw printer receives: the control bytes and a line end when there are any,
     // then each page's rows, each with its line end, and the page end.
     QByteArray bytes() const;

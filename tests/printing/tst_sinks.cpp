@@ -20,8 +20,7 @@ namespace {
 // A small form: accents, a right-aligned number over a text, a cell past column 190.
 PrintJob sampleJob(const QByteArray &control = QByteArray())
 {
-    PrintJob job;
-    job.title = QStringLiteral("Nota fiscal 000.057");
+    PrintJob job = PrintJob::form(QStringLiteral("Nota fiscal 000.057"));
     job.control = control;
     job.page.place(0, 0, QStringLiteral("CLIENTE AÇÃO"));
     job.page.place(0, 6, QStringLiteral("  57"));
@@ -71,6 +70,7 @@ void TstSinks::fileSink()
     const QString path = dir.filePath(QStringLiteral("form.prn"));
     const PrintJob job = sampleJob(*comptextoBytes(u"CHR(27)+CHR(15)"));
     QString error;
+    QCOMPARE(job.page.memoWidth(), FormMemoWidth);
     QVERIFY2(FileSink(path).send(job, &error), qPrintable(error));
     QCOMPARE(readFile(path), job.bytes());
 
@@ -177,26 +177,32 @@ void TstSinks::cupsRawJob()
     job.page.newPage();
     job.page.place(0, 0, QStringLiteral("P E D I D O"));
 
-    const auto arrives = [&](CupsSink &sink) {
+    // Empty when the device received exactly the job's bytes, else what went wrong.
+    const auto arrival = [&](CupsSink &sink) -> QString {
         QFile::remove(output);
         QString why;
-        if (!sink.send(job, &why)) {
-            qWarning() << why;
-            return false;
-        }
+        if (!sink.send(job, &why))
+            return why;
         QElapsedTimer t;
         t.start();
         while (!QFile::exists(output) && t.elapsed() < 20000)
             QTest::qWait(50);
-        return readFile(output) == job.bytes();
+        if (!QFile::exists(output))
+            return QStringLiteral("job %1 never reached %2").arg(sink.lastJobId()).arg(output);
+        const QByteArray got = readFile(output);
+        return got == job.bytes() ? QString()
+                                  : QStringLiteral("job %1 arrived altered: %2").arg(sink.lastJobId()).arg(
+                                        QString::fromLatin1(got.toHex()));
     };
 
     // The named queue, and the server's default queue.
     CupsSink named(queue, server);
-    QVERIFY(arrives(named));
+    QString problem = arrival(named);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(named.lastJobId() > 0);
     CupsSink dflt(QString(), server);
-    QVERIFY(arrives(dflt));
+    problem = arrival(dflt);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     // A queue the server does not have refuses the job.
     CupsSink missing(QStringLiteral("nao_existe"), server);
