@@ -28,12 +28,9 @@ QByteArray encodeForPrinter(QStringView text)
 {
     QByteArray out;
     out.reserve(text.size());
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        const char16_t u = text[k].unicode();
-        if (QChar::isHighSurrogate(u) && k + 1 < text.size() && text[k + 1].isLowSurrogate())
-            ++k; // one character, one cell
-        out.append(u <= 0xff ? char(u) : '?');
-    }
+    // One byte per cell, so what follows keeps its column.
+    for (const QChar c : text)
+        out.append(c.unicode() <= 0xff ? char(c.unicode()) : '?');
     return out;
 }
 

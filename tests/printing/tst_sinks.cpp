@@ -1,7 +1,9 @@
 #include "printing/controltext.h"
 #include "printing/printjob.h"
 
+#include "data/database.h"
 #include "data/installation.h"
+#include "data/table.h"
 #include "reports/output.h"
 
 #include <QDir>
@@ -203,6 +205,38 @@ void TstSinks::cupsRawJob()
     CupsSink dflt(QString(), server);
     problem = arrival(dflt);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    // The installation's path: the setting as stored in the parameter record, the queue named
+    // in the program folder's print settings, the server the system's settings name.
+    QTemporaryDir dir;
+    const auto inst = fat::data::Installation::create(dir.path(), {QStringLiteral("geral"), QStringLiteral("fatura")});
+    {
+        fat::data::Database db(inst);
+        fat::data::Table parametr = db.table(QStringLiteral("fatura.parametr"));
+        fat::data::Row row = *parametr.first();
+        row.set(QStringLiteral("comptexto"), QStringLiteral("CHR(27) + 'x' + 1"));
+        QVERIFY(parametr.update(row).ok());
+        const QString stored = parametr.first()->value(QStringLiteral("comptexto")).toString();
+        const auto storedBytes = comptextoBytes(stored, &error);
+        QVERIFY2(storedBytes, qPrintable(error));
+        job.control = *storedBytes;
+        QCOMPARE(job.bytes().left(5), QByteArray("\x1bx\x01\r\n"));
+    }
+    {
+        QSettings ini(QDir(inst.programFolder()).filePath(QStringLiteral("impressao.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("formulario/fila"), queue);
+    }
+    qputenv("CUPS_SERVER", server.toUtf8());
+    cupsSetServer(nullptr);
+    QFile::remove(output);
+    QVERIFY2(sendForm(inst, job, &error), qPrintable(error));
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(output) && t.elapsed() < 20000)
+        QTest::qWait(50);
+    QCOMPARE(readFile(output), job.bytes());
+    qunsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
 
     // A queue the server does not have refuses the job.
     CupsSink missing(QStringLiteral("nao_existe"), server);
