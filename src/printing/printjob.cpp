@@ -80,6 +80,18 @@ QString cupsError()
     return QString::fromUtf8(cupsLastErrorString());
 }
 
+// A queue name as the print server allows it (empty: the default queue); the name goes
+// into the request's path, so nothing in it may step elsewhere.
+bool validQueueName(const QString &name)
+{
+    if (name.size() > 127)
+        return false;
+    for (const QChar c : name)
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7f || QStringView(u"/\\?'\"#%").contains(c))
+            return false;
+    return true;
+}
+
 // Create-Job on the queue by its name alone: the library's own call first looks the queue
 // up among the destinations and then reaches it by the address the server advertises,
 // which fails for a server reached by its numeric address.
@@ -112,6 +124,8 @@ bool CupsSink::send(const PrintJob &job, QString *error)
             *error = why;
         return false;
     };
+    if (!validQueueName(queue_))
+        return fail(QStringLiteral("\"%1\" não é um nome de fila de impressão.").arg(queue_));
     http_t *http = CUPS_HTTP_DEFAULT;
     if (!server_.isEmpty()) {
         const qsizetype colon = server_.lastIndexOf(u':');

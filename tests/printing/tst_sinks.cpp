@@ -161,6 +161,13 @@ void TstSinks::cupsUnreachable()
     QVERIFY(!sink.send(sampleJob(), &error));
     QVERIFY2(error.contains(QStringLiteral("127.0.0.1:1")), qPrintable(error));
     QCOMPARE(sink.lastJobId(), 0);
+
+    // A queue name from the settings never becomes another path of the server.
+    for (const QString &name : {QStringLiteral("../admin"), QStringLiteral("fila 1"), QStringLiteral("a?b")}) {
+        CupsSink odd(name, QStringLiteral("127.0.0.1:1"));
+        QVERIFY(!odd.send(sampleJob(), &error));
+        QVERIFY2(error.contains(QStringLiteral("não é um nome de fila")), qPrintable(error));
+    }
 }
 
 void TstSinks::cupsRawJob()
