@@ -153,6 +153,7 @@ bool CupsSink::send(const PrintJob &job, QString *error)
             return fail(QStringLiteral("O servidor de impressão não tem uma fila padrão: escolha a fila da "
                                        "impressora de formulários."));
         queue = dflt;
+        queue.truncate(queue.indexOf('/') < 0 ? queue.size() : queue.indexOf('/')); // an instance is not a queue
     }
     const QByteArray title = (job.title.isEmpty() ? QStringLiteral("Formulário") : job.title).toUtf8();
     const int id = createJob(http, queue, title);
