@@ -25,6 +25,9 @@ TableDef comissaoTable();
 // Integration with the sibling systems.
 QList<TableDef> integrationTables();
 TableDef parintegTable();
+// The sibling stock system's tables, the material compositions and the stock staging tables.
+QList<TableDef> stockTables();
+TableDef composicTable();
 
 // Master records as far as the legacy import and the one-off programs write and read them.
 // The master-record subsystem will own `clientes` and `forneced`; until then they are not
