@@ -5,6 +5,7 @@
 #include "shell/datacare/datacarewindows.h"
 #include "lookup/lookuptables.h"
 #include "titles/installmentdialog.h"
+#include "integration/stockhandoff.h"
 
 namespace fat::shell {
 
@@ -17,6 +18,8 @@ void registerAllWindows(WindowRegistry &registry)
     fat::admin::registerAdminWindows(registry);
     // The invoice windows find their installment dialogs through this registry.
     fat::titles::registerInstallmentDialogs();
+    // What a document's first save, delete or cancellation hands to the stock system.
+    fat::integration::installStockHandoff();
 }
 
 } // namespace fat::shell
