@@ -218,6 +218,47 @@ private slots:
         QCOMPARE(inst.sdis(E1, "BROCA").toString(0), QStringLiteral("-1"));
     }
 
+    // A number another station took meanwhile (its header already there when ours goes in)
+    // makes the posting start again, up to five times.
+    void duplicateNumberRetried_data()
+    {
+        QTest::addColumn<int>("clashes");
+        QTest::addColumn<bool>("posted");
+        QTest::newRow("once") << 1 << true;
+        QTest::newRow("four times") << 4 << true;
+        QTest::newRow("five times") << 5 << false;
+    }
+    void duplicateNumberRetried()
+    {
+        STOCK_BACKEND(inst);
+        QFETCH(int, clashes);
+        QFETCH(bool, posted);
+        int calls = 0;
+        bool inside = false;
+        inst.db().setInsertRule("estoque.saidas", [&](Database &db, const Row &row, const Row *) {
+            if (inside)
+                return QString();
+            if (++calls <= clashes) {
+                inside = true;
+                Row other;
+                other.set("empr", row.text("empr"));
+                other.setDecimal("numero", row.decimal("numero"));
+                other.set("ndoc", QStringLiteral("outra"));
+                Table(db, "estoque.saidas").insert(other);
+                inside = false;
+            }
+            return QString();
+        });
+        const StockDocument doc = inst.invoice(E1, "12", "S", {line("BROCA", "1", "1")});
+        const StockPosting p = StockGateway(inst.db()).postInvoiceExit(doc, PartPrice::None);
+        QCOMPARE(p.ok, posted);
+        QCOMPARE(calls, std::min(clashes + 1, int(StockGateway::NumberAttempts)));
+        QCOMPARE(inst.dump("estoque.saidas", {"numero", "ndoc"}),
+                 posted ? QStringList{"numero=1;ndoc=12"} : QStringList{});
+        QCOMPARE(inst.nsaidaOf(doc), posted ? 1 : 0);
+        QCOMPARE(inst.count("estoque.compsaid"), posted ? 1 : 0);
+    }
+
     // A refusal at the last item leaves no stock row and the invoice unposted.
     void failureRollsBack()
     {
