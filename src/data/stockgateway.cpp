@@ -6,6 +6,7 @@
 #include "data/transaction.h"
 
 #include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace fat::data {
@@ -109,10 +110,24 @@ bool StockGateway::moveBalance(const QString &empr, const QString &item, const D
         binds << db_.toSql(*fd, value);
     }
     binds << db_.toSql(*def.field(f("empr")), empr) << db_.toSql(*def.field(f("item")), item);
-    QSqlQuery q = db_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
-                               .arg(sql::table(Balances), sets, sql::id(f("empr")), sql::id(f("item"))),
-                           binds);
-    return q.numRowsAffected() > 0;
+    const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
+                             .arg(sql::table(Balances), sets, sql::id(f("empr")), sql::id(f("item")));
+    // Prepared once per gateway: a document moves many balances with the same statement.
+    auto it = prepared_.find(text);
+    if (it == prepared_.end()) {
+        QSqlQuery q(db_.connection());
+        if (!q.prepare(text))
+            throw DataError(q.lastError().text());
+        it = prepared_.insert(text, q);
+    }
+    QSqlQuery &q = *it;
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec())
+        throw DataError(q.lastError().text());
+    const bool found = q.numRowsAffected() > 0;
+    q.finish();
+    return found;
 }
 
 QList<Row> StockGateway::parts(const QString &item) const
@@ -165,13 +180,17 @@ WriteResult StockGateway::write(Kind kind, const StockDocument &doc, PartPrice p
             r.set(f("ndoc"), doc.ndoc);
         return items.insert(r);
     };
-    auto ensureBalance = [&](const QString &item) -> WriteResult {
-        if (balances.count(Filter().equal(f("empr"), doc.empr).equal(f("item"), item)) > 0)
-            return {};
+    // The balance moves; a material without a balance row gets one holding only its codes.
+    auto moveOrCreate = [&](const QString &item, const Decimal &delta, const QList<QPair<QString, QVariant>> &stamps) {
+        if (moveBalance(doc.empr, item, delta, stamps))
+            return WriteResult();
         Row b;
         b.set(f("empr"), doc.empr);
         b.set(f("item"), item);
-        return balances.insert(b);
+        if (WriteResult w = balances.insert(b); !w)
+            return w;
+        moveBalance(doc.empr, item, delta, stamps);
+        return WriteResult();
     };
 
     QHash<QString, QList<Row>> partsOf;
@@ -182,11 +201,11 @@ WriteResult StockGateway::write(Kind kind, const StockDocument &doc, PartPrice p
         const Decimal value = (qtde * line.punit).rounded(valueDecimals);
         switch (kind) {
         case Kind::Entry:
-            if (WriteResult w = ensureBalance(line.item); !w)
+            if (WriteResult w = moveOrCreate(line.item, qtde,
+                                             {{f("duco"), doc.emissao}, {f("ulpc"), QVariant::fromValue(line.punit)},
+                                              {f("valuco"), QVariant::fromValue(value)}});
+                !w)
                 return w;
-            moveBalance(doc.empr, line.item, qtde,
-                        {{f("duco"), doc.emissao}, {f("ulpc"), QVariant::fromValue(line.punit)},
-                         {f("valuco"), QVariant::fromValue(value)}});
             break;
         case Kind::OrderExit:
             // No balance row is made for an order; a material without one is only an item.
@@ -194,10 +213,10 @@ WriteResult StockGateway::write(Kind kind, const StockDocument &doc, PartPrice p
                         {{f("duve"), doc.emissao}, {f("valuve"), QVariant::fromValue(value)}});
             break;
         case Kind::InvoiceExit: {
-            if (WriteResult w = ensureBalance(line.item); !w)
+            if (WriteResult w = moveOrCreate(line.item, Decimal() - qtde,
+                                             {{f("duve"), doc.emissao}, {f("valuve"), QVariant::fromValue(value)}});
+                !w)
                 return w;
-            moveBalance(doc.empr, line.item, Decimal() - qtde,
-                        {{f("duve"), doc.emissao}, {f("valuve"), QVariant::fromValue(value)}});
             auto it = partsOf.find(line.item);
             if (it == partsOf.end())
                 it = partsOf.insert(line.item, parts(line.item));

@@ -4,6 +4,8 @@
 #include "data/table.h"
 
 #include <QDate>
+#include <QHash>
+#include <QSqlQuery>
 #include <QList>
 #include <QString>
 
@@ -98,6 +100,7 @@ private:
     QList<Row> parts(const QString &item) const;
 
     Database &db_;
+    QHash<QString, QSqlQuery> prepared_;
 };
 
 } // namespace fat::data
