@@ -35,6 +35,12 @@ qint64 numberLockKey(const QString &empr)
     return qint64(h);
 }
 
+QString alreadyPosted(const StockDocument &doc)
+{
+    return doc.nsaida ? QStringLiteral("Nota já integrada com Gerência de Materiais (documento %1).").arg(doc.nsaida)
+                      : QStringLiteral("Nota já integrada com Gerência de Materiais, ou não encontrada.");
+}
+
 StockPosting failed(const QString &why) { return {false, 0, why}; }
 
 WriteResult refusal(const QString &why) { return WriteResult::refused(WriteResult::Kind::Other, why); }
@@ -110,9 +116,17 @@ bool StockGateway::moveBalance(const QString &empr, const QString &item, const D
         binds << db_.toSql(*fd, value);
     }
     binds << db_.toSql(*def.field(f("empr")), empr) << db_.toSql(*def.field(f("item")), item);
-    const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
-                             .arg(sql::table(Balances), sets, sql::id(f("empr")), sql::id(f("item")));
-    // Prepared once per gateway: a document moves many balances with the same statement.
+    QSqlQuery &q = kept(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
+                            .arg(sql::table(Balances), sets, sql::id(f("empr")), sql::id(f("item"))),
+                        binds);
+    const bool found = q.numRowsAffected() > 0;
+    q.finish();
+    return found;
+}
+
+QSqlQuery &StockGateway::kept(const QString &text, const QVariantList &binds)
+{
+    // Prepared once per gateway: a document runs each of these for many lines.
     auto it = prepared_.find(text);
     if (it == prepared_.end()) {
         QSqlQuery q(db_.connection());
@@ -125,16 +139,41 @@ bool StockGateway::moveBalance(const QString &empr, const QString &item, const D
         q.bindValue(i, binds[i]);
     if (!q.exec())
         throw DataError(q.lastError().text());
-    const bool found = q.numRowsAffected() > 0;
-    q.finish();
-    return found;
+    return q;
 }
 
-QList<Row> StockGateway::parts(const QString &item) const
+QList<StockGateway::Part> StockGateway::parts(const QString &item)
 {
+    QList<Part> out;
     if (!db_.hasDatabase(DbGeral) || !db_.dictionary().contains(Composic))
-        return {};
-    return Table(db_, Composic).rows(Filter().equal(f("item"), item));
+        return out;
+    const TableDef &def = db_.dictionary().require(Composic);
+    const int decimals = def.field(f("qtde"))->decimals;
+    // Key order: the table's item order, ties in table order.
+    QSqlQuery &q = kept(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %4, %5")
+                            .arg(sql::id(f("item_compo")), sql::id(f("qtde")), sql::table(Composic), sql::id(f("item")),
+                                 sql::id(f("id"))),
+                        {db_.toSql(*def.field(f("item")), item)});
+    while (q.next())
+        out.append({q.value(0).toString(), db_.decimalFromSql(q.value(1), decimals)});
+    q.finish();
+    return out;
+}
+
+std::optional<Decimal> StockGateway::partPrice(const QString &empr, const QString &item, PartPrice price)
+{
+    const TableDef &def = db_.dictionary().require(Balances);
+    const FieldDef *priceField = def.field(price == PartPrice::Retail ? f("pvar") : f("pata"));
+    if (!priceField)
+        throw DataError(QStringLiteral("%1 não tem o campo %2").arg(Balances, price == PartPrice::Retail ? f("pvar") : f("pata")));
+    QSqlQuery &q = kept(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                            .arg(sql::id(priceField->name), sql::table(Balances), sql::id(f("empr")), sql::id(f("item"))),
+                        {db_.toSql(*def.field(f("empr")), empr), db_.toSql(*def.field(f("item")), item)});
+    std::optional<Decimal> out;
+    if (q.next())
+        out = price == PartPrice::None ? Decimal() : db_.decimalFromSql(q.value(0), priceField->decimals);
+    q.finish();
+    return out;
 }
 
 WriteResult StockGateway::write(Kind kind, const StockDocument &doc, PartPrice partPrice, qint64 numero)
@@ -193,7 +232,7 @@ WriteResult StockGateway::write(Kind kind, const StockDocument &doc, PartPrice p
         return WriteResult();
     };
 
-    QHash<QString, QList<Row>> partsOf;
+    QHash<QString, QList<Part>> partsOf;
     for (const StockLine &line : doc.lines) {
         if (WriteResult w = addItem(line.item, line.qtde, line.punit); !w)
             return w;
@@ -220,15 +259,12 @@ WriteResult StockGateway::write(Kind kind, const StockDocument &doc, PartPrice p
             auto it = partsOf.find(line.item);
             if (it == partsOf.end())
                 it = partsOf.insert(line.item, parts(line.item));
-            for (const Row &part : *it) {
-                const QString component = part.text(f("item_compo"));
-                const Decimal q = (qtde * part.decimal(f("qtde"))).rounded(qtdeDecimals);
+            for (const Part &part : *it) {
+                const QString &component = part.item;
+                const Decimal q = (qtde * part.qtde).rounded(qtdeDecimals);
                 Decimal p;
-                if (std::optional<Row> b = balances.find({doc.empr, component})) {
-                    if (partPrice == PartPrice::Wholesale)
-                        p = b->decimal(f("pata"));
-                    else if (partPrice == PartPrice::Retail)
-                        p = b->decimal(f("pvar"));
+                if (const std::optional<Decimal> found = this->partPrice(doc.empr, component, partPrice)) {
+                    p = *found;
                     moveBalance(doc.empr, component, Decimal() - q,
                                 {{f("duve"), doc.emissao}, {f("valuve"), QVariant::fromValue((p * q).rounded(valueDecimals))}});
                 }
@@ -241,14 +277,22 @@ WriteResult StockGateway::write(Kind kind, const StockDocument &doc, PartPrice p
     }
 
     if (kind != Kind::OrderExit) {
-        Table nota(db_, NotaTable);
-        if (!nota.def().field(f("nsaida")))
+        // Written only while still 0, so a document posted meanwhile elsewhere is not posted twice.
+        const TableDef &nota = db_.dictionary().require(NotaTable);
+        const FieldDef *nsaida = nota.field(f("nsaida"));
+        if (!nsaida)
             return refusal(QStringLiteral("%1 não tem o campo nsaida").arg(NotaTable));
-        Row n;
-        n.setId(doc.notaId);
-        n.setDecimal(f("nsaida"), Decimal(numero));
-        if (WriteResult w = nota.update(n); !w)
-            return w;
+        if (!Decimal(numero).fitsField(nsaida->width, nsaida->decimals))
+            return WriteResult::refused(WriteResult::Kind::UpdateRefused,
+                                        QStringLiteral("O número %1 não cabe em nsaida").arg(numero), f("nsaida"));
+        QSqlQuery &q = kept(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?")
+                                .arg(sql::table(NotaTable), sql::id(f("nsaida")), sql::id(f("id"))),
+                            {db_.decimalToSql(Decimal(numero), nsaida->decimals), doc.notaId,
+                             db_.decimalToSql(Decimal(), nsaida->decimals)});
+        const bool written = q.numRowsAffected() == 1;
+        q.finish();
+        if (!written)
+            return refusal(alreadyPosted(doc));
     }
     return {};
 }
@@ -258,7 +302,7 @@ StockPosting StockGateway::post(Kind kind, const StockDocument &doc, PartPrice p
     if (!isPresent())
         return failed(absentMessage());
     if (kind != Kind::OrderExit && doc.nsaida != 0)
-        return failed(QStringLiteral("Nota já integrada com Gerência de Materiais (documento %1).").arg(doc.nsaida));
+        return failed(alreadyPosted(doc));
     // Only a transaction of our own can be started again after a duplicate number.
     const bool own = db_.transactionDepth() == 0;
     const Direction direction = kind == Kind::Entry ? Direction::Entry : Direction::Exit;
@@ -267,14 +311,6 @@ StockPosting StockGateway::post(Kind kind, const StockDocument &doc, PartPrice p
         try {
             Transaction tx(db_);
             lockNumbers(doc.empr);
-            if (kind != Kind::OrderExit) {
-                // Read again inside the transaction: another station may have posted it.
-                const std::optional<Row> stored = Table(db_, NotaTable).byId(doc.notaId);
-                if (!stored)
-                    return failed(QStringLiteral("Nota não encontrada."));
-                if (const qint64 posted = stored->decimal(f("nsaida")).toInteger(); posted != 0)
-                    return failed(QStringLiteral("Nota já integrada com Gerência de Materiais (documento %1).").arg(posted));
-            }
             const qint64 numero = nextNumber(direction, doc.empr);
             const WriteResult w = write(kind, doc, partPrice, numero);
             if (!w) {
@@ -360,8 +396,8 @@ WriteResult StockGateway::reverseExitLine(const QString &empr, qint64 numero, co
         };
         if (WriteResult w = giveBack(item); !w)
             return w;
-        for (const Row &part : parts(item))
-            if (WriteResult w = giveBack(part.text(f("item_compo"))); !w)
+        for (const Part &part : parts(item))
+            if (WriteResult w = giveBack(part.item); !w)
                 return w;
         if (!tx.commit())
             return refusal(tx.error());

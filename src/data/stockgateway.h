@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace fat::data {
 
@@ -97,7 +98,15 @@ private:
     // Adds `delta` to sdis of the balance row and sets the stamps; false when there is none.
     bool moveBalance(const QString &empr, const QString &item, const Decimal &delta,
                      const QList<QPair<QString, QVariant>> &stamps);
-    QList<Row> parts(const QString &item) const;
+    struct Part
+    {
+        QString item; // item_compo
+        Decimal qtde; // per unit of the composed material
+    };
+    QList<Part> parts(const QString &item);
+    // The part's price by `price` (0 for none) when it has a balance row in the company.
+    std::optional<Decimal> partPrice(const QString &empr, const QString &item, PartPrice price);
+    QSqlQuery &kept(const QString &text, const QVariantList &binds);
 
     Database &db_;
     QHash<QString, QSqlQuery> prepared_;
