@@ -34,7 +34,7 @@ TableDef composicTable();
 // among the built-in tables and are created on demand.
 TableDef clientesTable();
 TableDef fornecedTable();
-// The sibling stock system's balance per company and material (only `ulpc` is written).
+// The stock balance per company and material: keys and `ulpc` (stockTables() adds the rest).
 TableDef estoqueTable();
 // Creates `geral.clientes` and `geral.forneced` where the installation lacks them.
 void ensureLegacyTables(Database &db);
