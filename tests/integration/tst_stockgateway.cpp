@@ -347,6 +347,14 @@ private slots:
         QCOMPARE(inst.count("estoque.saidas"), 1);
         inst.setParametr({{"cancmat", true}});
         {
+            // The caller's delete fails after the reversal: the stock is as it was.
+            Transaction tx(inst.db());
+            QVERIFY(h.invoiceRemoving(inst.db(), "S", E1, p.numero).ok());
+            tx.rollback();
+        }
+        QCOMPARE(inst.count("estoque.saidas"), 1);
+        QCOMPARE(inst.sdis(E1, "BROCA").toString(0), QStringLiteral("-2"));
+        {
             Transaction tx(inst.db());
             QVERIFY(h.invoiceRemoving(inst.db(), "S", E1, p.numero).ok());
             QVERIFY(tx.commit());
