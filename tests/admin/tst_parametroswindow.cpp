@@ -341,7 +341,8 @@ void TestParametrosWindow::refusedRealignmentKeepsTheAlignment()
 {
     // Two stock balances of one company whose codes differ only by a leading blank:
     // right-aligned they would be one key.
-    fat::data::Schema(*inst->db).createTable(fat::data::tables::estoqueTable());
+    if (!fat::data::Schema(*inst->db).tableExists(QStringLiteral("estoque.estoque")))
+        fat::data::Schema(*inst->db).createTable(fat::data::tables::estoqueTable());
     inst->setParametr(QStringLiteral("integramat"), true);
     const QString stock = QStringLiteral("estoque.estoque");
     auto addLine = [&](const char *item) {

@@ -39,7 +39,8 @@ CareFixture::CareFixture(bool postgres)
     inst = Installation::create(dir_.path());
     reopen();
     fat::data::tables::ensureLegacyTables(*db);
-    Schema(*db).createTable(fat::data::tables::estoqueTable());
+    if (!Schema(*db).tableExists(QStringLiteral("estoque.estoque")))
+        Schema(*db).createTable(fat::data::tables::estoqueTable());
 }
 
 CareFixture::~CareFixture()

@@ -22,7 +22,7 @@ QList<TableDef> integrationTables() { return {parintegTable()}; }
 
 QList<TableDef> allTables()
 {
-    return shellTables() + lookupTables() + masterTables() + documentTables() + integrationTables();
+    return shellTables() + lookupTables() + masterTables() + documentTables() + integrationTables() + stockTables();
 }
 
 } // namespace fat::data::tables

@@ -30,6 +30,9 @@ QList<std::pair<QString, DeleteRule>> invoiceHolds();
 // Integration with the sibling systems.
 QList<TableDef> integrationTables();
 TableDef parintegTable();
+// The sibling stock system's tables, the material compositions and the stock staging tables.
+QList<TableDef> stockTables();
+TableDef composicTable();
 
 // Master records: materials with their suppliers, suppliers and commissioned agents.
 QList<TableDef> masterTables();
@@ -40,7 +43,7 @@ TableDef comissioTable();
 // The customers as far as the legacy import and the one-off programs write and read them;
 // not among the built-in tables yet, created on demand.
 TableDef clientesTable();
-// The sibling stock system's balance per company and material (only `ulpc` is written).
+// The stock balance per company and material: keys and `ulpc` (stockTables() adds the rest).
 TableDef estoqueTable();
 // Creates `geral.clientes` and `geral.forneced` where the installation lacks them.
 void ensureLegacyTables(Database &db);

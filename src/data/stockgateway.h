@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/decimal.h"
+#include "data/table.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSqlQuery>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace fat::data {
+
+class Database;
+
+// One line of a document handed to the stock system.
+struct StockLine
+{
+    QString item; // material code as stored
+    Decimal qtde;
+    Decimal punit;
+};
+
+// What a posting needs of an invoice or an order, as plain values.
+struct StockDocument
+{
+    qint64 notaId = 0;  // the invoice's fatura.nota row, which receives nsaida; 0 for an order
+    QString empr;       // the document's own company, right-aligned
+    QDate emissao;
+    QString ndoc;       // invoice or order number as stored
+    int clie = 0;       // customer (exits)
+    int forn = 0;       // supplier (entries)
+    int vend = 0;       // agent (order exits)
+    Decimal pcomi;      // agent's percentage (order exits)
+    qint64 nsaida = 0;  // stock document already posted for the invoice; 0 = none
+    QList<StockLine> lines; // in key order
+};
+
+// How composition parts are priced on an exit (parametr.precomat).
+enum class PartPrice { None, Wholesale, Retail };
+PartPrice partPriceOf(const QString &precomat); // "A" wholesale, "V" retail, else none
+
+struct StockPosting
+{
+    bool ok = false;
+    qint64 numero = 0; // the stock document's number
+    QString error;     // why nothing was posted
+};
+
+struct StockType
+{
+    QString code;
+    QString name;
+    QString shown() const { return code + QStringLiteral(" - ") + name; }
+};
+
+// The stock system's documents and balances as this system writes them. Each posting is one
+// transaction (header, items, balances and the invoice's nsaida): a failure leaves nothing.
+// Numbers are the company's highest plus one, read inside that transaction; a number taken
+// meanwhile by another workstation (the unique key refuses it) is retried.
+class StockGateway
+{
+public:
+    explicit StockGateway(Database &db) : db_(db) {}
+
+    enum class Direction { Exit, Entry };
+    static constexpr int NumberAttempts = 5;
+
+    // The stock database and the tables the postings use are installed.
+    bool isPresent() const;
+    static QString absentMessage();
+
+    // The number the next document of the company would take now.
+    qint64 nextNumber(Direction direction, const QString &empr) const;
+
+    StockPosting postInvoiceExit(const StockDocument &doc, PartPrice partPrice);
+    StockPosting postEntry(const StockDocument &doc);
+    StockPosting postOrderExit(const StockDocument &doc);
+
+    // Reverses document `numero` of the company: each item's quantity goes back to (exit) or
+    // comes off (entry) its balance, the items go, then the header. Joins the caller's
+    // transaction. Number 0 changes nothing.
+    WriteResult reverse(Direction direction, const QString &empr, qint64 numero);
+    // Reverses one invoice line of exit `numero`: the first item of the material in key order
+    // and, for each of its composition parts, the first item of that part.
+    WriteResult reverseExitLine(const QString &empr, qint64 numero, const QString &item);
+
+    // tdocumen in code order; empty when absent.
+    QList<StockType> documentTypes() const;
+
+private:
+    enum class Kind { InvoiceExit, Entry, OrderExit };
+    StockPosting post(Kind kind, const StockDocument &doc, PartPrice partPrice);
+    WriteResult write(Kind kind, const StockDocument &doc, PartPrice partPrice, qint64 numero);
+    void lockNumbers(const QString &empr);
+    qint64 highest(const QString &header, const QString &empr) const;
+    // Adds `delta` to sdis of the balance row and sets the stamps; false when there is none.
+    bool moveBalance(const QString &empr, const QString &item, const Decimal &delta,
+                     const QList<QPair<QString, QVariant>> &stamps);
+    struct Part
+    {
+        QString item; // item_compo
+        Decimal qtde; // per unit of the composed material
+    };
+    QList<Part> parts(const QString &item);
+    // The part's price by `price` (0 for none) when it has a balance row in the company.
+    std::optional<Decimal> partPrice(const QString &empr, const QString &item, PartPrice price);
+    QSqlQuery &kept(const QString &text, const QVariantList &binds);
+
+    Database &db_;
+    QHash<QString, QSqlQuery> prepared_;
+};
+
+} // namespace fat::data
