@@ -683,7 +683,9 @@ reports::Dataset notafolhaRows(const PrintInput &in, int nproduto)
 {
     reports::Dataset ds;
     ds.columns = NotafolhaColumns;
-    QList<Compnota> lines = in.lines; // already by material code
+    // Ordered by material code (one invoice).
+    QList<Compnota> lines = in.lines;
+    std::stable_sort(lines.begin(), lines.end(), [](const Compnota &a, const Compnota &b) { return a.item < b.item; });
     for (const Compnota &l : lines) {
         reports::Row r;
         putHeader(r, in.nota, true);
@@ -834,16 +836,16 @@ reports::ReportLayout notafolhaLayout()
         if (!ctx.data || ctx.data->isEmpty())
             return out;
         const reports::Row &r = ctx.data->rows.first();
-        const QStringView m = u"9,999,999,999.99";
+        const auto amt = [](const Decimal &v) { return formatNumber(v, u"9,999,999,999.99").trimmed(); };
         out << QString(w, u'-');
         out << QStringLiteral("Base ICMS %1  Valor ICMS %2  Base subst. %3  ICMS subst. %4  Total produtos %5")
-                   .arg(formatNumber(number(r, "baseicms"), m), formatNumber(number(r, "toticms"), m),
-                        formatNumber(number(r, "basesub"), m), formatNumber(number(r, "icmssub"), m),
-                        formatNumber(number(r, "totprod"), m));
+                   .arg(amt(number(r, "baseicms")), amt(number(r, "toticms")),
+                        amt(number(r, "basesub")), amt(number(r, "icmssub")),
+                        amt(number(r, "totprod")));
         out << QStringLiteral("Frete %1  Seguro %2  Despesas %3  Total IPI %4  TOTAL DA NOTA %5")
-                   .arg(formatNumber(number(r, "frete"), m), formatNumber(number(r, "seguro"), m),
-                        formatNumber(number(r, "despaces"), m), formatNumber(number(r, "totipi"), m),
-                        formatNumber(number(r, "totnota"), m));
+                   .arg(amt(number(r, "frete")), amt(number(r, "seguro")),
+                        amt(number(r, "despaces")), amt(number(r, "totipi")),
+                        amt(number(r, "totnota")));
         out << QString(w, u'-');
         out << spread(QStringLiteral("Transportadora: ") + text(r, "transpor.nome").trimmed(),
                       QStringLiteral("Frete por conta: ") + text(r, "rfret"), w);

@@ -149,6 +149,41 @@ void Fixture::addLine(const QString &item, const QString &nomeitem, const QStrin
          {"qtde", dec("1")}, {"punit", dec("1")}, {"ptotal", dec("1")}, {"unid", QStringLiteral("PC")}});
 }
 
+namespace {
+
+void rewrite(fattest::WindowTestEnv &env, const QString &table, const QString &field, const QString &value,
+             const QList<QPair<QString, QVariant>> &values)
+{
+    auto t = env.db().table(table);
+    auto row = t.first(Filter().equal(field, value));
+    QVERIFY(row);
+    Row r;
+    r.setId(row->id());
+    for (const auto &[f, v] : values)
+        r.set(f, v);
+    const auto w = t.update(r);
+    QVERIFY2(w.ok(), qPrintable(w.detail));
+}
+
+} // namespace
+
+void Fixture::setLine(const QString &item, const QList<QPair<QString, QVariant>> &values)
+{
+    rewrite(env, QStringLiteral("fatura.compnota"), QStringLiteral("item"), item, values);
+}
+
+void Fixture::setDuplicata(const QString &dupl, const QList<QPair<QString, QVariant>> &values)
+{
+    rewrite(env, QStringLiteral("fatura.duplicat"), QStringLiteral("dupl"), dupl, values);
+}
+
+void Fixture::removeDuplicatas()
+{
+    auto t = env.db().table(QStringLiteral("fatura.duplicat"));
+    for (const Row &r : t.rows())
+        QVERIFY(t.remove(r.id()).ok());
+}
+
 bool Fixture::impressa() const
 {
     return env.db().table(QStringLiteral("fatura.nota")).first(Filter().equal(QStringLiteral("nota"), key.nota))

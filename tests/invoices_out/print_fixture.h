@@ -25,6 +25,10 @@ struct Fixture
     void setNota(const QList<QPair<QString, QVariant>> &values);
     // Adds one more line of material `item` (made when missing) to the stored invoice.
     void addLine(const QString &item, const QString &nomeitem, const QString &cfis = QString());
+    // Rewrites fields of one stored line, and of one duplicata; removes every duplicata.
+    void setLine(const QString &item, const QList<QPair<QString, QVariant>> &values);
+    void setDuplicata(const QString &dupl, const QList<QPair<QString, QVariant>> &values);
+    void removeDuplicatas();
     bool impressa() const;
     QString redfis(const QString &item) const;
 };

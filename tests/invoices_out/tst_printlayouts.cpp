@@ -165,10 +165,11 @@ private slots:
     void zambrelitoTaxCodeAndOwnRate()
     {
         fx->setParametr({{"codtrib", QStringLiteral("M")}});
-        env->db().query().exec(QStringLiteral("UPDATE compnota SET icms = 0 WHERE item = 'B200'"));
+        fx->setLine(QStringLiteral("B200"), {{"icms", dec("0")}});
         const QStringList p = rows(run(QStringLiteral("zambrelito_comprimido")));
         QCOMPARE(cells(p, 22, 76, 3), QStringLiteral("010")); // the material's trib
         QCOMPARE(cells(p, 23, 76, 3), QStringLiteral("020"));
+        QCOMPARE(cells(p, 23, 133, 3), QStringLiteral("  0")); // the line's own rate, zero as 0
     }
 
     void aVista_data()
@@ -184,10 +185,9 @@ private slots:
         QFETCH(QDate, vcto);
         QFETCH(QString, printed);
         if (vcto.isValid())
-            env->db().query().exec(QStringLiteral("UPDATE duplicat SET vcto = '%1' WHERE dupl = '        57A'")
-                                       .arg(vcto.toString(Qt::ISODate)));
+            fx->setDuplicata(QStringLiteral("        57A"), {{"vcto", vcto}});
         else
-            env->db().query().exec(QStringLiteral("DELETE FROM duplicat"));
+            fx->removeDuplicatas();
         const QStringList p = rows(run(QStringLiteral("zambrelito_comprimido")));
         QCOMPARE(cells(p, 18, 61, 10), printed);
         if (!vcto.isValid()) // zero values print as blanks
