@@ -83,6 +83,13 @@ InvoicePrinter::Outcome InvoicePrinter::formcontinuo(const documents::InvoiceKey
         return Outcome::NotPrinted;
     }
     impfatura_ = in->impfatura;
+    const LayoutResult r = runFormLayout(layout, *in);
+    if (!r.ok()) {
+        refuse(r.refusal);
+        return Outcome::NotPrinted;
+    }
+    // The zambrelito form numbers the classes in the material table (its page prints none of
+    // them), only once the form is known to print.
     if (layout == QStringLiteral("zambrelito_comprimido")) {
         const data::WriteResult w = classfiscal_continuo(db_, *in, vetfiscal_);
         if (!w) {
@@ -91,11 +98,6 @@ InvoicePrinter::Outcome InvoicePrinter::formcontinuo(const documents::InvoiceKey
                    + w.detail);
             return Outcome::NotPrinted;
         }
-    }
-    const LayoutResult r = runFormLayout(layout, *in);
-    if (!r.ok()) {
-        refuse(r.refusal);
-        return Outcome::NotPrinted;
     }
     for (const printing::PrintJob &job : r.jobs) {
         QString error;

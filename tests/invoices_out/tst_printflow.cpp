@@ -188,6 +188,18 @@ private slots:
         QCOMPARE(printer.vetfiscal()[2].numero, QString());
     }
 
+    void refusedZambrelitoNumbersNothing()
+    {
+        fx->setPartnota(21, QStringLiteral("zambrelito"));
+        for (int k = 0; k < 19; ++k)
+            fx->addLine(QStringLiteral("Z%1").arg(k, 2, 10, QChar(u'0')), QStringLiteral("Extra"), QStringLiteral("1111.11.11"));
+        env->messages().answers = {Answer::Yes};
+        InvoicePrinter printer(env->db());
+        QCOMPARE(printer.formcontinuo(fx->key), InvoicePrinter::Outcome::NotPrinted);
+        QVERIFY(env->messages().lastText().contains(QStringLiteral("comporta 21 linhas")));
+        QCOMPARE(fx->redfis(QStringLiteral("Z00")), QString());
+    }
+
     void folhabranco_data()
     {
         QTest::addColumn<Answer>("answer");
