@@ -122,6 +122,8 @@ WriteResult Partnota::commit(Row &row)
 void registerPrintWindows(shell::WindowRegistry &registry)
 {
     registry.add(QStringLiteral("partnota"), [](QWidget *parent) -> ui::WorkWindow * { return new Partnota(parent); });
+    // The blank-sheet invoice's report layout is found by name from the start.
+    registerNotafolha();
 }
 
 } // namespace fat::invoices_out

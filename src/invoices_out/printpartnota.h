@@ -38,7 +38,7 @@ private:
     QSpinBox *colExtenso_ = nullptr;
 };
 
-// Registers the print windows of the outgoing invoices (partnota).
+// Registers the print windows of the outgoing invoices (partnota) and the report layout Notafolha.
 void registerPrintWindows(shell::WindowRegistry &registry);
 
 } // namespace fat::invoices_out
