@@ -43,9 +43,18 @@ class TestPrintFlow : public QObject
     }
 
 private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgresql") << QStringLiteral("postgresql");
+    }
     void init()
     {
-        env = std::make_unique<fattest::WindowTestEnv>();
+        QFETCH_GLOBAL(QString, backend);
+        if (backend == u"postgresql" && qEnvironmentVariableIsEmpty("FATURAMENTO_TEST_PG"))
+            QSKIP("PostgreSQL run skipped: FATURAMENTO_TEST_PG is not set");
+        env = std::make_unique<fattest::WindowTestEnv>(backend);
         fx = std::make_unique<Fixture>(*env);
         sink.jobs.clear();
         sink.result = true;

@@ -55,9 +55,18 @@ class TestPrintLayouts : public QObject
     QStringList rows(const LayoutResult &r, int job = 0) { return r.jobs.value(job).page.rows(0); }
 
 private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgresql") << QStringLiteral("postgresql");
+    }
     void init()
     {
-        env = std::make_unique<fattest::WindowTestEnv>();
+        QFETCH_GLOBAL(QString, backend);
+        if (backend == u"postgresql" && qEnvironmentVariableIsEmpty("FATURAMENTO_TEST_PG"))
+            QSKIP("PostgreSQL run skipped: FATURAMENTO_TEST_PG is not set");
+        env = std::make_unique<fattest::WindowTestEnv>(backend);
         fx = std::make_unique<Fixture>(*env);
     }
     void cleanup()
