@@ -86,6 +86,10 @@ private slots:
         QCOMPARE(tip(w, "Desistir"), QStringLiteral("Desiste da Alteração"));
         QVERIFY(!enabled(w, "Final"));
         QCOMPARE(QApplication::focusWidget(), w->nproduto());
+        // Entering a box selects its whole content, so typing replaces it.
+        QTRY_COMPARE(w->nproduto()->findChild<QLineEdit *>()->selectedText(), QStringLiteral("11"));
+        w->colExtenso()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(w->colExtenso()->findChild<QLineEdit *>()->selectedText(), QStringLiteral("190"));
         typeSpin(w->nproduto(), QStringLiteral("9"));
         typeSpin(w->linExtenso(), QStringLiteral("3"));
         typeSpin(w->colExtenso(), QStringLiteral("120"));
