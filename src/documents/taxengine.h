@@ -205,10 +205,12 @@ public:
     // The header discount is what the user typed (per invoice, in value) and is never recomputed.
     bool keepsTypedDiscount() const;
 
-private:
-    // The discount D of one counted line with value V, and whether it is also the line's valodesc.
+    // The discount D of one counted line with value V, and whether it is also the line's valodesc
+    // (the invoice prints take a line's own IPI from it).
     Decimal lineDiscount(const NotaFields &nota, const CompnotaFields &line, const Decimal &v, bool firstCounted,
                          bool *writesLine) const;
+
+private:
 
     ParametrFields par_;
     TaxOptions opt_;

@@ -7,6 +7,7 @@
 #include "titles/installmentdialog.h"
 #include "masters/masterwindows.h"
 #include "integration/stockhandoff.h"
+#include "invoices_out/printpartnota.h"
 
 namespace fat::shell {
 
@@ -22,6 +23,7 @@ void registerAllWindows(WindowRegistry &registry)
     fat::masters::registerMasterWindows(registry);
     // What a document's first save, delete or cancellation hands to the stock system.
     fat::integration::installStockHandoff();
+    fat::invoices_out::registerPrintWindows(registry);
 }
 
 } // namespace fat::shell

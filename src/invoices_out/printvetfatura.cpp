@@ -1,0 +1,17 @@
+// Apart from the other prints: the titles service and the invoice model each declare an
+// InvoiceKey of their own in one namespace, so they cannot share a source file.
+#include "documents/titles.h"
+#include "invoices_out/printfatura.h"
+
+namespace fat::invoices_out {
+
+Fatura vetfatura(data::Database &db, const QString &empr, const QString &nota)
+{
+    const documents::Fatura rows = documents::TitlesService(db).Verfatura(empr, nota);
+    Fatura out;
+    for (size_t k = 0; k < out.size(); ++k)
+        out[k] = {rows[k].numero, rows[k].valor, rows[k].vcto};
+    return out;
+}
+
+} // namespace fat::invoices_out
