@@ -1,5 +1,4 @@
-// Apart from the other prints: the titles service and the invoice model each declare an
-// InvoiceKey of their own in one namespace, so they cannot share a source file.
+// The six installment rows an invoice form prints, from the titles service.
 #include "documents/titles.h"
 #include "invoices_out/printfatura.h"
 
