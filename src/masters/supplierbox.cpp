@@ -87,11 +87,17 @@ void SupplierBox::offer(const QString &typed)
 void SupplierBox::setCode(qint64 code)
 {
     const QString text = code == 0 ? QString() : QString::number(code);
-    offer(text);
     lineEdit()->setText(text);
     // Entered, the code is selected as a whole, so typing replaces it.
     QTimer::singleShot(0, lineEdit(), [edit = lineEdit()] { edit->selectAll(); });
     lineEdit()->selectAll();
+}
+
+void SupplierBox::showPopup()
+{
+    // Opened, the list starts at the code shown (or the name typed).
+    offer(lineEdit()->text());
+    QComboBox::showPopup();
 }
 
 std::optional<qint64> SupplierBox::code() const
@@ -123,7 +129,9 @@ void SupplierDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
         code = v.value<Decimal>().toInteger();
     else
         code = leadingCode(v.toString()).value_or(0);
-    box->setCode(code);
+    // Not again while the box is being committed (the row's change comes back here).
+    if (box->code() != code)
+        box->setCode(code);
 }
 
 void SupplierDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const

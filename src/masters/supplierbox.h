@@ -27,6 +27,7 @@ public:
     // Offers the suppliers for `typed` (what the box shows while typing).
     void offer(const QString &typed);
     QStandardItemModel *offers() const { return offers_; }
+    void showPopup() override;
 
 private:
     QStandardItemModel *offers_ = nullptr;
