@@ -222,6 +222,7 @@ void benchWindow(data::Database &db, const WindowCase &c, Memory empty)
     const QString select = QStringLiteral("SELECT ") + columns.join(u',') + QStringLiteral(" FROM ") + table;
     const QString order = QStringLiteral(" ORDER BY \"%1\", \"id\"").arg(c.key);
     const QString page = QString::number(ui::PagedRowModel::PageSize);
+    const data::FieldDef *keyField = t.def().field(c.key);
     int keyColumn = 0;
     for (int i = 0; i < t.def().fields.size(); ++i)
         if (t.def().fields[i].name == c.key)
@@ -254,9 +255,10 @@ void benchWindow(data::Database &db, const WindowCase &c, Memory empty)
                           select + QStringLiteral(" WHERE \"%1\" >= ? AND \"%1\" < ? ORDER BY \"%1\", \"id\" LIMIT 1")
                                        .arg(c.nameField),
                           {c.searchText, above});
+        // The key bound as the field stores it (a NUMERIC bound as a double would miss the index).
         QVariant key;
         if (f.next())
-            key = f.value(keyColumn);
+            key = db.toSql(*keyField, db.fromSql(*keyField, f.value(keyColumn)));
         QSqlQuery n = run(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"%2\" < ?").arg(table, c.key), {key});
         const int at = n.next() ? n.value(0).toInt() : 0;
         QSqlQuery q = run(db, select + order + QStringLiteral(" LIMIT %1 OFFSET %2").arg(page).arg(at - at % 64));
@@ -348,6 +350,7 @@ int main(int argc, char **argv)
             qputenv("FATURAMENTO_TEST_PG", argv[++i]);
     }
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as it comes, also into a file
     std::printf("Window benchmark: %d suppliers and %d materials; median of %d runs; targets %.0f ms, %.0f MB\n",
                 rows, rows, Repeats, TargetMs, TargetMb);
     benchBackend(QStringLiteral("sqlite"), rows);
