@@ -101,6 +101,7 @@ int readAll(QSqlQuery &q)
 QSqlQuery run(data::Database &db, const QString &sql, const QVariantList &binds = {})
 {
     QSqlQuery q(db.connection());
+    q.setForwardOnly(true); // as the storage reads
     q.prepare(sql);
     for (const QVariant &v : binds)
         q.addBindValue(v);
@@ -163,6 +164,8 @@ struct WindowCase
     QString nameField;    // the searched name: "nome"
     QString savedField;   // the field the save changes
     QString searchText;   // a name prefix near the middle of the name order
+    QString codeText;     // a code typed in the code search
+    QVariant codeValue;   // the code the bare SQL looks for (as stored)
 };
 
 ui::TelaCadastro *openWindow(const char *name)
@@ -175,6 +178,15 @@ ui::TelaCadastro *openWindow(const char *name)
         settle();
     }
     return w;
+}
+
+QLineEdit *codeSearch(ui::TelaCadastro *w)
+{
+    if (auto *p = qobject_cast<masters::Pfornece *>(w))
+        return p->searchCode();
+    if (auto *p = qobject_cast<masters::Pmateria *>(w))
+        return p->searchCode();
+    return nullptr;
 }
 
 QLineEdit *nameSearch(ui::TelaCadastro *w)
@@ -202,6 +214,7 @@ struct Memory
 };
 Memory windowMemory(const char *name)
 {
+    malloc_trim(0); // what earlier work freed goes back, so RSS shows what the window takes
     const Memory before{rssMb(), heapMb()};
     ui::TelaCadastro *w = openWindow(name);
     clickButton(w, "Ultimo");
@@ -266,6 +279,20 @@ void benchWindow(data::Database &db, const WindowCase &c, Memory empty)
     });
     report("quick search by name", search, searchBare);
 
+    // A code search: the window's queries (for a material, every code the text begins and
+    // every code that begins the text); the bare SQL finds the one code.
+    QLineEdit *code = codeSearch(w);
+    const double byCode = medianMs([&] { code->setText(c.codeText); settle(); }, [&] { code->clear(); settle(); });
+    const double byCodeBare = medianMs([&] {
+        QSqlQuery f = run(db, select + QStringLiteral(" WHERE \"%1\" = ? LIMIT 1").arg(c.key), {c.codeValue});
+        readAll(f);
+        QSqlQuery n = run(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"%2\" < ?").arg(table, c.key), {c.codeValue});
+        const int at = n.next() ? n.value(0).toInt() : 0;
+        QSqlQuery q = run(db, select + order + QStringLiteral(" LIMIT %1 OFFSET %2").arg(page).arg(at - at % 64));
+        readAll(q);
+    });
+    report("quick search by code", byCode, byCodeBare);
+
     // A save: edit the current row, change one box, save (lock, checks, write, re-read).
     w->pages()->setCurrentIndex(1);
     settle();
@@ -302,11 +329,18 @@ void login(fattest::WindowTestEnv &env)
 void benchBackend(const QString &backend, int rows)
 {
     std::printf("\n== %s ==\n", qPrintable(backend));
-    const QList<WindowCase> cases = {
+    const int middle = rows / 2 + 1;
+    const auto storedItem = [&] {
+        return QVariant(masters::alinhaItem(QStringLiteral("M") + n5(middle),
+                                            ui::Session::instance().parcomum().text(QStringLiteral("alinhamat")).trimmed()));
+    };
+    QList<WindowCase> cases = {
         {"pfornece", QStringLiteral("geral.forneced"), QStringLiteral("forn"), QStringLiteral("nome"),
-         QStringLiteral("fanta"), QStringLiteral("Fornecedor %1").arg(n5(rows / 2).left(4))},
+         QStringLiteral("fanta"), QStringLiteral("Fornecedor %1").arg(n5(rows / 2).left(4)), QString::number(middle),
+         QVariant::fromValue<qlonglong>(middle)},
         {"pmateria", QStringLiteral("geral.material"), QStringLiteral("item"), QStringLiteral("nome"),
-         QStringLiteral("nome"), QStringLiteral("Material %1").arg(n5(rows / 2).left(4))},
+         QStringLiteral("nome"), QStringLiteral("Material %1").arg(n5(rows / 2).left(4)),
+         QStringLiteral("M") + n5(middle) + QStringLiteral("X"), QVariant()},
     };
     // The windows over empty tables first (after one opening that loads what any window
     // loads), for the memory they take whatever the table.
@@ -326,6 +360,7 @@ void benchBackend(const QString &backend, int rows)
         std::printf("  generation failed\n");
         return;
     }
+    cases[1].codeValue = storedItem();
     for (const WindowCase &c : cases)
         benchWindow(env.db(), c, empty.value(QString::fromLatin1(c.name)));
 }
