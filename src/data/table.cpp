@@ -105,6 +105,29 @@ QString sqlOp(Filter::Op op)
     return QString();
 }
 
+} // namespace
+
+// The least text greater than every text that begins with `prefix`, in byte order (which is
+// code-point order in UTF-8): its last character raised by one, after dropping trailing
+// characters that cannot be raised. Empty when there is none.
+QString prefixSuccessor(const QString &prefix)
+{
+    std::u32string points = prefix.toStdU32String();
+    while (!points.empty()) {
+        char32_t &last = points.back();
+        if (last < 0x10FFFF) {
+            ++last;
+            if (last >= 0xD800 && last <= 0xDFFF)
+                last = 0xE000; // no surrogate is a character of its own
+            return QString::fromStdU32String(points);
+        }
+        points.pop_back();
+    }
+    return {};
+}
+
+namespace {
+
 bool isDuplicateError(const QSqlError &e)
 {
     return e.nativeErrorCode() == u"23505" || e.nativeErrorCode() == u"2067" || e.nativeErrorCode() == u"1555"
@@ -207,9 +230,15 @@ QString Table::whereClause(const Filter &filter, QVariantList &binds) const
             if (f->type == FieldType::Character)
                 prefix = prefix.left(f->width);
             if (prefix.isEmpty())
-                continue;
-            parts.append(QStringLiteral("substr(%1, 1, %2) = ?").arg(sql::id(f->name)).arg(prefix.size()));
+                continue; // every text begins with nothing
+            // A range on the stored bytes, so the field's index answers it (the text columns
+            // compare byte-wise on both backends).
+            parts.append(sql::id(f->name) + QStringLiteral(" >= ?"));
             binds.append(prefix);
+            if (const QString above = prefixSuccessor(prefix); !above.isEmpty()) {
+                parts.append(sql::id(f->name) + QStringLiteral(" < ?"));
+                binds.append(above);
+            }
             continue;
         }
         if (f->type == FieldType::Date && normalisedValue(*f, c.value).toDate().isNull()) {

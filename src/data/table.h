@@ -60,6 +60,9 @@ private:
     QHash<QString, QVariant> values_;
 };
 
+// The least text above every text that begins with `prefix` (byte order); empty when none.
+QString prefixSuccessor(const QString &prefix);
+
 // Conditions of a read. Values are application values, normalised as the field stores them
 // (text cut to width and without trailing blanks), always bound as parameters.
 class Filter

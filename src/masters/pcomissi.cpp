@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 
 namespace fat::masters {
@@ -153,12 +154,25 @@ Pcomissi::Pcomissi(QWidget *parent) : LookupWindow(declaration(), parent)
         connect(c, &CodeCombo::codePicked, this, [this] { revertIfBrowsing(); });
     }
 
-    search_ = addQuickSearch([this](const QList<Row> &rows, const QString &text) -> int {
+    // The quick search by name, a key query on the name's index.
+    search_ = new QLineEdit(listPage());
+    search_->setObjectName(QStringLiteral("Text1"));
+    if (QLayout *l = listPage()->layout()) {
+        l->addWidget(new QLabel(QStringLiteral("Pesquisa "), listPage()));
+        l->addWidget(new QLabel(QStringLiteral("Rápida "), listPage()));
+        l->addWidget(search_);
+    }
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!browsing() || rowCount() == 0)
+            return;
         const auto id = Busca::porInicio(db(), Comissio, QStringLiteral("nome"), text);
-        for (int i = 0; id && i < rows.size(); ++i)
-            if (rows[i].id() == *id)
-                return i;
-        return rows.isEmpty() ? -1 : 0;
+        if (!id)
+            setCurrent(0);
+        else if (!setCurrentRow(*id) || !currentRow() || currentRow()->id() != *id) {
+            reload(*id);
+            setCurrent(currentIndex());
+        }
+        search_->setFocus(Qt::OtherFocusReason);
     });
 }
 

@@ -237,11 +237,13 @@ QLineEdit *Pfornece::box(const QString &field) const
 
 void Pfornece::goToFound(std::optional<qint64> id, QLineEdit *searchBox)
 {
-    if (id) {
+    // Found by its key: the list is counted again only when another station's changes
+    // moved the row from where the count puts it.
+    if (!id)
+        primeiro();
+    else if (!setCurrentRow(*id) || !currentRow() || currentRow()->id() != *id) {
         reload(*id);
         setCurrent(currentIndex());
-    } else {
-        primeiro();
     }
     searchBox->setFocus(Qt::OtherFocusReason);
 }

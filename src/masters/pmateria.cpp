@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "masters/mastercontrols.h"
 #include "masters/masterrules.h"
+#include "masters/supplierbox.h"
 #include "ui/format.h"
 #include "ui/messages.h"
 #include "ui/session.h"
@@ -209,6 +210,9 @@ Pmateria::Pmateria(QWidget *parent) : ItemListRecordWindow(declaration(), suppli
             goToFound(Busca::materialPorCodigo(db(), text, alinhamat()), searchCode_);
     });
 
+    // The supplier column is picked from suppliers fetched as they are typed.
+    workGrid()->setItemDelegateForColumn(0, new SupplierDelegate(workGrid()));
+
     // A supplier chosen twice while a material is being included is refused at once.
     connect(workList(), &QAbstractItemModel::dataChanged, this, &Pmateria::workEdited);
 }
@@ -228,11 +232,13 @@ CodeCombo *Pmateria::lookupList(const QString &field) const
 
 void Pmateria::goToFound(std::optional<qint64> id, QLineEdit *box)
 {
-    if (id) {
+    // Found by its key: the list is counted again only when another station's changes
+    // moved the row from where the count puts it.
+    if (!id)
+        primeiro();
+    else if (!setCurrentRow(*id) || !currentRow() || currentRow()->id() != *id) {
         reload(*id);
         setCurrent(currentIndex());
-    } else {
-        primeiro();
     }
     box->setFocus(Qt::OtherFocusReason);
 }

@@ -5,7 +5,20 @@
 
 namespace masterst {
 
-Env::Env(bool cadastros) : env(std::make_unique<fattest::WindowTestEnv>())
+void addBackendRows()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    QTest::newRow("postgresql") << QStringLiteral("postgresql");
+}
+
+QString &currentBackend()
+{
+    static QString backend = QStringLiteral("sqlite");
+    return backend;
+}
+
+Env::Env(bool cadastros) : env(std::make_unique<fattest::WindowTestEnv>(currentBackend()))
 {
     env->insert(QStringLiteral("fatura.senhas"), {{"login", "TESTE"}, {"cadastros", cadastros}});
     fat::ui::Session::instance().setLoggedInUser(QStringLiteral("TESTE"), false, false);

@@ -14,6 +14,19 @@
 
 namespace masterst {
 
+// Each test runs on SQLite, and on PostgreSQL when FATURAMENTO_TEST_PG names a server: a test
+// class gives `void initTestCase_data() { masterst::addBackendRows(); }` and starts its init()
+// with MASTERS_BACKEND(); every Env of the test row is then made on that backend.
+void addBackendRows();
+QString &currentBackend();
+#define MASTERS_BACKEND()                                                                      \
+    do {                                                                                       \
+        QFETCH_GLOBAL(QString, backend);                                                       \
+        if (backend == u"postgresql" && qEnvironmentVariableIsEmpty("FATURAMENTO_TEST_PG"))    \
+            QSKIP("PostgreSQL run skipped: FATURAMENTO_TEST_PG is not set");                   \
+        masterst::currentBackend() = backend;                                                  \
+    } while (0)
+
 struct Env
 {
     explicit Env(bool cadastros = true);

@@ -46,7 +46,12 @@ class TstPcomissi : public QObject
     }
 
 private slots:
-    void init() { env = std::make_unique<Env>(); }
+    void initTestCase_data() { addBackendRows(); }
+    void init()
+    {
+        MASTERS_BACKEND();
+        env = std::make_unique<Env>();
+    }
     void cleanup()
     {
         delete w;

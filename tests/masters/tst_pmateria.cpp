@@ -1,13 +1,17 @@
 #include "masters/mastercontrols.h"
 #include "masters/masterrules.h"
 #include "masters/pmateria.h"
+#include "masters/supplierbox.h"
 #include "masters_fixture.h"
 
 #include "data/lockmanager.h"
 #include "shell/admin/realignment.h"
 #include "ui/session.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QPointer>
+#include <QStandardItemModel>
 #include <QHeaderView>
 #include <QTableView>
 #include <QtTest>
@@ -67,7 +71,12 @@ class TstPmateria : public QObject
     }
 
 private slots:
-    void init() { env = std::make_unique<Env>(); }
+    void initTestCase_data() { addBackendRows(); }
+    void init()
+    {
+        MASTERS_BACKEND();
+        env = std::make_unique<Env>();
+    }
     void cleanup()
     {
         delete w;
@@ -213,6 +222,64 @@ private slots:
         w->botoesItem(2);
         QCOMPARE((*env)->messages().shown.first().text, QStringLiteral("Confirma exclusão - Fornecedor: 2 - Dois"));
         QCOMPARE(links(), QStringList{"A1/1"});
+    }
+
+    // The supplier column offers a few suppliers at a time, fetched for what is typed.
+    void supplierColumnFetchesAsTyped()
+    {
+        using fat::masters::SupplierBox;
+        for (int i = 1; i <= 30; ++i)
+            supplier(i, i == 7 ? QStringLiteral("Dois Irmãos") : QStringLiteral("Forn %1").arg(i, 2, 10, QChar(u'0')));
+        QVERIFY(open());
+        click(w, "IncluirSalvar");
+        const auto editCell = [this](int row) -> SupplierBox * {
+            const QModelIndex cell = w->workList()->index(row, 0);
+            w->workGrid()->setCurrentIndex(cell);
+            w->workGrid()->edit(cell);
+            QCoreApplication::processEvents();
+            return w->workGrid()->findChild<SupplierBox *>(QStringLiteral("Tcforn"));
+        };
+        const auto commit = [this](SupplierBox *box) {
+            if (box->completer()->popup()->isVisible())
+                box->completer()->popup()->hide();
+            QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+        };
+        SupplierBox *box = editCell(0);
+        QVERIFY(box);
+        QCOMPARE(box->currentText(), QString()); // 0 shows blank
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("2"));
+        // code order from the typed code, never more than a few
+        QCOMPARE(box->offers()->rowCount(), SupplierBox::Offered);
+        QCOMPARE(box->offers()->item(0)->text(), QStringLiteral("2 - Forn 02"));
+        QCOMPARE(box->offers()->item(SupplierBox::Offered - 1)->text(), QStringLiteral("21 - Forn 21"));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("Do"));
+        QCOMPARE(box->offers()->rowCount(), 1);
+        QCOMPARE(box->offers()->item(0)->text(), QStringLiteral("7 - Dois Irmãos"));
+        QCOMPARE(box->currentText(), QStringLiteral("Do")); // the typed text stays as typed
+        commit(box);
+        QCOMPARE(w->workList()->row(0).decimal(QStringLiteral("forn")).toInteger(), 7);
+        QCOMPARE(w->workList()->row(0).text(QStringLiteral("fanta")), QStringLiteral("Dois Irmãos"));
+
+        // Entered again, the code is selected as a whole; a name no supplier has changes nothing.
+        box = editCell(0);
+        QVERIFY(box);
+        QCOMPARE(box->lineEdit()->text(), QStringLiteral("7"));
+        QCOMPARE(box->lineEdit()->selectedText(), QStringLiteral("7"));
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("Zzz"));
+        QCOMPARE(box->offers()->rowCount(), 0);
+        commit(box);
+        QCOMPARE(w->workList()->row(0).decimal(QStringLiteral("forn")).toInteger(), 7);
+
+        // A picked offer is taken by its code; code 0 is never offered.
+        box = editCell(1);
+        QVERIFY(box);
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("0"));
+        QCOMPARE(box->offers()->item(0)->text(), QStringLiteral("1 - Forn 01"));
+        box->lineEdit()->setText(box->offers()->item(2)->text());
+        commit(box);
+        QCOMPARE(w->workList()->row(1).decimal(QStringLiteral("forn")).toInteger(), 3);
+        QCOMPARE(w->workList()->row(1).text(QStringLiteral("fanta")), QStringLiteral("Forn 03"));
     }
 
     void inclusionRefusesTheSameSupplierTwice()
