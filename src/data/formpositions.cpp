@@ -81,13 +81,13 @@ Missing missing(Database &db)
     if (installed(db, Parpbloq)) {
         QSet<QString> have;
         for (const Row &r : db.table(Parpbloq).rows())
-            have.insert(r.text(QStringLiteral("banco")).trimmed() + u'|' + QString::number(r.integer(QStringLiteral("numero"))));
+            have.insert(r.text(QStringLiteral("banco")).trimmed() + u'|' + QString::number(r.decimal(QStringLiteral("numero")).toInteger()));
         const QJsonObject bloq = shipped().value(QStringLiteral("parpbloq")).toObject();
         const QJsonArray items = bloq.value(QStringLiteral("itens")).toArray();
         for (const QJsonValue &model : bloq.value(QStringLiteral("modelos")).toArray())
             for (const QJsonValue &item : items) {
                 Row r = itemRow(item.toObject());
-                if (have.contains(model.toString() + u'|' + QString::number(r.integer(QStringLiteral("numero")))))
+                if (have.contains(model.toString() + u'|' + QString::number(r.decimal(QStringLiteral("numero")).toInteger())))
                     continue;
                 r.set(QStringLiteral("banco"), model.toString());
                 m.parpbloq.append(r);

@@ -111,9 +111,9 @@ SlipModel slipModel(data::Database &db, const QString &accountName, const QStrin
         if (!modelAgrees(model, accountName))
             continue;
         SlipPosition p;
-        p.numero = int(r.integer(QStringLiteral("numero")));
-        p.linha = int(r.integer(QStringLiteral("linha")));
-        p.coluna = int(r.integer(QStringLiteral("coluna")));
+        p.numero = int(r.decimal(QStringLiteral("numero")).toInteger());
+        p.linha = int(r.decimal(QStringLiteral("linha")).toInteger());
+        p.coluna = int(r.decimal(QStringLiteral("coluna")).toInteger());
         p.imprimir = r.logical(QStringLiteral("imprimir"));
         models[model].append(p);
     }

@@ -81,8 +81,8 @@ PrintParameters PrintParameters::read(data::Database &db)
         return p;
     if (const std::optional<data::Row> r = db.table(QStringLiteral("fatura.partnota")).first()) {
         p.layout = r->text(QStringLiteral("cliente")).trimmed();
-        p.linExtenso = int(r->integer(QStringLiteral("lin_extenso")));
-        p.colExtenso = int(r->integer(QStringLiteral("col_extenso")));
+        p.linExtenso = int(r->decimal(QStringLiteral("lin_extenso")).toInteger());
+        p.colExtenso = int(r->decimal(QStringLiteral("col_extenso")).toInteger());
     }
     return p;
 }
@@ -94,8 +94,8 @@ QList<FormPosition> duplicataPositions(data::Database &db)
     byOrder.orderBy({QStringLiteral("id")});
     for (const data::Row &r : db.table(QStringLiteral("fatura.parpdupl")).rows(byOrder)) {
         FormPosition p;
-        p.linha = int(r.integer(QStringLiteral("linha")));
-        p.coluna = int(r.integer(QStringLiteral("coluna")));
+        p.linha = int(r.decimal(QStringLiteral("linha")).toInteger());
+        p.coluna = int(r.decimal(QStringLiteral("coluna")).toInteger());
         p.imprimir = r.logical(QStringLiteral("imprimir"));
         out.append(p);
         if (out.size() == 18)
