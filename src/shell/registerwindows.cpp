@@ -5,6 +5,7 @@
 #include "shell/datacare/datacarewindows.h"
 #include "lookup/lookuptables.h"
 #include "titles/installmentdialog.h"
+#include "titles/printwindows.h"
 #include "masters/masterwindows.h"
 
 namespace fat::shell {
@@ -19,6 +20,7 @@ void registerAllWindows(WindowRegistry &registry)
     // The invoice windows find their installment dialogs through this registry.
     fat::titles::registerInstallmentDialogs();
     fat::masters::registerMasterWindows(registry);
+    fat::titles::registerTitlePrintWindows(registry);
 }
 
 } // namespace fat::shell
