@@ -42,7 +42,9 @@ int entryCode(const QString &entry)
     return ok && n >= 0 ? n : -1;
 }
 
-QString selectionSql(data::Database &db, const TitleSelection &s, QVariantList *bound)
+namespace {
+
+QString buildSql(data::Database &db, const TitleSelection &s, const QStringList &customer, QVariantList *bound)
 {
     const bool dupl = s.kind == TitleKind::Duplicata;
     const QString number = documents::titleNumberField(s.kind);
@@ -56,7 +58,6 @@ QString selectionSql(data::Database &db, const TitleSelection &s, QVariantList *
     if (dupl)
         for (const QString &f : DuplicataFields)
             cols << QStringLiteral("t.") + q(f);
-    const QStringList customer = customerColumns(db);
     QString joins;
     if (!customer.isEmpty()) {
         cols << QStringLiteral("c.\"id\" AS \"c_id\"");
@@ -117,58 +118,78 @@ QString selectionSql(data::Database &db, const TitleSelection &s, QVariantList *
         .arg(cols.join(QStringLiteral(", ")), table, joins, where.join(QStringLiteral(" AND ")), order);
 }
 
+} // namespace
+
+QString selectionSql(data::Database &db, const TitleSelection &s, QVariantList *bound)
+{
+    return buildSql(db, s, customerColumns(db), bound);
+}
+
 bool selectTitles(data::Database &db, const TitleSelection &s, QList<PrintTitle> &out, QString *error)
 {
+    const QStringList customer = customerColumns(db);
     QVariantList binds;
-    const QString sql = selectionSql(db, s, &binds);
+    const QString sql = buildSql(db, s, customer, &binds);
     const bool dupl = s.kind == TitleKind::Duplicata;
     const data::TableDef &def = db.dictionary().require(documents::titleTable(s.kind));
-    const QString number = documents::titleNumberField(s.kind);
-    QStringList fields{number};
-    fields += TitleFields;
-    if (dupl)
-        fields += DuplicataFields;
-    QList<data::FieldDef> defs;
-    for (const QString &f : fields)
-        defs << *def.field(f);
-    const QStringList customer = customerColumns(db);
+    const auto fd = [&def](const char *f) { return *def.field(QString::fromLatin1(f)); };
+    const data::FieldDef numero = *def.field(documents::titleNumberField(s.kind));
+    const data::FieldDef empr = fd("empr"), nota = fd("nota"), emissao = fd("emissao"), vcto = fd("vcto"),
+                         valor = fd("valor"), clie = fd("clie"), banc = fd("banc"), emitida = fd("emitida"),
+                         ndias = fd("ndias");
+    data::FieldDef desconto, dlim, praca, cesp;
+    if (dupl) {
+        desconto = fd("desconto");
+        dlim = fd("dlim");
+        praca = fd("praca");
+        cesp = fd("cesp");
+    }
     const data::FieldDef textDef{QString(), data::FieldType::Character, 70, 0};
+    const auto text = [&](const data::FieldDef &f, const QVariant &v) { return db.fromSql(f, v).toString(); };
+    const auto number = [&](const data::FieldDef &f, const QVariant &v) { return db.decimalFromSql(v, f.decimals); };
+    const auto whole = [&](const data::FieldDef &f, const QVariant &v) { return int(number(f, v).toInteger()); };
+
+    QList<int> places;
+    for (const QString &f : customer)
+        places << int(printCustomerFields().indexOf(f));
 
     QList<PrintTitle> rows;
     QStringList columns;
     const bool ok = db.selectRows(sql, binds, &columns, [&](const QVariantList &v) {
-        data::Row r;
-        r.setId(v.at(0).toLongLong());
-        int i = 1;
-        for (const data::FieldDef &f : defs)
-            r.set(f.name, db.fromSql(f, v.at(i++)));
         PrintTitle pt;
         documents::Title &t = pt.title;
-        t.id = r.id();
-        t.empr = r.text(QStringLiteral("empr"));
-        t.numero = r.text(number);
-        t.nota = r.text(QStringLiteral("nota"));
-        t.emissao = r.date(QStringLiteral("emissao"));
-        t.vcto = r.date(QStringLiteral("vcto"));
-        t.valor = r.decimal(QStringLiteral("valor"));
-        t.clie = int(r.decimal(QStringLiteral("clie")).toInteger());
-        t.banc = int(r.decimal(QStringLiteral("banc")).toInteger());
-        t.emitida = r.logical(QStringLiteral("emitida"));
-        t.ndias = int(r.decimal(QStringLiteral("ndias")).toInteger());
+        t.id = v.at(0).toLongLong();
+        t.numero = text(numero, v.at(1));
+        t.empr = text(empr, v.at(2));
+        t.nota = text(nota, v.at(3));
+        t.emissao = db.fromSql(emissao, v.at(4)).toDate();
+        t.vcto = db.fromSql(vcto, v.at(5)).toDate();
+        t.valor = number(valor, v.at(6));
+        t.clie = whole(clie, v.at(7));
+        t.banc = whole(banc, v.at(8));
+        t.emitida = db.fromSql(emitida, v.at(9)).toBool();
+        t.ndias = whole(ndias, v.at(10));
+        int i = 11;
         if (dupl) {
-            t.desconto = r.decimal(QStringLiteral("desconto"));
-            t.dlim = r.date(QStringLiteral("dlim"));
-            t.praca = r.text(QStringLiteral("praca"));
-            t.cesp = r.text(QStringLiteral("cesp"));
+            t.desconto = number(desconto, v.at(i++));
+            t.dlim = db.fromSql(dlim, v.at(i++)).toDate();
+            t.praca = text(praca, v.at(i++));
+            t.cesp = text(cesp, v.at(i++));
         }
         if (!customer.isEmpty()) {
             const bool found = !v.at(i).isNull();
             ++i;
-            data::Row c;
-            for (const QString &f : customer)
-                c.set(f, db.fromSql(textDef, v.at(i++)));
-            if (found)
-                pt.customer = PrintCustomer::fromRow(c);
+            if (found) {
+                PrintCustomer &c = pt.customer;
+                c.found = true;
+                QString *targets[] = {&c.nome,  &c.fanta,  &c.logra, &c.nume,  &c.complemento, &c.cep,
+                                      &c.cida,  &c.esta,   &c.cgc,   &c.insc,  &c.inscm,       &c.lograc,
+                                      &c.numec, &c.complc, &c.bairc, &c.cidac, &c.estac,       &c.cepc};
+                for (const int place : places)
+                    *targets[place] = text(textDef, v.at(i++));
+            } else {
+                i += int(customer.size());
+            }
         }
         pt.bankName = v.at(i).toString().trimmed();
         rows.append(std::move(pt));
