@@ -21,6 +21,7 @@ class TstPrintRuns : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase_data();
     void init();
     void cleanup();
     void shippedPositionsAndRepair();
@@ -72,9 +73,20 @@ private:
     }
 };
 
+// Storage on both backends: SQLite always, PostgreSQL when the environment names a server.
+void TstPrintRuns::initTestCase_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    QTest::newRow("postgresql") << QStringLiteral("postgresql");
+}
+
 void TstPrintRuns::init()
 {
-    env_ = std::make_unique<fattest::WindowTestEnv>();
+    QFETCH_GLOBAL(QString, backend);
+    if (backend == u"postgresql" && qEnvironmentVariableIsEmpty("FATURAMENTO_TEST_PG"))
+        QSKIP("PostgreSQL run skipped: FATURAMENTO_TEST_PG is not set");
+    env_ = std::make_unique<fattest::WindowTestEnv>(backend);
     printing::installFormSink(&sink_);
     reports::ReportOutput::install(&output_);
     sink_.jobs.clear();
@@ -92,6 +104,8 @@ void TstPrintRuns::init()
 
 void TstPrintRuns::cleanup()
 {
+    if (!env_)
+        return;
     printing::installFormSink(nullptr);
     reports::ReportOutput::install(nullptr);
     env_.reset();
@@ -214,21 +228,24 @@ void TstPrintRuns::duplicataSelection_data()
     QTest::addColumn<int>("order");
     QTest::addColumn<int>("clie");
     QTest::addColumn<int>("banc");
-    QTest::addColumn<bool>("defaultDates");
+    QTest::addColumn<int>("dates"); // 0: emission from a month ago, the rest open; 1: the defaults; 2: all open
     QTest::addColumn<QStringList>("expected");
     const QStringList all = {"100A", "100B", "200A", "300A"};
-    QTest::newRow("number order, open dates") << int(TitleOrder::Numero) << -1 << -1 << false << all;
-    QTest::newRow("emission order") << int(TitleOrder::Emissao) << -1 << -1 << false
+    QTest::newRow("number order, open dates") << int(TitleOrder::Numero) << -1 << -1 << 0 << all;
+    QTest::newRow("emission order") << int(TitleOrder::Emissao) << -1 << -1 << 0
                                     << QStringList{"300A", "100A", "100B", "200A"};
-    QTest::newRow("due-date order") << int(TitleOrder::Vencimento) << -1 << -1 << false
+    QTest::newRow("due-date order") << int(TitleOrder::Vencimento) << -1 << -1 << 0
                                     << QStringList{"200A", "100B", "300A", "100A"};
-    QTest::newRow("customer order") << int(TitleOrder::Cliente) << -1 << -1 << false
+    QTest::newRow("customer order") << int(TitleOrder::Cliente) << -1 << -1 << 0
                                     << QStringList{"100A", "100B", "300A", "200A"};
-    QTest::newRow("one customer") << int(TitleOrder::Numero) << 20 << -1 << false << QStringList{"200A"};
-    QTest::newRow("bank code alone") << int(TitleOrder::Numero) << -1 << 2 << false << QStringList{"100B", "300A"};
+    QTest::newRow("one customer") << int(TitleOrder::Numero) << 20 << -1 << 0 << QStringList{"200A"};
+    QTest::newRow("bank code alone") << int(TitleOrder::Numero) << -1 << 2 << 0 << QStringList{"100B", "300A"};
     // Today less 30 days .. today on both ranges: the title due next month stays out.
-    QTest::newRow("default dates, both ranges") << int(TitleOrder::Numero) << -1 << -1 << true
+    QTest::newRow("default dates, both ranges") << int(TitleOrder::Numero) << -1 << -1 << 1
                                                 << QStringList{"100B", "200A", "300A"};
+    // A title without dates passes only open sides.
+    QTest::newRow("every bound open") << int(TitleOrder::Numero) << -1 << -1 << 2
+                                      << QStringList{"100A", "100B", "200A", "300A", "500A", "600A"};
 }
 
 void TstPrintRuns::duplicataSelection()
@@ -236,7 +253,7 @@ void TstPrintRuns::duplicataSelection()
     QFETCH(int, order);
     QFETCH(int, clie);
     QFETCH(int, banc);
-    QFETCH(bool, defaultDates);
+    QFETCH(int, dates);
     QFETCH(QStringList, expected);
     const QDate t = today_;
     dupl("100A", t.addDays(-5), t.addDays(40), 15, 1);   // due next month
@@ -245,15 +262,16 @@ void TstPrintRuns::duplicataSelection()
     dupl("300A", t.addDays(-10), t, 15, 2);
     dupl("400A", t, t, 15, 2, "10.00", QStringLiteral("  2")); // another company
     dupl("500A", t.addDays(-60), t.addDays(-50), 15, 1); // before every lower bound
+    dupl("600A", QDate(), QDate(), 15, 1);
     TitleSelection s;
     s.empr = QStringLiteral("  1");
     s.order = TitleOrder(order);
     s.clie = clie;
     s.banc = banc;
-    if (defaultDates) {
+    if (dates == 1) {
         s.emissaoFrom = s.vctoFrom = t.addDays(-30);
         s.emissaoTo = s.vctoTo = t;
-    } else {
+    } else if (dates == 0) {
         s.emissaoFrom = t.addDays(-30); // an empty upper bound is an open end
     }
     QList<PrintTitle> rows;
