@@ -279,8 +279,8 @@ private:
                       [this](QStringList &c) { fillLineDirections(c); });
         out << creating(28, "fatura.partnota", {});
         out << deleteRulesStep(29);
-        out << formPositionsStep(31);
-        out << missingTablesStep(32);
+        out << formPositionsStep(30);
+        out << missingTablesStep(31);
         return out;
     }
 

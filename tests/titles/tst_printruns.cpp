@@ -136,7 +136,7 @@ void TstPrintRuns::shippedPositionsAndRepair()
     QVERIFY(!formPositionsInPlace(db));
 
     const data::UpgradeSummary s = data::runSchemaUpgrade(db);
-    const data::UpgradeStepResult *step = s.step(31);
+    const data::UpgradeStepResult *step = s.step(30);
     QVERIFY(step);
     QCOMPARE(step->outcome, data::UpgradeStepResult::Outcome::Changed);
     QCOMPARE(db.table(QStringLiteral("fatura.parpdupl")).count(), 18);
@@ -144,7 +144,7 @@ void TstPrintRuns::shippedPositionsAndRepair()
     QCOMPARE(db.table(QStringLiteral("fatura.instrucao")).count(), 1);
     QVERIFY(formPositionsInPlace(db));
     // The next start finds everything in place.
-    QCOMPARE(data::runSchemaUpgrade(db).step(31)->outcome, data::UpgradeStepResult::Outcome::InPlace);
+    QCOMPARE(data::runSchemaUpgrade(db).step(30)->outcome, data::UpgradeStepResult::Outcome::InPlace);
 
     // Rows that are there are left alone: the changed first item kept its row.
     QCOMPARE(db.table(QStringLiteral("fatura.parpdupl")).rows(byId).first().decimal(QStringLiteral("linha")), Decimal(3));
