@@ -118,6 +118,12 @@ SlipModel slipModel(data::Database &db, const QString &accountName, const QStrin
         models[model].append(p);
     }
     const QString who = QStringLiteral("Banco %1").arg(account.trimmed());
+    // An empty name agrees with every model: no choice can be made from it.
+    if (accountName.trimmed().isEmpty()) {
+        out.refusal = QStringLiteral("%1: banco sem nome (ou ficha sem banco); nenhum modelo de ficha de compensação "
+                                     "pode ser escolhido. Nada foi impresso.").arg(who);
+        return out;
+    }
     if (models.isEmpty()) {
         out.refusal = QStringLiteral("%1: nenhum modelo de ficha de compensação corresponde ao nome do banco. "
                                      "Nada foi impresso.").arg(who);

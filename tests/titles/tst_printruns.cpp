@@ -31,6 +31,8 @@ private slots:
     void duplicataSelection_data();
     void duplicataSelection();
     void slipBatchOffersUnissuedOnly();
+    void slipOrders_data();
+    void slipOrders();
     void slipBatchNothingSelected();
     void blankSheetBatchWithNothing();
     void duplicataBatchLayouts();
@@ -169,7 +171,7 @@ void TstPrintRuns::modelSelection_data()
     QTest::newRow("capitals") << "BRADESCO" << "Bradesco" << "";
     QTest::newRow("surrounding blanks") << "  itaú  " << "Itaú" << "";
     QTest::newRow("beginning of several models") << "Ba" << "" << "mais de um modelo";
-    QTest::newRow("empty name agrees with every model") << "" << "" << "mais de um modelo";
+    QTest::newRow("empty name agrees with every model") << "" << "" << "banco sem nome";
     QTest::newRow("no model") << "Nubank" << "" << "nenhum modelo";
     QTest::newRow("model short of rows") << "Real" << "" << "27 itens";
 }
@@ -317,6 +319,42 @@ void TstPrintRuns::slipBatchOffersUnissuedOnly()
     messages().answers = {Answer::No};
     QCOMPARE(printSlipBatch(env_->db(), s, QStringLiteral("Bradesco Centro"), QStringLiteral("x")), PrintOutcome::Declined);
     QVERIFY(sink_.jobs.isEmpty());
+}
+
+void TstPrintRuns::slipOrders_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<int>("clie");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("invoice number") << int(TitleOrder::Numero) << -1 << QStringList{"100A", "100B", "200A"};
+    QTest::newRow("emission") << int(TitleOrder::Emissao) << -1 << QStringList{"200A", "100A", "100B"};
+    QTest::newRow("due date") << int(TitleOrder::Vencimento) << -1 << QStringList{"100B", "200A", "100A"};
+    QTest::newRow("customer") << int(TitleOrder::Cliente) << -1 << QStringList{"200A", "100A", "100B"};
+    QTest::newRow("one customer") << int(TitleOrder::Numero) << 20 << QStringList{"100A", "100B"};
+}
+
+void TstPrintRuns::slipOrders()
+{
+    QFETCH(int, order);
+    QFETCH(int, clie);
+    QFETCH(QStringList, expected);
+    const QDate t = today_;
+    slip("100B", t.addDays(-3), t.addDays(-9), 1, false, 20);
+    slip("200A", t.addDays(-9), t.addDays(-5), 1, false, 15);
+    slip("100A", t.addDays(-3), t, 1, false, 20);
+    TitleSelection s;
+    s.empr = QStringLiteral("  1");
+    s.banc = 1;
+    s.clie = clie;
+    s.order = TitleOrder(order);
+    s.emissaoFrom = s.vctoFrom = t.addDays(-30);
+    s.emissaoTo = s.vctoTo = t;
+    messages().answers = {Answer::Yes};
+    QCOMPARE(printSlipBatch(env_->db(), s, QStringLiteral("Bradesco Centro"), QStringLiteral("x")), PrintOutcome::Printed);
+    QStringList got;
+    for (const QString &title : jobTitles())
+        got << title.section(u' ', 1);
+    QCOMPARE(got, expected);
 }
 
 void TstPrintRuns::slipBatchNothingSelected()
