@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/error.h"
+#include "data/formpositions.h"
 #include "data/table.h"
 
 namespace fat::data {
@@ -66,6 +67,9 @@ void seedFreshInstallation(Database &db)
     Row c;
     c.set(QStringLiteral("alinhamat"), QStringLiteral("E"));
     insertOne(db, QStringLiteral("geral.parcomum"), c);
+
+    // The shipped print positions of the duplicata and bank-slip forms.
+    seedFormPositions(db);
 }
 
 } // namespace fat::data

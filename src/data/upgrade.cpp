@@ -3,6 +3,7 @@
 #include "core/decimal.h"
 #include "data/database.h"
 #include "data/error.h"
+#include "data/formpositions.h"
 #include "data/lockmanager.h"
 #include "data/schema.h"
 #include "data/table.h"
@@ -278,7 +279,8 @@ private:
                       [this](QStringList &c) { fillLineDirections(c); });
         out << creating(28, "fatura.partnota", {});
         out << deleteRulesStep(29);
-        out << missingTablesStep(30);
+        out << formPositionsStep(30);
+        out << missingTablesStep(31);
         return out;
     }
 
@@ -394,6 +396,29 @@ private:
                                 schema_.setDeleteRules(name, t.deleteRules);
                                 c << QStringLiteral("%1: delete rules as declared").arg(name);
                             }
+                }};
+    }
+
+    // The print positions of the duplicata and bank-slip forms and the bank slips' texts:
+    // the tables where they are absent, and the shipped rows that are missing.
+    Step formPositionsStep(int n)
+    {
+        const QStringList tables = {QStringLiteral("fatura.parpdupl"), QStringLiteral("fatura.parpbloq"),
+                                    QStringLiteral("fatura.instrucao")};
+        return {n, QString(), OnRefusal::NoLock, [this] { return db_.hasDatabase(DbFatura); },
+                [this, tables] {
+                    for (const QString &t : tables)
+                        if (declared(t) && !schema_.tableExists(t))
+                            return false;
+                    return formPositionsInPlace(db_);
+                },
+                [this, tables](QStringList &c) {
+                    for (const QString &t : tables)
+                        if (declared(t) && !schema_.tableExists(t)) {
+                            schema_.createTable(Dictionary::builtin().require(t));
+                            c << QStringLiteral("%1: created").arg(t);
+                        }
+                    seedFormPositions(db_, &c);
                 }};
     }
 

@@ -1,6 +1,7 @@
 #include "reports/registry.h"
 
 #include "reports/tablelists.h"
+#include "titles/printreport.h"
 
 namespace fat::reports {
 
@@ -10,6 +11,7 @@ ReportRegistry &ReportRegistry::instance()
     static ReportRegistry *registry = [] {
         auto *r = new ReportRegistry;
         registerTableLists(*r);
+        fat::titles::registerTitleReports(*r);
         return r;
     }();
     return *registry;

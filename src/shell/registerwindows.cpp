@@ -5,6 +5,7 @@
 #include "shell/datacare/datacarewindows.h"
 #include "lookup/lookuptables.h"
 #include "titles/installmentdialog.h"
+#include "titles/printwindows.h"
 #include "masters/masterwindows.h"
 #include "integration/stockhandoff.h"
 #include "invoices_out/printpartnota.h"
@@ -24,6 +25,7 @@ void registerAllWindows(WindowRegistry &registry)
     // What a document's first save, delete or cancellation hands to the stock system.
     fat::integration::installStockHandoff();
     fat::invoices_out::registerPrintWindows(registry);
+    fat::titles::registerTitlePrintWindows(registry);
 }
 
 } // namespace fat::shell

@@ -95,7 +95,8 @@ void makeOldLayout(Database &db, const QString &alinhamat = QStringLiteral("D"))
     // compedi was not declared yet: the installation lacks it.
     for (const char *t : {"fatura.comissao", "fatura.parinteg", "geral.parcomum", "fatura.compnota", "fatura.fichas",
                           "fatura.duplicat", "fatura.pedidos", "fatura.parametr", "fatura.compedi", "fatura.nota",
-                          "fatura.partnota", "geral.material", "geral.fornmate", "geral.forneced", "geral.comissio"})
+                          "fatura.partnota", "geral.material", "geral.fornmate", "geral.forneced", "geral.comissio",
+                          "fatura.parpdupl", "fatura.parpbloq", "fatura.instrucao"})
         if (schema.tableExists(QString::fromLatin1(t)))
             schema.dropTable(QString::fromLatin1(t));
     for (const TableDef &t : oldTables())
@@ -192,7 +193,7 @@ void TstUpgrade::freshInstallationNeedsNothing()
     Database db(inst.installation());
 
     const UpgradeSummary s = runSchemaUpgrade(db);
-    QCOMPARE(s.steps.size(), 30);
+    QCOMPARE(s.steps.size(), 31);
     QCOMPARE(s.changes(), QStringList());
     QVERIFY(messages_.shown.isEmpty());
     for (const UpgradeStepResult &r : s.steps)

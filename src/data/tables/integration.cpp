@@ -22,7 +22,8 @@ QList<TableDef> integrationTables() { return {parintegTable()}; }
 
 QList<TableDef> allTables()
 {
-    return shellTables() + lookupTables() + masterTables() + documentTables() + integrationTables() + stockTables();
+    return shellTables() + lookupTables() + masterTables() + documentTables() + integrationTables() + stockTables()
+        + formPositionTables();
 }
 
 } // namespace fat::data::tables

@@ -48,6 +48,12 @@ TableDef estoqueTable();
 // Creates `geral.clientes` and `geral.forneced` where the installation lacks them.
 void ensureLegacyTables(Database &db);
 
+// The print positions of the duplicata and bank-slip forms, and the bank slips' texts.
+QList<TableDef> formPositionTables();
+TableDef parpduplTable();
+TableDef parpbloqTable();
+TableDef instrucaoTable();
+
 // Every table above, in declaration order.
 QList<TableDef> allTables();
 
