@@ -66,7 +66,8 @@ QStringList block(const reports::BandContext &ctx)
         out << words.line(1) << words.line(2);
     }
     out << QString();
-    out += reports::wrapToWidth({values().mensagemdup}, w);
+    const QString razao = t(r, "razao");
+    out += reports::wrapToWidth({razao.isEmpty() ? values().mensagemdup : acceptanceText(razao)}, w);
     out << QString();
     out << reports::spread(QString(), QStringLiteral("_______________________________"), w);
     out << reports::spread(QString(), QStringLiteral("Assinatura do sacado"), w);
@@ -104,7 +105,7 @@ reports::Dataset duplicatDataset(const QList<PrintTitle> &titles)
                  QStringLiteral("dlim"),  QStringLiteral("praca"), QStringLiteral("cesp"),    QStringLiteral("found"),
                  QStringLiteral("nome"),  QStringLiteral("logra"), QStringLiteral("nume"),    QStringLiteral("compl"),
                  QStringLiteral("cida"),  QStringLiteral("esta"),  QStringLiteral("cep"),     QStringLiteral("cgc"),
-                 QStringLiteral("insc"),  QStringLiteral("inscm"), QStringLiteral("banco")};
+                 QStringLiteral("insc"),  QStringLiteral("inscm"), QStringLiteral("banco"),   QStringLiteral("razao")};
     for (const PrintTitle &pt : titles) {
         const documents::Title &x = pt.title;
         const PrintCustomer &c = pt.customer;
@@ -120,7 +121,7 @@ reports::Dataset duplicatDataset(const QList<PrintTitle> &titles)
             {QStringLiteral("cida"), c.cida},       {QStringLiteral("esta"), c.esta},
             {QStringLiteral("cep"), c.cep},         {QStringLiteral("cgc"), c.cgc},
             {QStringLiteral("insc"), c.insc},       {QStringLiteral("inscm"), c.inscm},
-            {QStringLiteral("banco"), pt.bankName}});
+            {QStringLiteral("banco"), pt.bankName}, {QStringLiteral("razao"), pt.companyName}});
     }
     return d;
 }

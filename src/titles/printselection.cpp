@@ -69,6 +69,9 @@ QString buildSql(data::Database &db, const TitleSelection &s, const QStringList 
     }
     cols << QStringLiteral("b.\"nome\" AS \"b_nome\"");
     joins += QStringLiteral(" LEFT JOIN \"geral\".\"bancos\" b ON b.\"empresa\" = t.\"empr\" AND b.\"codigo\" = t.\"banc\"");
+    // The acceptance text names the title's own company.
+    cols << QStringLiteral("e.\"razao\" AS \"e_razao\"");
+    joins += QStringLiteral(" LEFT JOIN \"geral\".\"empresa\" e ON e.\"numero\" = t.\"empr\"");
 
     QVariantList binds;
     if (!customer.isEmpty())
@@ -191,7 +194,8 @@ bool selectTitles(data::Database &db, const TitleSelection &s, QList<PrintTitle>
                 i += int(customer.size());
             }
         }
-        pt.bankName = v.at(i).toString().trimmed();
+        pt.bankName = v.at(i++).toString().trimmed();
+        pt.companyName = v.at(i).toString().trimmed();
         rows.append(std::move(pt));
     }, error);
     if (ok)

@@ -20,6 +20,7 @@ struct PrintTitle
     documents::Title title;
     PrintCustomer customer;
     QString bankName; // the account's name, blank when the title names none of its company
+    QString companyName; // the title's company's corporate name
 };
 
 enum class TitleOrder { Numero, Emissao, Vencimento, Cliente };

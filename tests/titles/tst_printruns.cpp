@@ -374,7 +374,8 @@ void TstPrintRuns::slipBatchNothingSelected()
 
 void TstPrintRuns::blankSheetBatchWithNothing()
 {
-    setDuplicatValues(duplicatValues(QStringLiteral("Comércio Exemplo Ltda"), QStringLiteral("/prog"), data::Row()));
+    // The window opened with another company selected: the text still names the title's own.
+    setDuplicatValues(duplicatValues(QStringLiteral("Outra Empresa SA"), QStringLiteral("/prog"), data::Row()));
     TitleSelection s;
     s.empr = QStringLiteral("  1");
     QCOMPARE(printDuplicataBatch(env_->db(), s, true), PrintOutcome::Empty);
@@ -384,7 +385,7 @@ void TstPrintRuns::blankSheetBatchWithNothing()
     QVERIFY(!output_.sent.first().pages.pageText(0).contains(QStringLiteral("DUPLICATA")));
     QVERIFY(messages().shown.isEmpty());
 
-    // With a title: its block and the acceptance text naming the company.
+    // With a title: its block and the acceptance text naming the title's company.
     dupl("100A", today_, today_);
     output_.sent.clear();
     QCOMPARE(printDuplicataBatch(env_->db(), s, true), PrintOutcome::Printed);
@@ -393,6 +394,7 @@ void TstPrintRuns::blankSheetBatchWithNothing()
     QVERIFY(page.contains(QStringLiteral("José Conceição & Filhos Ltda")));
     QVERIFY(page.contains(QStringLiteral("Bradesco Centro")));
     QVERIFY(page.simplified().contains(QStringLiteral("pagarei(emos) à Comércio Exemplo Ltda, ou à sua ordem")));
+    QVERIFY(!page.contains(QStringLiteral("Outra Empresa SA")));
     QVERIFY(sink_.jobs.isEmpty());
     releaseDuplicatValues();
 }
