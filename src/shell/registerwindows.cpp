@@ -6,7 +6,7 @@
 #include "lookup/lookuptables.h"
 #include "titles/installmentdialog.h"
 #include "masters/masterwindows.h"
-#include "integration/stockhandoff.h"
+#include "integration/accountshandoff.h"
 
 namespace fat::shell {
 
@@ -20,8 +20,8 @@ void registerAllWindows(WindowRegistry &registry)
     // The invoice windows find their installment dialogs through this registry.
     fat::titles::registerInstallmentDialogs();
     fat::masters::registerMasterWindows(registry);
-    // What a document's first save, delete or cancellation hands to the stock system.
-    fat::integration::installStockHandoff();
+    // What a document's first save, delete or cancellation hands to the stock and accounts systems.
+    fat::integration::installIntegrationHandoff();
 }
 
 } // namespace fat::shell
