@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +49,17 @@ QLineEdit *readOnly(QWidget *parent, bool amount = false)
         box->setAlignment(Qt::AlignRight);
     return box;
 }
+
+// An editable list shows and matches the edit role: the customers give it their display text.
+class ShownAsEdited : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return QIdentityProxyModel::data(index, role == Qt::EditRole ? Qt::DisplayRole : role);
+    }
+};
 
 } // namespace
 
@@ -129,7 +141,9 @@ Pconcli::Pconcli(data::Database &db, const QString &empresa, documents::AccountC
             customers_->clear();
         }
     }
-    cliente_->setModel(customers_);
+    auto *shown = new ShownAsEdited(this);
+    shown->setSourceModel(customers_);
+    cliente_->setModel(shown);
     cliente_->setCurrentIndex(-1);
     nome_ = readOnly(page);
     query_ = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), page);
@@ -295,8 +309,10 @@ void Pconcli::finish()
 
 void Pconcli::closeEvent(QCloseEvent *event)
 {
+    // Not QDialog's close, which would go through reject(): the close button, and the shell
+    // at the end of the run, close the consult.
     finish();
-    QDialog::closeEvent(event);
+    event->accept();
 }
 
 } // namespace fat::integration
