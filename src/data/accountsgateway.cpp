@@ -34,6 +34,11 @@ qint64 numberLockKey(const QString &what)
     return qint64(h);
 }
 
+bool tableIn(const Database &db, const QString &table)
+{
+    return db.hasDatabase(table.section(u'.', 0, 0)) && db.dictionary().contains(table);
+}
+
 AccountsPosting failed(const QString &why) { return {false, {}, why}; }
 
 WriteResult refusal(const QString &why) { return WriteResult::refused(WriteResult::Kind::Other, why); }
@@ -58,15 +63,12 @@ QString AccountsGateway::tableOf(Target target)
     return Debito;
 }
 
-bool AccountsGateway::hasTable(const QString &table) const
-{
-    return db_.hasDatabase(table.section(u'.', 0, 0)) && db_.dictionary().contains(table);
-}
+bool AccountsGateway::hasTable(const QString &table) const { return tableIn(db_, table); }
 
-bool AccountsGateway::isPresent() const
+bool AccountsGateway::present(const Database &db)
 {
     for (const QString &t : {Debito, Debrec, Titrec, Credito})
-        if (!hasTable(t))
+        if (!tableIn(db, t))
             return false;
     return true;
 }

@@ -87,7 +87,9 @@ public:
     static constexpr int NumberAttempts = 5;
 
     // The accounts database and the title tables are installed: the one test of presence.
-    bool isPresent() const;
+    bool isPresent() const { return present(db_); }
+    // The same test for a connection (the parameters window's switches).
+    static bool present(const Database &db);
     static QString absentMessage();
     static QString tableOf(Target target); // contasbd.debito, contasbd.credito, fatura.intpagar
 
