@@ -270,6 +270,24 @@ private slots:
         h.afterInvoiceSaved(nullptr, "pnotaped", doc, "X", "Nota");
         QCOMPARE(inst.dump("contasbd.debito", {"nume", "dp", "vcto", "vald"}),
                  QStringList{"nume=1;dp=123;vcto=2026-12-28;vald=300.00"});
+
+        // An incoming invoice goes to payables, straight into credito while it is there.
+        fattest::AccountsNota in;
+        in.entsaida = "E";
+        doc.notaId = fattest::storeNota(inst, in);
+        h.afterInvoiceSaved(nullptr, "pnotaent", doc, "X", "nota"); // switch off
+        inst.setParametr({{"integrapag", true}});
+        inst.messages().answers = {Answer::Yes};
+        bool staged = true;
+        whenOpen("Contapag", [&staged](QDialog *d) {
+            auto *p = static_cast<Contapag *>(d);
+            staged = p->isStaged();
+            QTest::mouseClick(p->confirmButton(), Qt::LeftButton);
+        });
+        h.afterInvoiceSaved(nullptr, "pnotaent", doc, "X", "nota");
+        QVERIFY(!staged);
+        QCOMPARE(inst.dump("contasbd.credito", {"nume", "dp", "valc"}), QStringList{"nume=1;dp=123;valc=300.00"});
+        QCOMPARE(inst.count("fatura.intpagar"), 0);
         fat::documents::Handoff::install(nullptr);
     }
 
@@ -508,10 +526,12 @@ private slots:
         QCOMPARE(d.bancoList()->count(), 2);
         QCOMPARE(d.bancoList()->itemText(1), QStringLiteral("007 - BANCO - CENTRO"));
         QTest::keyClicks(d.tipoNumber(), "15");
+        d.refeNumber()->setValue(7);
         QTest::keyClick(d.tipoNumber(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), d.refeNumber());
-        QTest::qWait(20); // the box selects its content once entered
+        QTest::qWait(20); // the box selects its content once entered: 4 replaces the 7
         QTest::keyClicks(d.refeNumber(), "4");
+        QCOMPARE(d.refeNumber()->value(), 4);
         d.cobrNumber()->setValue(9);
         d.bancoList()->setCurrentIndex(1);
         inst.messages().answers = {Answer::Yes};
