@@ -7,7 +7,7 @@
 #include "titles/installmentdialog.h"
 #include "titles/printwindows.h"
 #include "masters/masterwindows.h"
-#include "integration/stockhandoff.h"
+#include "integration/accountshandoff.h"
 #include "invoices_out/printpartnota.h"
 
 namespace fat::shell {
@@ -22,8 +22,8 @@ void registerAllWindows(WindowRegistry &registry)
     // The invoice windows find their installment dialogs through this registry.
     fat::titles::registerInstallmentDialogs();
     fat::masters::registerMasterWindows(registry);
-    // What a document's first save, delete or cancellation hands to the stock system.
-    fat::integration::installStockHandoff();
+    // What a document's first save, delete or cancellation hands to the stock and accounts systems.
+    fat::integration::installIntegrationHandoff();
     fat::invoices_out::registerPrintWindows(registry);
     fat::titles::registerTitlePrintWindows(registry);
 }

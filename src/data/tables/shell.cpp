@@ -89,6 +89,10 @@ static TableDef empresa()
                                "fatura.intcentr"})
         t.deleteRules.append(heldBy(QString::fromLatin1(holder), empr, code));
     t.deleteRules.append(heldBy(QStringLiteral("geral.bancos"), {QStringLiteral("empresa")}, code));
+    // the sibling accounts system's titles and receipts, and their staging
+    for (const char *holder : {"contasbd.debito", "contasbd.debrec", "contasbd.titrec", "contasbd.credito",
+                               "fatura.intpagar", "fatura.intreceb"})
+        t.deleteRules.append(heldBy(QString::fromLatin1(holder), {QStringLiteral("empresa")}, code));
     return t;
 }
 

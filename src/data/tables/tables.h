@@ -33,6 +33,7 @@ TableDef parintegTable();
 // The sibling stock system's tables, the material compositions and the stock staging tables.
 QList<TableDef> stockTables();
 TableDef composicTable();
+QList<TableDef> accountsTables(); // the accounts system's titles and pick lists, intpagar, intreceb
 
 // Master records: materials with their suppliers, suppliers and commissioned agents.
 QList<TableDef> masterTables();

@@ -1,5 +1,6 @@
 #include "shell/admin/parametermodel.h"
 
+#include "data/accountsgateway.h"
 #include "data/database.h"
 #include "data/error.h"
 #include "data/lockmanager.h"
@@ -50,7 +51,7 @@ QString optionLetter(const OptionGroup &group, int index)
 
 SiblingAvailability SiblingAvailability::of(const Database &db)
 {
-    return {db.hasDatabase(fat::data::DbEstoque), db.hasDatabase(fat::data::DbContas)};
+    return {db.hasDatabase(fat::data::DbEstoque), fat::data::AccountsGateway::present(db)};
 }
 
 ParameterRecord::ParameterRecord(Database &db) : db_(db)

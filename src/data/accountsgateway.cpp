@@ -1,0 +1,298 @@
+#include "data/accountsgateway.h"
+
+#include "data/database.h"
+#include "data/error.h"
+#include "data/sql_p.h"
+#include "data/transaction.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace fat::data {
+
+namespace {
+
+const QString Debito = QStringLiteral("contasbd.debito");
+const QString Debrec = QStringLiteral("contasbd.debrec");
+const QString Titrec = QStringLiteral("contasbd.titrec");
+const QString Credito = QStringLiteral("contasbd.credito");
+const QString Tipodoc = QStringLiteral("contasbd.tipodoc");
+const QString Tipocobr = QStringLiteral("contasbd.tipocobr");
+const QString Refexter = QStringLiteral("contasbd.refexter");
+const QString Intpagar = QStringLiteral("fatura.intpagar");
+
+QString f(const char *name) { return QString::fromLatin1(name); }
+
+// A stable 64-bit key for the advisory lock that orders one numbering.
+qint64 numberLockKey(const QString &what)
+{
+    quint64 h = 1469598103934665603ULL;
+    for (const char c : what.toUtf8()) {
+        h ^= quint8(c);
+        h *= 1099511628211ULL;
+    }
+    return qint64(h);
+}
+
+bool tableIn(const Database &db, const QString &table)
+{
+    return db.hasDatabase(table.section(u'.', 0, 0)) && db.dictionary().contains(table);
+}
+
+AccountsPosting failed(const QString &why) { return {false, {}, why}; }
+
+WriteResult refusal(const QString &why) { return WriteResult::refused(WriteResult::Kind::Other, why); }
+
+} // namespace
+
+QString AccountsPick::shown() const
+{
+    return QStringLiteral("%1 - %2").arg(codigo, 2, 10, QLatin1Char('0')).arg(descr);
+}
+
+QString AccountsGateway::tableOf(Target target)
+{
+    switch (target) {
+    case Target::Receivables:
+        return Debito;
+    case Target::Payables:
+        return Credito;
+    case Target::StagedPayables:
+        return Intpagar;
+    }
+    return Debito;
+}
+
+bool AccountsGateway::hasTable(const QString &table) const { return tableIn(db_, table); }
+
+bool AccountsGateway::present(const Database &db)
+{
+    for (const QString &t : {Debito, Debrec, Titrec, Credito})
+        if (!tableIn(db, t))
+            return false;
+    return true;
+}
+
+QString AccountsGateway::absentMessage()
+{
+    return QStringLiteral("Base de dados do Contas a Pagar/Receber não encontrada.");
+}
+
+qint64 AccountsGateway::nextNumber(Target target, const QString &empresa) const
+{
+    const QString table = tableOf(target);
+    const TableDef &def = db_.dictionary().require(table);
+    const bool perCompany = target != Target::StagedPayables;
+    QVariantList binds;
+    QString where;
+    if (perCompany) {
+        where = QStringLiteral(" WHERE %1 = ?").arg(sql::id(f("empresa")));
+        binds << db_.toSql(*def.field(f("empresa")), empresa);
+    }
+    QSqlQuery q = db_.exec(
+        QStringLiteral("SELECT MAX(%1) FROM %2%3").arg(sql::id(f("nume")), sql::table(table), where), binds);
+    qint64 top = 0;
+    if (q.next() && !q.value(0).isNull())
+        top = db_.decimalFromSql(q.value(0), def.field(f("nume"))->decimals).toInteger();
+    return top + 1;
+}
+
+WriteResult AccountsGateway::write(Target target, const AccountsInvoice &invoice,
+                                   const QList<AccountsInstallment> &rows, const AccountsClassification &c,
+                                   const QDate &today, QList<qint64> &numbers)
+{
+    const bool receivable = target == Target::Receivables;
+    Table titles(db_, tableOf(target));
+    const QString number = invoice.nota.trimmed();
+    qint64 nume = nextNumber(target, invoice.empr);
+    for (const AccountsInstallment &i : rows) {
+        const QString ndoc = i.ndoc.trimmed();
+        if (ndoc.isEmpty())
+            continue;
+        Row r;
+        r.set(f("empresa"), invoice.empr);
+        r.setDecimal(f("nume"), Decimal(nume));
+        if (receivable) {
+            r.setDecimal(f("clie"), Decimal(invoice.clie));
+            r.set(f("datd"), invoice.emissao);
+            r.setDecimal(f("vald"), i.valor);
+            // The receivables keep the number as stored, leading blanks and all.
+            r.set(f("snum"), invoice.nota);
+            r.setDecimal(f("tipd"), Decimal(c.tipo));
+            r.setDecimal(f("banc"), Decimal(invoice.banc));
+        } else {
+            r.setDecimal(f("forn"), Decimal(invoice.forn));
+            r.set(f("datc"), invoice.emissao);
+            r.setDecimal(f("valc"), i.valor);
+            r.set(f("snum"), number);
+            r.setDecimal(f("tipc"), Decimal(c.tipo));
+            r.setDecimal(f("banc"), Decimal(c.banc));
+        }
+        r.set(f("datp"), i.vcto);
+        r.setDecimal(f("valp"), i.valor);
+        r.set(f("vcto"), i.vcto);
+        r.set(f("datit"), today);
+        r.set(f("nota"), number);
+        r.set(f("dp"), ndoc);
+        r.set(f("fat"), ndoc);
+        r.setDecimal(f("refe"), Decimal(c.refe));
+        r.set(f("numr"), c.numr);
+        r.setDecimal(f("cobr"), Decimal(c.cobr));
+        r.set(f("descr"), c.descr);
+        r.set(f("grup"), c.grup);
+        r.set(f("cctp"), c.cctp);
+        r.set(f("nvcto"), i.vcto);
+        r.setDecimal(f("saldo"), i.valor);
+        r.set(f("ccusto"), invoice.custo);
+        if (WriteResult w = titles.insert(r); !w)
+            return w;
+        numbers.append(nume);
+        ++nume;
+    }
+    return {};
+}
+
+AccountsPosting AccountsGateway::post(Target target, const AccountsInvoice &invoice,
+                                      const QList<AccountsInstallment> &rows, const AccountsClassification &c,
+                                      const QDate &today)
+{
+    if (!hasTable(tableOf(target)) || (target != Target::StagedPayables && !isPresent()))
+        return failed(target == Target::StagedPayables ? QStringLiteral("Tabela intpagar não encontrada.")
+                                                       : absentMessage());
+    // Only a transaction of our own can be started again after a duplicate number.
+    const bool own = db_.transactionDepth() == 0;
+    const QString lockName = target == Target::StagedPayables
+                                 ? tableOf(target)
+                                 : tableOf(target) + QStringLiteral(":") + invoice.empr;
+    QString why;
+    for (int attempt = 1; attempt <= NumberAttempts; ++attempt) {
+        try {
+            Transaction tx(db_);
+            // SQLite serialises writers already; PostgreSQL stations wait here for the one
+            // numbering the same titles, so they rarely meet at the unique key.
+            if (db_.isPostgres())
+                db_.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {numberLockKey(lockName)});
+            QList<qint64> numbers;
+            const WriteResult w = write(target, invoice, rows, c, today, numbers);
+            if (!w) {
+                tx.rollback();
+                why = w.detail;
+                if (w.kind == WriteResult::Kind::DuplicateKey && own)
+                    continue;
+                return failed(why);
+            }
+            if (!tx.commit())
+                return failed(tx.error());
+            return {true, numbers, QString()};
+        } catch (const DataError &e) {
+            return failed(e.message());
+        }
+    }
+    return failed(why);
+}
+
+AccountsPosting AccountsGateway::postReceivables(const AccountsInvoice &invoice,
+                                                 const QList<AccountsInstallment> &rows,
+                                                 const AccountsClassification &c, const QDate &today)
+{
+    return post(Target::Receivables, invoice, rows, c, today);
+}
+
+AccountsPosting AccountsGateway::postPayables(const AccountsInvoice &invoice, const QList<AccountsInstallment> &rows,
+                                              const AccountsClassification &c, bool staged, const QDate &today)
+{
+    return post(staged ? Target::StagedPayables : Target::Payables, invoice, rows, c, today);
+}
+
+WriteResult AccountsGateway::removeFrom(const QString &table, const QString &empresa, const QString &nota)
+{
+    if (!hasTable(table))
+        return {};
+    const TableDef &def = db_.dictionary().require(table);
+    QString error;
+    QSqlQuery q = db_.query();
+    // "Without blanks" on both sides: a title of invoice 12 never takes invoice 123 with it.
+    if (!db_.tryExec(q,
+                     QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND TRIM(%3) = ?")
+                         .arg(sql::table(table), sql::id(f("empresa")), sql::id(f("nota"))),
+                     {db_.toSql(*def.field(f("empresa")), empresa), nota.trimmed()}, &error))
+        return refusal(error);
+    return {};
+}
+
+WriteResult AccountsGateway::removeReceivables(const QString &empresa, const QString &nota)
+{
+    return removeFrom(Debito, empresa, nota);
+}
+
+WriteResult AccountsGateway::removePayables(const QString &empresa, const QString &nota)
+{
+    try {
+        Transaction tx(db_);
+        if (WriteResult w = removeFrom(Credito, empresa, nota); !w)
+            return w;
+        if (WriteResult w = removeFrom(Intpagar, empresa, nota); !w)
+            return w;
+        if (!tx.commit())
+            return refusal(tx.error());
+        return {};
+    } catch (const DataError &e) {
+        return refusal(e.message());
+    }
+}
+
+QList<AccountLine> AccountsGateway::customerAccount(const QString &empresa, int clie) const
+{
+    QList<AccountLine> out;
+    if (!isPresent())
+        return out;
+    const Filter mine =
+        Filter().equal(f("empresa"), empresa).equal(f("clie"), QVariant::fromValue(Decimal(clie)));
+    auto line = [](const Row &r) {
+        AccountLine l;
+        l.nume = r.decimal(f("nume")).toInteger();
+        l.nota = r.text(f("nota"));
+        l.dp = r.text(f("dp"));
+        l.nvcto = r.date(f("nvcto"));
+        l.valo = r.decimal(f("vald"));
+        return l;
+    };
+    for (const Row &r : Table(db_, Debito).rows(mine))
+        out.append(line(r));
+    Table receipts(db_, Titrec);
+    for (const Row &r : Table(db_, Debrec).rows(mine)) {
+        const QList<Row> paid = receipts.rows(
+            Filter().equal(f("empresa"), empresa).equal(f("nume"), QVariant::fromValue(r.decimal(f("nume")))));
+        if (paid.isEmpty()) {
+            // Nothing received yet: shown as a receipt without date is, still to be received.
+            out.append(line(r));
+            continue;
+        }
+        for (const Row &p : paid) {
+            AccountLine l = line(r);
+            l.data = p.date(f("data"));
+            if (l.data.isValid())
+                l.valo = p.decimal(f("valo"));
+            out.append(l);
+        }
+    }
+    // Number order; an open title comes before the receipts of a settled one of its number.
+    std::stable_sort(out.begin(), out.end(), [](const AccountLine &a, const AccountLine &b) { return a.nume < b.nume; });
+    return out;
+}
+
+QList<AccountsPick> AccountsGateway::picks(const QString &table) const
+{
+    QList<AccountsPick> out;
+    if (!hasTable(table))
+        return out;
+    for (const Row &r : Table(db_, table).rows())
+        out.append({int(r.decimal(f("codigo")).toInteger()), r.text(f("descr"))});
+    return out;
+}
+
+QList<AccountsPick> AccountsGateway::documentTypes() const { return picks(Tipodoc); }
+QList<AccountsPick> AccountsGateway::collectionTypes() const { return picks(Tipocobr); }
+QList<AccountsPick> AccountsGateway::externalReferences() const { return picks(Refexter); }
+
+} // namespace fat::data
