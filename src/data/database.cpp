@@ -4,6 +4,7 @@
 #include "data/lockmanager.h"
 #include "data/schema.h"
 #include "data/sql_p.h"
+#include "data/statements_p.h"
 #include "data/table.h"
 
 #include <QAtomicInt>
@@ -123,12 +124,14 @@ void Database::open(const QStringList &create)
             openPostgres(create);
         else
             openSqlite();
+        statements_ = std::make_unique<StatementCache>(connection(), backend_ == Backend::Sqlite);
         Schema schema(*this);
         for (const QString &db : std::as_const(databases_))
             schema.ensureStoredDictionary(db);
         reloadDictionary();
         locks_ = std::make_unique<LockManager>(*this);
     } catch (...) {
+        statements_.reset();
         {
             QSqlDatabase c = QSqlDatabase::database(connectionName_, false);
             c.close();
@@ -149,6 +152,8 @@ Database::~Database()
         QSqlDatabase c = QSqlDatabase::database(connectionName_, false);
         if (c.isOpen() && depth_ > 0)
             QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
+        // a connection with statements still prepared on it cannot close
+        statements_.reset();
         c.close();
     }
     QSqlDatabase::removeDatabase(connectionName_);
@@ -236,6 +241,8 @@ QStringList Database::databases() const { return databases_; }
 
 void Database::reloadDictionary()
 {
+    // after a restore or another connection's upgrade the kept statements may name what is gone
+    forgetStatements();
     Dictionary d;
     for (const QString &db : std::as_const(databases_)) {
         QHash<QString, TableDef> defs;
@@ -292,6 +299,17 @@ void Database::reloadDictionary()
 Table Database::table(const QString &qualifiedName) { return Table(*this, qualifiedName); }
 
 LockManager &Database::locks() { return *locks_; }
+
+bool Database::run(const QString &sqlText, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure)
+{
+    return statements_->run(sqlText, values, rows, failure);
+}
+
+void Database::forgetStatements()
+{
+    if (statements_)
+        statements_->forget();
+}
 
 QSqlQuery Database::exec(const QString &sqlText, const QVariantList &values)
 {

@@ -17,6 +17,8 @@ namespace fat::data {
 
 class Database;
 class LockManager;
+class StatementCache;
+struct SqlFailure;
 class Row;
 class Table;
 
@@ -125,7 +127,14 @@ public:
 
 private:
     friend class Transaction;
+    friend class Table;
+    friend class Schema;
     void open(const QStringList &create);
+    // Runs `sql` as a statement kept prepared for the connection (the write path's own
+    // statements); rows, when given, get the result rows.
+    bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure);
+    // Drops the kept statements: the layout changed or databases were detached.
+    void forgetStatements();
     void openSqlite();
     void openPostgres(const QStringList &create);
     // One level of transaction: BEGIN at the outside, a savepoint inside.
@@ -139,6 +148,7 @@ private:
     QStringList databases_;
     Dictionary dictionary_;
     std::unique_ptr<LockManager> locks_;
+    std::unique_ptr<StatementCache> statements_;
     QHash<QString, WriteRule> insertRules_;
     QHash<QString, WriteRule> updateRules_;
     QHash<QString, DeleteCheck> deleteChecks_;

@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/error.h"
 #include "data/sql_p.h"
+#include "data/statements_p.h"
 #include "data/transaction.h"
 
 #include <QSqlError>
@@ -103,12 +104,6 @@ QString sqlOp(Filter::Op op)
     case Filter::Op::BeginsWith: break;
     }
     return QString();
-}
-
-bool isDuplicateError(const QSqlError &e)
-{
-    return e.nativeErrorCode() == u"23505" || e.nativeErrorCode() == u"2067" || e.nativeErrorCode() == u"1555"
-           || e.databaseText().contains(QStringLiteral("UNIQUE constraint failed"));
 }
 
 } // namespace
@@ -252,6 +247,29 @@ Row Table::readRow(const QSqlQuery &q) const
     return r;
 }
 
+Row Table::readRow(const QVariantList &values) const
+{
+    Row r;
+    r.setId(values.value(0).toLongLong());
+    for (int i = 0; i < def_.fields.size(); ++i)
+        r.set(def_.fields[i].name, db_.fromSql(def_.fields[i], values.value(i + 1)));
+    return r;
+}
+
+std::optional<Row> Table::fetchById(qint64 id) const
+{
+    if (byIdSql_.isEmpty())
+        byIdSql_ = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sql::table(name())
+                   + QStringLiteral(" WHERE \"id\" = ?");
+    QList<QVariantList> rows;
+    SqlFailure failure;
+    if (!db_.run(byIdSql_, {QVariant::fromValue<qlonglong>(id)}, &rows, &failure))
+        throw DataError(failure.message);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return readRow(rows.first());
+}
+
 QList<Row> Table::rows(const Filter &filter) const
 {
     QVariantList binds;
@@ -288,7 +306,7 @@ std::optional<Row> Table::find(const QVariantList &keyValues) const
 
 std::optional<Row> Table::byId(qint64 id) const
 {
-    return first(Filter().equal(QStringLiteral("id"), QVariant::fromValue<qlonglong>(id)));
+    return fetchById(id);
 }
 
 qint64 Table::count(const Filter &filter) const
@@ -324,24 +342,53 @@ WriteResult Table::checkRow(Row &row, bool inserting) const
     return {};
 }
 
+const QList<QStringList> &Table::uniqueFieldLists() const
+{
+    if (!uniqueFields_) {
+        QList<QStringList> lists;
+        if (def_.uniqueKey && !def_.key.isEmpty())
+            lists.append(def_.key);
+        for (const IndexDef &i : def_.indexes)
+            if (i.unique && !lists.contains(i.fields))
+                lists.append(i.fields);
+        uniqueFields_ = lists;
+    }
+    return *uniqueFields_;
+}
+
 WriteResult Table::checkUnique(const Row &row) const
 {
-    QList<IndexDef> unique;
-    if (def_.uniqueKey && !def_.key.isEmpty())
-        unique.append({QStringLiteral("chave"), def_.key, true});
-    for (const IndexDef &i : def_.indexes)
-        if (i.unique)
-            unique.append(i);
-    for (const IndexDef &i : unique) {
-        Filter f;
-        for (const QString &field : i.fields)
-            f.equal(field, row.value(field));
-        if (row.id() != 0)
-            f.add(QStringLiteral("id"), Filter::Op::NotEqual, QVariant::fromValue<qlonglong>(row.id()));
-        if (count(f) > 0)
+    // Asked before the write rather than left to the unique index: an empty date is NULL,
+    // which an index lets repeat, and the refusal names the fields.
+    for (const QStringList &fields : uniqueFieldLists()) {
+        QString text = QStringLiteral("SELECT 1 FROM ") + sql::table(name()) + QStringLiteral(" WHERE ");
+        QVariantList binds;
+        for (int i = 0; i < fields.size(); ++i) {
+            const FieldDef *f = def_.field(fields[i]);
+            if (i > 0)
+                text += QStringLiteral(" AND ");
+            if (f->type == FieldType::Date && normalisedValue(*f, row.value(f->name)).toDate().isNull()) {
+                // the empty date is NULL, which = never matches
+                text += sql::id(f->name) + QStringLiteral(" IS NULL");
+                continue;
+            }
+            const QVariant v = db_.toSql(*f, row.value(f->name));
+            text += sql::id(f->name) + QStringLiteral(" = ?");
+            binds.append(v);
+        }
+        if (row.id() != 0) {
+            text += QStringLiteral(" AND \"id\" <> ?");
+            binds.append(QVariant::fromValue<qlonglong>(row.id()));
+        }
+        text += QStringLiteral(" LIMIT 1");
+        QList<QVariantList> found;
+        SqlFailure failure;
+        if (!db_.run(text, binds, &found, &failure))
+            throw DataError(failure.message);
+        if (!found.isEmpty())
             return WriteResult::refused(WriteResult::Kind::DuplicateKey,
-                                        QStringLiteral("%1: chave duplicada (%2)").arg(name(), i.fields.join(u',')),
-                                        i.fields.value(0));
+                                        QStringLiteral("%1: chave duplicada (%2)").arg(name(), fields.join(u',')),
+                                        fields.value(0));
     }
     return {};
 }
@@ -360,10 +407,13 @@ WriteResult Table::checkDeleteRules(const Row &row) const
             parts.append(sql::id(rule.fields[i]) + QStringLiteral(" = ?"));
             binds.append(db_.toSql(*pf, row.value(pf->name)));
         }
-        QSqlQuery q = db_.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
-                                   .arg(sql::table(child), parts.join(QStringLiteral(" AND "))),
-                               binds);
-        if (q.next())
+        QList<QVariantList> found;
+        SqlFailure failure;
+        if (!db_.run(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                         .arg(sql::table(child), parts.join(QStringLiteral(" AND "))),
+                     binds, &found, &failure))
+            throw DataError(failure.message);
+        if (!found.isEmpty())
             return WriteResult::refused(WriteResult::Kind::DeleteRefused,
                                         QStringLiteral("%1 ainda é usado em %2").arg(name(), child));
     }
@@ -390,27 +440,27 @@ WriteResult Table::insert(Row &row)
         }
         if (WriteResult r = checkUnique(row); !r)
             return r;
-        QStringList cols, marks;
+        if (insertSql_.isEmpty()) {
+            QStringList cols, marks;
+            for (const FieldDef &f : def_.fields) {
+                cols.append(sql::id(f.name));
+                marks.append(QStringLiteral("?"));
+            }
+            insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                             .arg(sql::table(name()), cols.join(u','), marks.join(u','), sql::id(QStringLiteral("id")));
+        }
         QVariantList binds;
-        for (const FieldDef &f : def_.fields) {
-            cols.append(sql::id(f.name));
-            marks.append(QStringLiteral("?"));
+        binds.reserve(def_.fields.size());
+        for (const FieldDef &f : def_.fields)
             binds.append(db_.toSql(f, row.value(f.name)));
-        }
-        QSqlQuery q(db_.connection());
-        QString error;
-        if (!db_.tryExec(q,
-                         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
-                             .arg(sql::table(name()), cols.join(u','), marks.join(u','), sql::id(QStringLiteral("id"))),
-                         binds, &error)) {
-            const bool dup = isDuplicateError(q.lastError());
-            return mapError(error, q.lastError().nativeErrorCode(),
-                            dup ? WriteResult::Kind::DuplicateKey : WriteResult::Kind::Other);
-        }
-        if (!q.next())
+        QList<QVariantList> returned;
+        SqlFailure failure;
+        if (!db_.run(insertSql_, binds, &returned, &failure))
+            return mapError(failure.message, failure.nativeCode,
+                            failure.duplicate ? WriteResult::Kind::DuplicateKey : WriteResult::Kind::Other);
+        if (returned.isEmpty())
             return WriteResult::refused(WriteResult::Kind::Other, QStringLiteral("Inclusão sem id"));
-        const qint64 id = q.value(0).toLongLong();
-        q.finish();
+        const qint64 id = returned.first().value(0).toLongLong();
         if (!t.commit())
             return WriteResult::refused(WriteResult::Kind::Other, t.error());
         row.setId(id);
@@ -424,7 +474,7 @@ WriteResult Table::update(Row &row)
 {
     try {
         Transaction t(db_);
-        const std::optional<Row> old = byId(row.id());
+        const std::optional<Row> old = fetchById(row.id());
         if (!old)
             return WriteResult::refused(WriteResult::Kind::Other,
                                         QStringLiteral("%1: registro %2 não encontrado").arg(name()).arg(row.id()));
@@ -440,23 +490,22 @@ WriteResult Table::update(Row &row)
         }
         if (WriteResult r = checkUnique(row); !r)
             return r;
-        QStringList sets;
+        if (updateSql_.isEmpty()) {
+            QStringList sets;
+            for (const FieldDef &f : def_.fields)
+                sets.append(sql::id(f.name) + QStringLiteral(" = ?"));
+            updateSql_ = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                             .arg(sql::table(name()), sets.join(u','), sql::id(QStringLiteral("id")));
+        }
         QVariantList binds;
-        for (const FieldDef &f : def_.fields) {
-            sets.append(sql::id(f.name) + QStringLiteral(" = ?"));
+        binds.reserve(def_.fields.size() + 1);
+        for (const FieldDef &f : def_.fields)
             binds.append(db_.toSql(f, row.value(f.name)));
-        }
         binds.append(QVariant::fromValue<qlonglong>(row.id()));
-        QSqlQuery q(db_.connection());
-        QString error;
-        if (!db_.tryExec(q,
-                         QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                             .arg(sql::table(name()), sets.join(u','), sql::id(QStringLiteral("id"))),
-                         binds, &error)) {
-            const bool dup = isDuplicateError(q.lastError());
-            return mapError(error, q.lastError().nativeErrorCode(),
-                            dup ? WriteResult::Kind::DuplicateKey : WriteResult::Kind::Other);
-        }
+        SqlFailure failure;
+        if (!db_.run(updateSql_, binds, nullptr, &failure))
+            return mapError(failure.message, failure.nativeCode,
+                            failure.duplicate ? WriteResult::Kind::DuplicateKey : WriteResult::Kind::Other);
         if (!t.commit())
             return WriteResult::refused(WriteResult::Kind::Other, t.error());
         return {};
@@ -469,7 +518,7 @@ WriteResult Table::remove(qint64 id)
 {
     try {
         Transaction t(db_);
-        const std::optional<Row> old = byId(id);
+        const std::optional<Row> old = fetchById(id);
         if (!old)
             return WriteResult::refused(WriteResult::Kind::Other,
                                         QStringLiteral("%1: registro %2 não encontrado").arg(name()).arg(id));
@@ -480,11 +529,11 @@ WriteResult Table::remove(qint64 id)
         }
         if (WriteResult r = checkDeleteRules(*old); !r)
             return r;
-        QSqlQuery q(db_.connection());
-        QString error;
-        if (!db_.tryExec(q, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(sql::table(name()), sql::id(QStringLiteral("id"))),
-                         {QVariant::fromValue<qlonglong>(id)}, &error))
-            return mapError(error, q.lastError().nativeErrorCode(), WriteResult::Kind::Other);
+        if (deleteSql_.isEmpty())
+            deleteSql_ = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(sql::table(name()), sql::id(QStringLiteral("id")));
+        SqlFailure failure;
+        if (!db_.run(deleteSql_, {QVariant::fromValue<qlonglong>(id)}, nullptr, &failure))
+            return mapError(failure.message, failure.nativeCode, WriteResult::Kind::Other);
         if (!t.commit())
             return WriteResult::refused(WriteResult::Kind::Other, t.error());
         return {};

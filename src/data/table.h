@@ -135,6 +135,11 @@ private:
     QString selectList() const;
     QString orderClause(const Filter &filter) const;
     Row readRow(const QSqlQuery &q) const;
+    Row readRow(const QVariantList &values) const;
+    // The row of `id` read through the write path's kept statement.
+    std::optional<Row> fetchById(qint64 id) const;
+    // The unique field lists (key and unique indexes), each once.
+    const QList<QStringList> &uniqueFieldLists() const;
     WriteResult checkRow(Row &row, bool inserting) const;
     WriteResult checkUnique(const Row &row) const;
     WriteResult checkDeleteRules(const Row &row) const;
@@ -142,6 +147,9 @@ private:
 
     Database &db_;
     TableDef def_;
+    // Statement texts of the write path, made on first use.
+    mutable QString insertSql_, updateSql_, deleteSql_, byIdSql_;
+    mutable std::optional<QList<QStringList>> uniqueFields_;
 };
 
 } // namespace fat::data

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/error.h"
+#include "data/statements_p.h"
 
 namespace fat::data {
 
@@ -41,15 +42,29 @@ void Transaction::rollback()
     db_.rollbackLevel();
 }
 
+namespace {
+
+QString savepointName(const char *verb, int depth)
+{
+    return QString::fromLatin1(verb) + QStringLiteral(" sp") + QString::number(depth);
+}
+
+} // namespace
+
 void Database::begin()
 {
+    SqlFailure failure;
+    bool ok;
     if (depth_ == 0) {
         // IMMEDIATE takes the write lock up front: a deferred transaction that reads and then
         // writes can deadlock against another process's and fail at once.
-        exec(backend_ == Backend::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        ok = run(backend_ == Backend::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {}, nullptr,
+                 &failure);
     } else {
-        exec(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+        ok = run(savepointName("SAVEPOINT", depth_), {}, nullptr, &failure);
     }
+    if (!ok)
+        throw DataError(failure.message);
     ++depth_;
 }
 
@@ -61,18 +76,20 @@ bool Database::commitLevel(QString *error)
         return false;
     }
     --depth_;
-    QSqlQuery q(connection());
+    SqlFailure failure;
     if (depth_ > 0) {
-        if (tryExec(q, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_), {}, error))
+        if (run(savepointName("RELEASE SAVEPOINT", depth_), {}, nullptr, &failure))
             return true;
-        QSqlQuery r(connection());
-        tryExec(r, QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_), {}, nullptr);
+        if (error)
+            *error = failure.message;
+        run(savepointName("ROLLBACK TO SAVEPOINT", depth_), {}, nullptr, nullptr);
         return false;
     }
-    if (tryExec(q, QStringLiteral("COMMIT"), {}, error))
+    if (run(QStringLiteral("COMMIT"), {}, nullptr, &failure))
         return true;
-    QSqlQuery r(connection());
-    tryExec(r, QStringLiteral("ROLLBACK"), {}, nullptr);
+    if (error)
+        *error = failure.message;
+    run(QStringLiteral("ROLLBACK"), {}, nullptr, nullptr);
     return false;
 }
 
@@ -81,13 +98,11 @@ void Database::rollbackLevel()
     if (depth_ <= 0)
         return;
     --depth_;
-    QSqlQuery q(connection());
     if (depth_ > 0) {
-        tryExec(q, QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_), {}, nullptr);
-        QSqlQuery r(connection());
-        tryExec(r, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_), {}, nullptr);
+        run(savepointName("ROLLBACK TO SAVEPOINT", depth_), {}, nullptr, nullptr);
+        run(savepointName("RELEASE SAVEPOINT", depth_), {}, nullptr, nullptr);
     } else {
-        tryExec(q, QStringLiteral("ROLLBACK"), {}, nullptr);
+        run(QStringLiteral("ROLLBACK"), {}, nullptr, nullptr);
     }
 }
 
