@@ -422,7 +422,29 @@ QString Database::numericUnit(int decimals) const
 
 QVariant Database::toSql(const FieldDef &field, const QVariant &value) const
 {
-    const QVariant v = Table::normalisedValue(field, value);
+    return storedForm(field, Table::normalisedValue(field, value));
+}
+
+namespace {
+
+// yyyy-MM-dd without the general formatter, which is a large part of a row's write
+QString isoDate(const QDate &d)
+{
+    const int y = d.year();
+    if (y < 1 || y > 9999)
+        return d.toString(Qt::ISODate);
+    const int m = d.month(), day = d.day();
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),       u'-',                          char16_t(u'0' + m / 10),
+                               char16_t(u'0' + m % 10),       u'-',                          char16_t(u'0' + day / 10),
+                               char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), 10);
+}
+
+} // namespace
+
+QVariant Database::storedForm(const FieldDef &field, const QVariant &v) const
+{
     switch (field.type) {
     case FieldType::Character:
     case FieldType::Memo:
@@ -434,7 +456,7 @@ QVariant Database::toSql(const FieldDef &field, const QVariant &value) const
         if (!d.isValid())
             return QVariant(backend_ == Backend::Sqlite ? QMetaType::fromType<QString>() : QMetaType::fromType<QDate>());
         if (backend_ == Backend::Sqlite)
-            return d.toString(Qt::ISODate);
+            return isoDate(d);
         return d;
     }
     case FieldType::Logical:

@@ -135,6 +135,8 @@ private:
     bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure);
     // Drops the kept statements: the layout changed or databases were detached.
     void forgetStatements();
+    // toSql of a value already normalised for the field.
+    QVariant storedForm(const FieldDef &field, const QVariant &normalised) const;
     void openSqlite();
     void openPostgres(const QStringList &create);
     // One level of transaction: BEGIN at the outside, a savepoint inside.

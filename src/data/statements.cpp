@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QVarLengthArray>
 #include <sqlite3.h>
 
 namespace fat::data {
@@ -89,7 +90,9 @@ struct StatementCache::Sqlite
             }
             return false;
         }
-        // Texts are bound without a copy: `values` holds them until the statement is reset.
+        // Texts are bound as UTF-8 without a further copy: `utf8` holds them until the reset.
+        QVarLengthArray<QByteArray, 64> utf8;
+        utf8.reserve(values.size());
         for (int i = 0; i < values.size(); ++i) {
             const QVariant &v = values[i];
             int rc;
@@ -98,8 +101,8 @@ struct StatementCache::Sqlite
             } else {
                 switch (v.typeId()) {
                 case QMetaType::QString: {
-                    const QString *s = static_cast<const QString *>(v.constData());
-                    rc = sqlite3_bind_text16(stmt, i + 1, s->constData(), int(s->size() * sizeof(char16_t)), SQLITE_STATIC);
+                    utf8.append(static_cast<const QString *>(v.constData())->toUtf8());
+                    rc = sqlite3_bind_text(stmt, i + 1, utf8.last().constData(), int(utf8.last().size()), SQLITE_STATIC);
                     break;
                 }
                 case QMetaType::LongLong:

@@ -317,9 +317,17 @@ qint64 Table::count(const Filter &filter) const
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
-WriteResult Table::checkRow(Row &row, bool inserting) const
+bool Table::needsOwnLevel(bool ruleRuns) const
 {
-    Q_UNUSED(inserting);
+    return ruleRuns || db_.transactionDepth() == 0 || db_.isPostgres();
+}
+
+WriteResult Table::checkRow(Row &row, QVariantList *stored) const
+{
+    if (stored) {
+        stored->clear();
+        stored->reserve(def_.fields.size());
+    }
     for (const FieldDef &f : def_.fields) {
         QVariant v;
         try {
@@ -337,7 +345,9 @@ WriteResult Table::checkRow(Row &row, bool inserting) const
                                             .arg(f.width)
                                             .arg(f.decimals),
                                         f.name);
-        row.set(f.name, v);
+        if (stored)
+            stored->append(db_.storedForm(f, v));
+        row.set(f.name, std::move(v));
     }
     return {};
 }
@@ -429,11 +439,15 @@ WriteResult Table::mapError(const QString &error, const QString &nativeCode, Wri
 WriteResult Table::insert(Row &row)
 {
     try {
-        Transaction t(db_);
+        const WriteRule *rule = db_.insertRule(name());
+        std::optional<Transaction> t;
+        if (needsOwnLevel(rule != nullptr))
+            t.emplace(db_);
         row.setId(0);
-        if (WriteResult r = checkRow(row, true); !r)
+        QVariantList binds;
+        if (WriteResult r = checkRow(row, &binds); !r)
             return r;
-        if (const WriteRule *rule = db_.insertRule(name())) {
+        if (rule) {
             const QString why = (*rule)(db_, row, nullptr);
             if (!why.isEmpty())
                 return WriteResult::refused(WriteResult::Kind::InsertRefused, why);
@@ -449,10 +463,6 @@ WriteResult Table::insert(Row &row)
             insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
                              .arg(sql::table(name()), cols.join(u','), marks.join(u','), sql::id(QStringLiteral("id")));
         }
-        QVariantList binds;
-        binds.reserve(def_.fields.size());
-        for (const FieldDef &f : def_.fields)
-            binds.append(db_.toSql(f, row.value(f.name)));
         QList<QVariantList> returned;
         SqlFailure failure;
         if (!db_.run(insertSql_, binds, &returned, &failure))
@@ -461,8 +471,8 @@ WriteResult Table::insert(Row &row)
         if (returned.isEmpty())
             return WriteResult::refused(WriteResult::Kind::Other, QStringLiteral("Inclusão sem id"));
         const qint64 id = returned.first().value(0).toLongLong();
-        if (!t.commit())
-            return WriteResult::refused(WriteResult::Kind::Other, t.error());
+        if (t && !t->commit())
+            return WriteResult::refused(WriteResult::Kind::Other, t->error());
         row.setId(id);
         return {};
     } catch (const DataError &e) {
@@ -473,7 +483,10 @@ WriteResult Table::insert(Row &row)
 WriteResult Table::update(Row &row)
 {
     try {
-        Transaction t(db_);
+        const WriteRule *rule = db_.updateRule(name());
+        std::optional<Transaction> t;
+        if (needsOwnLevel(rule != nullptr))
+            t.emplace(db_);
         const std::optional<Row> old = fetchById(row.id());
         if (!old)
             return WriteResult::refused(WriteResult::Kind::Other,
@@ -481,9 +494,10 @@ WriteResult Table::update(Row &row)
         for (const FieldDef &f : def_.fields)
             if (!row.contains(f.name))
                 row.set(f.name, old->value(f.name));
-        if (WriteResult r = checkRow(row, false); !r)
+        QVariantList binds;
+        if (WriteResult r = checkRow(row, &binds); !r)
             return r;
-        if (const WriteRule *rule = db_.updateRule(name())) {
+        if (rule) {
             const QString why = (*rule)(db_, row, &*old);
             if (!why.isEmpty())
                 return WriteResult::refused(WriteResult::Kind::UpdateRefused, why);
@@ -497,17 +511,13 @@ WriteResult Table::update(Row &row)
             updateSql_ = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                              .arg(sql::table(name()), sets.join(u','), sql::id(QStringLiteral("id")));
         }
-        QVariantList binds;
-        binds.reserve(def_.fields.size() + 1);
-        for (const FieldDef &f : def_.fields)
-            binds.append(db_.toSql(f, row.value(f.name)));
         binds.append(QVariant::fromValue<qlonglong>(row.id()));
         SqlFailure failure;
         if (!db_.run(updateSql_, binds, nullptr, &failure))
             return mapError(failure.message, failure.nativeCode,
                             failure.duplicate ? WriteResult::Kind::DuplicateKey : WriteResult::Kind::Other);
-        if (!t.commit())
-            return WriteResult::refused(WriteResult::Kind::Other, t.error());
+        if (t && !t->commit())
+            return WriteResult::refused(WriteResult::Kind::Other, t->error());
         return {};
     } catch (const DataError &e) {
         return WriteResult::refused(WriteResult::Kind::Other, e.message());
@@ -517,12 +527,15 @@ WriteResult Table::update(Row &row)
 WriteResult Table::remove(qint64 id)
 {
     try {
-        Transaction t(db_);
+        const DeleteCheck *check = db_.deleteCheck(name());
+        std::optional<Transaction> t;
+        if (needsOwnLevel(check != nullptr))
+            t.emplace(db_);
         const std::optional<Row> old = fetchById(id);
         if (!old)
             return WriteResult::refused(WriteResult::Kind::Other,
                                         QStringLiteral("%1: registro %2 não encontrado").arg(name()).arg(id));
-        if (const DeleteCheck *check = db_.deleteCheck(name())) {
+        if (check) {
             const QString why = (*check)(db_, *old);
             if (!why.isEmpty())
                 return WriteResult::refused(WriteResult::Kind::DeleteRefused, why);
@@ -534,8 +547,8 @@ WriteResult Table::remove(qint64 id)
         SqlFailure failure;
         if (!db_.run(deleteSql_, {QVariant::fromValue<qlonglong>(id)}, nullptr, &failure))
             return mapError(failure.message, failure.nativeCode, WriteResult::Kind::Other);
-        if (!t.commit())
-            return WriteResult::refused(WriteResult::Kind::Other, t.error());
+        if (t && !t->commit())
+            return WriteResult::refused(WriteResult::Kind::Other, t->error());
         return {};
     } catch (const DataError &e) {
         return WriteResult::refused(WriteResult::Kind::Other, e.message());

@@ -140,7 +140,12 @@ private:
     std::optional<Row> fetchById(qint64 id) const;
     // The unique field lists (key and unique indexes), each once.
     const QList<QStringList> &uniqueFieldLists() const;
-    WriteResult checkRow(Row &row, bool inserting) const;
+    // Normalises and checks every field of `row`; `stored` gets the values as bound.
+    WriteResult checkRow(Row &row, QVariantList *stored) const;
+    // Whether a write needs a transaction level of its own: at the outside, on PostgreSQL
+    // (a failed statement there spoils the whole transaction) and when a rule of code runs
+    // (it may write). A single statement of SQLite inside a transaction is undone alone.
+    bool needsOwnLevel(bool ruleRuns) const;
     WriteResult checkUnique(const Row &row) const;
     WriteResult checkDeleteRules(const Row &row) const;
     WriteResult mapError(const QString &error, const QString &nativeCode, WriteResult::Kind fallback) const;
