@@ -183,6 +183,9 @@ struct StatementCache::Driver
 {
     QSqlDatabase connection;
     QHash<QString, std::shared_ptr<QSqlQuery>> kept;
+    // Failed statements wait for the next statement that succeeds (a rollback at the
+    // latest): freeing them inside a spoilt PostgreSQL transaction would fail.
+    QList<std::shared_ptr<QSqlQuery>> retired;
 
     bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure)
     {
@@ -216,9 +219,11 @@ struct StatementCache::Driver
                 failure->message = e.text() + QStringLiteral(" [") + e.nativeErrorCode() + QStringLiteral("] (") + sql + u')';
                 failure->duplicate = isDuplicateCode(e.nativeErrorCode());
             }
-            kept.remove(sql);
+            if (kept.remove(sql))
+                retired.append(q);
             return false;
         }
+        retired.clear();
         if (rows) {
             const int n = q->record().count();
             while (q->next()) {
