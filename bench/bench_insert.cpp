@@ -91,9 +91,8 @@ double bareSqlite(Database &db, const QString &sql, const QList<QVariantList> &v
                 sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
             }
         }
-        check(sqlite3_step(stmt), SQLITE_ROW);
-        (void)sqlite3_column_int64(stmt, 0);
         check(sqlite3_step(stmt), SQLITE_DONE);
+        (void)sqlite3_last_insert_rowid(h);
         sqlite3_reset(stmt);
     }
     sqlite3_finalize(stmt);
@@ -102,7 +101,8 @@ double bareSqlite(Database &db, const QString &sql, const QList<QVariantList> &v
 }
 
 // The same INSERT the layer issues, prepared once, values already in stored form: SQLite's
-// own interface, or on PostgreSQL the driver's prepared statement.
+// own interface (the id from the connection), or on PostgreSQL the driver's prepared
+// statement with RETURNING "id".
 double bareInsert(Database &db, const TableDef &def, const QList<QVariantList> &values)
 {
     QStringList cols, marks;
@@ -110,7 +110,7 @@ double bareInsert(Database &db, const TableDef &def, const QList<QVariantList> &
         cols.append(fat::data::sql::id(f.name));
         marks.append(QStringLiteral("?"));
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING \"id\"")
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(fat::data::sql::table(def.qualifiedName()), cols.join(u','), marks.join(u','));
     if (!db.isPostgres())
         return bareSqlite(db, sql, values);
@@ -119,7 +119,7 @@ double bareInsert(Database &db, const TableDef &def, const QList<QVariantList> &
     exec(tx, db.isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     QSqlQuery q(db.connection());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    if (!q.prepare(sql + QStringLiteral(" RETURNING \"id\"")))
         throw DataError(q.lastError().text());
     for (const QVariantList &row : values) {
         for (int i = 0; i < row.size(); ++i)

@@ -305,6 +305,11 @@ bool Database::run(const QString &sqlText, const QVariantList &values, QList<QVa
     return statements_->run(sqlText, values, rows, failure);
 }
 
+bool Database::runInsert(const QString &sqlText, const QVariantList &values, qint64 *id, SqlFailure *failure)
+{
+    return statements_->insert(sqlText, values, id, failure);
+}
+
 void Database::forgetStatements()
 {
     if (statements_)

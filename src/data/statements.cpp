@@ -262,6 +262,29 @@ bool StatementCache::run(const QString &sql, const QVariantList &values, QList<Q
     return sqlite_ ? sqlite_->run(sql, values, rows, failure) : driver_->run(sql, values, rows, failure);
 }
 
+bool StatementCache::insert(const QString &sql, const QVariantList &values, qint64 *id, SqlFailure *failure)
+{
+    if (sqlite_) {
+        if (!sqlite_->run(sql, values, nullptr, failure))
+            return false;
+        *id = sqlite3_last_insert_rowid(sqlite_->db);
+        return true;
+    }
+    QList<QVariantList> rows;
+    if (!driver_->run(sql + QStringLiteral(" RETURNING \"id\""), values, &rows, failure))
+        return false;
+    if (rows.isEmpty() || rows.first().isEmpty()) {
+        if (failure) {
+            failure->message = QStringLiteral("Inclusão sem id (%1)").arg(sql);
+            failure->nativeCode.clear();
+            failure->duplicate = false;
+        }
+        return false;
+    }
+    *id = rows.first().first().toLongLong();
+    return true;
+}
+
 void StatementCache::forget()
 {
     if (sqlite_)

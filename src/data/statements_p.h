@@ -37,6 +37,10 @@ public:
     // Runs `sql` with positional values; appends each result row to `rows` when given.
     // False with `failure` set when it failed.
     bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure);
+    // Runs an INSERT and gives the new row's id: on SQLite the statement as it is, the id
+    // being the connection's last row id (RETURNING costs SQLite a temporary table per
+    // row); elsewhere the statement followed by RETURNING "id".
+    bool insert(const QString &sql, const QVariantList &values, qint64 *id, SqlFailure *failure);
     // Drops every kept statement (schema changed, databases detached, connection closing).
     void forget();
 

@@ -329,9 +329,11 @@ WriteResult Table::checkRow(Row &row, QVariantList *stored) const
         stored->reserve(def_.fields.size());
     }
     for (const FieldDef &f : def_.fields) {
+        // one look-up per field: this loop is a large part of a row's write
+        auto it = row.values_.find(f.name);
         QVariant v;
         try {
-            v = normalisedValue(f, row.contains(f.name) ? row.value(f.name) : blankValue(f));
+            v = normalisedValue(f, it != row.values_.end() ? *it : blankValue(f));
         } catch (const DataError &e) {
             return WriteResult::refused(WriteResult::Kind::Other, e.message(), f.name);
         } catch (const DecimalError &e) {
@@ -347,7 +349,10 @@ WriteResult Table::checkRow(Row &row, QVariantList *stored) const
                                         f.name);
         if (stored)
             stored->append(db_.storedForm(f, v));
-        row.set(f.name, std::move(v));
+        if (it != row.values_.end())
+            *it = std::move(v);
+        else
+            row.values_.insert(f.name, std::move(v));
     }
     return {};
 }
@@ -460,17 +465,14 @@ WriteResult Table::insert(Row &row)
                 cols.append(sql::id(f.name));
                 marks.append(QStringLiteral("?"));
             }
-            insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
-                             .arg(sql::table(name()), cols.join(u','), marks.join(u','), sql::id(QStringLiteral("id")));
+            insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(sql::table(name()), cols.join(u','), marks.join(u','));
         }
-        QList<QVariantList> returned;
+        qint64 id = 0;
         SqlFailure failure;
-        if (!db_.run(insertSql_, binds, &returned, &failure))
+        if (!db_.runInsert(insertSql_, binds, &id, &failure))
             return mapError(failure.message, failure.nativeCode,
                             failure.duplicate ? WriteResult::Kind::DuplicateKey : WriteResult::Kind::Other);
-        if (returned.isEmpty())
-            return WriteResult::refused(WriteResult::Kind::Other, QStringLiteral("Inclusão sem id"));
-        const qint64 id = returned.first().value(0).toLongLong();
         if (t && !t->commit())
             return WriteResult::refused(WriteResult::Kind::Other, t->error());
         row.setId(id);

@@ -56,6 +56,7 @@ public:
     QStringList fieldNames() const { return values_.keys(); }
 
 private:
+    friend class Table; // normalises the values in place on a write
     qint64 id_ = 0;
     QHash<QString, QVariant> values_;
 };
