@@ -357,53 +357,74 @@ WriteResult Table::checkRow(Row &row, QVariantList *stored) const
     return {};
 }
 
-const QList<QStringList> &Table::uniqueFieldLists() const
+const QList<Table::UniqueCheck> &Table::uniqueChecks() const
 {
-    if (!uniqueFields_) {
+    if (!uniqueChecks_) {
         QList<QStringList> lists;
         if (def_.uniqueKey && !def_.key.isEmpty())
             lists.append(def_.key);
         for (const IndexDef &i : def_.indexes)
             if (i.unique && !lists.contains(i.fields))
                 lists.append(i.fields);
-        uniqueFields_ = lists;
+        QList<UniqueCheck> checks;
+        for (const QStringList &fields : std::as_const(lists)) {
+            QStringList parts;
+            for (const QString &f : fields)
+                parts.append(sql::id(f) + QStringLiteral(" = ?"));
+            const QString base = QStringLiteral("SELECT 1 FROM ") + sql::table(name()) + QStringLiteral(" WHERE ")
+                                 + parts.join(QStringLiteral(" AND "));
+            checks.append({fields, base + QStringLiteral(" LIMIT 1"), base + QStringLiteral(" AND \"id\" <> ? LIMIT 1")});
+        }
+        uniqueChecks_ = checks;
     }
-    return *uniqueFields_;
+    return *uniqueChecks_;
 }
 
 WriteResult Table::checkUnique(const Row &row) const
 {
-    // Asked before the write rather than left to the unique index: an empty date is NULL,
-    // which an index lets repeat, and the refusal names the fields.
-    for (const QStringList &fields : uniqueFieldLists()) {
-        QString text = QStringLiteral("SELECT 1 FROM ") + sql::table(name()) + QStringLiteral(" WHERE ");
+    // Asked before the write, not left to the unique indexes: an empty date is NULL, which
+    // an index lets repeat, and the refusal names the fields.
+    for (const UniqueCheck &check : uniqueChecks()) {
+        const auto emptyDate = [&](const FieldDef *f) {
+            return f->type == FieldType::Date && normalisedValue(*f, row.value(f->name)).toDate().isNull();
+        };
+        bool anyNull = false;
+        for (const QString &fieldName : check.fields)
+            anyNull = anyNull || emptyDate(def_.field(fieldName));
         QVariantList binds;
-        for (int i = 0; i < fields.size(); ++i) {
-            const FieldDef *f = def_.field(fields[i]);
-            if (i > 0)
-                text += QStringLiteral(" AND ");
-            if (f->type == FieldType::Date && normalisedValue(*f, row.value(f->name)).toDate().isNull()) {
-                // the empty date is NULL, which = never matches
-                text += sql::id(f->name) + QStringLiteral(" IS NULL");
-                continue;
+        QString text;
+        if (!anyNull) {
+            for (const QString &fieldName : check.fields) {
+                const FieldDef *f = def_.field(fieldName);
+                binds.append(db_.toSql(*f, row.value(f->name)));
             }
-            const QVariant v = db_.toSql(*f, row.value(f->name));
-            text += sql::id(f->name) + QStringLiteral(" = ?");
-            binds.append(v);
+            text = row.id() != 0 ? check.sqlUpdate : check.sqlInsert;
+        } else {
+            // the empty date is NULL, which = never matches
+            QStringList parts;
+            for (const QString &fieldName : check.fields) {
+                const FieldDef *f = def_.field(fieldName);
+                if (emptyDate(f)) {
+                    parts.append(sql::id(f->name) + QStringLiteral(" IS NULL"));
+                    continue;
+                }
+                parts.append(sql::id(f->name) + QStringLiteral(" = ?"));
+                binds.append(db_.toSql(*f, row.value(f->name)));
+            }
+            text = QStringLiteral("SELECT 1 FROM ") + sql::table(name()) + QStringLiteral(" WHERE ")
+                   + parts.join(QStringLiteral(" AND ")) + (row.id() != 0 ? QStringLiteral(" AND \"id\" <> ?") : QString())
+                   + QStringLiteral(" LIMIT 1");
         }
-        if (row.id() != 0) {
-            text += QStringLiteral(" AND \"id\" <> ?");
+        if (row.id() != 0)
             binds.append(QVariant::fromValue<qlonglong>(row.id()));
-        }
-        text += QStringLiteral(" LIMIT 1");
         QList<QVariantList> found;
         SqlFailure failure;
         if (!db_.run(text, binds, &found, &failure))
             throw DataError(failure.message);
         if (!found.isEmpty())
             return WriteResult::refused(WriteResult::Kind::DuplicateKey,
-                                        QStringLiteral("%1: chave duplicada (%2)").arg(name(), fields.join(u',')),
-                                        fields.value(0));
+                                        QStringLiteral("%1: chave duplicada (%2)").arg(name(), check.fields.join(u',')),
+                                        check.fields.value(0));
     }
     return {};
 }

@@ -139,8 +139,14 @@ private:
     Row readRow(const QVariantList &values) const;
     // The row of `id` read through the write path's kept statement.
     std::optional<Row> fetchById(qint64 id) const;
-    // The unique field lists (key and unique indexes), each once.
-    const QList<QStringList> &uniqueFieldLists() const;
+    // The unique field lists (key and unique indexes), each once, with their statements.
+    struct UniqueCheck
+    {
+        QStringList fields;
+        QString sqlInsert; // no field NULL, any row
+        QString sqlUpdate; // no field NULL, a row other than ?
+    };
+    const QList<UniqueCheck> &uniqueChecks() const;
     // Normalises and checks every field of `row`; `stored` gets the values as bound.
     WriteResult checkRow(Row &row, QVariantList *stored) const;
     // Whether a write needs a transaction level of its own: at the outside, on PostgreSQL
@@ -155,7 +161,7 @@ private:
     TableDef def_;
     // Statement texts of the write path, made on first use.
     mutable QString insertSql_, updateSql_, deleteSql_, byIdSql_;
-    mutable std::optional<QList<QStringList>> uniqueFields_;
+    mutable std::optional<QList<UniqueCheck>> uniqueChecks_;
 };
 
 } // namespace fat::data

@@ -177,6 +177,37 @@ private slots:
         QCOMPARE(names(fresh), QStringList{QStringLiteral("B=Beta")});
     }
 
+    // A unique key with a date: the empty date is NULL, which the unique index lets repeat;
+    // the check must still find the row, on insert and on update alike.
+    void uniqueKeyWithEmptyDate()
+    {
+        FAT_BACKEND(inst);
+        TableDef def = codes();
+        def.name = QStringLiteral("datados");
+        def.key = {QStringLiteral("codigo"), QStringLiteral("quando")};
+        inst.createTables({def});
+        Table t = inst.db().table(QStringLiteral("geral.datados"));
+        Row blank = code(QStringLiteral("A"), QStringLiteral("sem data"));
+        QVERIFY(t.insert(blank));
+        Row blankAgain = code(QStringLiteral("A"), QStringLiteral("sem data 2"));
+        QCOMPARE(t.insert(blankAgain).kind, WriteResult::Kind::DuplicateKey);
+        Row dated = code(QStringLiteral("A"), QStringLiteral("datado"));
+        dated.set(QStringLiteral("quando"), QDate(2024, 2, 29));
+        QVERIFY(t.insert(dated));
+        Row datedAgain = code(QStringLiteral("A"), QStringLiteral("datado 2"));
+        datedAgain.set(QStringLiteral("quando"), QDate(2024, 2, 29));
+        QCOMPARE(t.insert(datedAgain).kind, WriteResult::Kind::DuplicateKey);
+        Row other = code(QStringLiteral("B"), QStringLiteral("outro"));
+        QVERIFY(t.insert(other));
+        // moving the dated row onto the blank one's key, then onto a free one
+        dated.set(QStringLiteral("quando"), QDate());
+        QCOMPARE(t.update(dated).kind, WriteResult::Kind::DuplicateKey);
+        dated.set(QStringLiteral("codigo"), QStringLiteral("C"));
+        QVERIFY(t.update(dated));
+        QVERIFY(t.update(dated)); // the row itself is no duplicate
+        QCOMPARE(t.count(), 3);
+    }
+
     // Refusals inside the caller's transaction undo only themselves: a check's refusal, the
     // database's own refusal of the statement, and a rule of code that wrote before refusing.
     void refusalsInsideTransaction()
