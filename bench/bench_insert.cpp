@@ -1,7 +1,8 @@
-// Inserting rows through the storage layer (Table::insert, every check included) against
-// the bare SQL of the same INSERT statements, prepared once, in the same run and on the
-// same connection. Both insert the same rows into the same emptied table inside one
-// transaction; the rounds alternate bare and layer and the medians are printed.
+// Writing rows through the storage layer (Table::insert, update and remove, every check
+// included) against the bare SQL of the same INSERT, UPDATE and DELETE statements, each
+// prepared once, in the same run and on the same connection. Both write the same rows into
+// the same emptied table inside one transaction per phase; the rounds alternate bare and
+// layer and the medians are printed.
 
 #include "benchutil.h"
 #include "generator.h"
@@ -66,7 +67,7 @@ void clear(Database &db, const QString &table)
 }
 
 // SQLite's own interface: prepare once, bind, step, reset.
-double bareSqlite(Database &db, const QString &sql, const QList<QVariantList> &values)
+double bareSqlite(Database &db, const QString &sql, const QList<QVariantList> &values, QList<qint64> *ids = nullptr)
 {
     const QVariant handle = db.connection().driver()->handle();
     sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
@@ -87,12 +88,16 @@ double bareSqlite(Database &db, const QString &sql, const QList<QVariantList> &v
                 sqlite3_bind_text(stmt, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             } else if (v.typeId() == QMetaType::QString) {
                 sqlite3_bind_null(stmt, i + 1);
+            } else if (v.typeId() == QMetaType::Bool) {
+                sqlite3_bind_int64(stmt, i + 1, v.toBool() ? 1 : 0);
             } else {
                 sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
             }
         }
         check(sqlite3_step(stmt), SQLITE_DONE);
-        (void)sqlite3_last_insert_rowid(h);
+        const qint64 id = sqlite3_last_insert_rowid(h);
+        if (ids)
+            ids->append(id);
         sqlite3_reset(stmt);
     }
     sqlite3_finalize(stmt);
@@ -103,7 +108,7 @@ double bareSqlite(Database &db, const QString &sql, const QList<QVariantList> &v
 // The same INSERT the layer issues, prepared once, values already in stored form: SQLite's
 // own interface (the id from the connection), or on PostgreSQL the driver's prepared
 // statement with RETURNING "id".
-double bareInsert(Database &db, const TableDef &def, const QList<QVariantList> &values)
+double bareInsert(Database &db, const TableDef &def, const QList<QVariantList> &values, QList<qint64> *ids)
 {
     QStringList cols, marks;
     for (const FieldDef &f : def.fields) {
@@ -113,7 +118,7 @@ double bareInsert(Database &db, const TableDef &def, const QList<QVariantList> &
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(fat::data::sql::table(def.qualifiedName()), cols.join(u','), marks.join(u','));
     if (!db.isPostgres())
-        return bareSqlite(db, sql, values);
+        return bareSqlite(db, sql, values, ids);
     Stopwatch watch;
     QSqlQuery tx(db.connection());
     exec(tx, db.isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
@@ -126,25 +131,60 @@ double bareInsert(Database &db, const TableDef &def, const QList<QVariantList> &
             q.bindValue(i, row[i]);
         if (!q.exec() || !q.next())
             throw DataError(q.lastError().text());
+        ids->append(q.value(0).toLongLong());
         q.finish();
     }
     exec(tx, QStringLiteral("COMMIT"));
     return watch.seconds();
 }
 
-double layerInsert(Database &db, const QString &table, QList<Row> rows)
+// Any other statement of the same work, prepared once and run per row in one transaction.
+double bareStatements(Database &db, const QString &sql, const QList<QVariantList> &values)
+{
+    if (!db.isPostgres())
+        return bareSqlite(db, sql, values);
+    Stopwatch watch;
+    QSqlQuery tx(db.connection());
+    exec(tx, QStringLiteral("BEGIN"));
+    QSqlQuery q(db.connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DataError(q.lastError().text());
+    for (const QVariantList &row : values) {
+        for (int i = 0; i < row.size(); ++i)
+            q.bindValue(i, row[i]);
+        if (!q.exec())
+            throw DataError(q.lastError().text());
+    }
+    exec(tx, QStringLiteral("COMMIT"));
+    return watch.seconds();
+}
+
+// Through the storage layer, one transaction around all the rows: each row's write is
+// what a window's save does inside its caller's transaction.
+template<typename Write>
+double layer(Database &db, const QString &table, QList<Row> &rows, Write write)
 {
     Stopwatch watch;
     Table t = db.table(table);
     Transaction tx(db);
     for (Row &row : rows) {
-        const WriteResult r = t.insert(row);
+        const WriteResult r = write(t, row);
         if (!r)
             throw DataError(r.detail);
     }
     if (!tx.commit())
         throw DataError(tx.error());
     return watch.seconds();
+}
+
+// The rows as an edit leaves them: every field given, the name changed.
+QList<Row> edited(QList<Row> rows, const QString &field)
+{
+    for (Row &r : rows)
+        if (r.contains(field))
+            r.set(field, r.text(field).left(20) + QStringLiteral(" (alterado)"));
+    return rows;
 }
 
 void run(const QString &pgAdmin, const QStringList &tables, int count, int rounds)
@@ -168,14 +208,42 @@ void run(const QString &pgAdmin, const QStringList &tables, int count, int round
                 v.append(db.toSql(f, r.contains(f.name) ? r.value(f.name) : Table::blankValue(f)));
             stored.append(v);
         }
-        QList<double> layer, bare;
+        // The same edit by bare SQL: every column set, by id.
+        const QString nameField = def.field(QStringLiteral("nome")) ? QStringLiteral("nome") : def.fields.first().name;
+        QStringList sets;
+        for (const FieldDef &f : def.fields)
+            sets.append(fat::data::sql::id(f.name) + QStringLiteral(" = ?"));
+        const QString updateSql = QStringLiteral("UPDATE %1 SET %2 WHERE \"id\" = ?")
+                                      .arg(fat::data::sql::table(table), sets.join(u','));
+        const QString deleteSql = QStringLiteral("DELETE FROM %1 WHERE \"id\" = ?").arg(fat::data::sql::table(table));
+        QList<double> insLayer, insBare, updLayer, updBare, delLayer, delBare;
         for (int round = 0; round < rounds; ++round) {
             clear(db, table);
-            bare.append(bareInsert(db, def, stored));
+            QList<qint64> ids;
+            insBare.append(bareInsert(db, def, stored, &ids));
+            QList<QVariantList> updates, deletes;
+            const QList<Row> changed = edited(rows, nameField);
+            for (int i = 0; i < changed.size(); ++i) {
+                QVariantList v;
+                for (const FieldDef &f : def.fields)
+                    v.append(db.toSql(f, changed[i].contains(f.name) ? changed[i].value(f.name) : Table::blankValue(f)));
+                v.append(QVariant::fromValue<qlonglong>(ids[i]));
+                updates.append(v);
+                deletes.append({QVariant::fromValue<qlonglong>(ids[i])});
+            }
+            updBare.append(bareStatements(db, updateSql, updates));
+            delBare.append(bareStatements(db, deleteSql, deletes));
+
             clear(db, table);
-            layer.append(layerInsert(db, table, rows));
+            QList<Row> mine = rows;
+            insLayer.append(layer(db, table, mine, [](Table &t, Row &r) { return t.insert(r); }));
+            QList<Row> mineChanged = edited(mine, nameField);
+            updLayer.append(layer(db, table, mineChanged, [](Table &t, Row &r) { return t.update(r); }));
+            delLayer.append(layer(db, table, mineChanged, [](Table &t, Row &r) { return t.remove(r.id()); }));
         }
-        printVersus(QStringLiteral("insert %1").arg(table), median(layer), median(bare), count);
+        printVersus(QStringLiteral("insert %1").arg(table), median(insLayer), median(insBare), count);
+        printVersus(QStringLiteral("update %1").arg(table), median(updLayer), median(updBare), count);
+        printVersus(QStringLiteral("delete %1").arg(table), median(delLayer), median(delBare), count);
     }
 }
 

@@ -310,6 +310,11 @@ bool Database::runInsert(const QString &sqlText, const QVariantList &values, qin
     return statements_->insert(sqlText, values, id, failure);
 }
 
+qint64 Database::changedRows() const
+{
+    return statements_->changes();
+}
+
 void Database::forgetStatements()
 {
     if (statements_)

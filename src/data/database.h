@@ -133,6 +133,8 @@ private:
     // Runs `sql` as a statement kept prepared for the connection (the write path's own
     // statements); rows, when given, get the result rows.
     bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure);
+    // Rows changed by the last statement run().
+    qint64 changedRows() const;
     // Same for an INSERT, giving the new row's id.
     bool runInsert(const QString &sql, const QVariantList &values, qint64 *id, SqlFailure *failure);
     // Drops the kept statements: the layout changed or databases were detached.

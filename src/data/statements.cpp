@@ -186,6 +186,7 @@ struct StatementCache::Driver
     // Failed statements wait for the next statement that succeeds (a rollback at the
     // latest): freeing them inside a spoilt PostgreSQL transaction would fail.
     QList<std::shared_ptr<QSqlQuery>> retired;
+    qint64 changes = 0;
 
     bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure)
     {
@@ -224,6 +225,7 @@ struct StatementCache::Driver
             return false;
         }
         retired.clear();
+        changes = q->numRowsAffected();
         if (rows) {
             const int n = q->record().count();
             while (q->next()) {
@@ -291,6 +293,11 @@ void StatementCache::forget()
         sqlite_->forget();
     else
         driver_->kept.clear();
+}
+
+qint64 StatementCache::changes() const
+{
+    return sqlite_ ? sqlite3_changes64(sqlite_->db) : driver_->changes;
 }
 
 int StatementCache::size() const

@@ -41,6 +41,8 @@ public:
     // being the connection's last row id (RETURNING costs SQLite a temporary table per
     // row); elsewhere the statement followed by RETURNING "id".
     bool insert(const QString &sql, const QVariantList &values, qint64 *id, SqlFailure *failure);
+    // Rows changed by the last statement that ran.
+    qint64 changes() const;
     // Drops every kept statement (schema changed, databases detached, connection closing).
     void forget();
 

@@ -429,31 +429,82 @@ WriteResult Table::checkUnique(const Row &row) const
     return {};
 }
 
+const QList<Table::HolderCheck> &Table::holderChecks() const
+{
+    if (!holderChecks_) {
+        QList<HolderCheck> checks;
+        for (const DeleteRule &rule : def_.deleteRules) {
+            HolderCheck c;
+            c.table = rule.table.contains(u'.') ? rule.table : def_.database + u'.' + rule.table;
+            c.database = splitQualified(c.table).first;
+            QStringList parts;
+            for (int i = 0; i < rule.fields.size(); ++i) {
+                parts.append(sql::id(rule.fields[i]) + QStringLiteral(" = ?"));
+                c.parentFields.append(def_.field(rule.parentFields[i]));
+            }
+            c.sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                        .arg(sql::table(c.table), parts.join(QStringLiteral(" AND ")));
+            checks.append(c);
+        }
+        holderChecks_ = checks;
+    }
+    return *holderChecks_;
+}
+
 WriteResult Table::checkDeleteRules(const Row &row) const
 {
-    for (const DeleteRule &rule : def_.deleteRules) {
-        const QString child = rule.table.contains(u'.') ? rule.table : def_.database + u'.' + rule.table;
-        const auto [childDb, childName] = splitQualified(child);
-        if (!db_.hasDatabase(childDb) || !db_.dictionary().contains(child))
+    for (const HolderCheck &c : holderChecks()) {
+        if (!db_.hasDatabase(c.database) || !db_.dictionary().contains(c.table))
             continue; // a holder that is not installed holds nothing
-        QStringList parts;
         QVariantList binds;
-        for (int i = 0; i < rule.fields.size(); ++i) {
-            const FieldDef *pf = def_.field(rule.parentFields[i]);
-            parts.append(sql::id(rule.fields[i]) + QStringLiteral(" = ?"));
+        for (const FieldDef *pf : c.parentFields)
             binds.append(db_.toSql(*pf, row.value(pf->name)));
-        }
         QList<QVariantList> found;
         SqlFailure failure;
-        if (!db_.run(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
-                         .arg(sql::table(child), parts.join(QStringLiteral(" AND "))),
-                     binds, &found, &failure))
+        if (!db_.run(c.sql, binds, &found, &failure))
             throw DataError(failure.message);
         if (!found.isEmpty())
             return WriteResult::refused(WriteResult::Kind::DeleteRefused,
-                                        QStringLiteral("%1 ainda é usado em %2").arg(name(), child));
+                                        QStringLiteral("%1 ainda é usado em %2").arg(name(), c.table));
     }
     return {};
+}
+
+std::optional<Row> Table::holderFields(qint64 id) const
+{
+    QList<const FieldDef *> fields;
+    for (const HolderCheck &c : holderChecks())
+        for (const FieldDef *f : c.parentFields)
+            if (!fields.contains(f))
+                fields.append(f);
+    if (holderFieldsSql_.isEmpty()) {
+        QStringList cols;
+        for (const FieldDef *f : std::as_const(fields))
+            cols.append(sql::id(f->name));
+        holderFieldsSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE \"id\" = ?").arg(cols.join(u','), sql::table(name()));
+    }
+    QList<QVariantList> rows;
+    SqlFailure failure;
+    if (!db_.run(holderFieldsSql_, {QVariant::fromValue<qlonglong>(id)}, &rows, &failure))
+        throw DataError(failure.message);
+    if (rows.isEmpty())
+        return std::nullopt;
+    Row r;
+    r.setId(id);
+    for (int i = 0; i < fields.size(); ++i)
+        r.set(fields[i]->name, db_.fromSql(*fields[i], rows.first().value(i)));
+    return r;
+}
+
+WriteResult Table::gone(qint64 id) const
+{
+    return WriteResult::refused(WriteResult::Kind::Other,
+                                QStringLiteral("%1: registro %2 não encontrado").arg(name()).arg(id));
+}
+
+WriteResult Table::refusalOrGone(qint64 id, const WriteResult &refusal) const
+{
+    return fetchById(id) ? refusal : gone(id);
 }
 
 WriteResult Table::mapError(const QString &error, const QString &nativeCode, WriteResult::Kind fallback) const
@@ -510,23 +561,30 @@ WriteResult Table::update(Row &row)
         std::optional<Transaction> t;
         if (needsOwnLevel(rule != nullptr))
             t.emplace(db_);
-        const std::optional<Row> old = fetchById(row.id());
-        if (!old)
-            return WriteResult::refused(WriteResult::Kind::Other,
-                                        QStringLiteral("%1: registro %2 não encontrado").arg(name()).arg(row.id()));
+        // With every field given and no rule to show the old row to, the row is not read
+        // first: the update itself says whether it is still there.
+        bool whole = !rule;
         for (const FieldDef &f : def_.fields)
-            if (!row.contains(f.name))
-                row.set(f.name, old->value(f.name));
+            whole = whole && row.contains(f.name);
+        std::optional<Row> old;
+        if (!whole) {
+            old = fetchById(row.id());
+            if (!old)
+                return gone(row.id());
+            for (const FieldDef &f : def_.fields)
+                if (!row.contains(f.name))
+                    row.set(f.name, old->value(f.name));
+        }
         QVariantList binds;
         if (WriteResult r = checkRow(row, &binds); !r)
-            return r;
+            return whole ? refusalOrGone(row.id(), r) : r;
         if (rule) {
             const QString why = (*rule)(db_, row, &*old);
             if (!why.isEmpty())
                 return WriteResult::refused(WriteResult::Kind::UpdateRefused, why);
         }
         if (WriteResult r = checkUnique(row); !r)
-            return r;
+            return whole ? refusalOrGone(row.id(), r) : r;
         if (updateSql_.isEmpty()) {
             QStringList sets;
             for (const FieldDef &f : def_.fields)
@@ -539,6 +597,8 @@ WriteResult Table::update(Row &row)
         if (!db_.run(updateSql_, binds, nullptr, &failure))
             return mapError(failure.message, failure.nativeCode,
                             failure.duplicate ? WriteResult::Kind::DuplicateKey : WriteResult::Kind::Other);
+        if (db_.changedRows() == 0)
+            return gone(row.id());
         if (t && !t->commit())
             return WriteResult::refused(WriteResult::Kind::Other, t->error());
         return {};
@@ -554,22 +614,31 @@ WriteResult Table::remove(qint64 id)
         std::optional<Transaction> t;
         if (needsOwnLevel(check != nullptr))
             t.emplace(db_);
-        const std::optional<Row> old = fetchById(id);
-        if (!old)
-            return WriteResult::refused(WriteResult::Kind::Other,
-                                        QStringLiteral("%1: registro %2 não encontrado").arg(name()).arg(id));
+        // A rule of code sees the whole row; the delete rules read only their own fields.
+        std::optional<Row> old;
         if (check) {
+            old = fetchById(id);
+            if (!old)
+                return gone(id);
             const QString why = (*check)(db_, *old);
             if (!why.isEmpty())
                 return WriteResult::refused(WriteResult::Kind::DeleteRefused, why);
+        } else if (!holderChecks().isEmpty()) {
+            old = holderFields(id);
+            if (!old)
+                return gone(id);
         }
-        if (WriteResult r = checkDeleteRules(*old); !r)
-            return r;
+        if (old) {
+            if (WriteResult r = checkDeleteRules(*old); !r)
+                return r;
+        }
         if (deleteSql_.isEmpty())
             deleteSql_ = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(sql::table(name()), sql::id(QStringLiteral("id")));
         SqlFailure failure;
         if (!db_.run(deleteSql_, {QVariant::fromValue<qlonglong>(id)}, nullptr, &failure))
             return mapError(failure.message, failure.nativeCode, WriteResult::Kind::Other);
+        if (db_.changedRows() == 0)
+            return gone(id);
         if (t && !t->commit())
             return WriteResult::refused(WriteResult::Kind::Other, t->error());
         return {};

@@ -155,6 +155,20 @@ private:
     bool needsOwnLevel(bool ruleRuns) const;
     WriteResult checkUnique(const Row &row) const;
     WriteResult checkDeleteRules(const Row &row) const;
+    // A refusal of an update made without reading the row first: a row that is gone is
+    // reported as gone, as when it is read first.
+    WriteResult refusalOrGone(qint64 id, const WriteResult &refusal) const;
+    WriteResult gone(qint64 id) const;
+    struct HolderCheck
+    {
+        QString table;     // qualified holder
+        QString database;
+        QString sql;       // SELECT 1 FROM holder WHERE its fields = ? ... LIMIT 1
+        QList<const FieldDef *> parentFields;
+    };
+    const QList<HolderCheck> &holderChecks() const;
+    // The row of `id` with only the fields its delete rules read.
+    std::optional<Row> holderFields(qint64 id) const;
     WriteResult mapError(const QString &error, const QString &nativeCode, WriteResult::Kind fallback) const;
 
     Database &db_;
@@ -162,6 +176,8 @@ private:
     // Statement texts of the write path, made on first use.
     mutable QString insertSql_, updateSql_, deleteSql_, byIdSql_;
     mutable std::optional<QList<UniqueCheck>> uniqueChecks_;
+    mutable std::optional<QList<HolderCheck>> holderChecks_;
+    mutable QString holderFieldsSql_; // the fields the delete rules read, by id
 };
 
 } // namespace fat::data

@@ -177,6 +177,57 @@ private slots:
         QCOMPARE(names(fresh), QStringList{QStringLiteral("B=Beta")});
     }
 
+    // An update with every field given does not read the row first: a row another station
+    // deleted meanwhile must still be reported as gone, whatever else is wrong with the edit.
+    void rowGoneUnderAnEdit()
+    {
+        FAT_BACKEND(inst);
+        TableDef def = codes();
+        def.fields.append({QStringLiteral("preco"), FieldType::Numeric, 6, 2});
+        def.deleteRules = {{QStringLiteral("fatura.diario"), {QStringLiteral("texto")}, {QStringLiteral("nome")}}};
+        inst.createTables({def, journal()});
+        Database &db = inst.db();
+        Table t = db.table(QStringLiteral("geral.codigos"));
+        Row a = code(QStringLiteral("A"), QStringLiteral("Alfa"));
+        Row b = code(QStringLiteral("B"), QStringLiteral("Beta"));
+        QVERIFY(t.insert(a));
+        QVERIFY(t.insert(b));
+        Row edit = *t.byId(b.id()); // every field, as an edit page holds them
+        {
+            Database other(inst.installation());
+            QVERIFY(other.table(QStringLiteral("geral.codigos")).remove(b.id()));
+        }
+        const QString gone = QStringLiteral("geral.codigos: registro %1 não encontrado").arg(b.id());
+        edit.set(QStringLiteral("nome"), QStringLiteral("Beta 2"));
+        WriteResult w = t.update(edit);
+        QCOMPARE(w.kind, WriteResult::Kind::Other);
+        QCOMPARE(w.detail, gone);
+        edit.set(QStringLiteral("codigo"), QStringLiteral("A")); // would be a duplicate
+        QCOMPARE(t.update(edit).detail, gone);
+        edit.setDecimal(QStringLiteral("preco"), Decimal(100000)); // would not fit
+        QCOMPARE(t.update(edit).detail, gone);
+        Row partial;
+        partial.setId(b.id());
+        partial.set(QStringLiteral("nome"), QStringLiteral("Beta 3"));
+        QCOMPARE(t.update(partial).detail, gone);
+        QCOMPARE(t.remove(b.id()).detail, gone);
+        // the row that is there: a whole edit's refusals are its own
+        Row alive = *t.byId(a.id());
+        alive.setDecimal(QStringLiteral("preco"), Decimal(100000));
+        QCOMPARE(t.update(alive).field, QStringLiteral("preco"));
+        alive.setDecimal(QStringLiteral("preco"), Decimal::fromMantissa(1999, 2));
+        QVERIFY(t.update(alive));
+        QCOMPARE(t.byId(a.id())->decimal(QStringLiteral("preco")), Decimal::fromMantissa(1999, 2));
+        // its delete rule reads the name alone
+        Row note;
+        note.set(QStringLiteral("texto"), QStringLiteral("Alfa"));
+        QVERIFY(db.table(QStringLiteral("fatura.diario")).insert(note));
+        QCOMPARE(t.remove(a.id()).kind, WriteResult::Kind::DeleteRefused);
+        QVERIFY(db.table(QStringLiteral("fatura.diario")).remove(note.id()));
+        QVERIFY(t.remove(a.id()));
+        QCOMPARE(t.count(), 0);
+    }
+
     // A unique key with a date: the empty date is NULL, which the unique index lets repeat;
     // the check must still find the row, on insert and on update alike.
     void uniqueKeyWithEmptyDate()
