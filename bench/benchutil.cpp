@@ -18,11 +18,12 @@ namespace fatbench {
 
 namespace {
 
-// Runs `sql` on a connection to the server's administration database.
-void adminExec(const QString &pgAdmin, const QString &sql)
+// Runs `sql` on a connection made from `pgAdmin`; true when it gave a row.
+bool adminExec(const QString &pgAdmin, const QString &sql)
 {
     const ConnectionSettings s = ConnectionSettings::fromConnectionString(pgAdmin);
     const QString name = QStringLiteral("bench-admin");
+    bool found = false;
     {
         QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         c.setHostName(s.values.value(QStringLiteral("host")));
@@ -35,12 +36,20 @@ void adminExec(const QString &pgAdmin, const QString &sql)
         QSqlQuery q(c);
         if (!q.exec(sql))
             throw DataError(QStringLiteral("PostgreSQL: %1").arg(q.lastError().text()));
+        found = q.next();
+        q.finish();
         c.close();
     }
     QSqlDatabase::removeDatabase(name);
+    return found;
 }
 
 } // namespace
+
+bool holdsInstallation(const QString &connection)
+{
+    return adminExec(connection, QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname IN ('geral', 'fatura')"));
+}
 
 void writeConnectionSettings(const QString &root, const QString &connection)
 {

@@ -12,6 +12,8 @@ namespace fatbench {
 // Writes the PostgreSQL connection settings of `connection` (a libpq "key=value ..." text,
 // no password) into the program folder of the installation at `root`.
 void writeConnectionSettings(const QString &root, const QString &connection);
+// Whether the PostgreSQL database of `connection` already holds an installation's schemas.
+bool holdsInstallation(const QString &connection);
 
 // A fresh installation (every declared table, seeded) for one benchmark run: SQLite files
 // in a temporary folder, or, given `pgAdmin` (a libpq connection string of a user that may

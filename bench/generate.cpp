@@ -62,12 +62,13 @@ int main(int argc, char **argv)
     sizes.suppliersPerMaterial = parser.value(perMaterial).toInt();
     sizes.agents = parser.value(agents).toInt();
     try {
-        if (parser.isSet(pg))
+        if (parser.isSet(pg)) {
+            if (holdsInstallation(parser.value(pg)))
+                throw DataError(QStringLiteral("O banco PostgreSQL já tem uma instalação: use um banco vazio"));
             writeConnectionSettings(root, parser.value(pg));
+        }
         const Installation inst = Installation::create(root);
         Database db(inst);
-        if (db.isPostgres() && db.table(QStringLiteral("geral.empresa")).count() > 0)
-            throw DataError(QStringLiteral("O banco PostgreSQL já tem empresas: use um banco vazio"));
         RowMaker maker(parser.value(seed).toUInt());
         Stopwatch watch;
         generateInstallation(db, sizes, maker, [&](const QString &table, int rows) {
