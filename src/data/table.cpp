@@ -440,7 +440,7 @@ const QList<Table::HolderCheck> &Table::holderChecks() const
             QStringList parts;
             for (int i = 0; i < rule.fields.size(); ++i) {
                 parts.append(sql::id(rule.fields[i]) + QStringLiteral(" = ?"));
-                c.parentFields.append(def_.field(rule.parentFields[i]));
+                c.parentFields.append(def_.position(rule.parentFields[i]) - 1);
             }
             c.sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
                         .arg(sql::table(c.table), parts.join(QStringLiteral(" AND ")));
@@ -457,8 +457,8 @@ WriteResult Table::checkDeleteRules(const Row &row) const
         if (!db_.hasDatabase(c.database) || !db_.dictionary().contains(c.table))
             continue; // a holder that is not installed holds nothing
         QVariantList binds;
-        for (const FieldDef *pf : c.parentFields)
-            binds.append(db_.toSql(*pf, row.value(pf->name)));
+        for (int p : c.parentFields)
+            binds.append(db_.toSql(def_.fields[p], row.value(def_.fields[p].name)));
         QList<QVariantList> found;
         SqlFailure failure;
         if (!db_.run(c.sql, binds, &found, &failure))
@@ -472,15 +472,15 @@ WriteResult Table::checkDeleteRules(const Row &row) const
 
 std::optional<Row> Table::holderFields(qint64 id) const
 {
-    QList<const FieldDef *> fields;
+    QList<int> fields;
     for (const HolderCheck &c : holderChecks())
-        for (const FieldDef *f : c.parentFields)
-            if (!fields.contains(f))
-                fields.append(f);
+        for (int p : c.parentFields)
+            if (!fields.contains(p))
+                fields.append(p);
     if (holderFieldsSql_.isEmpty()) {
         QStringList cols;
-        for (const FieldDef *f : std::as_const(fields))
-            cols.append(sql::id(f->name));
+        for (int p : std::as_const(fields))
+            cols.append(sql::id(def_.fields[p].name));
         holderFieldsSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE \"id\" = ?").arg(cols.join(u','), sql::table(name()));
     }
     QList<QVariantList> rows;
@@ -492,7 +492,7 @@ std::optional<Row> Table::holderFields(qint64 id) const
     Row r;
     r.setId(id);
     for (int i = 0; i < fields.size(); ++i)
-        r.set(fields[i]->name, db_.fromSql(*fields[i], rows.first().value(i)));
+        r.set(def_.fields[fields[i]].name, db_.fromSql(def_.fields[fields[i]], rows.first().value(i)));
     return r;
 }
 

@@ -164,7 +164,7 @@ private:
         QString table;     // qualified holder
         QString database;
         QString sql;       // SELECT 1 FROM holder WHERE its fields = ? ... LIMIT 1
-        QList<const FieldDef *> parentFields;
+        QList<int> parentFields; // positions in def_.fields
     };
     const QList<HolderCheck> &holderChecks() const;
     // The row of `id` with only the fields its delete rules read.
