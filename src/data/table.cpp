@@ -453,20 +453,30 @@ const QList<Table::HolderCheck> &Table::holderChecks() const
 
 WriteResult Table::checkDeleteRules(const Row &row) const
 {
+    // Every installed holder asked in one statement, one column each in rule order: the
+    // first that answers names the refusal, as asking them one by one would.
+    QStringList parts;
+    QList<const HolderCheck *> asked;
+    QVariantList binds;
     for (const HolderCheck &c : holderChecks()) {
         if (!db_.hasDatabase(c.database) || !db_.dictionary().contains(c.table))
             continue; // a holder that is not installed holds nothing
-        QVariantList binds;
+        parts.append(u'(' + c.sql + u')');
+        asked.append(&c);
         for (int p : c.parentFields)
             binds.append(db_.toSql(def_.fields[p], row.value(def_.fields[p].name)));
-        QList<QVariantList> found;
-        SqlFailure failure;
-        if (!db_.run(c.sql, binds, &found, &failure))
-            throw DataError(failure.message);
-        if (!found.isEmpty())
-            return WriteResult::refused(WriteResult::Kind::DeleteRefused,
-                                        QStringLiteral("%1 ainda é usado em %2").arg(name(), c.table));
     }
+    if (asked.isEmpty())
+        return {};
+    QList<QVariantList> found;
+    SqlFailure failure;
+    if (!db_.run(QStringLiteral("SELECT ") + parts.join(QStringLiteral(", ")), binds, &found, &failure))
+        throw DataError(failure.message);
+    const QVariantList answers = found.value(0);
+    for (int i = 0; i < asked.size(); ++i)
+        if (!answers.value(i).isNull())
+            return WriteResult::refused(WriteResult::Kind::DeleteRefused,
+                                        QStringLiteral("%1 ainda é usado em %2").arg(name(), asked[i]->table));
     return {};
 }
 

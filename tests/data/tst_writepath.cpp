@@ -184,8 +184,12 @@ private slots:
         FAT_BACKEND(inst);
         TableDef def = codes();
         def.fields.append({QStringLiteral("preco"), FieldType::Numeric, 6, 2});
-        def.deleteRules = {{QStringLiteral("fatura.diario"), {QStringLiteral("texto")}, {QStringLiteral("nome")}}};
-        inst.createTables({def, journal()});
+        TableDef journal2 = journal();
+        journal2.name = QStringLiteral("diario2");
+        def.deleteRules = {{QStringLiteral("estoque.ausente"), {QStringLiteral("texto")}, {QStringLiteral("nome")}},
+                           {QStringLiteral("fatura.diario"), {QStringLiteral("texto")}, {QStringLiteral("nome")}},
+                           {QStringLiteral("fatura.diario2"), {QStringLiteral("texto")}, {QStringLiteral("codigo")}}};
+        inst.createTables({def, journal(), journal2});
         Database &db = inst.db();
         Table t = db.table(QStringLiteral("geral.codigos"));
         Row a = code(QStringLiteral("A"), QStringLiteral("Alfa"));
@@ -218,12 +222,21 @@ private slots:
         alive.setDecimal(QStringLiteral("preco"), Decimal::fromMantissa(1999, 2));
         QVERIFY(t.update(alive));
         QCOMPARE(t.byId(a.id())->decimal(QStringLiteral("preco")), Decimal::fromMantissa(1999, 2));
-        // its delete rule reads the name alone
-        Row note;
-        note.set(QStringLiteral("texto"), QStringLiteral("Alfa"));
-        QVERIFY(db.table(QStringLiteral("fatura.diario")).insert(note));
-        QCOMPARE(t.remove(a.id()).kind, WriteResult::Kind::DeleteRefused);
-        QVERIFY(db.table(QStringLiteral("fatura.diario")).remove(note.id()));
+        // its delete rules read the name and the code alone; a holder not installed holds
+        // nothing, and the refusal names the first holder that answers
+        Row byCode;
+        byCode.set(QStringLiteral("texto"), QStringLiteral("A"));
+        QVERIFY(db.table(QStringLiteral("fatura.diario2")).insert(byCode));
+        WriteResult held = t.remove(a.id());
+        QCOMPARE(held.kind, WriteResult::Kind::DeleteRefused);
+        QVERIFY2(held.detail.endsWith(QStringLiteral("fatura.diario2")), qPrintable(held.detail));
+        Row byName;
+        byName.set(QStringLiteral("texto"), QStringLiteral("Alfa"));
+        QVERIFY(db.table(QStringLiteral("fatura.diario")).insert(byName));
+        held = t.remove(a.id());
+        QVERIFY2(held.detail.endsWith(QStringLiteral("fatura.diario")), qPrintable(held.detail));
+        QVERIFY(db.table(QStringLiteral("fatura.diario")).remove(byName.id()));
+        QVERIFY(db.table(QStringLiteral("fatura.diario2")).remove(byCode.id()));
         QVERIFY(t.remove(a.id()));
         QCOMPARE(t.count(), 0);
     }
