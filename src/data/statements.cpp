@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVarLengthArray>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace fat::data {
@@ -293,6 +294,18 @@ void StatementCache::forget()
         sqlite_->forget();
     else
         driver_->kept.clear();
+}
+
+bool StatementCache::transactionSpoilt() const
+{
+    if (sqlite_)
+        return false;
+    const QVariant handle = driver_->connection.driver() ? driver_->connection.driver()->handle() : QVariant();
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return false;
+    PGconn *conn = *static_cast<PGconn *const *>(handle.constData());
+    return conn && PQtransactionStatus(conn) == PQTRANS_INERROR;
 }
 
 qint64 StatementCache::changes() const

@@ -41,6 +41,9 @@ public:
     // being the connection's last row id (RETURNING costs SQLite a temporary table per
     // row); elsewhere the statement followed by RETURNING "id".
     bool insert(const QString &sql, const QVariantList &values, qint64 *id, SqlFailure *failure);
+    // Whether a failed statement has spoilt the open transaction, so that its COMMIT would
+    // only roll it back (PostgreSQL; SQLite undoes a failed statement alone).
+    bool transactionSpoilt() const;
     // Rows changed by the last statement that ran.
     qint64 changes() const;
     // Drops every kept statement (schema changed, databases detached, connection closing).

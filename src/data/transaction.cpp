@@ -85,6 +85,13 @@ bool Database::commitLevel(QString *error)
         run(savepointName("ROLLBACK TO SAVEPOINT", depth_), {}, nullptr, nullptr);
         return false;
     }
+    if (statements_->transactionSpoilt()) {
+        // PostgreSQL would answer the COMMIT with a rollback, and no error
+        if (error)
+            *error = QStringLiteral("Transação desfeita: um comando dentro dela falhou");
+        run(QStringLiteral("ROLLBACK"), {}, nullptr, nullptr);
+        return false;
+    }
     if (run(QStringLiteral("COMMIT"), {}, nullptr, &failure))
         return true;
     if (error)

@@ -241,6 +241,27 @@ private slots:
         QCOMPARE(t.count(), 0);
     }
 
+    // A statement that failed and was passed over spoils a PostgreSQL transaction: its
+    // commit undoes everything, and must say so rather than report success.
+    void commitAfterAFailedStatement()
+    {
+        FAT_BACKEND(inst);
+        inst.createTables({codes()});
+        Database &db = inst.db();
+        Table t = db.table(QStringLiteral("geral.codigos"));
+        Transaction tx(db);
+        Row a = code(QStringLiteral("A"), QStringLiteral("Alfa"));
+        QVERIFY(t.insert(a));
+        QSqlQuery bad = db.query();
+        QVERIFY(!bad.exec(QStringLiteral("SELECT * FROM geral.nao_existe")));
+        const bool committed = tx.commit();
+        const qint64 kept = t.count();
+        QCOMPARE(committed, kept == 1);
+        QCOMPARE(db.transactionDepth(), 0);
+        if (!committed)
+            QVERIFY(!tx.error().isEmpty());
+    }
+
     // A unique key with a date: the empty date is NULL, which the unique index lets repeat;
     // the check must still find the row, on insert and on update alike.
     void uniqueKeyWithEmptyDate()
