@@ -159,6 +159,10 @@ private:
     QHash<QString, WriteRule> updateRules_;
     QHash<QString, DeleteCheck> deleteChecks_;
     int depth_ = 0;
+    // PostgreSQL: the savepoint whose RELEASE is still to be sent (0 = none). It goes with
+    // the next savepoint's statement, or the end of the transaction makes it needless: a
+    // write inside a transaction then costs one round trip less.
+    int releasePending_ = 0;
 };
 
 } // namespace fat::data

@@ -35,6 +35,7 @@ public:
     StatementCache &operator=(const StatementCache &) = delete;
 
     // Runs `sql` with positional values; appends each result row to `rows` when given.
+    // On SQLite `sql` is one statement; on PostgreSQL a text without values may hold several.
     // False with `failure` set when it failed.
     bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure);
     // Runs an INSERT and gives the new row's id: on SQLite the statement as it is, the id

@@ -61,7 +61,11 @@ void Database::begin()
         ok = run(backend_ == Backend::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {}, nullptr,
                  &failure);
     } else {
-        ok = run(savepointName("SAVEPOINT", depth_), {}, nullptr, &failure);
+        QString text = savepointName("SAVEPOINT", depth_);
+        if (releasePending_ > 0)
+            text = savepointName("RELEASE SAVEPOINT", releasePending_) + QStringLiteral("; ") + text;
+        releasePending_ = 0;
+        ok = run(text, {}, nullptr, &failure);
     }
     if (!ok)
         throw DataError(failure.message);
@@ -78,6 +82,13 @@ bool Database::commitLevel(QString *error)
     --depth_;
     SqlFailure failure;
     if (depth_ > 0) {
+        if (backend_ == Backend::Postgres && !statements_->transactionSpoilt()) {
+            // a RELEASE of a sound savepoint cannot fail: sent later (it also releases the
+            // savepoints made after this one, whose RELEASE may be pending)
+            releasePending_ = depth_;
+            return true;
+        }
+        releasePending_ = 0;
         if (run(savepointName("RELEASE SAVEPOINT", depth_), {}, nullptr, &failure))
             return true;
         if (error)
@@ -85,6 +96,7 @@ bool Database::commitLevel(QString *error)
         run(savepointName("ROLLBACK TO SAVEPOINT", depth_), {}, nullptr, nullptr);
         return false;
     }
+    releasePending_ = 0;
     if (statements_->transactionSpoilt()) {
         // PostgreSQL would answer the COMMIT with a rollback, and no error
         if (error)
@@ -105,7 +117,14 @@ void Database::rollbackLevel()
     if (depth_ <= 0)
         return;
     --depth_;
-    if (depth_ > 0) {
+    // a pending RELEASE is of a savepoint made after this one: rolled back with it
+    releasePending_ = 0;
+    if (depth_ > 0 && backend_ == Backend::Postgres) {
+        // one round trip for both
+        run(savepointName("ROLLBACK TO SAVEPOINT", depth_) + QStringLiteral("; ")
+                + savepointName("RELEASE SAVEPOINT", depth_),
+            {}, nullptr, nullptr);
+    } else if (depth_ > 0) {
         run(savepointName("ROLLBACK TO SAVEPOINT", depth_), {}, nullptr, nullptr);
         run(savepointName("RELEASE SAVEPOINT", depth_), {}, nullptr, nullptr);
     } else {

@@ -241,6 +241,63 @@ private slots:
         QCOMPARE(t.count(), 0);
     }
 
+    // Levels inside levels: each commit keeps its work for the outer one, each rollback
+    // undoes its own work and what its inner levels kept, in any order of nesting.
+    void nestedLevels()
+    {
+        FAT_BACKEND(inst);
+        inst.createTables({codes()});
+        Database &db = inst.db();
+        Table t = db.table(QStringLiteral("geral.codigos"));
+        const auto add = [&t](const char *c) {
+            Row r = code(QString::fromLatin1(c), QString::fromLatin1(c).toLower());
+            return bool(t.insert(r));
+        };
+        Transaction outer(db);
+        {
+            Transaction a(db);
+            QVERIFY(add("A"));
+            QVERIFY(a.commit());
+        }
+        {
+            Transaction b(db);
+            QVERIFY(add("B"));
+            {
+                Transaction c(db);
+                QVERIFY(add("C"));
+                QVERIFY(c.commit());
+            }
+            b.rollback();
+        }
+        {
+            Transaction d(db);
+            QVERIFY(add("D"));
+            {
+                Transaction e(db);
+                QVERIFY(add("E"));
+                QVERIFY(e.commit());
+            }
+            {
+                Transaction f(db);
+                QVERIFY(add("F"));
+            } // never committed
+            QVERIFY(d.commit());
+        }
+        QVERIFY(add("G"));
+        QCOMPARE(db.transactionDepth(), 1);
+        QVERIFY(outer.commit());
+        QCOMPARE(db.transactionDepth(), 0);
+        QCOMPARE(names(t), (QStringList{QStringLiteral("A=a"), QStringLiteral("D=d"), QStringLiteral("E=e"),
+                                        QStringLiteral("G=g")}));
+        // and a transaction after them starts clean
+        {
+            Transaction again(db);
+            QVERIFY(add("H"));
+            again.rollback();
+        }
+        QCOMPARE(t.count(), 4);
+    }
+
     // A statement that failed and was passed over spoils a PostgreSQL transaction: its
     // commit undoes everything, and must say so rather than report success.
     void commitAfterAFailedStatement()
