@@ -7,7 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVarLengthArray>
-#include <libpq-fe.h>
+#include <dlfcn.h>
 #include <sqlite3.h>
 
 namespace fat::data {
@@ -296,6 +296,24 @@ void StatementCache::forget()
         driver_->kept.clear();
 }
 
+namespace {
+
+// PostgreSQL's client library as the driver loaded it: linking it into every program would
+// cost each one the library's start-up and memory for one question.
+using TransactionStatusFn = int (*)(const void *connection);
+constexpr int TransactionInError = 3; // PQTRANS_INERROR
+
+TransactionStatusFn transactionStatusFn()
+{
+    static const TransactionStatusFn fn = [] {
+        void *lib = dlopen("libpq.so.5", RTLD_NOW | RTLD_NOLOAD);
+        return lib ? reinterpret_cast<TransactionStatusFn>(dlsym(lib, "PQtransactionStatus")) : nullptr;
+    }();
+    return fn;
+}
+
+} // namespace
+
 bool StatementCache::transactionSpoilt() const
 {
     if (sqlite_)
@@ -304,8 +322,9 @@ bool StatementCache::transactionSpoilt() const
     if (!handle.isValid()
         || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
         return false;
-    PGconn *conn = *static_cast<PGconn *const *>(handle.constData());
-    return conn && PQtransactionStatus(conn) == PQTRANS_INERROR;
+    const TransactionStatusFn status = transactionStatusFn();
+    const void *conn = *static_cast<void *const *>(handle.constData());
+    return status && conn && status(conn) == TransactionInError;
 }
 
 qint64 StatementCache::changes() const
