@@ -44,6 +44,8 @@ const QStringList Units = {"UN", "KG", "CX", "PC", "MT", "LT"};
 const QStringList Packages = {"SC", "CX", "FD", "PT"};
 const QStringList TaxCodes = {"000", "010", "020", "040", "060"};
 const QStringList AgentTypes = {"1", "2", "3"};
+const QStringList PartnerTypes = {"1", "2", "3", "4"};
+const QStringList Branches = {"10", "20", "30", "40", "50"};
 
 QString companyCode(int n) { return fat::alignRight(QString::number(n + 1), 3); }
 
@@ -203,6 +205,17 @@ Row RowMaker::supplier(const TableDef &def, int n)
     put(row, def, "insc", person ? QStringLiteral("ISENTO") : digits(12));
     put(row, def, "email", QStringLiteral("fornecedor%1@exemplo.com.br").arg(n + 1));
     put(row, def, "home", QString());
+    put(row, def, "tipo", PartnerTypes[int(random_.bounded(quint32(PartnerTypes.size())))]);
+    put(row, def, "ramo", Branches[int(random_.bounded(quint32(Branches.size())))]);
+    put(row, def, "fone2", QString());
+    put(row, def, "fax2", QString());
+    // the delivery and collection pages: mostly the main address again, blank documents
+    address(row, def, "lograe", "baire", "cidae", "estae", "cepe");
+    address(row, def, "lograc", "bairc", "cidac", "estac", "cepc");
+    for (const char *number : {"nume", "numee", "numec"})
+        put(row, def, number, QString::number(random_.bounded(1, 3000)));
+    for (const char *blank : {"compl", "comple", "complc", "cgce", "cgcc", "insce", "inscc", "inscm", "inscme", "inscmc"})
+        put(row, def, blank, QString());
     return row;
 }
 
@@ -308,6 +321,8 @@ QList<QPair<QString, int>> generateInstallation(Database &db, const Sizes &sizes
     codes(QStringLiteral("geral.embalage"), Packages, QStringLiteral("Embalagem"));
     codes(QStringLiteral("geral.tributac"), TaxCodes, QStringLiteral("Tributação"));
     codes(QStringLiteral("geral.tipovend"), AgentTypes, QStringLiteral("Tipo"));
+    codes(QStringLiteral("geral.tipocf"), PartnerTypes, QStringLiteral("Tipo"));
+    codes(QStringLiteral("geral.ramoativ"), Branches, QStringLiteral("Ramo"));
 
     fill(QStringLiteral("geral.empresa"), sizes.companies,
          [&](const TableDef &def, int i) { return maker.company(def, i); });
