@@ -1,7 +1,5 @@
 #include "core/decimal.h"
 
-#include <algorithm>
-
 namespace fat {
 
 namespace {
@@ -247,21 +245,8 @@ QString Decimal::toBrazilian(int decimals, bool grouping) const
 
 bool Decimal::fitsField(int width, int decimals) const
 {
-    // The length of toString(decimals), counted without making the text: every written
-    // number field asks this.
     try {
-        const Decimal v = decimals < 0 ? *this : rounded(decimals);
-        __int128 m = v.m_ < 0 ? -__int128(v.m_) : __int128(v.m_);
-        int length = 1;
-        while (m >= 10) {
-            m /= 10;
-            ++length;
-        }
-        if (v.s_ > 0)
-            length = std::max(length, v.s_ + 1) + 1; // at least "0.", then the point
-        if (v.m_ < 0)
-            ++length;
-        return length <= width;
+        return toString(decimals).size() <= width;
     } catch (const DecimalError &) {
         return false;
     }

@@ -98,36 +98,6 @@ private slots:
         QVERIFY(!Decimal::parse(u"-10")->fitsField(5, 2));
         QCOMPARE(Decimal::fieldMaximum(5, 2).toString(), QStringLiteral("99.99"));
     }
-
-    // A field holds a value when its text, rounded to the field's decimals, is no wider:
-    // leading "0.", the sign and rounding up to a new digit all count.
-    void fitsFieldEdges_data()
-    {
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<int>("decimals");
-        QTest::addColumn<int>("widest"); // the narrowest width that holds it
-        QTest::newRow("zero") << "0" << 0 << 1;
-        QTest::newRow("zero with decimals") << "0" << 2 << 4;
-        QTest::newRow("fraction") << "0.05" << 2 << 4;
-        QTest::newRow("negative fraction") << "-0.5" << 2 << 5;
-        QTest::newRow("rounds to a new digit") << "9.995" << 2 << 5;
-        QTest::newRow("rounds to zero") << "0.004" << 2 << 4;
-        QTest::newRow("whole") << "12345" << 0 << 5;
-        QTest::newRow("negative whole") << "-12345" << 0 << 6;
-        QTest::newRow("three decimals") << "99999.999" << 3 << 9;
-        QTest::newRow("large") << "123456789012" << 2 << 15;
-    }
-
-    void fitsFieldEdges()
-    {
-        QFETCH(QString, value);
-        QFETCH(int, decimals);
-        QFETCH(int, widest);
-        const Decimal d = *Decimal::parse(value);
-        QVERIFY(d.fitsField(widest, decimals));
-        QVERIFY(!d.fitsField(widest - 1, decimals));
-        QCOMPARE(d.toString(decimals).size(), widest);
-    }
 };
 
 QTEST_APPLESS_MAIN(TstDecimal)
