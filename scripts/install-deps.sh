@@ -2,8 +2,10 @@
 # Installs the Debian packages the build needs, only those missing.
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
-      libgl1-mesa-dev libsodium-dev libarchive-dev libsqlite3-dev "$@")
+      libgl1-mesa-dev libsodium-dev libarchive-dev "$@")
 missing=()
+# the storage layer steps SQLite's own statements
+pkgs+=(libsqlite3-dev)
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done

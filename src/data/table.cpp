@@ -437,6 +437,7 @@ const QList<Table::HolderCheck> &Table::holderChecks() const
             HolderCheck c;
             c.table = rule.table.contains(u'.') ? rule.table : def_.database + u'.' + rule.table;
             c.database = splitQualified(c.table).first;
+            c.fields = rule.fields;
             QStringList parts;
             for (int i = 0; i < rule.fields.size(); ++i) {
                 parts.append(sql::id(rule.fields[i]) + QStringLiteral(" = ?"));
@@ -461,6 +462,12 @@ WriteResult Table::checkDeleteRules(const Row &row) const
     for (const HolderCheck &c : holderChecks()) {
         if (!db_.hasDatabase(c.database) || !db_.dictionary().contains(c.table))
             continue; // a holder that is not installed holds nothing
+        const TableDef &holder = db_.dictionary().require(c.table);
+        bool installed = true;
+        for (const QString &f : c.fields)
+            installed = installed && holder.field(f);
+        if (!installed)
+            continue; // nor one whose field the upgrade has not added yet
         parts.append(u'(' + c.sql + u')');
         asked.append(&c);
         for (int p : c.parentFields)

@@ -163,6 +163,7 @@ private:
     {
         QString table;     // qualified holder
         QString database;
+        QStringList fields; // the holder's fields
         QString sql;       // SELECT 1 FROM holder WHERE its fields = ? ... LIMIT 1
         QList<int> parentFields; // positions in def_.fields
     };

@@ -187,6 +187,7 @@ private slots:
         TableDef journal2 = journal();
         journal2.name = QStringLiteral("diario2");
         def.deleteRules = {{QStringLiteral("estoque.ausente"), {QStringLiteral("texto")}, {QStringLiteral("nome")}},
+                           {QStringLiteral("fatura.diario"), {QStringLiteral("campo_novo")}, {QStringLiteral("nome")}},
                            {QStringLiteral("fatura.diario"), {QStringLiteral("texto")}, {QStringLiteral("nome")}},
                            {QStringLiteral("fatura.diario2"), {QStringLiteral("texto")}, {QStringLiteral("codigo")}}};
         inst.createTables({def, journal(), journal2});
@@ -222,8 +223,9 @@ private slots:
         alive.setDecimal(QStringLiteral("preco"), Decimal::fromMantissa(1999, 2));
         QVERIFY(t.update(alive));
         QCOMPARE(t.byId(a.id())->decimal(QStringLiteral("preco")), Decimal::fromMantissa(1999, 2));
-        // its delete rules read the name and the code alone; a holder not installed holds
-        // nothing, and the refusal names the first holder that answers
+        // its delete rules read the name and the code alone; a holder not installed, or
+        // without the rule's field yet, holds nothing; the refusal names the first holder
+        // that answers
         Row byCode;
         byCode.set(QStringLiteral("texto"), QStringLiteral("A"));
         QVERIFY(db.table(QStringLiteral("fatura.diario2")).insert(byCode));
