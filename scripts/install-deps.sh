@@ -4,6 +4,8 @@ set -euo pipefail
 pkgs=(build-essential cmake pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
       libgl1-mesa-dev libsodium-dev libarchive-dev libcups2-dev qt6-translations-l10n tango-icon-theme "$@")
 missing=()
+# the storage layer steps SQLite's own statements
+pkgs+=(libsqlite3-dev)
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done

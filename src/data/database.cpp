@@ -4,6 +4,7 @@
 #include "data/lockmanager.h"
 #include "data/schema.h"
 #include "data/sql_p.h"
+#include "data/statements_p.h"
 #include "data/table.h"
 
 #include <QAtomicInt>
@@ -158,12 +159,14 @@ void Database::open(const QStringList &create)
             openPostgres(create);
         else
             openSqlite();
+        statements_ = std::make_unique<StatementCache>(connection(), backend_ == Backend::Sqlite);
         Schema schema(*this);
         for (const QString &db : std::as_const(databases_))
             schema.ensureStoredDictionary(db);
         reloadDictionary();
         locks_ = std::make_unique<LockManager>(*this);
     } catch (...) {
+        statements_.reset();
         {
             QSqlDatabase c = QSqlDatabase::database(connectionName_, false);
             c.close();
@@ -184,6 +187,8 @@ Database::~Database()
         QSqlDatabase c = QSqlDatabase::database(connectionName_, false);
         if (c.isOpen() && depth_ > 0)
             QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
+        // a connection with statements still prepared on it cannot close
+        statements_.reset();
         c.close();
     }
     QSqlDatabase::removeDatabase(connectionName_);
@@ -271,6 +276,8 @@ QStringList Database::databases() const { return databases_; }
 
 void Database::reloadDictionary()
 {
+    // after a restore or another connection's upgrade the kept statements may name what is gone
+    forgetStatements();
     Dictionary d;
     for (const QString &db : std::as_const(databases_)) {
         QHash<QString, TableDef> defs;
@@ -327,6 +334,27 @@ void Database::reloadDictionary()
 Table Database::table(const QString &qualifiedName) { return Table(*this, qualifiedName); }
 
 LockManager &Database::locks() { return *locks_; }
+
+bool Database::run(const QString &sqlText, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure)
+{
+    return statements_->run(sqlText, values, rows, failure);
+}
+
+bool Database::runInsert(const QString &sqlText, const QVariantList &values, qint64 *id, SqlFailure *failure)
+{
+    return statements_->insert(sqlText, values, id, failure);
+}
+
+qint64 Database::changedRows() const
+{
+    return statements_->changes();
+}
+
+void Database::forgetStatements()
+{
+    if (statements_)
+        statements_->forget();
+}
 
 QSqlQuery Database::exec(const QString &sqlText, const QVariantList &values)
 {
@@ -439,7 +467,29 @@ QString Database::numericUnit(int decimals) const
 
 QVariant Database::toSql(const FieldDef &field, const QVariant &value) const
 {
-    const QVariant v = Table::normalisedValue(field, value);
+    return storedForm(field, Table::normalisedValue(field, value));
+}
+
+namespace {
+
+// yyyy-MM-dd without the general formatter, which is a large part of a row's write
+QString isoDate(const QDate &d)
+{
+    const int y = d.year();
+    if (y < 1 || y > 9999)
+        return d.toString(Qt::ISODate);
+    const int m = d.month(), day = d.day();
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),       u'-',                          char16_t(u'0' + m / 10),
+                               char16_t(u'0' + m % 10),       u'-',                          char16_t(u'0' + day / 10),
+                               char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), 10);
+}
+
+} // namespace
+
+QVariant Database::storedForm(const FieldDef &field, const QVariant &v) const
+{
     switch (field.type) {
     case FieldType::Character:
     case FieldType::Memo:
@@ -451,7 +501,7 @@ QVariant Database::toSql(const FieldDef &field, const QVariant &value) const
         if (!d.isValid())
             return QVariant(backend_ == Backend::Sqlite ? QMetaType::fromType<QString>() : QMetaType::fromType<QDate>());
         if (backend_ == Backend::Sqlite)
-            return d.toString(Qt::ISODate);
+            return isoDate(d);
         return d;
     }
     case FieldType::Logical:

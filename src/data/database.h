@@ -17,6 +17,8 @@ namespace fat::data {
 
 class Database;
 class LockManager;
+class StatementCache;
+struct SqlFailure;
 class Row;
 class Table;
 
@@ -125,7 +127,20 @@ public:
 
 private:
     friend class Transaction;
+    friend class Table;
+    friend class Schema;
     void open(const QStringList &create);
+    // Runs `sql` as a statement kept prepared for the connection (the write path's own
+    // statements); rows, when given, get the result rows.
+    bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure);
+    // Rows changed by the last statement run().
+    qint64 changedRows() const;
+    // Same for an INSERT, giving the new row's id.
+    bool runInsert(const QString &sql, const QVariantList &values, qint64 *id, SqlFailure *failure);
+    // Drops the kept statements: the layout changed or databases were detached.
+    void forgetStatements();
+    // toSql of a value already normalised for the field.
+    QVariant storedForm(const FieldDef &field, const QVariant &normalised) const;
     void openSqlite();
     void openPostgres(const QStringList &create);
     // One level of transaction: BEGIN at the outside, a savepoint inside.
@@ -139,10 +154,15 @@ private:
     QStringList databases_;
     Dictionary dictionary_;
     std::unique_ptr<LockManager> locks_;
+    std::unique_ptr<StatementCache> statements_;
     QHash<QString, WriteRule> insertRules_;
     QHash<QString, WriteRule> updateRules_;
     QHash<QString, DeleteCheck> deleteChecks_;
     int depth_ = 0;
+    // PostgreSQL: the savepoint whose RELEASE is still to be sent (0 = none). It goes with
+    // the next savepoint's statement, or the end of the transaction makes it needless: a
+    // write inside a transaction then costs one round trip less.
+    int releasePending_ = 0;
 };
 
 } // namespace fat::data

@@ -159,6 +159,8 @@ void Schema::removeStored(const QString &table)
 void Schema::writeStored(const TableDef &def)
 {
     Dictionary::validate(def);
+    // statements prepared for the old layout must not outlive it (PostgreSQL keeps their types)
+    db_.forgetStatements();
     removeStored(def.qualifiedName());
     const QString db = sql::id(def.database);
     for (int i = 0; i < def.fields.size(); ++i) {
@@ -270,6 +272,7 @@ void Schema::createTable(const TableDef &def)
 void Schema::dropTable(const QString &table)
 {
     Transaction t(db_);
+    db_.forgetStatements();
     db_.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(sql::table(table)));
     removeStored(table);
     db_.dictionary().remove(table);

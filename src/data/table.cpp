@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/error.h"
 #include "data/sql_p.h"
+#include "data/statements_p.h"
 #include "data/transaction.h"
 
 #include <QSqlError>
@@ -125,16 +126,6 @@ QString prefixSuccessor(const QString &prefix)
     }
     return {};
 }
-
-namespace {
-
-bool isDuplicateError(const QSqlError &e)
-{
-    return e.nativeErrorCode() == u"23505" || e.nativeErrorCode() == u"2067" || e.nativeErrorCode() == u"1555"
-           || e.databaseText().contains(QStringLiteral("UNIQUE constraint failed"));
-}
-
-} // namespace
 
 QVariant Table::blankValue(const FieldDef &field)
 {
@@ -317,6 +308,29 @@ Row Table::readRow(const QSqlQuery &q) const
     return r;
 }
 
+Row Table::readRow(const QVariantList &values) const
+{
+    Row r;
+    r.setId(values.value(0).toLongLong());
+    for (int i = 0; i < def_.fields.size(); ++i)
+        r.set(def_.fields[i].name, db_.fromSql(def_.fields[i], values.value(i + 1)));
+    return r;
+}
+
+std::optional<Row> Table::fetchById(qint64 id) const
+{
+    if (byIdSql_.isEmpty())
+        byIdSql_ = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sql::table(name())
+                   + QStringLiteral(" WHERE \"id\" = ?");
+    QList<QVariantList> rows;
+    SqlFailure failure;
+    if (!db_.run(byIdSql_, {QVariant::fromValue<qlonglong>(id)}, &rows, &failure))
+        throw DataError(failure.message);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return readRow(rows.first());
+}
+
 QList<Row> Table::rows(const Filter &filter) const
 {
     QVariantList binds;
@@ -355,7 +369,7 @@ std::optional<Row> Table::find(const QVariantList &keyValues) const
 
 std::optional<Row> Table::byId(qint64 id) const
 {
-    return first(Filter().equal(QStringLiteral("id"), QVariant::fromValue<qlonglong>(id)));
+    return fetchById(id);
 }
 
 qint64 Table::count(const Filter &filter) const
@@ -366,13 +380,23 @@ qint64 Table::count(const Filter &filter) const
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
-WriteResult Table::checkRow(Row &row, bool inserting) const
+bool Table::needsOwnLevel(bool ruleRuns) const
 {
-    Q_UNUSED(inserting);
+    return ruleRuns || db_.transactionDepth() == 0 || db_.isPostgres();
+}
+
+WriteResult Table::checkRow(Row &row, QVariantList *stored) const
+{
+    if (stored) {
+        stored->clear();
+        stored->reserve(def_.fields.size());
+    }
     for (const FieldDef &f : def_.fields) {
+        // one look-up per field: this loop is a large part of a row's write
+        auto it = row.values_.find(f.name);
         QVariant v;
         try {
-            v = normalisedValue(f, row.contains(f.name) ? row.value(f.name) : blankValue(f));
+            v = normalisedValue(f, it != row.values_.end() ? *it : blankValue(f));
         } catch (const DataError &e) {
             return WriteResult::refused(WriteResult::Kind::Other, e.message(), f.name);
         } catch (const DecimalError &e) {
@@ -386,61 +410,181 @@ WriteResult Table::checkRow(Row &row, bool inserting) const
                                             .arg(f.width)
                                             .arg(f.decimals),
                                         f.name);
-        row.set(f.name, v);
+        if (stored)
+            stored->append(db_.storedForm(f, v));
+        if (it != row.values_.end())
+            *it = std::move(v);
+        else
+            row.values_.insert(f.name, std::move(v));
     }
     return {};
+}
+
+const QList<Table::UniqueCheck> &Table::uniqueChecks() const
+{
+    if (!uniqueChecks_) {
+        QList<QStringList> lists;
+        if (def_.uniqueKey && !def_.key.isEmpty())
+            lists.append(def_.key);
+        for (const IndexDef &i : def_.indexes)
+            if (i.unique && !lists.contains(i.fields))
+                lists.append(i.fields);
+        QList<UniqueCheck> checks;
+        for (const QStringList &fields : std::as_const(lists)) {
+            QStringList parts;
+            for (const QString &f : fields)
+                parts.append(sql::id(f) + QStringLiteral(" = ?"));
+            const QString base = QStringLiteral("SELECT 1 FROM ") + sql::table(name()) + QStringLiteral(" WHERE ")
+                                 + parts.join(QStringLiteral(" AND "));
+            checks.append({fields, base + QStringLiteral(" LIMIT 1"), base + QStringLiteral(" AND \"id\" <> ? LIMIT 1")});
+        }
+        uniqueChecks_ = checks;
+    }
+    return *uniqueChecks_;
 }
 
 WriteResult Table::checkUnique(const Row &row) const
 {
-    QList<IndexDef> unique;
-    if (def_.uniqueKey && !def_.key.isEmpty())
-        unique.append({QStringLiteral("chave"), def_.key, true});
-    for (const IndexDef &i : def_.indexes)
-        if (i.unique)
-            unique.append(i);
-    for (const IndexDef &i : unique) {
-        Filter f;
-        for (const QString &field : i.fields)
-            f.equal(field, row.value(field));
+    // Asked before the write, not left to the unique indexes: an empty date is NULL, which
+    // an index lets repeat, and the refusal names the fields.
+    for (const UniqueCheck &check : uniqueChecks()) {
+        const auto emptyDate = [&](const FieldDef *f) {
+            return f->type == FieldType::Date && normalisedValue(*f, row.value(f->name)).toDate().isNull();
+        };
+        bool anyNull = false;
+        for (const QString &fieldName : check.fields)
+            anyNull = anyNull || emptyDate(def_.field(fieldName));
+        QVariantList binds;
+        QString text;
+        if (!anyNull) {
+            for (const QString &fieldName : check.fields) {
+                const FieldDef *f = def_.field(fieldName);
+                binds.append(db_.toSql(*f, row.value(f->name)));
+            }
+            text = row.id() != 0 ? check.sqlUpdate : check.sqlInsert;
+        } else {
+            // the empty date is NULL, which = never matches
+            QStringList parts;
+            for (const QString &fieldName : check.fields) {
+                const FieldDef *f = def_.field(fieldName);
+                if (emptyDate(f)) {
+                    parts.append(sql::id(f->name) + QStringLiteral(" IS NULL"));
+                    continue;
+                }
+                parts.append(sql::id(f->name) + QStringLiteral(" = ?"));
+                binds.append(db_.toSql(*f, row.value(f->name)));
+            }
+            text = QStringLiteral("SELECT 1 FROM ") + sql::table(name()) + QStringLiteral(" WHERE ")
+                   + parts.join(QStringLiteral(" AND ")) + (row.id() != 0 ? QStringLiteral(" AND \"id\" <> ?") : QString())
+                   + QStringLiteral(" LIMIT 1");
+        }
         if (row.id() != 0)
-            f.add(QStringLiteral("id"), Filter::Op::NotEqual, QVariant::fromValue<qlonglong>(row.id()));
-        if (count(f) > 0)
+            binds.append(QVariant::fromValue<qlonglong>(row.id()));
+        QList<QVariantList> found;
+        SqlFailure failure;
+        if (!db_.run(text, binds, &found, &failure))
+            throw DataError(failure.message);
+        if (!found.isEmpty())
             return WriteResult::refused(WriteResult::Kind::DuplicateKey,
-                                        QStringLiteral("%1: chave duplicada (%2)").arg(name(), i.fields.join(u',')),
-                                        i.fields.value(0));
+                                        QStringLiteral("%1: chave duplicada (%2)").arg(name(), check.fields.join(u',')),
+                                        check.fields.value(0));
     }
     return {};
 }
 
+const QList<Table::HolderCheck> &Table::holderChecks() const
+{
+    if (!holderChecks_) {
+        QList<HolderCheck> checks;
+        for (const DeleteRule &rule : def_.deleteRules) {
+            HolderCheck c;
+            c.table = rule.table.contains(u'.') ? rule.table : def_.database + u'.' + rule.table;
+            c.database = splitQualified(c.table).first;
+            c.fields = rule.fields;
+            QStringList parts;
+            for (int i = 0; i < rule.fields.size(); ++i) {
+                parts.append(sql::id(rule.fields[i]) + QStringLiteral(" = ?"));
+                c.parentFields.append(def_.position(rule.parentFields[i]) - 1);
+            }
+            c.sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                        .arg(sql::table(c.table), parts.join(QStringLiteral(" AND ")));
+            checks.append(c);
+        }
+        holderChecks_ = checks;
+    }
+    return *holderChecks_;
+}
+
 WriteResult Table::checkDeleteRules(const Row &row) const
 {
-    for (const DeleteRule &rule : def_.deleteRules) {
-        const QString child = rule.table.contains(u'.') ? rule.table : def_.database + u'.' + rule.table;
-        const auto [childDb, childName] = splitQualified(child);
-        if (!db_.hasDatabase(childDb) || !db_.dictionary().contains(child))
+    // Every installed holder asked in one statement, one column each in rule order: the
+    // first that answers names the refusal, as asking them one by one would.
+    QStringList parts;
+    QList<const HolderCheck *> asked;
+    QVariantList binds;
+    for (const HolderCheck &c : holderChecks()) {
+        if (!db_.hasDatabase(c.database) || !db_.dictionary().contains(c.table))
             continue; // a holder that is not installed holds nothing
-        const TableDef &holder = db_.dictionary().require(child);
+        const TableDef &holder = db_.dictionary().require(c.table);
         bool installed = true;
-        for (const QString &f : rule.fields)
+        for (const QString &f : c.fields)
             installed = installed && holder.field(f);
         if (!installed)
             continue; // nor one whose field the upgrade has not added yet
-        QStringList parts;
-        QVariantList binds;
-        for (int i = 0; i < rule.fields.size(); ++i) {
-            const FieldDef *pf = def_.field(rule.parentFields[i]);
-            parts.append(sql::id(rule.fields[i]) + QStringLiteral(" = ?"));
-            binds.append(db_.toSql(*pf, row.value(pf->name)));
-        }
-        QSqlQuery q = db_.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
-                                   .arg(sql::table(child), parts.join(QStringLiteral(" AND "))),
-                               binds);
-        if (q.next())
-            return WriteResult::refused(WriteResult::Kind::DeleteRefused,
-                                        QStringLiteral("%1 ainda é usado em %2").arg(name(), child));
+        parts.append(u'(' + c.sql + u')');
+        asked.append(&c);
+        for (int p : c.parentFields)
+            binds.append(db_.toSql(def_.fields[p], row.value(def_.fields[p].name)));
     }
+    if (asked.isEmpty())
+        return {};
+    QList<QVariantList> found;
+    SqlFailure failure;
+    if (!db_.run(QStringLiteral("SELECT ") + parts.join(QStringLiteral(", ")), binds, &found, &failure))
+        throw DataError(failure.message);
+    const QVariantList answers = found.value(0);
+    for (int i = 0; i < asked.size(); ++i)
+        if (!answers.value(i).isNull())
+            return WriteResult::refused(WriteResult::Kind::DeleteRefused,
+                                        QStringLiteral("%1 ainda é usado em %2").arg(name(), asked[i]->table));
     return {};
+}
+
+std::optional<Row> Table::holderFields(qint64 id) const
+{
+    QList<int> fields;
+    for (const HolderCheck &c : holderChecks())
+        for (int p : c.parentFields)
+            if (!fields.contains(p))
+                fields.append(p);
+    if (holderFieldsSql_.isEmpty()) {
+        QStringList cols;
+        for (int p : std::as_const(fields))
+            cols.append(sql::id(def_.fields[p].name));
+        holderFieldsSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE \"id\" = ?").arg(cols.join(u','), sql::table(name()));
+    }
+    QList<QVariantList> rows;
+    SqlFailure failure;
+    if (!db_.run(holderFieldsSql_, {QVariant::fromValue<qlonglong>(id)}, &rows, &failure))
+        throw DataError(failure.message);
+    if (rows.isEmpty())
+        return std::nullopt;
+    Row r;
+    r.setId(id);
+    for (int i = 0; i < fields.size(); ++i)
+        r.set(def_.fields[fields[i]].name, db_.fromSql(def_.fields[fields[i]], rows.first().value(i)));
+    return r;
+}
+
+WriteResult Table::gone(qint64 id) const
+{
+    return WriteResult::refused(WriteResult::Kind::Other,
+                                QStringLiteral("%1: registro %2 não encontrado").arg(name()).arg(id));
+}
+
+WriteResult Table::refusalOrGone(qint64 id, const WriteResult &refusal) const
+{
+    return fetchById(id) ? refusal : gone(id);
 }
 
 WriteResult Table::mapError(const QString &error, const QString &nativeCode, WriteResult::Kind fallback) const
@@ -452,40 +596,37 @@ WriteResult Table::mapError(const QString &error, const QString &nativeCode, Wri
 WriteResult Table::insert(Row &row)
 {
     try {
-        Transaction t(db_);
+        const WriteRule *rule = db_.insertRule(name());
+        std::optional<Transaction> t;
+        if (needsOwnLevel(rule != nullptr))
+            t.emplace(db_);
         row.setId(0);
-        if (WriteResult r = checkRow(row, true); !r)
+        QVariantList binds;
+        if (WriteResult r = checkRow(row, &binds); !r)
             return r;
-        if (const WriteRule *rule = db_.insertRule(name())) {
+        if (rule) {
             const QString why = (*rule)(db_, row, nullptr);
             if (!why.isEmpty())
                 return WriteResult::refused(WriteResult::Kind::InsertRefused, why);
         }
         if (WriteResult r = checkUnique(row); !r)
             return r;
-        QStringList cols, marks;
-        QVariantList binds;
-        for (const FieldDef &f : def_.fields) {
-            cols.append(sql::id(f.name));
-            marks.append(QStringLiteral("?"));
-            binds.append(db_.toSql(f, row.value(f.name)));
+        if (insertSql_.isEmpty()) {
+            QStringList cols, marks;
+            for (const FieldDef &f : def_.fields) {
+                cols.append(sql::id(f.name));
+                marks.append(QStringLiteral("?"));
+            }
+            insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(sql::table(name()), cols.join(u','), marks.join(u','));
         }
-        QSqlQuery q(db_.connection());
-        QString error;
-        if (!db_.tryExec(q,
-                         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
-                             .arg(sql::table(name()), cols.join(u','), marks.join(u','), sql::id(QStringLiteral("id"))),
-                         binds, &error)) {
-            const bool dup = isDuplicateError(q.lastError());
-            return mapError(error, q.lastError().nativeErrorCode(),
-                            dup ? WriteResult::Kind::DuplicateKey : WriteResult::Kind::Other);
-        }
-        if (!q.next())
-            return WriteResult::refused(WriteResult::Kind::Other, QStringLiteral("Inclusão sem id"));
-        const qint64 id = q.value(0).toLongLong();
-        q.finish();
-        if (!t.commit())
-            return WriteResult::refused(WriteResult::Kind::Other, t.error());
+        qint64 id = 0;
+        SqlFailure failure;
+        if (!db_.runInsert(insertSql_, binds, &id, &failure))
+            return mapError(failure.message, failure.nativeCode,
+                            failure.duplicate ? WriteResult::Kind::DuplicateKey : WriteResult::Kind::Other);
+        if (t && !t->commit())
+            return WriteResult::refused(WriteResult::Kind::Other, t->error());
         row.setId(id);
         return {};
     } catch (const DataError &e) {
@@ -496,42 +637,50 @@ WriteResult Table::insert(Row &row)
 WriteResult Table::update(Row &row)
 {
     try {
-        Transaction t(db_);
-        const std::optional<Row> old = byId(row.id());
-        if (!old)
-            return WriteResult::refused(WriteResult::Kind::Other,
-                                        QStringLiteral("%1: registro %2 não encontrado").arg(name()).arg(row.id()));
+        const WriteRule *rule = db_.updateRule(name());
+        std::optional<Transaction> t;
+        if (needsOwnLevel(rule != nullptr))
+            t.emplace(db_);
+        // With every field given and no rule to show the old row to, the row is not read
+        // first: the update itself says whether it is still there.
+        bool whole = !rule;
         for (const FieldDef &f : def_.fields)
-            if (!row.contains(f.name))
-                row.set(f.name, old->value(f.name));
-        if (WriteResult r = checkRow(row, false); !r)
-            return r;
-        if (const WriteRule *rule = db_.updateRule(name())) {
+            whole = whole && row.contains(f.name);
+        std::optional<Row> old;
+        if (!whole) {
+            old = fetchById(row.id());
+            if (!old)
+                return gone(row.id());
+            for (const FieldDef &f : def_.fields)
+                if (!row.contains(f.name))
+                    row.set(f.name, old->value(f.name));
+        }
+        QVariantList binds;
+        if (WriteResult r = checkRow(row, &binds); !r)
+            return whole ? refusalOrGone(row.id(), r) : r;
+        if (rule) {
             const QString why = (*rule)(db_, row, &*old);
             if (!why.isEmpty())
                 return WriteResult::refused(WriteResult::Kind::UpdateRefused, why);
         }
         if (WriteResult r = checkUnique(row); !r)
-            return r;
-        QStringList sets;
-        QVariantList binds;
-        for (const FieldDef &f : def_.fields) {
-            sets.append(sql::id(f.name) + QStringLiteral(" = ?"));
-            binds.append(db_.toSql(f, row.value(f.name)));
+            return whole ? refusalOrGone(row.id(), r) : r;
+        if (updateSql_.isEmpty()) {
+            QStringList sets;
+            for (const FieldDef &f : def_.fields)
+                sets.append(sql::id(f.name) + QStringLiteral(" = ?"));
+            updateSql_ = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                             .arg(sql::table(name()), sets.join(u','), sql::id(QStringLiteral("id")));
         }
         binds.append(QVariant::fromValue<qlonglong>(row.id()));
-        QSqlQuery q(db_.connection());
-        QString error;
-        if (!db_.tryExec(q,
-                         QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                             .arg(sql::table(name()), sets.join(u','), sql::id(QStringLiteral("id"))),
-                         binds, &error)) {
-            const bool dup = isDuplicateError(q.lastError());
-            return mapError(error, q.lastError().nativeErrorCode(),
-                            dup ? WriteResult::Kind::DuplicateKey : WriteResult::Kind::Other);
-        }
-        if (!t.commit())
-            return WriteResult::refused(WriteResult::Kind::Other, t.error());
+        SqlFailure failure;
+        if (!db_.run(updateSql_, binds, nullptr, &failure))
+            return mapError(failure.message, failure.nativeCode,
+                            failure.duplicate ? WriteResult::Kind::DuplicateKey : WriteResult::Kind::Other);
+        if (db_.changedRows() == 0)
+            return gone(row.id());
+        if (t && !t->commit())
+            return WriteResult::refused(WriteResult::Kind::Other, t->error());
         return {};
     } catch (const DataError &e) {
         return WriteResult::refused(WriteResult::Kind::Other, e.message());
@@ -541,25 +690,37 @@ WriteResult Table::update(Row &row)
 WriteResult Table::remove(qint64 id)
 {
     try {
-        Transaction t(db_);
-        const std::optional<Row> old = byId(id);
-        if (!old)
-            return WriteResult::refused(WriteResult::Kind::Other,
-                                        QStringLiteral("%1: registro %2 não encontrado").arg(name()).arg(id));
-        if (const DeleteCheck *check = db_.deleteCheck(name())) {
+        const DeleteCheck *check = db_.deleteCheck(name());
+        std::optional<Transaction> t;
+        if (needsOwnLevel(check != nullptr))
+            t.emplace(db_);
+        // A rule of code sees the whole row; the delete rules read only their own fields.
+        std::optional<Row> old;
+        if (check) {
+            old = fetchById(id);
+            if (!old)
+                return gone(id);
             const QString why = (*check)(db_, *old);
             if (!why.isEmpty())
                 return WriteResult::refused(WriteResult::Kind::DeleteRefused, why);
+        } else if (!holderChecks().isEmpty()) {
+            old = holderFields(id);
+            if (!old)
+                return gone(id);
         }
-        if (WriteResult r = checkDeleteRules(*old); !r)
-            return r;
-        QSqlQuery q(db_.connection());
-        QString error;
-        if (!db_.tryExec(q, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(sql::table(name()), sql::id(QStringLiteral("id"))),
-                         {QVariant::fromValue<qlonglong>(id)}, &error))
-            return mapError(error, q.lastError().nativeErrorCode(), WriteResult::Kind::Other);
-        if (!t.commit())
-            return WriteResult::refused(WriteResult::Kind::Other, t.error());
+        if (old) {
+            if (WriteResult r = checkDeleteRules(*old); !r)
+                return r;
+        }
+        if (deleteSql_.isEmpty())
+            deleteSql_ = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(sql::table(name()), sql::id(QStringLiteral("id")));
+        SqlFailure failure;
+        if (!db_.run(deleteSql_, {QVariant::fromValue<qlonglong>(id)}, nullptr, &failure))
+            return mapError(failure.message, failure.nativeCode, WriteResult::Kind::Other);
+        if (db_.changedRows() == 0)
+            return gone(id);
+        if (t && !t->commit())
+            return WriteResult::refused(WriteResult::Kind::Other, t->error());
         return {};
     } catch (const DataError &e) {
         return WriteResult::refused(WriteResult::Kind::Other, e.message());

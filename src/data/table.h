@@ -56,6 +56,7 @@ public:
     QStringList fieldNames() const { return values_.keys(); }
 
 private:
+    friend class Table; // normalises the values in place on a write
     qint64 id_ = 0;
     QHash<QString, QVariant> values_;
 };
@@ -155,13 +156,49 @@ private:
     QString orderClause(const Filter &filter) const;
     QString boundClause(const Filter &filter, QVariantList &binds) const;
     Row readRow(const QSqlQuery &q) const;
-    WriteResult checkRow(Row &row, bool inserting) const;
+    Row readRow(const QVariantList &values) const;
+    // The row of `id` read through the write path's kept statement.
+    std::optional<Row> fetchById(qint64 id) const;
+    // The unique field lists (key and unique indexes), each once, with their statements.
+    struct UniqueCheck
+    {
+        QStringList fields;
+        QString sqlInsert; // no field NULL, any row
+        QString sqlUpdate; // no field NULL, a row other than ?
+    };
+    const QList<UniqueCheck> &uniqueChecks() const;
+    // Normalises and checks every field of `row`; `stored` gets the values as bound.
+    WriteResult checkRow(Row &row, QVariantList *stored) const;
+    // Whether a write needs a transaction level of its own: at the outside, on PostgreSQL
+    // (a failed statement there spoils the whole transaction) and when a rule of code runs
+    // (it may write). A single statement of SQLite inside a transaction is undone alone.
+    bool needsOwnLevel(bool ruleRuns) const;
     WriteResult checkUnique(const Row &row) const;
     WriteResult checkDeleteRules(const Row &row) const;
+    // A refusal of an update made without reading the row first: a row that is gone is
+    // reported as gone, as when it is read first.
+    WriteResult refusalOrGone(qint64 id, const WriteResult &refusal) const;
+    WriteResult gone(qint64 id) const;
+    struct HolderCheck
+    {
+        QString table;     // qualified holder
+        QString database;
+        QStringList fields; // the holder's fields
+        QString sql;       // SELECT 1 FROM holder WHERE its fields = ? ... LIMIT 1
+        QList<int> parentFields; // positions in def_.fields
+    };
+    const QList<HolderCheck> &holderChecks() const;
+    // The row of `id` with only the fields its delete rules read.
+    std::optional<Row> holderFields(qint64 id) const;
     WriteResult mapError(const QString &error, const QString &nativeCode, WriteResult::Kind fallback) const;
 
     Database &db_;
     TableDef def_;
+    // Statement texts of the write path, made on first use.
+    mutable QString insertSql_, updateSql_, deleteSql_, byIdSql_;
+    mutable std::optional<QList<UniqueCheck>> uniqueChecks_;
+    mutable std::optional<QList<HolderCheck>> holderChecks_;
+    mutable QString holderFieldsSql_; // the fields the delete rules read, by id
 };
 
 } // namespace fat::data

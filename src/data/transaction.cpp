@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/error.h"
+#include "data/statements_p.h"
 
 namespace fat::data {
 
@@ -41,15 +42,33 @@ void Transaction::rollback()
     db_.rollbackLevel();
 }
 
+namespace {
+
+QString savepointName(const char *verb, int depth)
+{
+    return QString::fromLatin1(verb) + QStringLiteral(" sp") + QString::number(depth);
+}
+
+} // namespace
+
 void Database::begin()
 {
+    SqlFailure failure;
+    bool ok;
     if (depth_ == 0) {
         // IMMEDIATE takes the write lock up front: a deferred transaction that reads and then
         // writes can deadlock against another process's and fail at once.
-        exec(backend_ == Backend::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        ok = run(backend_ == Backend::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {}, nullptr,
+                 &failure);
     } else {
-        exec(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+        QString text = savepointName("SAVEPOINT", depth_);
+        if (releasePending_ > 0)
+            text = savepointName("RELEASE SAVEPOINT", releasePending_) + QStringLiteral("; ") + text;
+        releasePending_ = 0;
+        ok = run(text, {}, nullptr, &failure);
     }
+    if (!ok)
+        throw DataError(failure.message);
     ++depth_;
 }
 
@@ -61,18 +80,35 @@ bool Database::commitLevel(QString *error)
         return false;
     }
     --depth_;
-    QSqlQuery q(connection());
+    SqlFailure failure;
     if (depth_ > 0) {
-        if (tryExec(q, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_), {}, error))
+        if (backend_ == Backend::Postgres && !statements_->transactionSpoilt()) {
+            // a RELEASE of a sound savepoint cannot fail: sent later (it also releases the
+            // savepoints made after this one, whose RELEASE may be pending)
+            releasePending_ = depth_;
             return true;
-        QSqlQuery r(connection());
-        tryExec(r, QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_), {}, nullptr);
+        }
+        releasePending_ = 0;
+        if (run(savepointName("RELEASE SAVEPOINT", depth_), {}, nullptr, &failure))
+            return true;
+        if (error)
+            *error = failure.message;
+        run(savepointName("ROLLBACK TO SAVEPOINT", depth_), {}, nullptr, nullptr);
         return false;
     }
-    if (tryExec(q, QStringLiteral("COMMIT"), {}, error))
+    releasePending_ = 0;
+    if (statements_->transactionSpoilt()) {
+        // PostgreSQL would answer the COMMIT with a rollback, and no error
+        if (error)
+            *error = QStringLiteral("Transação desfeita: um comando dentro dela falhou");
+        run(QStringLiteral("ROLLBACK"), {}, nullptr, nullptr);
+        return false;
+    }
+    if (run(QStringLiteral("COMMIT"), {}, nullptr, &failure))
         return true;
-    QSqlQuery r(connection());
-    tryExec(r, QStringLiteral("ROLLBACK"), {}, nullptr);
+    if (error)
+        *error = failure.message;
+    run(QStringLiteral("ROLLBACK"), {}, nullptr, nullptr);
     return false;
 }
 
@@ -81,13 +117,18 @@ void Database::rollbackLevel()
     if (depth_ <= 0)
         return;
     --depth_;
-    QSqlQuery q(connection());
-    if (depth_ > 0) {
-        tryExec(q, QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_), {}, nullptr);
-        QSqlQuery r(connection());
-        tryExec(r, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_), {}, nullptr);
+    // a pending RELEASE is of a savepoint made after this one: rolled back with it
+    releasePending_ = 0;
+    if (depth_ > 0 && backend_ == Backend::Postgres) {
+        // one round trip for both
+        run(savepointName("ROLLBACK TO SAVEPOINT", depth_) + QStringLiteral("; ")
+                + savepointName("RELEASE SAVEPOINT", depth_),
+            {}, nullptr, nullptr);
+    } else if (depth_ > 0) {
+        run(savepointName("ROLLBACK TO SAVEPOINT", depth_), {}, nullptr, nullptr);
+        run(savepointName("RELEASE SAVEPOINT", depth_), {}, nullptr, nullptr);
     } else {
-        tryExec(q, QStringLiteral("ROLLBACK"), {}, nullptr);
+        run(QStringLiteral("ROLLBACK"), {}, nullptr, nullptr);
     }
 }
 

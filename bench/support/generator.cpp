@@ -1,0 +1,348 @@
+#include "generator.h"
+
+#include "core/taxpayer.h"
+#include "core/text.h"
+#include "data/error.h"
+#include "data/tables/tables.h"
+#include "data/transaction.h"
+
+#include <QDate>
+#include <algorithm>
+
+using namespace fat::data;
+using fat::Decimal;
+
+namespace fatbench {
+
+namespace {
+
+const QList<const char *> FirstNames = {"Ana",    "Bruno",  "Carla",   "Daniel", "Eduardo", "Fernanda", "Gabriel",
+                                        "Helena", "Igor",   "Juliana", "Lucas",  "Mariana", "Nelson",   "Otávio",
+                                        "Paula",  "Rafael", "Sandra",  "Tiago",  "Vera",    "Wagner"};
+const QList<const char *> Surnames = {"Silva",   "Santos",  "Oliveira", "Souza",    "Rodrigues", "Ferreira", "Alves",
+                                      "Pereira", "Lima",    "Gomes",    "Costa",    "Ribeiro",   "Martins",  "Carvalho",
+                                      "Almeida", "Lopes",   "Soares",   "Fernandes", "Vieira",   "Barbosa"};
+const QList<const char *> FirmWords = {"Comercial", "Distribuidora", "Indústria", "Atacadista", "Metalúrgica",
+                                       "Papelaria", "Ferragens",     "Alimentos", "Têxtil",     "Embalagens"};
+const QList<const char *> FirmSuffixes = {"Ltda", "S/A", "ME", "EPP", "Eireli"};
+const QList<const char *> Streets = {"Rua das Flores", "Avenida Brasil", "Rua XV de Novembro", "Rua da Paz",
+                                     "Avenida Paulista", "Rua Sete de Setembro", "Rua Tiradentes", "Avenida Getúlio Vargas"};
+const QList<const char *> Districts = {"Centro", "Jardim América", "Vila Nova", "Boa Vista", "Santa Cruz", "Industrial"};
+const QList<const char *> Cities = {"São Paulo", "Campinas", "Curitiba", "Belo Horizonte", "Porto Alegre",
+                                    "Salvador",  "Recife",   "Goiânia",  "Joinville",      "Londrina"};
+const QList<const char *> States = {"SP", "SP", "SP", "PR", "MG", "RS", "BA", "PE", "GO", "SC", "RJ", "ES"};
+const QList<const char *> Goods = {"Parafuso", "Porca", "Arruela", "Chapa", "Tubo", "Cabo", "Caixa", "Fita",
+                                   "Tinta",    "Cola",  "Papel",   "Luva",  "Filtro", "Válvula", "Rolamento"};
+const QList<const char *> GoodsDetails = {"aço inox", "galvanizado", "plástico", "alumínio", "latão", "nylon",
+                                          "reforçado", "branco", "preto", "industrial"};
+const QList<const char *> Words = {"lorem", "ipsum", "dolor", "amet", "texto", "campo", "valor", "registro"};
+
+// Codes of the code tables the materials and agents point at.
+const QStringList Classes = {"01", "02", "03", "04", "05", "06", "07", "08"};
+const QStringList Categories = {"A", "B", "C", "D", "E"};
+const QStringList Units = {"UN", "KG", "CX", "PC", "MT", "LT"};
+const QStringList Packages = {"SC", "CX", "FD", "PT"};
+const QStringList TaxCodes = {"000", "010", "020", "040", "060"};
+const QStringList AgentTypes = {"1", "2", "3"};
+const QStringList PartnerTypes = {"1", "2", "3", "4"};
+const QStringList Branches = {"10", "20", "30", "40", "50"};
+
+QString companyCode(int n) { return fat::alignRight(QString::number(n + 1), 3); }
+
+} // namespace
+
+RowMaker::RowMaker(quint32 seed) : random_(seed) {}
+
+QString RowMaker::digits(int count)
+{
+    QString s;
+    s.reserve(count);
+    for (int i = 0; i < count; ++i)
+        s.append(QChar(u'0' + int(random_.bounded(10))));
+    return s;
+}
+
+QString RowMaker::pick(const QList<const char *> &words)
+{
+    return QString::fromUtf8(words[int(random_.bounded(quint32(words.size())))]);
+}
+
+QString RowMaker::cpf() { return fat::CPF(digits(9)); }
+
+QString RowMaker::cnpj()
+{
+    // eight digits of the firm, "0001" for its head office
+    return fat::CGC(digits(8) + QStringLiteral("0001"));
+}
+
+QString RowMaker::personName() { return pick(FirstNames) + u' ' + pick(Surnames) + u' ' + pick(Surnames); }
+
+QString RowMaker::firmName() { return pick(FirmWords) + u' ' + pick(Surnames) + u' ' + pick(FirmSuffixes); }
+
+QString RowMaker::street() { return pick(Streets) + QStringLiteral(", ") + QString::number(random_.bounded(1, 3000)); }
+
+QString RowMaker::materialCode(int n) { return QStringLiteral("M%1").arg(n + 1, 6, 10, QChar(u'0')); }
+
+void RowMaker::put(Row &row, const TableDef &def, const char *field, const QVariant &value)
+{
+    const QString name = QString::fromLatin1(field);
+    if (const FieldDef *f = def.field(name))
+        row.set(name, Table::normalisedValue(*f, value));
+}
+
+Row RowMaker::generic(const TableDef &def)
+{
+    Row row;
+    for (const FieldDef &f : def.fields) {
+        switch (f.type) {
+        case FieldType::Character: {
+            QString s;
+            while (s.size() < f.width * 2 / 3)
+                s += (s.isEmpty() ? QString() : QStringLiteral(" ")) + pick(Words);
+            row.set(f.name, Table::normalisedValue(f, s));
+            break;
+        }
+        case FieldType::Memo:
+            row.set(f.name, pick(Words) + u' ' + pick(Words));
+            break;
+        case FieldType::Numeric: {
+            const qint64 top = std::min<qint64>(Decimal::fieldMaximum(f.width, f.decimals).rounded(f.decimals).mantissa(),
+                                                100000000);
+            row.setDecimal(f.name, Decimal::fromMantissa(qint64(random_.bounded(quint64(top) + 1)), f.decimals));
+            break;
+        }
+        case FieldType::Date:
+            row.set(f.name, QDate(2018, 1, 1).addDays(random_.bounded(2900)));
+            break;
+        case FieldType::Logical:
+            row.set(f.name, random_.bounded(2) == 1);
+            break;
+        case FieldType::Integer:
+            row.set(f.name, QVariant::fromValue<qlonglong>(random_.bounded(1000000)));
+            break;
+        }
+    }
+    return row;
+}
+
+void RowMaker::address(Row &row, const TableDef &def, const char *streetField, const char *district, const char *city,
+                       const char *state, const char *zip)
+{
+    put(row, def, streetField, street());
+    put(row, def, district, pick(Districts));
+    put(row, def, city, pick(Cities));
+    put(row, def, state, pick(States));
+    put(row, def, zip, digits(8));
+}
+
+Row RowMaker::company(const TableDef &def, int n)
+{
+    Row row = generic(def);
+    put(row, def, "numero", companyCode(n));
+    const QString name = firmName();
+    put(row, def, "razao", name);
+    put(row, def, "fantasia", name.section(u' ', 1, 1));
+    put(row, def, "tipoinscr", QStringLiteral("1"));
+    put(row, def, "cgc", cnpj());
+    put(row, def, "estadual", digits(12));
+    put(row, def, "municipal", digits(8));
+    put(row, def, "logradouro", street());
+    put(row, def, "nume", QString::number(random_.bounded(1, 3000)));
+    put(row, def, "compl", QString());
+    put(row, def, "bairro", pick(Districts));
+    put(row, def, "cidade", pick(Cities));
+    put(row, def, "ufempresa", pick(States));
+    put(row, def, "cep", digits(8));
+    put(row, def, "codimuni", digits(7));
+    put(row, def, "fone", QStringLiteral("0011") + digits(8));
+    put(row, def, "fax", QStringLiteral("0011") + digits(8));
+    put(row, def, "email", QStringLiteral("contato@empresa%1.com.br").arg(n + 1));
+    put(row, def, "respons", personName());
+    put(row, def, "cpfrespons", cpf());
+    put(row, def, "cpfcontador", cpf());
+    return row;
+}
+
+Row RowMaker::customer(const TableDef &def, int n)
+{
+    Row row = generic(def);
+    const bool person = random_.bounded(3) == 0;
+    const QString name = person ? personName() : firmName();
+    put(row, def, "clie", Decimal(n + 1));
+    put(row, def, "nome", name);
+    put(row, def, "fanta", name.section(u' ', 0, 0));
+    put(row, def, "contato", personName());
+    put(row, def, "fone1", QStringLiteral("0011") + digits(8));
+    put(row, def, "fax1", QString());
+    address(row, def, "logra", "bair", "cida", "esta", "cep");
+    address(row, def, "lograe", "baire", "cidae", "estae", "cepe");
+    address(row, def, "lograc", "bairc", "cidac", "estac", "cepc");
+    put(row, def, "cpf", person ? cpf() : QString());
+    put(row, def, "cgc", person ? QString() : cnpj());
+    put(row, def, "cgce", QString());
+    put(row, def, "cgcc", QString());
+    put(row, def, "insc", person ? QStringLiteral("ISENTO") : digits(12));
+    put(row, def, "vend", Decimal(random_.bounded(1, 201)));
+    put(row, def, "email", QStringLiteral("cliente%1@exemplo.com.br").arg(n + 1));
+    put(row, def, "home", QString());
+    return row;
+}
+
+Row RowMaker::supplier(const TableDef &def, int n)
+{
+    Row row = generic(def);
+    const bool person = random_.bounded(10) == 0;
+    const QString name = person ? personName() : firmName();
+    put(row, def, "forn", Decimal(n + 1));
+    put(row, def, "nome", name);
+    put(row, def, "fanta", name.section(u' ', 0, 0));
+    put(row, def, "contato", personName());
+    put(row, def, "fone1", QStringLiteral("0011") + digits(8));
+    put(row, def, "fax1", QString());
+    address(row, def, "logra", "bair", "cida", "esta", "cep");
+    put(row, def, "cpf", person ? cpf() : QString());
+    put(row, def, "cgc", person ? QString() : cnpj());
+    put(row, def, "insc", person ? QStringLiteral("ISENTO") : digits(12));
+    put(row, def, "email", QStringLiteral("fornecedor%1@exemplo.com.br").arg(n + 1));
+    put(row, def, "home", QString());
+    put(row, def, "tipo", PartnerTypes[int(random_.bounded(quint32(PartnerTypes.size())))]);
+    put(row, def, "ramo", Branches[int(random_.bounded(quint32(Branches.size())))]);
+    put(row, def, "fone2", QString());
+    put(row, def, "fax2", QString());
+    // the delivery and collection pages: mostly the main address again, blank documents
+    address(row, def, "lograe", "baire", "cidae", "estae", "cepe");
+    address(row, def, "lograc", "bairc", "cidac", "estac", "cepc");
+    for (const char *number : {"nume", "numee", "numec"})
+        put(row, def, number, QString::number(random_.bounded(1, 3000)));
+    for (const char *blank : {"compl", "comple", "complc", "cgce", "cgcc", "insce", "inscc", "inscm", "inscme", "inscmc"})
+        put(row, def, blank, QString());
+    return row;
+}
+
+Row RowMaker::material(const TableDef &def, int n)
+{
+    Row row = generic(def);
+    put(row, def, "item", materialCode(n));
+    put(row, def, "nome", pick(Goods) + u' ' + pick(GoodsDetails) + u' ' + QString::number(random_.bounded(1, 500)));
+    put(row, def, "clas", Classes[int(random_.bounded(quint32(Classes.size())))]);
+    put(row, def, "cate", Categories[int(random_.bounded(quint32(Categories.size())))]);
+    put(row, def, "unid", Units[int(random_.bounded(quint32(Units.size())))]);
+    put(row, def, "emba", Packages[int(random_.bounded(quint32(Packages.size())))]);
+    put(row, def, "trib", TaxCodes[int(random_.bounded(quint32(TaxCodes.size())))]);
+    put(row, def, "ccon", QStringLiteral("1.1.3.") + digits(3));
+    put(row, def, "cfis", digits(10));
+    put(row, def, "redfis", QString());
+    put(row, def, "ipi", Decimal::fromMantissa(random_.bounded(0, 2000), 2));
+    put(row, def, "icms", Decimal::fromMantissa(1800, 2));
+    put(row, def, "peso", Decimal::fromMantissa(random_.bounded(1, 50000000), 3));
+    put(row, def, "ativo", Decimal(random_.bounded(20) == 0 ? 2 : 1));
+    return row;
+}
+
+Row RowMaker::materialSupplier(const TableDef &def, const QString &item, int supplierCode)
+{
+    Row row = generic(def);
+    put(row, def, "item", item);
+    put(row, def, "forn", Decimal(supplierCode));
+    put(row, def, "ref", QStringLiteral("REF-") + digits(6));
+    return row;
+}
+
+Row RowMaker::agent(const TableDef &def, int n, int companies)
+{
+    Row row = generic(def);
+    put(row, def, "vend", Decimal(n + 1));
+    put(row, def, "nome", personName());
+    put(row, def, "fone", QStringLiteral("0011") + digits(8));
+    put(row, def, "fax", QString());
+    put(row, def, "celular", QStringLiteral("0011") + QStringLiteral("9") + digits(7));
+    address(row, def, "ende", "bair", "cida", "esta", "cep");
+    put(row, def, "perc", Decimal::fromMantissa(random_.bounded(100, 1000), 2));
+    put(row, def, "tipo", AgentTypes[int(random_.bounded(quint32(AgentTypes.size())))]);
+    put(row, def, "nasc", QDate(1960, 1, 1).addDays(random_.bounded(12000)));
+    put(row, def, "ident", digits(9));
+    put(row, def, "cpf", cpf());
+    put(row, def, "empr", companyCode(int(random_.bounded(quint32(std::max(companies, 1))))));
+    put(row, def, "usuario", QStringLiteral("vend%1").arg(n + 1));
+    put(row, def, "senha", QString()); // no login until a password is given in the window
+    return row;
+}
+
+Row RowMaker::codeRow(const TableDef &def, const QString &code, const QString &name)
+{
+    Row row = generic(def);
+    int texts = 0;
+    for (const FieldDef &f : def.fields) {
+        if (f.type != FieldType::Character)
+            continue;
+        row.set(f.name, Table::normalisedValue(f, texts == 0 ? code : name));
+        if (++texts == 2)
+            break;
+    }
+    return row;
+}
+
+QList<QPair<QString, int>> generateInstallation(Database &db, const Sizes &sizes, RowMaker &maker,
+                                                const Progress &progress)
+{
+    QList<QPair<QString, int>> written;
+    fat::data::tables::ensureLegacyTables(db);
+    // Writes `count` rows made by `make` into `table` in one transaction; passes over a
+    // table the installation does not declare.
+    const auto fill = [&](const QString &table, int count, const std::function<Row(const TableDef &, int)> &make) {
+        if (!db.dictionary().contains(table) || count <= 0)
+            return;
+        Table t = db.table(table);
+        Transaction tx(db);
+        for (int i = 0; i < count; ++i) {
+            Row row = make(t.def(), i);
+            const WriteResult r = t.insert(row);
+            if (!r)
+                throw DataError(QStringLiteral("%1, linha %2: %3").arg(table).arg(i + 1).arg(r.detail));
+        }
+        if (!tx.commit())
+            throw DataError(tx.error());
+        written.append({table, count});
+        if (progress)
+            progress(table, count);
+    };
+    const auto codes = [&](const QString &table, const QStringList &list, const QString &prefix) {
+        // the code tables may already hold rows of their own: those are left alone
+        if (!db.dictionary().contains(table) || db.table(table).count() > 0)
+            return;
+        fill(table, int(list.size()), [&](const TableDef &def, int i) {
+            return maker.codeRow(def, list[i], prefix + u' ' + list[i]);
+        });
+    };
+
+    codes(QStringLiteral("geral.classifi"), Classes, QStringLiteral("Classificação"));
+    codes(QStringLiteral("geral.categori"), Categories, QStringLiteral("Categoria"));
+    codes(QStringLiteral("geral.unidade"), Units, QStringLiteral("Unidade"));
+    codes(QStringLiteral("geral.embalage"), Packages, QStringLiteral("Embalagem"));
+    codes(QStringLiteral("geral.tributac"), TaxCodes, QStringLiteral("Tributação"));
+    codes(QStringLiteral("geral.tipovend"), AgentTypes, QStringLiteral("Tipo"));
+    codes(QStringLiteral("geral.tipocf"), PartnerTypes, QStringLiteral("Tipo"));
+    codes(QStringLiteral("geral.ramoativ"), Branches, QStringLiteral("Ramo"));
+
+    fill(QStringLiteral("geral.empresa"), sizes.companies,
+         [&](const TableDef &def, int i) { return maker.company(def, i); });
+    fill(QStringLiteral("geral.clientes"), sizes.customers,
+         [&](const TableDef &def, int i) { return maker.customer(def, i); });
+    fill(QStringLiteral("geral.forneced"), sizes.suppliers,
+         [&](const TableDef &def, int i) { return maker.supplier(def, i); });
+    fill(QStringLiteral("geral.material"), sizes.materials,
+         [&](const TableDef &def, int i) { return maker.material(def, i); });
+    // Each material's suppliers: distinct, none with code 0, at most 15.
+    const int perMaterial = std::clamp(sizes.suppliersPerMaterial, 0, std::min(15, std::max(sizes.suppliers, 0)));
+    fill(QStringLiteral("geral.fornmate"), sizes.materials * perMaterial, [&](const TableDef &def, int i) {
+        const int m = i / perMaterial;
+        const int k = i % perMaterial;
+        const int supplier = (m * 7 + k) % sizes.suppliers + 1;
+        return maker.materialSupplier(def, RowMaker::materialCode(m), supplier);
+    });
+    fill(QStringLiteral("geral.comissio"), sizes.agents,
+         [&](const TableDef &def, int i) { return maker.agent(def, i, sizes.companies); });
+    return written;
+}
+
+} // namespace fatbench
