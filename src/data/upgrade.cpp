@@ -278,7 +278,17 @@ private:
                       [this](QStringList &c) { fillLineDirections(c); });
         out << creating(28, "fatura.partnota", {});
         out << deleteRulesStep(29);
-        out << missingTablesStep(30);
+        // Customers: the whole register, active from the start, with its name order, and
+        // their usual materials.
+        out << creating(30, "geral.clientes", {QStringLiteral("ativo")});
+        out << adding(31, "geral.clientes", S, {number("ativo", 1)}, [this](QStringList &c) {
+            db_.exec(QStringLiteral("UPDATE geral.clientes SET ativo = ?"), {db_.decimalToSql(Decimal(1), 0)});
+            c << QStringLiteral("geral.clientes: ativo set to 1");
+        });
+        out << completing(32, "geral.clientes");
+        out << indexing(33, "geral.clientes", QStringLiteral("nome"));
+        out << creating(34, "fatura.prodclie", {});
+        out << missingTablesStep(35);
         return out;
     }
 
@@ -470,6 +480,20 @@ private:
                 [this, t, fields](QStringList &c) {
                     add(t, fields(), c);
                     widen(t, fields(), c);
+                }};
+    }
+
+    // Builds a declared index that the installed table lacks.
+    Step indexing(int n, const char *table, const QString &index)
+    {
+        const QString t = QString::fromLatin1(table);
+        return {n, t, OnRefusal::Silent, [this, t] { return declared(t) && hasTable(t); },
+                [this, t, index] { return hasIndex(t, index); },
+                [this, t, index](QStringList &c) {
+                    for (const IndexDef &i : Dictionary::builtin().require(t).indexes)
+                        if (i.name == index)
+                            schema_.createIndex(t, i);
+                    c << QStringLiteral("%1: index %2 built").arg(t, index);
                 }};
     }
 

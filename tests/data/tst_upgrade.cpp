@@ -85,7 +85,7 @@ QList<TableDef> oldTables()
 }
 
 // The steps that create a master table the old layout already has (all but fornmate).
-bool createsWhatOldLayoutHas(int step) { return step == 19 || step == 21 || step == 22; }
+bool createsWhatOldLayoutHas(int step) { return step == 19 || step == 21 || step == 22 || step == 30; }
 
 const QString oldItemName = QStringLiteral("Parafuso sextavado de aço inox com porca e arruela - 10 mm!");
 
@@ -95,7 +95,8 @@ void makeOldLayout(Database &db, const QString &alinhamat = QStringLiteral("D"))
     // compedi was not declared yet: the installation lacks it.
     for (const char *t : {"fatura.comissao", "fatura.parinteg", "geral.parcomum", "fatura.compnota", "fatura.fichas",
                           "fatura.duplicat", "fatura.pedidos", "fatura.parametr", "fatura.compedi", "fatura.nota",
-                          "fatura.partnota", "geral.material", "geral.fornmate", "geral.forneced", "geral.comissio"})
+                          "fatura.partnota", "geral.material", "geral.fornmate", "geral.forneced", "geral.comissio",
+                          "geral.clientes", "fatura.prodclie"})
         if (schema.tableExists(QString::fromLatin1(t)))
             schema.dropTable(QString::fromLatin1(t));
     for (const TableDef &t : oldTables())
@@ -192,7 +193,7 @@ void TstUpgrade::freshInstallationNeedsNothing()
     Database db(inst.installation());
 
     const UpgradeSummary s = runSchemaUpgrade(db);
-    QCOMPARE(s.steps.size(), 30);
+    QCOMPARE(s.steps.size(), 35);
     QCOMPARE(s.changes(), QStringList());
     QVERIFY(messages_.shown.isEmpty());
     for (const UpgradeStepResult &r : s.steps)
@@ -225,6 +226,10 @@ void TstUpgrade::olderLayoutReachesCurrent()
         {"geral.clientes", "bair", "C(30,0)"},      {"geral.clientes", "bairc", "C(30,0)"},
         {"geral.clientes", "baire", "C(30,0)"},     {"geral.clientes", "descmax", "N(6,2)"},
         {"geral.clientes", "descmini", "N(6,2)"},
+        // The customers get the whole register and their usual materials.
+        {"geral.clientes", "ativo", "N(1,0)"},      {"geral.clientes", "fanta", "C(20,0)"},
+        {"geral.clientes", "inscmc", "C(20,0)"},    {"geral.clientes", "avista", "L(1,0)"},
+        {"fatura.prodclie", "item", "C(15,0)"},
         {"geral.forneced", "email", "C(80,0)"}, // wider: not narrowed
         {"geral.forneced", "home", "C(70,0)"},
         // The suppliers made by the legacy import get the fields declared since.
@@ -270,6 +275,8 @@ void TstUpgrade::olderLayoutReachesCurrent()
     QVERIFY(line.decimal(QStringLiteral("substrib")) == *Decimal::parse(u"1.5"));
     QVERIFY(db.table(QStringLiteral("fatura.fichas")).first()->decimal(QStringLiteral("ndias")) == Decimal(30));
     QCOMPARE(db.table(QStringLiteral("geral.clientes")).first()->text(QStringLiteral("bair")), QStringLiteral("Centro"));
+    // A customer stored before the status existed is active, so the active filter shows it.
+    QVERIFY(db.table(QStringLiteral("geral.clientes")).first()->decimal(QStringLiteral("ativo")) == Decimal(1));
     const Row p = *db.table(QStringLiteral("fatura.parametr")).first();
     QVERIFY(p.decimal(QStringLiteral("numerosai")) == Decimal(57));
     QCOMPARE(p.text(QStringLiteral("calc_icms")), QStringLiteral("M"));
@@ -358,7 +365,7 @@ void TstUpgrade::lockedTableIsLeftForLater_data()
     };
     const QList<Case> cases = {
         {"geral.material", {1}, 1},
-        {"geral.clientes", {2, 7, 18}, 2}, // 18 is silent
+        {"geral.clientes", {2, 7, 18, 31, 32, 33}, 2}, // 18, 31-33 are silent
         {"fatura.parametr", {6, 10, 14, 16}, 3}, // 14 is silent
         {"fatura.compnota", {4, 26, 27}, 3},
         {"fatura.nota", {24, 25}, 2},
