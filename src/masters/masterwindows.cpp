@@ -1,6 +1,7 @@
 #include "masters/masterwindows.h"
 
 #include "masters/mastercontrols.h"
+#include "masters/pcliente.h"
 #include "masters/pcomissi.h"
 #include "masters/pfornece.h"
 #include "masters/pmateria.h"
@@ -26,6 +27,7 @@ void registerMasterWindows(shell::WindowRegistry &registry)
     add<Pmateria>(registry, "pmateria");
     add<Pfornece>(registry, "pfornece");
     add<Pcomissi>(registry, "pcomissi");
+    add<Pcliente>(registry, "pcliente");
 }
 
 } // namespace fat::masters
