@@ -5,6 +5,7 @@
 #include "masters/pcomissi.h"
 #include "masters/pfornece.h"
 #include "masters/pmateria.h"
+#include "masters/pesqpartner.h"
 #include "shell/windowregistry.h"
 
 namespace fat::masters {
@@ -28,6 +29,7 @@ void registerMasterWindows(shell::WindowRegistry &registry)
     add<Pfornece>(registry, "pfornece");
     add<Pcomissi>(registry, "pcomissi");
     add<Pcliente>(registry, "pcliente");
+    PartnerSearch::registerSearches();
 }
 
 } // namespace fat::masters
