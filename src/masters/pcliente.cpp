@@ -510,7 +510,13 @@ Pcliente::Pcliente(QWidget *parent) : ItemListRecordWindow(declaration(), materi
     // The filter shown at opening is the one in force.
     applyFilter(0);
 
-    connect(workList(), &QAbstractItemModel::dataChanged, this, &Pcliente::workEdited);
+    // The checks of a line run when the user changes it, not when the list is filled.
+    workList()->setOnEdited([this](int line) {
+        Row r = workList()->row(line);
+        lookupDisplay(r);
+        workList()->setRow(line, r);
+        workEdited(line);
+    });
     stateChanged();
 }
 
@@ -575,30 +581,27 @@ void Pcliente::lookupDisplay(Row &row)
     row.set(QStringLiteral("nomeitem"), nome);
 }
 
-void Pcliente::workEdited(const QModelIndex &from, const QModelIndex &to)
+void Pcliente::workEdited(int line)
 {
-    if (checkingWork_ || from.column() > 0)
+    const QString item = workList()->row(line).text(QStringLiteral("item"));
+    if (checkingWork_ || item.trimmed().isEmpty())
+        return;
+    QString refusal;
+    // Each material once, in a list edit as in an inclusion.
+    for (int other = 0; other < workList()->size() && refusal.isEmpty(); ++other)
+        if (other != line && workList()->row(other).text(QStringLiteral("item")) == item)
+            refusal = QStringLiteral("Código de material %1 já cadastrado.").arg(item.trimmed());
+    if (refusal.isEmpty() && !db().table(Material).first(Filter().equal(QStringLiteral("item"), item).limit(1)))
+        refusal = QStringLiteral("Código de material não encontrado.");
+    if (refusal.isEmpty())
         return;
     checkingWork_ = true;
-    for (int r = from.row(); r <= to.row(); ++r) {
-        const QString item = workList()->row(r).text(QStringLiteral("item"));
-        if (item.trimmed().isEmpty())
-            continue;
-        QString refusal;
-        for (int other = 0; other < workList()->size() && refusal.isEmpty(); ++other)
-            if (other != r && workList()->row(other).text(QStringLiteral("item")) == item)
-                refusal = QStringLiteral("Código de material %1 já cadastrado.").arg(item.trimmed());
-        if (refusal.isEmpty() && !db().table(Material).first(Filter().equal(QStringLiteral("item"), item).limit(1)))
-            refusal = QStringLiteral("Código de material não encontrado.");
-        if (refusal.isEmpty())
-            continue;
-        ui::messages().message(this, AtencaoDots, refusal, ui::Messages::Icon::Critical);
-        // The line is not kept: the cell asks again.
-        workList()->setValue(r, QStringLiteral("item"), QString());
-        workList()->setValue(r, QStringLiteral("nomeitem"), QString());
-        workGrid()->setCurrentIndex(workList()->index(r, 0));
-        workGrid()->setFocus(Qt::OtherFocusReason);
-    }
+    ui::messages().message(this, AtencaoDots, refusal, ui::Messages::Icon::Critical);
+    // The line is not kept: the cell asks again.
+    workList()->setValue(line, QStringLiteral("item"), QString());
+    workList()->setValue(line, QStringLiteral("nomeitem"), QString());
+    workGrid()->setCurrentIndex(workList()->index(line, 0));
+    workGrid()->setFocus(Qt::OtherFocusReason);
     checkingWork_ = false;
 }
 

@@ -105,7 +105,7 @@ private:
     void addPhone(const QString &field, const QString &label);
     bool refuse(const ui::FieldBinding &binding, const QString &title, const QString &text);
     void goToFound(std::optional<qint64> id, QLineEdit *box);
-    void workEdited(const QModelIndex &from, const QModelIndex &to);
+    void workEdited(int line);
     bool hasDocuments(const QVariant &clie) const;
     QString alinhamat() const;
 
