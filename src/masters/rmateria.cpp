@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +101,17 @@ ReportLayout materialLayoutOf(MaterialSelection::Order order)
     }
     return l;
 }
+
+// An editable list takes its entries' text in the edit role.
+class ShownAsEdited : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return QIdentityProxyModel::data(index, role == Qt::EditRole ? int(Qt::DisplayRole) : role);
+    }
+};
 
 // The code of a list entry "<code> - <name>": its first `width` characters, trailing blanks off.
 QString boundOf(const QString &shown, int width)
@@ -233,8 +245,10 @@ Rmateria::Rmateria(QWidget *parent) : ui::WorkWindow(QStringLiteral("rmateria"),
     matIni_->setObjectName(QStringLiteral("Tmatini"));
     matFim_ = new QComboBox(this);
     matFim_->setObjectName(QStringLiteral("Tmatfim"));
+    auto *shownModel = new ShownAsEdited(this);
+    shownModel->setSourceModel(materials_);
     for (QComboBox *c : {matIni_, matFim_}) {
-        c->setModel(materials_);
+        c->setModel(shownModel);
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setCompleter(nullptr);
