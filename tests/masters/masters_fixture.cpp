@@ -5,7 +5,7 @@
 
 namespace masterst {
 
-Env::Env(bool cadastros) : env(std::make_unique<fattest::WindowTestEnv>())
+Env::Env(bool cadastros, const QString &backend) : env(std::make_unique<fattest::WindowTestEnv>(backend))
 {
     env->insert(QStringLiteral("fatura.senhas"), {{"login", "TESTE"}, {"cadastros", cadastros}});
     fat::ui::Session::instance().setLoggedInUser(QStringLiteral("TESTE"), false, false);

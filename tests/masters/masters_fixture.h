@@ -16,7 +16,7 @@ namespace masterst {
 
 struct Env
 {
-    explicit Env(bool cadastros = true);
+    explicit Env(bool cadastros = true, const QString &backend = QStringLiteral("sqlite"));
     std::unique_ptr<fattest::WindowTestEnv> env;
     fattest::WindowTestEnv *operator->() { return env.get(); }
 };

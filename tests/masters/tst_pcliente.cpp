@@ -81,8 +81,22 @@ class TstPcliente : public QObject
         box->setText(fat::ui::applyMask(value, mask));
     }
 
+    // Storage-level cases run on both backends: their rows are tagged by backend.
+    static bool onPostgres() { return QByteArray(QTest::currentDataTag()).startsWith("postgresql"); }
+    static void backends()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgresql") << QStringLiteral("postgresql");
+    }
+
 private slots:
-    void init() { env = std::make_unique<Env>(); }
+    void init()
+    {
+        if (onPostgres() && qEnvironmentVariableIsEmpty("FATURAMENTO_TEST_PG"))
+            QSKIP("PostgreSQL run skipped: FATURAMENTO_TEST_PG is not set");
+        env = std::make_unique<Env>(true, onPostgres() ? QStringLiteral("postgresql") : QStringLiteral("sqlite"));
+    }
     void cleanup()
     {
         delete w;
@@ -119,9 +133,10 @@ private slots:
             << QStringList{"CGC Principal não pode ser informado junto com CPF.", "CGC Principal inválido.",
                            "CGC Entrega não pode ser informado junto com CPF."};
         // The code another customer holds is refused by the commit.
-        QTest::newRow("duplicate code")
-            << "7" << "Razao" << "Fanta" << "" << "" << ""
-            << QStringList{"Campo Código NÃO INFORMADO  ou   CADASTRADO ANTERIORMENTE.Esta operação será desfeita.   "};
+        for (const char *tag : {"duplicate code", "postgresql duplicate code"})
+            QTest::newRow(tag)
+                << "7" << "Razao" << "Fanta" << "" << "" << ""
+                << QStringList{"Campo Código NÃO INFORMADO  ou   CADASTRADO ANTERIORMENTE.Esta operação será desfeita.   "};
     }
     void saveChecks()
     {
@@ -148,7 +163,7 @@ private slots:
         (*env)->messages().clear();
         click(w, "IncluirSalvar");
         QCOMPARE((*env)->messages().texts(), messages);
-        const bool duplicate = QTest::currentDataTag() == QByteArray("duplicate code");
+        const bool duplicate = QByteArray(QTest::currentDataTag()).endsWith("duplicate code");
         QCOMPARE(w->incluindo(), !messages.isEmpty() && !duplicate);
         QCOMPARE((*env)->rows(Clientes).size(), messages.isEmpty() ? 2 : 1);
         if (duplicate) {
@@ -283,6 +298,7 @@ private slots:
         QCOMPARE(currentCode(), 1);
     }
 
+    void codeChangeRefusedWithDocuments_data() { backends(); }
     void codeChangeRefusedWithDocuments()
     {
         customer(7, QStringLiteral("Sete"), QStringLiteral("Sete"));
@@ -316,6 +332,7 @@ private slots:
         QCOMPARE(usualOf(8), QStringList{"A1"});
     }
 
+    void deleteTakesTheUsualMaterials_data() { backends(); }
     void deleteTakesTheUsualMaterials()
     {
         customer(7, QStringLiteral("Sete"), QStringLiteral("Sete"));
@@ -360,6 +377,7 @@ private slots:
         QCOMPARE((*env)->rows(Clientes).first().decimal(QStringLiteral("nato")), fat::Decimal(0));
     }
 
+    void listEditWritesTheLinesInOrder_data() { backends(); }
     void listEditWritesTheLinesInOrder()
     {
         customer(7, QStringLiteral("Sete"), QStringLiteral("Sete"));
@@ -452,6 +470,7 @@ private slots:
         QCOMPARE(usualOf(7).size(), 30);
     }
 
+    void copyFromAnotherCustomer_data() { backends(); }
     void copyFromAnotherCustomer()
     {
         customer(7, QStringLiteral("Sete"), QStringLiteral("Sete"));
