@@ -163,49 +163,103 @@ void registerPartnerLayouts(reports::ReportRegistry &registry)
         registry.add(partnerLayout(true, k), [k] { return partnerLayoutOf(true, k); });
 }
 
-bool selectPartners(data::Database &db, const PartnerListing &p, reports::Dataset &out, QString *error)
+namespace {
+// The fields the layouts print, as far as the installed table has them.
+QStringList printedFields(data::Database &db, bool suppliers)
+{
+    const QString table = suppliers ? QStringLiteral("geral.forneced") : QStringLiteral("geral.clientes");
+    QStringList out;
+    const data::TableDef &def = db.dictionary().require(table);
+    for (const char *f : {suppliers ? "forn" : "clie", "nome", "fanta", "contato", "fone1", "fone2", "fax1", "logra",
+                          "nume", "compl", "bair", "cida", "esta", "cep", "cgc", "cpf", "insc", "email", "tipo", "ramo"})
+        if (def.field(QString::fromLatin1(f)))
+            out << QString::fromLatin1(f);
+    return out;
+}
+
+// The type code of a description: the first type in code order that has it; none when no type has it.
+std::optional<QString> typeCode(data::Database &db, const QString &description)
+{
+    for (const data::Row &r : db.table(Tipocf).rows(Filter().orderBy({QStringLiteral("codigo")})))
+        if (r.text(QStringLiteral("descr")).trimmed() == description.trimmed())
+            return r.text(QStringLiteral("codigo"));
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<QString> partnerSelectionSql(data::Database &db, const PartnerListing &p, QVariantList &bound)
 {
     const QString table = p.suppliers ? QStringLiteral("geral.forneced") : QStringLiteral("geral.clientes");
     const QString code = p.suppliers ? QStringLiteral("forn") : QStringLiteral("clie");
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(printedFields(db, p.suppliers).join(QStringLiteral(", ")), table);
+    bound.clear();
+    if (!p.typeDescription.isEmpty()) {
+        const auto tipo = typeCode(db, p.typeDescription);
+        if (!tipo)
+            return std::nullopt;
+        sql += QStringLiteral(" WHERE tipo = ?");
+        bound << db.toSql(*db.dictionary().require(table).field(QStringLiteral("tipo")), *tipo);
+    }
+    sql += QStringLiteral(" ORDER BY %1, id").arg(p.byName ? QStringLiteral("nome") : code);
+    return sql;
+}
+
+bool selectPartners(data::Database &db, const PartnerListing &p, reports::Dataset &out, QString *error)
+{
+    const QString table = p.suppliers ? QStringLiteral("geral.forneced") : QStringLiteral("geral.clientes");
     try {
         QHash<QString, QString> tipos, ramos;
-        QString tipo;
-        bool typeFound = p.typeDescription.isEmpty();
-        for (const data::Row &r : db.table(Tipocf).rows(Filter().orderBy({QStringLiteral("codigo")}))) {
+        for (const data::Row &r : db.table(Tipocf).rows())
             tipos.insert(r.text(QStringLiteral("codigo")), r.text(QStringLiteral("descr")).trimmed());
-            // The first type of that description, in code order.
-            if (!typeFound && r.text(QStringLiteral("descr")).trimmed() == p.typeDescription.trimmed()) {
-                tipo = r.text(QStringLiteral("codigo"));
-                typeFound = true;
-            }
-        }
         for (const data::Row &r : db.table(QStringLiteral("geral.ramoativ")).rows())
             ramos.insert(r.text(QStringLiteral("codigo")), r.text(QStringLiteral("descr")).trimmed());
+        QVariantList bound;
+        const auto sql = partnerSelectionSql(db, p, bound);
         reports::Dataset d;
-        if (!typeFound) {
+        if (!sql) { // a type nobody has: the layout gets no row
             out = std::move(d);
             return true;
         }
-        Filter f;
-        if (!p.typeDescription.isEmpty())
-            f.equal(QStringLiteral("tipo"), tipo);
-        f.orderBy(p.byName ? QStringList{QStringLiteral("nome")} : QStringList{code});
-        const QStringList fields = [&] {
-            QStringList names;
-            for (const data::FieldDef &fd : db.dictionary().require(table).fields)
-                names << fd.name;
-            return names;
-        }();
-        d.columns = fields + QStringList{QStringLiteral("descrtipo"), QStringLiteral("descrramo")};
-        for (const data::Row &row : db.table(table).rows(f)) {
-            reports::Row r;
-            r.reserve(d.columns.size());
-            for (const QString &field : fields)
-                r.insert(field, row.value(field));
-            r.insert(QStringLiteral("descrtipo"), tipos.value(row.text(QStringLiteral("tipo"))));
-            r.insert(QStringLiteral("descrramo"), ramos.value(row.text(QStringLiteral("ramo"))));
+        const data::TableDef &def = db.dictionary().require(table);
+        const QString descrtipo = QStringLiteral("descrtipo"), descrramo = QStringLiteral("descrramo");
+        QStringList columns;
+        // Every row is a copy of one blank row, filled in that row's own key order, so no
+        // key is hashed per row.
+        reports::Row blank;
+        QList<int> source;           // per slot of the blank row's order: the column, or -1/-2
+        QList<bool> converted;       // per column: numbers and dates take their application form
+        QList<const data::FieldDef *> fields;
+        int tipoAt = -1, ramoAt = -1;
+        const bool ok = db.selectRows(*sql, bound, &columns, [&](const QVariantList &values) {
+            if (source.isEmpty()) {
+                for (int i = 0; i < columns.size(); ++i) {
+                    blank.insert(columns.at(i), QVariant());
+                    fields << def.field(columns.at(i));
+                    converted << (fields.last() && fields.last()->type != data::FieldType::Character);
+                }
+                tipoAt = int(columns.indexOf(QStringLiteral("tipo")));
+                ramoAt = int(columns.indexOf(QStringLiteral("ramo")));
+                blank.insert(descrtipo, QString());
+                blank.insert(descrramo, QString());
+                for (auto it = blank.cbegin(); it != blank.cend(); ++it)
+                    source << (it.key() == descrtipo ? -1 : it.key() == descrramo ? -2 : int(columns.indexOf(it.key())));
+            }
+            reports::Row r = blank;
+            int slot = 0;
+            for (auto it = r.begin(); it != r.end(); ++it, ++slot) {
+                const int c = source.at(slot);
+                if (c >= 0)
+                    it.value() = converted.at(c) ? db.fromSql(*fields.at(c), values.at(c)) : values.at(c);
+                else if (c == -1 && tipoAt >= 0)
+                    it.value() = tipos.value(values.at(tipoAt).toString());
+                else if (c == -2 && ramoAt >= 0)
+                    it.value() = ramos.value(values.at(ramoAt).toString());
+            }
             d.rows.append(std::move(r));
-        }
+        }, error);
+        if (!ok)
+            return false;
+        d.columns = columns + QStringList{descrtipo, descrramo};
         out = std::move(d);
         return true;
     } catch (const data::DataError &e) {

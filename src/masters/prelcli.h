@@ -4,6 +4,7 @@
 #include "ui/workwindow.h"
 
 #include <QDate>
+#include <optional>
 
 class QButtonGroup;
 class QComboBox;
@@ -33,6 +34,9 @@ struct PartnerListing
 // is the one given.
 bool selectPartners(data::Database &db, const PartnerListing &listing, reports::Dataset &out,
                     QString *error = nullptr);
+// The statement that reads the selected rows (the fields the layouts print) with its bound
+// values; none when the chosen type description belongs to no type.
+std::optional<QString> partnerSelectionSql(data::Database &db, const PartnerListing &listing, QVariantList &bound);
 // Rcliente, Rclientr, Rclients; Rfornec, Rfornecr.
 QString partnerLayout(bool suppliers, PartnerListing::Kind kind);
 void registerPartnerLayouts(reports::ReportRegistry &registry);
