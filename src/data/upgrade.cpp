@@ -286,7 +286,7 @@ private:
             c << QStringLiteral("geral.clientes: ativo set to 1");
         });
         out << completing(32, "geral.clientes");
-        out << indexing(33, "geral.clientes", QStringLiteral("nome"));
+        out << indexing(33, "geral.clientes", {QStringLiteral("nome"), QStringLiteral("ativo")});
         out << creating(34, "fatura.prodclie", {});
         out << missingTablesStep(35);
         return out;
@@ -483,17 +483,26 @@ private:
                 }};
     }
 
-    // Builds a declared index that the installed table lacks.
-    Step indexing(int n, const char *table, const QString &index)
+    // Builds the declared indexes that the installed table lacks.
+    Step indexing(int n, const char *table, const QStringList &indexes)
     {
         const QString t = QString::fromLatin1(table);
+        const auto lacking = [this, t, indexes] {
+            QStringList out;
+            for (const QString &i : indexes)
+                if (!hasIndex(t, i))
+                    out << i;
+            return out;
+        };
         return {n, t, OnRefusal::Silent, [this, t] { return declared(t) && hasTable(t); },
-                [this, t, index] { return hasIndex(t, index); },
-                [this, t, index](QStringList &c) {
-                    for (const IndexDef &i : Dictionary::builtin().require(t).indexes)
-                        if (i.name == index)
-                            schema_.createIndex(t, i);
-                    c << QStringLiteral("%1: index %2 built").arg(t, index);
+                [lacking] { return lacking().isEmpty(); },
+                [this, t, lacking](QStringList &c) {
+                    for (const QString &name : lacking())
+                        for (const IndexDef &i : Dictionary::builtin().require(t).indexes)
+                            if (i.name == name) {
+                                schema_.createIndex(t, i);
+                                c << QStringLiteral("%1: index %2 built").arg(t, name);
+                            }
                 }};
     }
 

@@ -358,6 +358,9 @@ void TelaCadastro::setListConditions(const QList<Filter::Condition> &conditions)
     if (!browsing() || heldByVariant())
         return;
     listConditions_ = conditions;
+    // Before the window opens, its opening reads the rows once.
+    if (!opened_)
+        return;
     reload();
     moveTo(rowCount() == 0 ? -1 : 0);
 }

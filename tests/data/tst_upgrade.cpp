@@ -277,6 +277,11 @@ void TstUpgrade::olderLayoutReachesCurrent()
     QCOMPARE(db.table(QStringLiteral("geral.clientes")).first()->text(QStringLiteral("bair")), QStringLiteral("Centro"));
     // A customer stored before the status existed is active, so the active filter shows it.
     QVERIFY(db.table(QStringLiteral("geral.clientes")).first()->decimal(QStringLiteral("ativo")) == Decimal(1));
+    QStringList customerIndexes;
+    for (const fat::data::IndexDef &i : db.dictionary().require(QStringLiteral("geral.clientes")).indexes)
+        customerIndexes << i.name;
+    QVERIFY2(customerIndexes.contains(QStringLiteral("nome")) && customerIndexes.contains(QStringLiteral("ativo")),
+             qPrintable(customerIndexes.join(u',')));
     const Row p = *db.table(QStringLiteral("fatura.parametr")).first();
     QVERIFY(p.decimal(QStringLiteral("numerosai")) == Decimal(57));
     QCOMPARE(p.text(QStringLiteral("calc_icms")), QStringLiteral("M"));

@@ -37,7 +37,10 @@ TableDef clientesTable()
     // code another customer holds when it commits.
     t.key = {QStringLiteral("clie")};
     t.uniqueKey = false;
-    t.indexes = {{QStringLiteral("clie"), t.key, false}, {QStringLiteral("nome"), {QStringLiteral("nome")}, false}};
+    // ativo: the customer window lists the active customers in code order.
+    t.indexes = {{QStringLiteral("clie"), t.key, false},
+                 {QStringLiteral("nome"), {QStringLiteral("nome")}, false},
+                 {QStringLiteral("ativo"), {QStringLiteral("ativo"), QStringLiteral("clie")}, false}};
     // A customer named by a document or a title stays; its usual materials go with it (the
     // window deletes them in the same transaction).
     const QStringList clie = {QStringLiteral("clie")};
