@@ -224,8 +224,6 @@ Pcliente::Pcliente(QWidget *parent) : ItemListRecordWindow(declaration(), materi
     ui::RecordBox razao{QStringLiteral("nome"), QStringLiteral("R.Social")};
     razao.box = QStringLiteral("Trazao");
     boxes_.insert(QStringLiteral("nome"), addTextBox(razao));
-    // The name box sits after the corporate name, as the user types them.
-    nameBox()->setMaxLength(20);
 
     boxes_.insert(QStringLiteral("contato"), addTextBox({QStringLiteral("contato"), QStringLiteral("Contato")}));
     addPhone(QStringLiteral("fone1"), QStringLiteral("Telefones"));

@@ -7,6 +7,7 @@
 #include "data/lockmanager.h"
 #include "ui/format.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPointer>
@@ -450,6 +451,36 @@ private slots:
             click(w, "Altera_Item");
         QVERIFY(w->browsing() && !w->editingList());
         QCOMPARE(usualOf(inclusion ? 5 : 7), (QStringList{"A1", "B2"}));
+    }
+
+    // The cell typed as the user does: the code, then Enter; an unknown code, then Enter.
+    void linesTypedAtTheKeyboard()
+    {
+        customer(7, QStringLiteral("Sete"), QStringLiteral("Sete"));
+        material(QStringLiteral("A1"), QStringLiteral("Parafuso"));
+        QVERIFY(open(2));
+        click(w, "Altera_Item");
+        QTableView *grid = w->workGrid();
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->setCurrentIndex(w->workList()->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != grid);
+        QTest::keyClicks(editor, QStringLiteral("a1"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(w->workList()->row(0).text(QStringLiteral("item")), QStringLiteral("A1"));
+        QCOMPARE(w->workList()->row(0).text(QStringLiteral("nomeitem")), QStringLiteral("Parafuso"));
+        grid->setCurrentIndex(w->workList()->index(1, 0));
+        QTest::keyClick(grid, Qt::Key_F2);
+        editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != grid);
+        (*env)->messages().clear();
+        QTest::keyClicks(editor, QStringLiteral("XX"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE((*env)->messages().lastText(), QStringLiteral("Código de material não encontrado."));
+        QCOMPARE(workCodes(), QStringList{"A1"});
+        click(w, "Altera_Item");
+        QCOMPARE(usualOf(7), QStringList{"A1"});
     }
 
     void thirtyLinesAtMost()
