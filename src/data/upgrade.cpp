@@ -280,7 +280,17 @@ private:
         out << creating(28, "fatura.partnota", {});
         out << deleteRulesStep(29);
         out << formPositionsStep(30);
-        out << missingTablesStep(31);
+        // Customers: the whole register, active from the start, with its name order, and
+        // their usual materials.
+        out << creating(31, "geral.clientes", {QStringLiteral("ativo")});
+        out << adding(32, "geral.clientes", S, {number("ativo", 1)}, [this](QStringList &c) {
+            db_.exec(QStringLiteral("UPDATE geral.clientes SET ativo = ?"), {db_.decimalToSql(Decimal(1), 0)});
+            c << QStringLiteral("geral.clientes: ativo set to 1");
+        });
+        out << completing(33, "geral.clientes");
+        out << indexing(34, "geral.clientes", {QStringLiteral("nome"), QStringLiteral("ativo")});
+        out << creating(35, "fatura.prodclie", {});
+        out << missingTablesStep(36);
         return out;
     }
 
@@ -495,6 +505,29 @@ private:
                 [this, t, fields](QStringList &c) {
                     add(t, fields(), c);
                     widen(t, fields(), c);
+                }};
+    }
+
+    // Builds the declared indexes that the installed table lacks.
+    Step indexing(int n, const char *table, const QStringList &indexes)
+    {
+        const QString t = QString::fromLatin1(table);
+        const auto lacking = [this, t, indexes] {
+            QStringList out;
+            for (const QString &i : indexes)
+                if (!hasIndex(t, i))
+                    out << i;
+            return out;
+        };
+        return {n, t, OnRefusal::Silent, [this, t] { return declared(t) && hasTable(t); },
+                [lacking] { return lacking().isEmpty(); },
+                [this, t, lacking](QStringList &c) {
+                    for (const QString &name : lacking())
+                        for (const IndexDef &i : Dictionary::builtin().require(t).indexes)
+                            if (i.name == name) {
+                                schema_.createIndex(t, i);
+                                c << QStringLiteral("%1: index %2 built").arg(t, name);
+                            }
                 }};
     }
 

@@ -1,9 +1,14 @@
 #include "masters/masterwindows.h"
 
 #include "masters/mastercontrols.h"
+#include "masters/pcliente.h"
 #include "masters/pcomissi.h"
 #include "masters/pfornece.h"
 #include "masters/pmateria.h"
+#include "masters/pesqpartner.h"
+#include "masters/prelcli.h"
+#include "masters/rmateria.h"
+#include "reports/registry.h"
 #include "shell/windowregistry.h"
 
 namespace fat::masters {
@@ -26,6 +31,14 @@ void registerMasterWindows(shell::WindowRegistry &registry)
     add<Pmateria>(registry, "pmateria");
     add<Pfornece>(registry, "pfornece");
     add<Pcomissi>(registry, "pcomissi");
+    add<Pcliente>(registry, "pcliente");
+    PartnerSearch::registerSearches();
+    // The listings are reports: the relats right of the menu guards them, not cadastros.
+    registerMaterialLayouts(reports::ReportRegistry::instance());
+    registerPartnerLayouts(reports::ReportRegistry::instance());
+    registry.add(QStringLiteral("rmateria"), [](QWidget *parent) -> ui::WorkWindow * { return new Rmateria(parent); });
+    registry.add(QStringLiteral("prelcli"), [](QWidget *parent) -> ui::WorkWindow * { return new Prelcli(false, parent); });
+    registry.add(QStringLiteral("prelfor"), [](QWidget *parent) -> ui::WorkWindow * { return new Prelcli(true, parent); });
 }
 
 } // namespace fat::masters

@@ -31,6 +31,8 @@ public:
     virtual void partnerChosen(const PartnerChoice &choice) = 0;
     // The search closed without a choice (the client may re-enable itself); default nothing.
     virtual void partnerSearchClosed() {}
+    // The code the client holds now, which the search opens on; 0 (the default): the first row.
+    virtual int currentPartnerCode() const { return 0; }
 };
 
 // Builds the search (modeless, not shown) for `client`, which must outlive it or close it.

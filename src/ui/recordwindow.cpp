@@ -353,9 +353,22 @@ void TelaCadastro::setListOrder(const QStringList &fields)
     moveTo(rowCount() == 0 ? -1 : 0);
 }
 
+void TelaCadastro::setListConditions(const QList<Filter::Condition> &conditions)
+{
+    if (!browsing() || heldByVariant())
+        return;
+    listConditions_ = conditions;
+    // Before the window opens, its opening reads the rows once.
+    if (!opened_)
+        return;
+    reload();
+    moveTo(rowCount() == 0 ? -1 : 0);
+}
+
 Filter TelaCadastro::listFilter() const
 {
     Filter f = companyFilter();
+    f.conditions += listConditions_;
     if (!listOrder_.isEmpty())
         f.orderBy(listOrder_);
     return f;

@@ -202,6 +202,9 @@ protected:
     void setListOrder(const QStringList &fields);
     // The company filter in the list's order: what the list shows and the moves follow.
     data::Filter listFilter() const;
+    // Member: conditions on the listed rows besides the company (a status filter), then the
+    // first row; the key checks and showFirst do not follow them.
+    void setListConditions(const QList<data::Filter::Condition> &conditions);
     const QStringList &listOrder() const { return listOrder_; }
     // The listed row at `index` of the key order; none outside the list or on a failed read.
     std::optional<data::Row> rowAt(int index) const;
@@ -284,6 +287,7 @@ private:
     bool opened_ = false;
     bool checking_ = false;
     QStringList listOrder_;
+    QList<data::Filter::Condition> listConditions_;
     bool refreshing_ = false;
 };
 

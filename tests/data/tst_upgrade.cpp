@@ -85,7 +85,7 @@ QList<TableDef> oldTables()
 }
 
 // The steps that create a master table the old layout already has (all but fornmate).
-bool createsWhatOldLayoutHas(int step) { return step == 19 || step == 21 || step == 22; }
+bool createsWhatOldLayoutHas(int step) { return step == 19 || step == 21 || step == 22 || step == 31; }
 
 const QString oldItemName = QStringLiteral("Parafuso sextavado de aço inox com porca e arruela - 10 mm!");
 
@@ -96,7 +96,8 @@ void makeOldLayout(Database &db, const QString &alinhamat = QStringLiteral("D"))
     for (const char *t : {"fatura.comissao", "fatura.parinteg", "geral.parcomum", "fatura.compnota", "fatura.fichas",
                           "fatura.duplicat", "fatura.pedidos", "fatura.parametr", "fatura.compedi", "fatura.nota",
                           "fatura.partnota", "geral.material", "geral.fornmate", "geral.forneced", "geral.comissio",
-                          "fatura.parpdupl", "fatura.parpbloq", "fatura.instrucao"})
+                          "fatura.parpdupl", "fatura.parpbloq", "fatura.instrucao", "geral.clientes",
+                          "fatura.prodclie"})
         if (schema.tableExists(QString::fromLatin1(t)))
             schema.dropTable(QString::fromLatin1(t));
     for (const TableDef &t : oldTables())
@@ -193,7 +194,7 @@ void TstUpgrade::freshInstallationNeedsNothing()
     Database db(inst.installation());
 
     const UpgradeSummary s = runSchemaUpgrade(db);
-    QCOMPARE(s.steps.size(), 31);
+    QCOMPARE(s.steps.size(), 36);
     QCOMPARE(s.changes(), QStringList());
     QVERIFY(messages_.shown.isEmpty());
     for (const UpgradeStepResult &r : s.steps)
@@ -226,6 +227,10 @@ void TstUpgrade::olderLayoutReachesCurrent()
         {"geral.clientes", "bair", "C(30,0)"},      {"geral.clientes", "bairc", "C(30,0)"},
         {"geral.clientes", "baire", "C(30,0)"},     {"geral.clientes", "descmax", "N(6,2)"},
         {"geral.clientes", "descmini", "N(6,2)"},
+        // The customers get the whole register and their usual materials.
+        {"geral.clientes", "ativo", "N(1,0)"},      {"geral.clientes", "fanta", "C(20,0)"},
+        {"geral.clientes", "inscmc", "C(20,0)"},    {"geral.clientes", "avista", "L(1,0)"},
+        {"fatura.prodclie", "item", "C(15,0)"},
         {"geral.forneced", "email", "C(80,0)"}, // wider: not narrowed
         {"geral.forneced", "home", "C(70,0)"},
         // The suppliers made by the legacy import get the fields declared since.
@@ -271,6 +276,13 @@ void TstUpgrade::olderLayoutReachesCurrent()
     QVERIFY(line.decimal(QStringLiteral("substrib")) == *Decimal::parse(u"1.5"));
     QVERIFY(db.table(QStringLiteral("fatura.fichas")).first()->decimal(QStringLiteral("ndias")) == Decimal(30));
     QCOMPARE(db.table(QStringLiteral("geral.clientes")).first()->text(QStringLiteral("bair")), QStringLiteral("Centro"));
+    // A customer stored before the status existed is active, so the active filter shows it.
+    QVERIFY(db.table(QStringLiteral("geral.clientes")).first()->decimal(QStringLiteral("ativo")) == Decimal(1));
+    QStringList customerIndexes;
+    for (const fat::data::IndexDef &i : db.dictionary().require(QStringLiteral("geral.clientes")).indexes)
+        customerIndexes << i.name;
+    QVERIFY2(customerIndexes.contains(QStringLiteral("nome")) && customerIndexes.contains(QStringLiteral("ativo")),
+             qPrintable(customerIndexes.join(u',')));
     const Row p = *db.table(QStringLiteral("fatura.parametr")).first();
     QVERIFY(p.decimal(QStringLiteral("numerosai")) == Decimal(57));
     QCOMPARE(p.text(QStringLiteral("calc_icms")), QStringLiteral("M"));
@@ -359,7 +371,7 @@ void TstUpgrade::lockedTableIsLeftForLater_data()
     };
     const QList<Case> cases = {
         {"geral.material", {1}, 1},
-        {"geral.clientes", {2, 7, 18}, 2}, // 18 is silent
+        {"geral.clientes", {2, 7, 18, 32, 33, 34}, 2}, // 18, 32-34 are silent
         {"fatura.parametr", {6, 10, 14, 16}, 3}, // 14 is silent
         {"fatura.compnota", {4, 26, 27}, 3},
         {"fatura.nota", {24, 25}, 2},

@@ -265,6 +265,8 @@ private slots:
             "clie=12;nome=;saldo=0.00;dinc=;credito=0.00;email=",
             "clie=20;nome=JOSE" + QString(31, u' ') + "E FILHOS;saldo=12.50;dinc=01/02/1999;credito=0.00;email=",
         }));
+        // Imported customers are active, so the customer window's opening filter shows them.
+        QCOMPARE(fx.dump("geral.clientes", {"ativo"}), QStringList({"ativo=1", "ativo=1"}));
 
         r = replaceWithLegacy(*fx.db, supplierLayout(), {});
         QVERIFY(r.ok());

@@ -18,7 +18,8 @@ QString &currentBackend()
     return backend;
 }
 
-Env::Env(bool cadastros) : env(std::make_unique<fattest::WindowTestEnv>(currentBackend()))
+Env::Env(bool cadastros, const QString &backend)
+    : env(std::make_unique<fattest::WindowTestEnv>(backend.isEmpty() ? currentBackend() : backend))
 {
     env->insert(QStringLiteral("fatura.senhas"), {{"login", "TESTE"}, {"cadastros", cadastros}});
     fat::ui::Session::instance().setLoggedInUser(QStringLiteral("TESTE"), false, false);

@@ -29,7 +29,8 @@ QString &currentBackend();
 
 struct Env
 {
-    explicit Env(bool cadastros = true);
+    // An empty backend: the one of the test row (sqlite outside a backend-rowed test).
+    explicit Env(bool cadastros = true, const QString &backend = QString());
     std::unique_ptr<fattest::WindowTestEnv> env;
     fattest::WindowTestEnv *operator->() { return env.get(); }
 };

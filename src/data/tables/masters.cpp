@@ -12,24 +12,55 @@ TableDef clientesTable()
     TableDef t;
     t.database = DbGeral;
     t.name = QStringLiteral("clientes");
+    // The fields the legacy import writes come first, in the order it made them, at the
+    // widths the customer window types; the rest follow.
     t.fields = {
-        number("clie", 6),  text("nome", 50),   text("fanta", 15),  text("contato", 15),
-        text("fone1", 12),  text("fax1", 12),   text("logra", 35),  text("bair", 30),
-        text("cida", 20),   text("esta", 2),    text("cep", 8),     text("cgc", 14),
-        text("insc", 20),   text("lograe", 35), text("baire", 30),  text("cidae", 20),
+        number("clie", 6),  text("nome", 50),   text("fanta", 20),  text("contato", 25),
+        text("fone1", 12),  text("fax1", 12),   text("logra", 70),  text("bair", 30),
+        text("cida", 25),   text("esta", 2),    text("cep", 8),     text("cgc", 14),
+        text("insc", 20),   text("lograe", 70), text("baire", 30),  text("cidae", 25),
         text("estae", 2),   text("cepe", 8),    text("cgce", 14),   text("insce", 20),
-        text("lograc", 35), text("bairc", 30),  text("cidac", 20),  text("estac", 2),
+        text("lograc", 70), text("bairc", 30),  text("cidac", 25),  text("estac", 2),
         text("cepc", 8),    text("cgcc", 14),   text("inscc", 20),  text("cpf", 11),
         number("vend", 4),  date("dinc"),       date("duco"),       date("dmco"),
         money("saldo"),     money("credito"),   money("vuco"),      money("vmco"),
         text("email", 70),  text("home", 70),   number("descmax", 6, 2), number("descmini", 6, 2),
+        text("fone2", 12),  text("fax2", 12),
+        text("nume", 6),    text("compl", 15),  text("inscm", 20),
+        text("numee", 6),   text("comple", 15), text("inscme", 20),
+        text("numec", 6),   text("complc", 15), text("inscmc", 20),
+        text("ramo", 3),    text("tipo", 3),    number("nato", 5),  number("transp", 3),
+        number("nparc", 3), number("ndias", 3), number("modopag", 1), logical("avista"),
+        number("ativo", 1),
     };
-    // Legacy codes come as they are, repeated ones included.
+    // Legacy codes come as they are, repeated ones included: the customer window refuses a
+    // code another customer holds when it commits.
     t.key = {QStringLiteral("clie")};
     t.uniqueKey = false;
-    t.indexes = {{QStringLiteral("clie"), t.key, false}};
-    // A customer named by an invoice stays.
-    t.deleteRules = {heldBy(QStringLiteral("fatura.nota"), t.key, t.key)};
+    // ativo: the customer window lists the active customers in code order.
+    t.indexes = {{QStringLiteral("clie"), t.key, false},
+                 {QStringLiteral("nome"), {QStringLiteral("nome")}, false},
+                 {QStringLiteral("ativo"), {QStringLiteral("ativo"), QStringLiteral("clie")}, false}};
+    // A customer named by a document or a title stays; its usual materials go with it (the
+    // window deletes them in the same transaction).
+    const QStringList clie = {QStringLiteral("clie")};
+    t.deleteRules = {heldBy(QStringLiteral("fatura.nota"), clie, clie), heldBy(QStringLiteral("fatura.pedidos"), clie, clie),
+                     heldBy(QStringLiteral("fatura.duplicat"), clie, clie), heldBy(QStringLiteral("fatura.fichas"), clie, clie),
+                     heldBy(QStringLiteral("fatura.prodclie"), clie, clie)};
+    return t;
+}
+
+TableDef prodclieTable()
+{
+    TableDef t;
+    t.database = DbFatura;
+    t.name = QStringLiteral("prodclie");
+    t.fields = {number("clie", 6), text("item", 15)};
+    // A customer's rows in the order they were written (ties by id).
+    t.key = {QStringLiteral("clie")};
+    t.uniqueKey = false;
+    t.indexes = {{QStringLiteral("prodclie"), t.key, false}};
+    t.itemCodeFields = {QStringLiteral("item")};
     return t;
 }
 
@@ -126,7 +157,7 @@ TableDef comissioTable()
 
 QList<TableDef> masterTables()
 {
-    return {materialTable(), fornmateTable(), fornecedTable(), comissioTable()};
+    return {materialTable(), fornmateTable(), fornecedTable(), comissioTable(), clientesTable(), prodclieTable()};
 }
 
 TableDef estoqueTable()

@@ -41,9 +41,9 @@ TableDef materialTable();
 TableDef fornmateTable();
 TableDef fornecedTable();
 TableDef comissioTable();
-// The customers as far as the legacy import and the one-off programs write and read them;
-// not among the built-in tables yet, created on demand.
+// The customers (common to every company) and their usual materials.
 TableDef clientesTable();
+TableDef prodclieTable();
 // The stock balance per company and material: keys and `ulpc` (stockTables() adds the rest).
 TableDef estoqueTable();
 // Creates `geral.clientes` and `geral.forneced` where the installation lacks them.

@@ -241,6 +241,9 @@ LegacyImportResult replaceWithLegacy(fat::data::Database &db, const LegacyLayout
         }
         for (int i = 0; i < records.size(); ++i) {
             Row row = table.blankRow();
+            // An imported customer is active, as one included by its window.
+            if (table.def().field(QStringLiteral("ativo")))
+                row.set(QStringLiteral("ativo"), QVariant::fromValue(Decimal(1)));
             for (const auto &[field, value] : legacyRow(layout, records[i], nomeWidth))
                 row.set(field, value);
             const WriteResult w = table.insert(row);
