@@ -6,6 +6,7 @@
 #include "lookup/lookuptables.h"
 #include "titles/installmentdialog.h"
 #include "masters/masterwindows.h"
+#include "invoices_out/invoicesoutwindows.h"
 
 namespace fat::shell {
 
@@ -19,6 +20,7 @@ void registerAllWindows(WindowRegistry &registry)
     // The invoice windows find their installment dialogs through this registry.
     fat::titles::registerInstallmentDialogs();
     fat::masters::registerMasterWindows(registry);
+    fat::invoices_out::registerInvoiceOutWindows(registry);
 }
 
 } // namespace fat::shell
