@@ -179,7 +179,11 @@ Pnota::Pnota(QWidget *parent)
     montagrid();
 }
 
-Pnota::~Pnota() = default;
+Pnota::~Pnota()
+{
+    if (opened_)
+        Session::instance().setTemnota(false);
+}
 
 data::Database &Pnota::database() const { return db(); }
 

@@ -133,6 +133,8 @@ invoices_out::Pnota *openPnota()
     shell::WindowRegistry registry;
     invoices_out::registerInvoiceOutWindows(registry);
     auto *w = qobject_cast<invoices_out::Pnota *>(registry.create(QStringLiteral("pnota"), nullptr));
+    if (w)
+        w->openWork();
     if (w && !fattest::showActive(w)) {
         delete w;
         return nullptr;
