@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/error.h"
 #include "data/lockmanager.h"
+#include "data/refreshtimer.h"
 #include "documents/titles.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
@@ -11,6 +12,7 @@
 #include "ui/pagedmodel.h"
 #include "ui/session.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QEvent>
@@ -608,6 +610,9 @@ void Pnota::open()
 {
     opened_ = true;
     Session::instance().setTemnota(true);
+    // Other stations' changes show within a second (the run keeps that interval).
+    data::RefreshTimer::instance().setIntervalMs(1000);
+    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &Pnota::refreshShown);
     for (PagedCombo *c : findChildren<PagedCombo *>())
         c->refill();
     box(QStringLiteral("Tnota"))->setReadOnly(true);
@@ -623,8 +628,67 @@ void Pnota::open()
 void Pnota::changeEvent(QEvent *event)
 {
     RecordWindowBase::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && opened_)
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && opened_) {
+        // Rows added meanwhile (a customer registered) come into the lists.
+        for (PagedCombo *c : findChildren<PagedCombo *>())
+            c->refill();
         atuacampos();
+    }
+}
+
+namespace {
+bool sameRow(const Row &a, const Row &b)
+{
+    if (a.fieldNames().size() != b.fieldNames().size())
+        return false;
+    for (const QString &f : a.fieldNames())
+        if (a.value(f) != b.value(f))
+            return false;
+    return true;
+}
+bool sameInvoice(const Invoice &a, const Invoice &b)
+{
+    if (a.id != b.id || a.lines.size() != b.lines.size()
+        || !sameRow(documents::InvoiceStore::toRow(a.nota), documents::InvoiceStore::toRow(b.nota)))
+        return false;
+    const InvoiceKey key = InvoiceKey::of(a.nota);
+    for (int i = 0; i < a.lines.size(); ++i)
+        if (!sameRow(documents::InvoiceStore::toRow(a.lines[i], key), documents::InvoiceStore::toRow(b.lines[i], key)))
+            return false;
+    return true;
+}
+} // namespace
+
+void Pnota::refreshShown()
+{
+    // Only while browsing, and never under a message box or one of the window's dialogs.
+    if (!opened_ || !browsing() || !isVisible() || hostDisabled_ > 0 || QApplication::activeModalWidget())
+        return;
+    try {
+        if (!shown_) {
+            if (table().first(listFilter(Session::instance().companyNumero()).limit(1)))
+                primeiro();
+            return;
+        }
+        const std::optional<Row> row = table().byId(shown_->id);
+        const bool listed = row && table().count(Filter(listFilter(Session::instance().companyNumero()))
+                                                      .equal(QStringLiteral("id"), shown_->id)) > 0;
+        if (!listed) {
+            // Deleted, printed or cancelled elsewhere: it leaves the list.
+            primeiro();
+            return;
+        }
+        const std::optional<Invoice> now = store_.load(shown_->id);
+        if (now && !sameInvoice(*now, *shown_)) {
+            row_ = row;
+            shown_ = now;
+            showHeader();
+            showLines();
+            troca_figura();
+        }
+    } catch (const data::DataError &) {
+        // A failed re-read leaves the shown invoice; the next tick tries again.
+    }
 }
 
 std::optional<Row> Pnota::currentRow() const { return row_; }
@@ -1000,7 +1064,7 @@ void Pnota::inclusao()
         return;
     reg_atual_ = row_ ? row_->id() : 0;
     incluindo_ = true;
-    titlesWritten_ = false;
+    titleKeys_.clear();
     fromSearch_ = false;
     Invoice inv;
     inv.nota = documents::newNota(Session::instance().companyNumero(), documents::Saida, Origem);
@@ -1144,19 +1208,19 @@ void Pnota::undo()
 {
     if (incluindo_) {
         collectHeader();
-        // Titles an installment dialog wrote under the typed number go with the inclusion,
+        // Titles an installment dialog wrote under a number the inclusion had go with it,
         // unless that number belongs to a stored invoice.
-        if (titlesWritten_ && shown_ && !shown_->nota.nota.trimmed().isEmpty()) {
-            const InvoiceKey key = InvoiceKey::of(shown_->nota);
+        for (const documents::TitleKey &key : std::as_const(titleKeys_)) {
             bool stored = true;
             try {
-                stored = store_.exists(key);
+                stored = !key.nota.trimmed().isEmpty() && store_.exists({key.empr, documents::Saida, key.nota});
             } catch (const data::DataError &) {
             }
             if (!stored)
-                if (WriteResult w = documents::TitlesService(db()).removeAll(titleKey(shown_->nota)); !w)
+                if (WriteResult w = documents::TitlesService(db()).removeAll(key); !w)
                     refusal(w);
         }
+        titleKeys_.clear();
         endEdit();
         backToRegAtual(QStringLiteral("Atenção"));
     } else {
@@ -1456,7 +1520,14 @@ QWidget *Pnota::openInstallments(documents::InstallmentDialog which)
     if (browsing() && !editFromBox())
         return nullptr;
     collectHeader();
-    titlesWritten_ = true;
+    if (incluindo_) {
+        const documents::TitleKey key = invoice();
+        const bool known = std::any_of(titleKeys_.cbegin(), titleKeys_.cend(), [&](const documents::TitleKey &k) {
+            return k.empr == key.empr && k.nota == key.nota;
+        });
+        if (!known)
+            titleKeys_.append(key);
+    }
     return documents::openInstallmentDialog(which, *this, this);
 }
 

@@ -185,6 +185,8 @@ private:
     void loadWork();
     void collectWork();
     void afterAction();
+    // The refresh timer's re-read: another station's change to the invoice shown shows.
+    void refreshShown();
 
     // Actions.
     void startEdit(bool fromBox);
@@ -218,7 +220,8 @@ private:
     int salvaclie_ = 0;
     bool showing_ = false;
     int hostDisabled_ = 0;
-    bool titlesWritten_ = false;
+    // The numbers an inclusion gave the installment dialogs: their titles go with its undo.
+    QList<documents::TitleKey> titleKeys_;
 
     QWidget *body_ = nullptr;
     QHash<QString, QWidget *> controls_;

@@ -4,6 +4,7 @@
 #include "pnota_fixture.h"
 #include "ui/partnersearch.h"
 #include "ui/session.h"
+#include "data/refreshtimer.h"
 #include "ui/gridmodel.h"
 
 #include <QComboBox>
@@ -375,6 +376,40 @@ private slots:
         other.reset();
         click(w.get(), "AlterarDesistir");
         QVERIFY(w->alterando());
+        // Entering the header's boxes during the edit keeps the lock the edit took.
+        QTest::mouseClick(w->box(QStringLiteral("Tmarca")), Qt::LeftButton);
+        QVERIFY(w->alterando());
+        fattest::HelperProcess again = env->holdRowLock("fatura.nota", id);
+        QVERIFY(!again);
+        click(w.get(), "AlterarDesistir");
+        again = env->holdRowLock("fatura.nota", id); // released by the undo
+        QVERIFY(again);
+    }
+
+    // Another station's change to the invoice shown shows at the next re-read; an invoice
+    // printed elsewhere leaves the list.
+    void otherStationsChangesShow()
+    {
+        pnotat::Env env;
+        const qint64 first = env.addInvoice("10");
+        env.addInvoice("20");
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        data::Table nota = env.db().table("fatura.nota");
+        data::Row change;
+        change.setId(first);
+        change.set("marca", "OUTRA");
+        QVERIFY(nota.update(change).ok());
+        emit data::RefreshTimer::instance().refresh();
+        QCOMPARE(w->box(QStringLiteral("Tmarca"))->text(), QStringLiteral("OUTRA"));
+        change.set("impressa", true);
+        QVERIFY(nota.update(change).ok());
+        emit data::RefreshTimer::instance().refresh();
+        QCOMPARE(shownNumber(w.get()), QStringLiteral("20"));
+        // Nothing is re-read into an edit.
+        click(w.get(), "AlterarDesistir");
+        pnotat::typeInto(w->box(QStringLiteral("Tmarca")), "MINHA");
+        emit data::RefreshTimer::instance().refresh();
+        QCOMPARE(w->box(QStringLiteral("Tmarca"))->text(), QStringLiteral("MINHA"));
     }
 
     void refusedCommitWritesNothing()
