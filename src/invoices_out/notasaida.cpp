@@ -116,6 +116,19 @@ bool copyBillingDefaults(data::Database &db, Nota &nota)
     return true;
 }
 
+std::optional<Decimal> customerStateRate(data::Database &db, int clie)
+{
+    const std::optional<Row> c = byCode(db, Clientes, QStringLiteral("clie"), clie);
+    const QString estados = QStringLiteral("geral.estados");
+    if (!c || !db.dictionary().contains(estados))
+        return std::nullopt;
+    const std::optional<Row> e =
+        db.table(estados).first(Filter().equal(QStringLiteral("sigla"), c->text(QStringLiteral("esta"))).limit(1));
+    if (!e)
+        return std::nullopt;
+    return e->decimal(QStringLiteral("icms"));
+}
+
 QList<Compnota> usualMaterials(data::Database &db, int clie, int rows)
 {
     QList<Compnota> out;

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace fat::data {
 class Database;
@@ -43,6 +44,9 @@ void chooseCustomer(data::Database &db, documents::Nota &nota, int clie);
 // avista, modopag, ndias, nato, transp (those the customer table holds). False when the
 // customer is not found.
 bool copyBillingDefaults(data::Database &db, documents::Nota &nota);
+// With rates by state (calc_icms "E"): the ICMS rate of the customer's state, none when the
+// customer or its state is not found.
+std::optional<Decimal> customerStateRate(data::Database &db, int clie);
 // The customer's usual materials as work rows (code, name and unit of the material), in the
 // key order of prodclie, at most `rows`; none when that table is not installed.
 QList<documents::Compnota> usualMaterials(data::Database &db, int clie, int rows);

@@ -8,6 +8,7 @@
 #include "documents/titles.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
+#include "ui/layoutfit.h"
 #include "ui/messages.h"
 #include "ui/pagedmodel.h"
 #include "ui/session.h"
@@ -29,6 +30,7 @@
 #include <QTableView>
 #include <QTime>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace fat::invoices_out {
 
@@ -75,7 +77,7 @@ PagedCombo::PagedCombo(const QString &objectName, const QString &table, const QS
     setModelColumn(0);
     // Sizing by contents would read every row.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(24);
+    setMinimumContentsLength(12);
     setMaxVisibleItems(12);
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) { emit codePicked(codeAt(index)); });
 }
@@ -197,8 +199,11 @@ QLineEdit *Pnota::addBox(const QString &name, int maxLength, bool upper)
 {
     auto *b = new QLineEdit(body_);
     b->setObjectName(name);
-    if (maxLength > 0)
+    if (maxLength > 0) {
         b->setMaxLength(maxLength);
+        // A short field's box is as wide as its text, so the header fits a small screen.
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QString(maxLength + 1, u'X')) + 12);
+    }
     if (upper)
         ui::makeUpperCase(b);
     controls_.insert(name, b);
@@ -208,6 +213,7 @@ QLineEdit *Pnota::addBox(const QString &name, int maxLength, bool upper)
 QLineEdit *Pnota::addAmount(const QString &name, int decimals)
 {
     QLineEdit *b = addBox(name);
+    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99")) + 12);
     b->setAlignment(Qt::AlignRight);
     b->setProperty("decimals", decimals);
     return b;
@@ -222,8 +228,10 @@ void Pnota::watch(QWidget *w)
 void Pnota::buildWidgets()
 {
     auto *outer = new QVBoxLayout(this);
-    body_ = new QWidget(this);
-    outer->addWidget(body_);
+    outer->setContentsMargins(0, 0, 0, 0);
+    body_ = new QWidget;
+    // Taller than a small work area: the page scrolls inside the window.
+    outer->addWidget(new ui::ScrollPage(body_, this));
     auto *layout = new QVBoxLayout(body_);
 
     auto row = [&]() {
@@ -258,10 +266,6 @@ void Pnota::buildWidgets()
     QLineEdit *serie = addBox(QStringLiteral("Tserie"), 10, true);
     labelled(r, QStringLiteral("Série"), serie, 1);
     watch(serie);
-    QLineEdit *emissao = addBox(QStringLiteral("Temissao"));
-    emissao->setInputMask(QStringLiteral("99/99/9999"));
-    labelled(r, QStringLiteral("Emissão"), emissao, 1);
-    watch(emissao);
 
     // Natures and order.
     r = row();
@@ -292,6 +296,10 @@ void Pnota::buildWidgets()
     pesq->setFocusPolicy(Qt::NoFocus);
     controls_.insert(pesq->objectName(), pesq);
     r->addWidget(pesq);
+    QLineEdit *emissao = addBox(QStringLiteral("Temissao"), 10);
+    emissao->setInputMask(QStringLiteral("99/99/9999"));
+    labelled(r, QStringLiteral("Emissão"), emissao, 1);
+    watch(emissao);
     connect(pesq, &QPushButton::clicked, this, [this] {
         if (ui::openPartnerSearch(ui::PartnerKind::Customer, *this, this))
             showHeader();
@@ -348,11 +356,15 @@ void Pnota::buildWidgets()
     qtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), qtde));
     labelled(r, QStringLiteral("Quantidade"), qtde, 1);
     watch(qtde);
-    for (const auto &[name, caption] : {std::pair{"Tespecie", "Espécie"}, {"Tnumero", "Volume"}, {"Tmarca", "Marca"}}) {
+    for (const auto &[name, caption] : {std::pair{"Tespecie", "Espécie"}, {"Tnumero", "Volume"}}) {
         QLineEdit *b = addBox(QString::fromLatin1(name), 10);
         labelled(r, QString::fromUtf8(caption), b, 1);
         watch(b);
     }
+    r = row();
+    QLineEdit *marca = addBox(QStringLiteral("Tmarca"), 10);
+    labelled(r, QStringLiteral("Marca"), marca, 1);
+    watch(marca);
     QLineEdit *pesobrut = addAmount(QStringLiteral("Tpesobrut"), 3);
     labelled(r, QStringLiteral("Peso Bruto"), pesobrut, 1);
     watch(pesobrut);
@@ -365,6 +377,8 @@ void Pnota::buildWidgets()
     r = row();
     for (const auto &[name, caption] : {std::pair{"Tfrete", "Frete"}, {"Tseguro", "Seguro"},
                                         {"Tdespesas", "Despesas acessórias"}, {"Tdesconto", "Desconto"}}) {
+        if (QByteArray(name) == "Tdesconto")
+            r = row();
         QLineEdit *b = addAmount(QString::fromLatin1(name), 2);
         labelled(r, QString::fromUtf8(caption), b, 1);
         watch(b);
@@ -381,11 +395,11 @@ void Pnota::buildWidgets()
     controls_.insert(custo->objectName(), custo);
     labelled(r, QStringLiteral("Centro de Custos"), custo, 3);
     watch(custo);
-    QLineEdit *dsaida = addBox(QStringLiteral("Tdsaida"));
+    QLineEdit *dsaida = addBox(QStringLiteral("Tdsaida"), 10);
     dsaida->setInputMask(QStringLiteral("99/99/9999"));
     labelled(r, QStringLiteral("Data saída"), dsaida, 1);
     watch(dsaida);
-    QLineEdit *hsaida = addBox(QStringLiteral("Thsaida"));
+    QLineEdit *hsaida = addBox(QStringLiteral("Thsaida"), 8);
     hsaida->setInputMask(QStringLiteral("99:99:99"));
     labelled(r, QStringLiteral("Hora"), hsaida, 1);
     watch(hsaida);
@@ -397,6 +411,7 @@ void Pnota::buildWidgets()
 
     // The two grids: the stored lines, and the work list while it is edited.
     grids_ = new QStackedWidget(body_);
+    grids_->setMinimumHeight(160);
     layout->addWidget(grids_, 1);
 
     // Totals.
@@ -405,6 +420,8 @@ void Pnota::buildWidgets()
          {std::pair{"Tbaseicms", "Base ICMS"}, {"Ttoticms", "ICMS"}, {"Tbasesub", "Base ICMS substituição"},
           {"Ticmssub", "ICMS substituição"}, {"Tbaseipi", "Base IPI"}, {"Ttotipi", "Total IPI"},
           {"Ttotprod", "Total de produtos"}, {"Ttotnota", "Total da nota"}}) {
+        if (QByteArray(name) == "Ticmssub" || QByteArray(name) == "Ttotipi")
+            r = row();
         QLineEdit *b = addAmount(QString::fromLatin1(name), 2);
         b->setReadOnly(true);
         b->setFocusPolicy(Qt::NoFocus);
@@ -418,10 +435,11 @@ void Pnota::buildWidgets()
                             itemBox);
     r->addLayout(itemBox);
     connect(botoesItem_, &QButtonGroup::idClicked, this, &Pnota::botoesItem);
-    for (const auto &[name, tip] : {std::pair{"Tobserva", "Observações"}, {"Tmensage", "Mensagens no corpo da nota"},
-                                    {"Tfichas", "Fichas de compensação"}, {"Tduplicat", "Duplicatas"}}) {
+    for (const auto &[name, tip, text] :
+         {std::tuple{"Tobserva", "Observações", "Observações"}, {"Tmensage", "Mensagens no corpo da nota", "Mensagens"},
+          {"Tfichas", "Fichas de compensação", "Fichas"}, {"Tduplicat", "Duplicatas", "Duplicatas"}}) {
         QPushButton *b = makeButton(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(tip));
+        b->setText(QString::fromUtf8(text));
         b->setToolTip(QString::fromUtf8(tip));
         controls_.insert(b->objectName(), b);
         r->addWidget(b);
@@ -446,6 +464,8 @@ void Pnota::buildWidgets()
                           QStringLiteral("Ultimo")},
                          moves);
     r->addLayout(moves);
+    r->addStretch();
+    r = row();
     connect(button(QStringLiteral("Anterior")), &QPushButton::clicked, this, &Pnota::anterior);
     connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &Pnota::posterior);
     connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &Pnota::primeiro);
@@ -466,6 +486,7 @@ void Pnota::buildWidgets()
     r->addWidget(fin);
     connect(fin, &QPushButton::clicked, this, &Pnota::final);
     setPicture(fin, QStringLiteral("wzclose.bmp"));
+    r->addStretch();
 
     // Header rules.
     connect(cliente, &PagedCombo::codePicked, this, &Pnota::customerPicked);
@@ -587,8 +608,19 @@ void Pnota::montagrid()
     grids_->addWidget(grid1_);
     grids_->addWidget(grid2_);
     grids_->setCurrentWidget(grid1_);
-    for (QTableView *g : {grid1_, grid2_})
-        g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // Each heading reads whole; a grid narrower than its columns scrolls sideways, so the
+    // window fits a small screen.
+    for (QTableView *g : {grid1_, grid2_}) {
+        QHeaderView *h = g->horizontalHeader();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(QHeaderView::Interactive);
+        const int digit = g->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        for (int c = 0; c < g->model()->columnCount(); ++c) {
+            const QString field = shape_.fields().value(c);
+            const int chars = field == u"nomeitem" ? 30 : field == u"item" ? 15 : 10;
+            h->resizeSection(c, std::max(ui::headingWidth(g, c), chars * digit + 8));
+        }
+    }
 
     box(QStringLiteral("Tpercdesc"))->setVisible(shape_.header == GridShape::HeaderDiscount::Percent);
     box(QStringLiteral("Tdesconto"))->setVisible(shape_.header == GridShape::HeaderDiscount::Value);
@@ -1358,6 +1390,15 @@ void Pnota::customerLeft()
     if (browsing() || !shown_)
         return;
     Nota &n = shown_->nota;
+    if (Session::instance().parametr().text(QStringLiteral("calc_icms")) == u"E") {
+        try {
+            if (const std::optional<Decimal> rate = customerStateRate(db(), n.clie)) {
+                perc_icms_ = *rate;
+                n.icms = *rate;
+            }
+        } catch (const data::DataError &) {
+        }
+    }
     const bool changed = n.clie != salvaclie_ || salvaclie_ == 0 || fromSearch_;
     fromSearch_ = false;
     if (changed && n.clie != 0) {

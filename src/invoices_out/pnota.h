@@ -96,6 +96,8 @@ public:
     // Another window included the invoice shown: it is only viewed here.
     bool foreignInvoice() const;
     const GridShape &shape() const { return shape_; }
+    // The ICMS rate in force (with rates by state, the customer's state's).
+    const Decimal &perc_icms() const { return perc_icms_; }
 
     // The protocol's methods.
     void inclusao();
@@ -218,6 +220,7 @@ private:
     bool opened_ = false;
     bool fromSearch_ = false;
     int salvaclie_ = 0;
+    Decimal perc_icms_; // the ICMS rate in force, for the recompute
     bool showing_ = false;
     int hostDisabled_ = 0;
     // The numbers an inclusion gave the installment dialogs: their titles go with its undo.

@@ -330,6 +330,25 @@ private slots:
         QCOMPARE(env->rows("fatura.nota")[0].text("observa"), QStringLiteral("Fica"));
     }
 
+    // With rates by state the customer's state gives the invoice's ICMS rate.
+    void stateRateFollowsTheCustomer()
+    {
+        Fixture f;
+        f.env->insert("geral.estados", {{"sigla", "SP"}, {"nome", "São Paulo"},
+                                        {"icms", QVariant::fromValue(*Decimal::parse(QStringLiteral("18")))}});
+        f.env->insert("geral.estados", {{"sigla", "RJ"}, {"nome", "Rio de Janeiro"},
+                                        {"icms", QVariant::fromValue(*Decimal::parse(QStringLiteral("12")))}});
+        f.env->insert("geral.clientes", {{"clie", dec(9)}, {"nome", "Zeta"}, {"esta", "RJ"}});
+        f.env.setParam("calc_icms", "E");
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        click(w.get(), "IncluirSalvar");
+        pick(w->combo(QStringLiteral("Tcliente")), 1);
+        QCOMPARE(w->shown()->nota.icms.toString(2), QStringLiteral("18.00"));
+        pick(w->combo(QStringLiteral("Tcliente")), 9);
+        QCOMPARE(w->shown()->nota.icms.toString(2), QStringLiteral("12.00"));
+        QCOMPARE(w->perc_icms().toString(2), QStringLiteral("12.00"));
+    }
+
     void exitTimeAndSeriesAsStored()
     {
         pnotat::Env env;
