@@ -171,7 +171,6 @@ Pnota::Pnota(QWidget *parent)
       items_(documents::ItemList::rowsOf(data::Database::current()))
 {
     setObjectName(QStringLiteral("pnota"));
-    setWindowTitle(QStringLiteral("Nota Fiscal de Saída"));
     setDisables(ui::Target::MenuBar | ui::Target::MainToolbar);
     setReleasesMainButton(true);
     ui::useBrazilianMarks(this);
@@ -875,6 +874,41 @@ void Pnota::collectHeader()
         n.ufplaca = uf->codeAt(uf->currentIndex()).toString();
 }
 
+bool Pnota::typedValuesFit()
+{
+    struct Amount
+    {
+        const char *box;
+        const char *label;
+        int width;
+        int decimals;
+    };
+    static const Amount amounts[] = {
+        {"Tpcomi", "% comissão", 6, 2},  {"Tpesobrut", "Peso Bruto", 14, 3}, {"Tfrete", "Frete", 14, 2},
+        {"Tseguro", "Seguro", 14, 2},    {"Tdespesas", "Despesas acessórias", 14, 2},
+        {"Tdesconto", "Desconto", 14, 2}, {"Tpercdesc", "% Desconto", 6, 2},
+    };
+    auto refuse = [this](QLineEdit *b, const QString &why) {
+        messages().message(this, QStringLiteral("Atenção !!!"), why, Messages::Icon::Critical);
+        b->setFocus();
+        return false;
+    };
+    for (const Amount &a : amounts) {
+        QLineEdit *b = box(QString::fromLatin1(a.box));
+        if (!b->isVisibleTo(this))
+            continue;
+        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label));
+        if (!why.isEmpty())
+            return refuse(b, why);
+    }
+    for (const auto &[name, label] : {std::pair{"Temissao", "Emissão"}, {"Tdsaida", "Data saída"}}) {
+        QLineEdit *b = box(QString::fromLatin1(name));
+        if (!parseDate(b->text()))
+            return refuse(b, QString::fromUtf8(label) + QStringLiteral(" - valor inválido."));
+    }
+    return true;
+}
+
 void Pnota::setHeaderEditable(bool editable)
 {
     for (QWidget *w : std::as_const(header_))
@@ -1175,6 +1209,8 @@ void Pnota::refusal(const WriteResult &result)
 void Pnota::save()
 {
     if (!shown_)
+        return;
+    if (!typedValuesFit())
         return;
     if (incluindo_) {
         if (!presalva()) {

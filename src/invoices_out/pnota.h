@@ -77,7 +77,8 @@ public:
     explicit Pnota(QWidget *parent = nullptr);
     ~Pnota() override;
 
-    QString caption() const override { return windowTitle(); }
+    // Untitled (no close box: it closes by its own button, only while browsing).
+    QString caption() const override { return QStringLiteral("Notas Fiscais - Saída"); }
 
     // State.
     bool incluindo() const { return incluindo_; }
@@ -182,6 +183,8 @@ private:
     void showHeader();
     void showLines();
     void collectHeader();
+    // The first typed value its field cannot hold is reported and gets the focus; false then.
+    bool typedValuesFit();
     void setHeaderEditable(bool editable);
     void showWork(bool work);
     void loadWork();

@@ -349,6 +349,35 @@ private slots:
         QCOMPARE(w->perc_icms().toString(2), QStringLiteral("12.00"));
     }
 
+    // A value its field cannot hold is reported at the save, which writes nothing.
+    void typedValuesThatDoNotFit_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no date") << "Temissao" << "31022026" << "Emissão - valor inválido.";
+        QTest::newRow("exit date") << "Tdsaida" << "99992026" << "Data saída - valor inválido.";
+        QTest::newRow("freight") << "Tfrete" << "abc" << "Frete - valor inválido.";
+    }
+    void typedValuesThatDoNotFit()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        pnotat::Env env;
+        env.addInvoice("10");
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        click(w.get(), "AlterarDesistir");
+        pnotat::typeInto(w->box(box), typed);
+        pnotat::typeInto(w->box("Tmarca"), "M");
+        env->messages().clear();
+        click(w.get(), "IncluirSalvar");
+        QCOMPARE(env->messages().lastText(), message);
+        QVERIFY(w->alterando());
+        QVERIFY(w->box(box)->hasFocus());
+        QCOMPARE(env->rows("fatura.nota")[0].text("marca"), QString());
+    }
+
     void exitTimeAndSeriesAsStored()
     {
         pnotat::Env env;
