@@ -161,7 +161,49 @@ void PagedCombo::keyPressEvent(QKeyEvent *event)
         emit cleared();
         return;
     }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        typeAhead(text);
+        return;
+    }
     QComboBox::keyPressEvent(event);
+}
+
+void PagedCombo::typeAhead(const QString &text)
+{
+    if (!typed_.isValid() || typed_.elapsed() > 1000)
+        prefix_.clear();
+    prefix_ += text;
+    typed_.restart();
+    try {
+        data::Database &db = data::Database::current();
+        if (order_.isEmpty() || !db.dictionary().contains(table_))
+            return;
+        const data::FieldDef *f = db.dictionary().require(table_).field(order_.first());
+        if (!f)
+            return;
+        data::Table t = db.table(table_);
+        std::optional<Row> found;
+        if (f->type == data::FieldType::Character) {
+            for (const QString &p : {prefix_, prefix_.toUpper()}) {
+                found = t.first(Filter().beginsWith(f->name, p).orderBy(order_).limit(1));
+                if (found)
+                    break;
+            }
+        } else {
+            bool ok = false;
+            const qint64 code = prefix_.trimmed().toLongLong(&ok);
+            if (ok)
+                found = t.first(Filter().equal(f->name, QVariant::fromValue(Decimal(code))).limit(1));
+        }
+        if (!found)
+            return;
+        const int index = model_->positionOf(*found);
+        setCurrentIndex(index);
+        emit activated(index);
+    } catch (const data::DataError &) {
+        // Nothing found is nothing picked.
+    }
 }
 
 // ---- Pnota ---------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "ui/recordbase.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <optional>
@@ -56,12 +57,17 @@ protected:
 
 private:
     std::optional<data::Row> rowOf(const QVariant &code) const;
+    // Typing picks the first row whose first order field begins with what was typed within
+    // a second, as a key query (never a walk over the list's rows).
+    void typeAhead(const QString &text);
 
     QString table_;
     QString codeField_;
     QStringList order_;
     std::function<QString(const data::Row &)> textOf_;
     ui::PagedRowModel *model_ = nullptr;
+    QString prefix_;
+    QElapsedTimer typed_;
 };
 
 // The outgoing invoice window: the selected company's unprinted outgoing invoices, one at a

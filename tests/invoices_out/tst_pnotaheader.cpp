@@ -230,6 +230,27 @@ private slots:
         QCOMPARE(n.decimal("pcomi").toString(2), QStringLiteral("3.25"));
     }
 
+    // Typing into a list picks by the start of its order field (the name, or the code).
+    void typingPicksFromTheList()
+    {
+        Fixture f;
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        click(w.get(), "IncluirSalvar");
+        PagedCombo *cliente = w->combo(QStringLiteral("Tcliente"));
+        cliente->setFocus();
+        QTest::keyClicks(cliente, "Ga");
+        QCOMPARE(w->shown()->nota.clie, 3);
+        QCOMPARE(cliente->currentIndex(), 2);
+        QTest::qWait(1100); // a pause starts a new search
+        QTest::keyClicks(cliente, "b");
+        QCOMPARE(w->shown()->nota.clie, 2); // "b" is tried as "B" too
+        PagedCombo *agente = w->combo(QStringLiteral("Tcomissio"));
+        agente->setFocus();
+        QTest::keyClicks(agente, "8");
+        QCOMPARE(w->shown()->nota.vend, 8);
+        QCOMPARE(w->shown()->nota.pcomi.toString(2), QStringLiteral("2.00"));
+    }
+
     void discountBoxesByParameters_data()
     {
         QTest::addColumn<QString>("desconto");
