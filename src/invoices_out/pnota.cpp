@@ -541,6 +541,7 @@ void Pnota::buildWidgets()
     connect(comissio, &PagedCombo::cleared, this, [this] {
         if (browsing() || !shown_)
             return;
+        collectHeader();
         shown_->nota.vend = 0;
         shown_->nota.pcomi = Decimal();
         showHeader();
@@ -1139,8 +1140,6 @@ void Pnota::companyChosen()
     // An inclusion or edit in progress keeps its company; the bar moves the window when it browses.
     if (browsing())
         primeiro();
-    else
-        showHeader();
 }
 
 // ---- Include, edit, save, undo, delete -----------------------------------------------------
@@ -1435,6 +1434,7 @@ void Pnota::customerPicked(const QVariant &code)
 {
     if (browsing() || !shown_)
         return;
+    collectHeader(); // what is typed in the other boxes stays
     chooseCustomer(db(), shown_->nota, int(code.value<Decimal>().toInteger()));
     showHeader();
 }
@@ -1443,6 +1443,7 @@ void Pnota::agentPicked(const QVariant &code)
 {
     if (browsing() || !shown_)
         return;
+    collectHeader();
     shown_->nota.vend = int(code.value<Decimal>().toInteger());
     try {
         if (const std::optional<Row> a = db().table(QStringLiteral("geral.comissio"))
@@ -1457,6 +1458,7 @@ void Pnota::partnerChosen(const ui::PartnerChoice &choice)
 {
     if (!incluindo_ || !shown_ || choice.kind != ui::PartnerKind::Customer)
         return;
+    collectHeader();
     chooseCustomer(db(), shown_->nota, choice.code);
     fromSearch_ = true;
     showHeader();

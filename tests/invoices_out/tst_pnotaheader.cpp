@@ -68,6 +68,7 @@ private slots:
         Fixture f;
         std::unique_ptr<Pnota> w(pnotat::openPnota());
         click(w.get(), "IncluirSalvar");
+        pnotat::typeInto(w->box("Tmarca"), "MK"); // typed before the choice, kept by it
         // A typed line is blanked by a customer change even without usual materials.
         QVERIFY(w->workList()->setData(w->workList()->index(0, 0), QStringLiteral("TYPED")));
         PagedCombo *cliente = w->combo(QStringLiteral("Tcliente"));
@@ -113,6 +114,7 @@ private slots:
         QVERIFY(w->browsing());
         QCOMPARE(f.env.count("fatura.compnota"), 4);
         QCOMPARE(f.env->rows("fatura.nota")[0].decimal("nparc").toInteger(), 2);
+        QCOMPARE(f.env->rows("fatura.nota")[0].text("marca"), QStringLiteral("MK"));
     }
 
     // A usual-materials list longer than the work list fills it and drops the rest.
