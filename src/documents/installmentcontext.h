@@ -49,7 +49,7 @@ public:
 
     // False with no current invoice: the dialog then finds no installments and writes no title.
     virtual bool hasInvoice() const = 0;
-    virtual TitleKey invoice() const = 0;
+    virtual TitlesKey invoice() const = 0;
     virtual InstallmentFields fields() const = 0;
     // The invoice still carries the placeholder of an inclusion numbered automatically.
     virtual bool numberIsPlaceholder() const = 0;

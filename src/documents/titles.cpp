@@ -38,7 +38,7 @@ const QString Cesp = QStringLiteral("cesp");
 const QString Emitida = QStringLiteral("emitida");
 const QString Ndias = QStringLiteral("ndias");
 
-Filter ofInvoice(const TitleKey &invoice)
+Filter ofInvoice(const TitlesKey &invoice)
 {
     Filter f;
     f.equal(Empr, invoice.empr).equal(Nota, invoice.nota);
@@ -99,7 +99,7 @@ WriteResult tooManyInstallments(int n)
 
 } // namespace
 
-QList<Title> TitlesService::titles(TitleKind kind, const TitleKey &invoice) const
+QList<Title> TitlesService::titles(TitleKind kind, const TitlesKey &invoice) const
 {
     QList<Title> out;
     for (const Row &r : db_.table(titleTable(kind)).rows(ofInvoice(invoice)))
@@ -107,7 +107,7 @@ QList<Title> TitlesService::titles(TitleKind kind, const TitleKey &invoice) cons
     return out;
 }
 
-bool TitlesService::hasTitles(TitleKind kind, const TitleKey &invoice) const
+bool TitlesService::hasTitles(TitleKind kind, const TitlesKey &invoice) const
 {
     return db_.table(titleTable(kind)).count(ofInvoice(invoice)) > 0;
 }
@@ -171,7 +171,7 @@ WriteResult TitlesService::atualiza_parcela(const Regeneration &r)
     });
 }
 
-WriteResult TitlesService::revalue(const TitleKey &invoice, const Decimal &totnota)
+WriteResult TitlesService::revalue(const TitlesKey &invoice, const Decimal &totnota)
 {
     return inTransaction(db_, [&]() -> WriteResult {
         for (TitleKind kind : {TitleKind::Ficha, TitleKind::Duplicata}) {
@@ -192,7 +192,7 @@ WriteResult TitlesService::revalue(const TitleKey &invoice, const Decimal &totno
     });
 }
 
-WriteResult TitlesService::renumber(const TitleKey &from, const QString &toNota)
+WriteResult TitlesService::renumber(const TitlesKey &from, const QString &toNota)
 {
     return inTransaction(db_, [&]() -> WriteResult {
         for (TitleKind kind : {TitleKind::Ficha, TitleKind::Duplicata}) {
@@ -213,7 +213,7 @@ WriteResult TitlesService::renumber(const TitleKey &from, const QString &toNota)
     });
 }
 
-WriteResult TitlesService::removeAll(const TitleKey &invoice)
+WriteResult TitlesService::removeAll(const TitlesKey &invoice)
 {
     return inTransaction(db_, [&]() -> WriteResult {
         for (TitleKind kind : {TitleKind::Ficha, TitleKind::Duplicata}) {
@@ -256,7 +256,7 @@ WriteResult TitlesService::setConditions(qint64 id, const Decimal &desconto, con
 Fatura TitlesService::Verfatura(const QString &nempresa, const QString &nnota) const
 {
     Fatura out;
-    const TitleKey invoice{nempresa, nnota};
+    const TitlesKey invoice{nempresa, nnota};
     for (TitleKind kind : {TitleKind::Ficha, TitleKind::Duplicata}) {
         const QList<Title> list = titles(kind, invoice);
         for (int k = 0; k < list.size() && k < int(out.size()); ++k)

@@ -25,7 +25,7 @@ QString titleTable(TitleKind kind);
 QString titleNumberField(TitleKind kind);
 
 // An invoice's key as the titles carry it: company and number as stored (right-aligned).
-struct TitleKey
+struct TitlesKey
 {
     QString empr;
     QString nota;
@@ -58,7 +58,7 @@ enum class DueRule { RunningDays, Interval };
 struct Regeneration
 {
     TitleKind kind = TitleKind::Duplicata;
-    TitleKey invoice;
+    TitlesKey invoice;
     int nparc = 0;
     int ndias = 0;
     int modopag = 0;
@@ -87,8 +87,8 @@ public:
     explicit TitlesService(data::Database &db) : db_(db) {}
 
     // The titles of one kind of the invoice, in key order (their letters' order).
-    QList<Title> titles(TitleKind kind, const TitleKey &invoice) const;
-    bool hasTitles(TitleKind kind, const TitleKey &invoice) const;
+    QList<Title> titles(TitleKind kind, const TitlesKey &invoice) const;
+    bool hasTitles(TitleKind kind, const TitlesKey &invoice) const;
 
     // The bank account code when the company has that account, else 0.
     int bankOrNone(const QString &empr, int banc) const;
@@ -102,15 +102,15 @@ public:
 
     // Sets the values of each kind's existing titles to the split of `totnota` over their
     // number (atualiza_parcelas).
-    data::WriteResult revalue(const TitleKey &invoice, const Decimal &totnota);
+    data::WriteResult revalue(const TitlesKey &invoice, const Decimal &totnota);
 
     // Gives every title of `from` the number `toNota` and re-letters each kind from "A" in
     // key order (the first save of an invoice numbered automatically; `toNota` equal to
     // from.nota only re-letters).
-    data::WriteResult renumber(const TitleKey &from, const QString &toNota);
+    data::WriteResult renumber(const TitlesKey &from, const QString &toNota);
 
     // Deletes every slip, then every duplicata of the invoice.
-    data::WriteResult removeAll(const TitleKey &invoice);
+    data::WriteResult removeAll(const TitlesKey &invoice);
 
     // One title's days edited in an installment dialog: the days and the due date that
     // they give from the emission date E.

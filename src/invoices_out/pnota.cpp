@@ -54,7 +54,7 @@ const QString ForeignText =
     QStringLiteral("Nota fiscal incluída por outra janela: aqui ela é apenas consultada.");
 
 // The titles carry company and number only.
-documents::TitleKey titleKey(const Nota &n) { return {n.empr, n.nota}; }
+documents::TitlesKey titleKey(const Nota &n) { return {n.empr, n.nota}; }
 
 QVariant dec(qint64 v) { return QVariant::fromValue(Decimal(v)); }
 
@@ -1319,7 +1319,7 @@ void Pnota::undo()
         collectHeader();
         // Titles an installment dialog wrote under a number the inclusion had go with it,
         // unless that number belongs to a stored invoice.
-        for (const documents::TitleKey &key : std::as_const(titleKeys_)) {
+        for (const documents::TitlesKey &key : std::as_const(titleKeys_)) {
             bool stored = true;
             try {
                 stored = !key.nota.trimmed().isEmpty() && store_.exists({key.empr, documents::Saida, key.nota});
@@ -1642,8 +1642,8 @@ QWidget *Pnota::openInstallments(documents::InstallmentDialog which)
         return nullptr;
     collectHeader();
     if (incluindo_) {
-        const documents::TitleKey key = invoice();
-        const bool known = std::any_of(titleKeys_.cbegin(), titleKeys_.cend(), [&](const documents::TitleKey &k) {
+        const documents::TitlesKey key = invoice();
+        const bool known = std::any_of(titleKeys_.cbegin(), titleKeys_.cend(), [&](const documents::TitlesKey &k) {
             return k.empr == key.empr && k.nota == key.nota;
         });
         if (!known)
@@ -1652,7 +1652,7 @@ QWidget *Pnota::openInstallments(documents::InstallmentDialog which)
     return documents::openInstallmentDialog(which, *this, this);
 }
 
-documents::TitleKey Pnota::invoice() const
+documents::TitlesKey Pnota::invoice() const
 {
     if (!shown_)
         return {};

@@ -144,7 +144,7 @@ public:
     documents::InstallmentCaller caller() const override { return documents::InstallmentCaller::Pnota; }
     data::Database &database() const override;
     bool hasInvoice() const override { return hasCurrent(); }
-    documents::TitleKey invoice() const override;
+    documents::TitlesKey invoice() const override;
     documents::InstallmentFields fields() const override;
     bool numberIsPlaceholder() const override { return false; }
     void setNparc(int nparc) override;
@@ -233,7 +233,7 @@ private:
     bool showing_ = false;
     int hostDisabled_ = 0;
     // The numbers an inclusion gave the installment dialogs: their titles go with its undo.
-    QList<documents::TitleKey> titleKeys_;
+    QList<documents::TitlesKey> titleKeys_;
 
     QWidget *body_ = nullptr;
     QHash<QString, QWidget *> controls_;

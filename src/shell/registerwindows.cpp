@@ -1,18 +1,19 @@
 #include "shell/windowregistry.h"
 
+#include "invoices_out/invoicesoutwindows.h"
 #include "lookup/codetables.h"
 #include "shell/admin/adminwindows.h"
 #include "shell/datacare/datacarewindows.h"
 #include "lookup/lookuptables.h"
 #include "titles/installmentdialog.h"
 #include "masters/masterwindows.h"
-#include "invoices_out/invoicesoutwindows.h"
 
 namespace fat::shell {
 
 // One call per subsystem that has windows, e.g. registerLookupWindows(registry);
 void registerAllWindows(WindowRegistry &registry)
 {
+    fat::invoices_out::registerInvoiceOutWindows(registry);
     fat::lookup::registerCodeTableWindows(registry);
     fat::datacare::registerDataCareWindows(registry);
     fat::lookup::registerLookupWindows2(registry);
@@ -20,7 +21,6 @@ void registerAllWindows(WindowRegistry &registry)
     // The invoice windows find their installment dialogs through this registry.
     fat::titles::registerInstallmentDialogs();
     fat::masters::registerMasterWindows(registry);
-    fat::invoices_out::registerInvoiceOutWindows(registry);
 }
 
 } // namespace fat::shell

@@ -92,7 +92,7 @@ private:
     data::Installation inst_;
 };
 
-const TitleKey Invoice{QStringLiteral("  1"), QStringLiteral("      1234")};
+const TitlesKey Invoice{QStringLiteral("  1"), QStringLiteral("      1234")};
 
 Regeneration terms(TitleKind kind, int nparc, int ndias = 30, int modopag = 1, bool avista = false)
 {
@@ -113,7 +113,7 @@ Regeneration terms(TitleKind kind, int nparc, int ndias = 30, int modopag = 1, b
 }
 
 // number vcto valor ndias, then for duplicatas desconto dlim cesp praca.
-QStringList dump(TitlesService &s, TitleKind kind, const TitleKey &invoice = Invoice)
+QStringList dump(TitlesService &s, TitleKind kind, const TitlesKey &invoice = Invoice)
 {
     QStringList out;
     for (const Title &t : s.titles(kind, invoice)) {
@@ -365,7 +365,7 @@ void TstTitles::revalueSplitsOverEachKind()
     for (const Title &t : service.titles(TitleKind::Duplicata, elsewhere.invoice))
         QCOMPARE(t.valor, dec("50.00"));
     // Nothing to split: no title appears.
-    const TitleKey none{QStringLiteral("  1"), QStringLiteral("      9999")};
+    const TitlesKey none{QStringLiteral("  1"), QStringLiteral("      9999")};
     QVERIFY(service.revalue(none, dec("10.00")).ok());
     QVERIFY(!service.hasTitles(TitleKind::Duplicata, none));
 }
@@ -373,7 +373,7 @@ void TstTitles::revalueSplitsOverEachKind()
 void TstTitles::renumberRelettersInKeyOrder()
 {
     INSTALL(inst);
-    const TitleKey placeholder{QStringLiteral("  1"), QStringLiteral("      NF05")};
+    const TitlesKey placeholder{QStringLiteral("  1"), QStringLiteral("      NF05")};
     Regeneration r = terms(TitleKind::Ficha, 3);
     r.invoice = placeholder;
     QVERIFY(service.atualiza_parcela(r).ok());
@@ -389,7 +389,7 @@ void TstTitles::renumberRelettersInKeyOrder()
     QVERIFY(inst.db->table(QStringLiteral("fatura.fichas")).remove(slips[1].id).ok());
 
     QVERIFY(service.renumber(placeholder, QStringLiteral("       150")).ok());
-    const TitleKey real{QStringLiteral("  1"), QStringLiteral("       150")};
+    const TitlesKey real{QStringLiteral("  1"), QStringLiteral("       150")};
     QStringList numbers;
     for (TitleKind kind : {TitleKind::Ficha, TitleKind::Duplicata})
         for (const Title &t : service.titles(kind, real))

@@ -46,7 +46,7 @@ public:
     InstallmentCaller caller() const override { return caller_; }
     data::Database &database() const override { return db_; }
     bool hasInvoice() const override { return invoicePresent; }
-    TitleKey invoice() const override { return key; }
+    TitlesKey invoice() const override { return key; }
     InstallmentFields fields() const override { return header; }
     bool numberIsPlaceholder() const override { return placeholder; }
     void setNparc(int v) override { header.nparc = v; }
@@ -59,7 +59,7 @@ public:
     void refreshCaller() override { ++refreshed; }
 
     InstallmentFields header;
-    TitleKey key{QStringLiteral("  1"), QStringLiteral("      1234")};
+    TitlesKey key{QStringLiteral("  1"), QStringLiteral("      1234")};
     bool invoicePresent = true;
     bool placeholder = false;
     int refreshed = 0;
