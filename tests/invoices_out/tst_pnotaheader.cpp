@@ -251,6 +251,27 @@ private slots:
         QTest::keyClicks(agente, "8");
         QCOMPARE(w->shown()->nota.vend, 8);
         QCOMPARE(w->shown()->nota.pcomi.toString(2), QStringLiteral("2.00"));
+        // Delete clears the customer.
+        cliente->setFocus();
+        QTest::keyClick(cliente, Qt::Key_Delete);
+        QCOMPARE(w->shown()->nota.clie, 0);
+        QCOMPARE(cliente->currentIndex(), -1);
+    }
+
+    // The second nature and the cost centre start the edit as soon as they are entered, by
+    // keyboard too; the other boxes by a click.
+    void enteringTheSecondNatureStartsTheEdit()
+    {
+        pnotat::Env env;
+        env.addInvoice("10");
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        w->box("Tserie")->setFocus(Qt::TabFocusReason);
+        QVERIFY(w->browsing());
+        w->combo("Tnato2")->setFocus(Qt::TabFocusReason);
+        QVERIFY(w->alterando());
+        click(w.get(), "AlterarDesistir");
+        w->combo("Tncusto")->setFocus(Qt::TabFocusReason);
+        QVERIFY(w->alterando());
     }
 
     void discountBoxesByParameters_data()
