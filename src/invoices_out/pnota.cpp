@@ -1362,6 +1362,8 @@ void Pnota::remove()
     if (!w) {
         refusal(w);
         showInvoice(current.id);
+        if (!shown_)
+            primeiro(); // deleted meanwhile by another station
         troca_figura();
         return;
     }

@@ -455,6 +455,20 @@ private slots:
         QCOMPARE(shownNumber(w.get()), QStringLiteral("10"));
     }
 
+    void deleteOfAnInvoiceAnotherStationDeleted()
+    {
+        pnotat::Env env;
+        env.addInvoice("10");
+        env.addInvoice("20");
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        QVERIFY(documents::InvoiceStore(env.db()).remove({"  1", "S", documents::alignedNumber("10")}).ok());
+        env->messages().answers = {ui::Messages::Answer::Yes};
+        click(w.get(), "Excluir");
+        QVERIFY(env->messages().lastText().startsWith("Este registro não pode ser gravado."));
+        QCOMPARE(shownNumber(w.get()), QStringLiteral("20"));
+        QCOMPARE(env.count("fatura.nota"), 1);
+    }
+
     // Another window's invoice is listed but only viewed.
     void anotherWindowsInvoiceIsReadOnly()
     {
