@@ -1,5 +1,6 @@
 #include "shell/windowregistry.h"
 
+#include "invoices_out/invoicesoutwindows.h"
 #include "lookup/codetables.h"
 #include "shell/admin/adminwindows.h"
 #include "shell/datacare/datacarewindows.h"
@@ -15,6 +16,7 @@ namespace fat::shell {
 // One call per subsystem that has windows, e.g. registerLookupWindows(registry);
 void registerAllWindows(WindowRegistry &registry)
 {
+    fat::invoices_out::registerInvoiceOutWindows(registry);
     fat::lookup::registerCodeTableWindows(registry);
     fat::datacare::registerDataCareWindows(registry);
     fat::lookup::registerLookupWindows2(registry);

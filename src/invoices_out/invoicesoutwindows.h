@@ -1,0 +1,12 @@
+#pragma once
+
+namespace fat::shell {
+class WindowRegistry;
+}
+
+namespace fat::invoices_out {
+
+// The outgoing-invoice windows, for the shell's registry.
+void registerInvoiceOutWindows(shell::WindowRegistry &registry);
+
+} // namespace fat::invoices_out

@@ -1,0 +1,1710 @@
+#include "invoices_out/pnota.h"
+
+#include "core/dates.h"
+#include "data/database.h"
+#include "data/error.h"
+#include "data/lockmanager.h"
+#include "data/refreshtimer.h"
+#include "documents/titles.h"
+#include "ui/format.h"
+#include "ui/gridmodel.h"
+#include "ui/layoutfit.h"
+#include "ui/messages.h"
+#include "ui/pagedmodel.h"
+#include "ui/session.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTime>
+#include <QVBoxLayout>
+#include <tuple>
+
+namespace fat::invoices_out {
+
+using data::Filter;
+using data::Row;
+using data::WriteResult;
+using documents::Compnota;
+using documents::Invoice;
+using documents::InvoiceKey;
+using documents::Nota;
+using ui::messages;
+using ui::Messages;
+using ui::Session;
+
+namespace {
+
+const QString NotaTable = QStringLiteral("fatura.nota");
+const QString CompnotaTable = QStringLiteral("fatura.compnota");
+const QString Attention = QStringLiteral("Atenção ...");
+const QString ForeignText =
+    QStringLiteral("Nota fiscal incluída por outra janela: aqui ela é apenas consultada.");
+
+// The titles carry company and number only.
+documents::TitlesKey titleKey(const Nota &n) { return {n.empr, n.nota}; }
+
+QVariant dec(qint64 v) { return QVariant::fromValue(Decimal(v)); }
+
+QString nameOf(const Row &r, const char *field = "nome") { return r.text(QString::fromLatin1(field)); }
+
+// Boxes whose leaving runs a rule of the header.
+bool isAmountBox(const QLineEdit *box) { return box->property("decimals").isValid(); }
+
+} // namespace
+
+// ---- PagedCombo ----------------------------------------------------------------------------
+
+PagedCombo::PagedCombo(const QString &objectName, const QString &table, const QString &codeField,
+                       const QStringList &order, std::function<QString(const Row &)> textOf, QWidget *parent)
+    : QComboBox(parent), table_(table), codeField_(codeField), order_(order), textOf_(std::move(textOf))
+{
+    setObjectName(objectName);
+    model_ = new ui::PagedRowModel({{codeField, QString(), {}, false, textOf_}}, this);
+    setModel(model_);
+    setModelColumn(0);
+    // Sizing by contents would read every row.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(12);
+    setMaxVisibleItems(12);
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) { emit codePicked(codeAt(index)); });
+}
+
+void PagedCombo::refill()
+{
+    const QVariant held = currentIndex() >= 0 ? codeAt(currentIndex()) : QVariant();
+    try {
+        if (!data::Database::current().dictionary().contains(table_)) {
+            model_->clear();
+            return;
+        }
+        model_->setSource(table_, Filter().orderBy(order_));
+        model_->refresh();
+    } catch (const data::DataError &) {
+        model_->clear();
+    }
+    if (held.isValid())
+        setCode(held);
+}
+
+int PagedCombo::rowCountListed() const { return model_->rowCount(); }
+
+std::optional<Row> PagedCombo::rowOf(const QVariant &code) const
+{
+    try {
+        if (!data::Database::current().dictionary().contains(table_))
+            return std::nullopt;
+        return data::Database::current().table(table_).first(Filter().equal(codeField_, code).limit(1));
+    } catch (const data::DataError &) {
+        return std::nullopt;
+    }
+}
+
+int PagedCombo::indexOf(const QVariant &code) const
+{
+    const std::optional<Row> r = rowOf(code);
+    if (!r)
+        return -1;
+    try {
+        return model_->positionOf(*r);
+    } catch (const data::DataError &) {
+        return -1;
+    }
+}
+
+QVariant PagedCombo::codeAt(int index) const
+{
+    try {
+        const std::optional<Row> r = model_->rowAt(index);
+        return r ? r->value(codeField_) : QVariant();
+    } catch (const data::DataError &) {
+        return {};
+    }
+}
+
+void PagedCombo::setCode(const QVariant &code)
+{
+    const QSignalBlocker block(this);
+    const bool blank = !code.isValid() || (code.canConvert<Decimal>() && code.userType() == qMetaTypeId<Decimal>()
+                                               ? code.value<Decimal>().isZero()
+                                               : code.toString().trimmed().isEmpty());
+    if (blank) {
+        setCurrentIndex(-1);
+        setPlaceholderText(QString());
+        return;
+    }
+    const int index = indexOf(code);
+    setCurrentIndex(index);
+    if (index < 0) {
+        // A code without its row still shows.
+        const QString text = code.userType() == qMetaTypeId<Decimal>() ? code.value<Decimal>().toString(0)
+                                                                        : code.toString();
+        setPlaceholderText(text + QStringLiteral(" - "));
+    }
+}
+
+void PagedCombo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        emit cleared();
+        return;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        typeAhead(text);
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void PagedCombo::typeAhead(const QString &text)
+{
+    if (!typed_.isValid() || typed_.elapsed() > 1000)
+        prefix_.clear();
+    prefix_ += text;
+    typed_.restart();
+    try {
+        data::Database &db = data::Database::current();
+        if (order_.isEmpty() || !db.dictionary().contains(table_))
+            return;
+        const data::FieldDef *f = db.dictionary().require(table_).field(order_.first());
+        if (!f)
+            return;
+        data::Table t = db.table(table_);
+        std::optional<Row> found;
+        if (f->type == data::FieldType::Character) {
+            for (const QString &p : {prefix_, prefix_.toUpper()}) {
+                found = t.first(Filter().beginsWith(f->name, p).orderBy(order_).limit(1));
+                if (found)
+                    break;
+            }
+        } else {
+            bool ok = false;
+            const qint64 code = prefix_.trimmed().toLongLong(&ok);
+            if (ok)
+                found = t.first(Filter().equal(f->name, QVariant::fromValue(Decimal(code))).limit(1));
+        }
+        if (!found)
+            return;
+        const int index = model_->positionOf(*found);
+        setCurrentIndex(index);
+        emit activated(index);
+    } catch (const data::DataError &) {
+        // Nothing found is nothing picked.
+    }
+}
+
+// ---- Pnota ---------------------------------------------------------------------------------
+
+Pnota::Pnota(QWidget *parent)
+    : RecordWindowBase(QStringLiteral("pnota"), NotaTable, u'R', parent), store_(data::Database::current()),
+      items_(documents::ItemList::rowsOf(data::Database::current()))
+{
+    setObjectName(QStringLiteral("pnota"));
+    setDisables(ui::Target::MenuBar | ui::Target::MainToolbar);
+    setReleasesMainButton(true);
+    ui::useBrazilianMarks(this);
+    // Titles written by the installment dialogs go with the invoice.
+    store_.addDeleteStep([](data::Database &db, const Invoice &deleted) {
+        return documents::TitlesService(db).removeAll(titleKey(deleted.nota));
+    });
+    buildWidgets();
+    montagrid();
+}
+
+Pnota::~Pnota()
+{
+    if (opened_)
+        Session::instance().setTemnota(false);
+}
+
+data::Database &Pnota::database() const { return db(); }
+
+QWidget *Pnota::control(const QString &name) const { return controls_.value(name); }
+QLineEdit *Pnota::box(const QString &name) const { return qobject_cast<QLineEdit *>(controls_.value(name)); }
+PagedCombo *Pnota::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
+
+QLineEdit *Pnota::addBox(const QString &name, int maxLength, bool upper)
+{
+    auto *b = new QLineEdit(body_);
+    b->setObjectName(name);
+    if (maxLength > 0) {
+        b->setMaxLength(maxLength);
+        // A short field's box is as wide as its text, so the header fits a small screen.
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QString(maxLength + 1, u'X')) + 12);
+    }
+    if (upper)
+        ui::makeUpperCase(b);
+    controls_.insert(name, b);
+    return b;
+}
+
+QLineEdit *Pnota::addAmount(const QString &name, int decimals)
+{
+    QLineEdit *b = addBox(name);
+    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99")) + 12);
+    b->setAlignment(Qt::AlignRight);
+    b->setProperty("decimals", decimals);
+    return b;
+}
+
+void Pnota::watch(QWidget *w)
+{
+    header_.append(w);
+    w->installEventFilter(this);
+}
+
+void Pnota::buildWidgets()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    body_ = new QWidget;
+    // Taller than a small work area: the page scrolls inside the window.
+    outer->addWidget(new ui::ScrollPage(body_, this));
+    auto *layout = new QVBoxLayout(body_);
+
+    auto row = [&]() {
+        auto *h = new QHBoxLayout;
+        layout->addLayout(h);
+        return h;
+    };
+    auto labelled = [&](QHBoxLayout *h, const QString &caption, QWidget *w, int stretch = 0) {
+        if (!caption.isEmpty()) {
+            auto *l = new QLabel(caption, body_);
+            l->setBuddy(w);
+            h->addWidget(l);
+        }
+        h->addWidget(w, stretch);
+    };
+    const QString custoTable = QStringLiteral("geral.custos");
+
+    // Company, number, series, issue.
+    QHBoxLayout *r = row();
+    QLineEdit *empresa = addBox(QStringLiteral("Tempresa"));
+    empresa->setReadOnly(true);
+    empresa->setFocusPolicy(Qt::NoFocus);
+    labelled(r, QStringLiteral("Empresa"), empresa, 3);
+    QLineEdit *numero = addBox(QStringLiteral("Tnota"), 10);
+    labelled(r, QStringLiteral("Nota Fiscal nº"), numero, 1);
+    watch(numero);
+    auto *busca = makeButton(QStringLiteral("Busca_Func"));
+    busca->setText(QStringLiteral("..."));
+    busca->setEnabled(false); // the invoice search comes with its own window
+    controls_.insert(busca->objectName(), busca);
+    r->addWidget(busca);
+    QLineEdit *serie = addBox(QStringLiteral("Tserie"), 10, true);
+    labelled(r, QStringLiteral("Série"), serie, 1);
+    watch(serie);
+
+    // Natures and order.
+    r = row();
+    auto natureText = [](const Row &n) { return codeText(n.decimal(QStringLiteral("nato")).toInteger(), 5, nameOf(n)); };
+    auto *natura = new PagedCombo(QStringLiteral("Tnatura"), QStringLiteral("geral.natopera"), QStringLiteral("nato"),
+                                  {QStringLiteral("nato")}, natureText, body_);
+    controls_.insert(natura->objectName(), natura);
+    labelled(r, QStringLiteral("Natureza da operação"), natura, 3);
+    watch(natura);
+    auto *nato2 = new PagedCombo(QStringLiteral("Tnato2"), QStringLiteral("geral.natopera"), QStringLiteral("nato"),
+                                 {QStringLiteral("nato")}, natureText, body_);
+    controls_.insert(nato2->objectName(), nato2);
+    labelled(r, QString(), nato2, 3);
+    watch(nato2);
+    QLineEdit *pedido = addBox(QStringLiteral("Tpedido"), 10);
+    pedido->setReadOnly(true); // the order link is the numbering's
+    labelled(r, QStringLiteral("Pedido nº"), pedido, 1);
+
+    // Customer.
+    r = row();
+    auto *cliente = new PagedCombo(QStringLiteral("Tcliente"), QStringLiteral("geral.clientes"), QStringLiteral("clie"),
+                                   {QStringLiteral("nome")}, [](const Row &c) { return customerText(c); }, body_);
+    controls_.insert(cliente->objectName(), cliente);
+    labelled(r, QStringLiteral("Cliente"), cliente, 4);
+    watch(cliente);
+    auto *pesq = makeButton(QStringLiteral("Tpesqclie"));
+    pesq->setText(QStringLiteral("..."));
+    pesq->setFocusPolicy(Qt::NoFocus);
+    controls_.insert(pesq->objectName(), pesq);
+    r->addWidget(pesq);
+    QLineEdit *emissao = addBox(QStringLiteral("Temissao"), 10);
+    emissao->setInputMask(QStringLiteral("99/99/9999"));
+    labelled(r, QStringLiteral("Emissão"), emissao, 1);
+    watch(emissao);
+    connect(pesq, &QPushButton::clicked, this, [this] {
+        if (ui::openPartnerSearch(ui::PartnerKind::Customer, *this, this))
+            showHeader();
+    });
+
+    // Agent, carrier.
+    r = row();
+    auto *comissio = new PagedCombo(
+        QStringLiteral("Tcomissio"), QStringLiteral("geral.comissio"), QStringLiteral("vend"), {QStringLiteral("vend")},
+        [](const Row &a) { return codeText(a.decimal(QStringLiteral("vend")).toInteger(), 4, nameOf(a)); }, body_);
+    controls_.insert(comissio->objectName(), comissio);
+    labelled(r, QStringLiteral("Vendedor"), comissio, 3);
+    watch(comissio);
+    QLineEdit *pcomi = addAmount(QStringLiteral("Tpcomi"), 2);
+    labelled(r, QStringLiteral("% comissão"), pcomi, 1);
+    watch(pcomi);
+    auto *transp = new PagedCombo(
+        QStringLiteral("Ttransporta"), QStringLiteral("geral.transpor"), QStringLiteral("transp"),
+        {QStringLiteral("transp")},
+        [](const Row &t) { return codeText(t.decimal(QStringLiteral("transp")).toInteger(), 3, nameOf(t)); }, body_);
+    controls_.insert(transp->objectName(), transp);
+    labelled(r, QStringLiteral("Transportadora"), transp, 3);
+    watch(transp);
+
+    // Freight payer, plate.
+    r = row();
+    auto *frete = new QGroupBox(QStringLiteral("Frete por conta"), body_);
+    frete->setObjectName(QStringLiteral("Emitente"));
+    auto *fl = new QHBoxLayout(frete);
+    emitente_ = new QRadioButton(QStringLiteral("Emitente"), frete);
+    emitente_->setObjectName(QStringLiteral("Emitente1"));
+    destinatario_ = new QRadioButton(QStringLiteral("Destinatário"), frete);
+    destinatario_->setObjectName(QStringLiteral("Emitente2"));
+    fl->addWidget(emitente_);
+    fl->addWidget(destinatario_);
+    controls_.insert(frete->objectName(), frete);
+    r->addWidget(frete);
+    watch(emitente_);
+    watch(destinatario_);
+    QLineEdit *placa = addBox(QStringLiteral("Tplaca"), 8, true);
+    labelled(r, QStringLiteral("Placa do veículo / UF"), placa, 1);
+    watch(placa);
+    auto *uf = new PagedCombo(QStringLiteral("Tufplaca"), QStringLiteral("geral.estados"), QStringLiteral("sigla"),
+                              {QStringLiteral("sigla")},
+                              [](const Row &e) { return e.text(QStringLiteral("sigla")) + QStringLiteral(" - ") + nameOf(e); },
+                              body_);
+    controls_.insert(uf->objectName(), uf);
+    r->addWidget(uf, 1);
+    watch(uf);
+
+    // Volumes and weights.
+    r = row();
+    QLineEdit *qtde = addBox(QStringLiteral("Tqtde"), 8);
+    qtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), qtde));
+    labelled(r, QStringLiteral("Quantidade"), qtde, 1);
+    watch(qtde);
+    for (const auto &[name, caption] : {std::pair{"Tespecie", "Espécie"}, {"Tnumero", "Volume"}}) {
+        QLineEdit *b = addBox(QString::fromLatin1(name), 10);
+        labelled(r, QString::fromUtf8(caption), b, 1);
+        watch(b);
+    }
+    r = row();
+    QLineEdit *marca = addBox(QStringLiteral("Tmarca"), 10);
+    labelled(r, QStringLiteral("Marca"), marca, 1);
+    watch(marca);
+    QLineEdit *pesobrut = addAmount(QStringLiteral("Tpesobrut"), 3);
+    labelled(r, QStringLiteral("Peso Bruto"), pesobrut, 1);
+    watch(pesobrut);
+    QLineEdit *pesoliq = addAmount(QStringLiteral("Tpesoliq"), 3);
+    pesoliq->setReadOnly(true);
+    pesoliq->setFocusPolicy(Qt::NoFocus);
+    labelled(r, QStringLiteral("Peso Líquido"), pesoliq, 1);
+
+    // Freight, insurance, expenses, discount.
+    r = row();
+    for (const auto &[name, caption] : {std::pair{"Tfrete", "Frete"}, {"Tseguro", "Seguro"},
+                                        {"Tdespesas", "Despesas acessórias"}, {"Tdesconto", "Desconto"}}) {
+        if (QByteArray(name) == "Tdesconto")
+            r = row();
+        QLineEdit *b = addAmount(QString::fromLatin1(name), 2);
+        labelled(r, QString::fromUtf8(caption), b, 1);
+        watch(b);
+    }
+    QLineEdit *percdesc = addAmount(QStringLiteral("Tpercdesc"), 2);
+    labelled(r, QStringLiteral("% Desconto"), percdesc, 1);
+    watch(percdesc);
+
+    // Cost centre, exit.
+    r = row();
+    auto *custo = new PagedCombo(
+        QStringLiteral("Tncusto"), custoTable, QStringLiteral("custo"), {QStringLiteral("custo")},
+        [](const Row &c) { return costCentreText(c.text(QStringLiteral("custo")), nameOf(c)); }, body_);
+    controls_.insert(custo->objectName(), custo);
+    labelled(r, QStringLiteral("Centro de Custos"), custo, 3);
+    watch(custo);
+    QLineEdit *dsaida = addBox(QStringLiteral("Tdsaida"), 10);
+    dsaida->setInputMask(QStringLiteral("99/99/9999"));
+    labelled(r, QStringLiteral("Data saída"), dsaida, 1);
+    watch(dsaida);
+    QLineEdit *hsaida = addBox(QStringLiteral("Thsaida"), 8);
+    hsaida->setInputMask(QStringLiteral("99:99:99"));
+    labelled(r, QStringLiteral("Hora"), hsaida, 1);
+    watch(hsaida);
+
+    foreign_ = new QLabel(ForeignText, body_);
+    foreign_->setObjectName(QStringLiteral("Lorigem"));
+    foreign_->hide();
+    layout->addWidget(foreign_);
+
+    // The two grids: the stored lines, and the work list while it is edited.
+    grids_ = new QStackedWidget(body_);
+    grids_->setMinimumHeight(160);
+    layout->addWidget(grids_, 1);
+
+    // Totals.
+    r = row();
+    for (const auto &[name, caption] :
+         {std::pair{"Tbaseicms", "Base ICMS"}, {"Ttoticms", "ICMS"}, {"Tbasesub", "Base ICMS substituição"},
+          {"Ticmssub", "ICMS substituição"}, {"Tbaseipi", "Base IPI"}, {"Ttotipi", "Total IPI"},
+          {"Ttotprod", "Total de produtos"}, {"Ttotnota", "Total da nota"}}) {
+        if (QByteArray(name) == "Ticmssub" || QByteArray(name) == "Ttotipi")
+            r = row();
+        QLineEdit *b = addAmount(QString::fromLatin1(name), 2);
+        b->setReadOnly(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        labelled(r, QString::fromUtf8(caption), b, 1);
+    }
+
+    // Buttons.
+    r = row();
+    auto *itemBox = new QHBoxLayout;
+    botoesItem_ = makeGroup(QStringLiteral("Botoes_Item"), {QStringLiteral("Altera_Item"), QStringLiteral("Deleta_item")},
+                            itemBox);
+    r->addLayout(itemBox);
+    connect(botoesItem_, &QButtonGroup::idClicked, this, &Pnota::botoesItem);
+    for (const auto &[name, tip, text] :
+         {std::tuple{"Tobserva", "Observações", "Observações"}, {"Tmensage", "Mensagens no corpo da nota", "Mensagens"},
+          {"Tfichas", "Fichas de compensação", "Fichas"}, {"Tduplicat", "Duplicatas", "Duplicatas"}}) {
+        QPushButton *b = makeButton(QString::fromLatin1(name));
+        b->setText(QString::fromUtf8(text));
+        b->setToolTip(QString::fromUtf8(tip));
+        controls_.insert(b->objectName(), b);
+        r->addWidget(b);
+    }
+    connect(button(QStringLiteral("Tobserva")), &QPushButton::clicked, this, &Pnota::openObserva);
+    connect(button(QStringLiteral("Tmensage")), &QPushButton::clicked, this, &Pnota::openMensage);
+    connect(button(QStringLiteral("Tfichas")), &QPushButton::clicked, this,
+            [this] { openInstallments(documents::InstallmentDialog::Pfichas); });
+    connect(button(QStringLiteral("Tduplicat")), &QPushButton::clicked, this,
+            [this] { openInstallments(documents::InstallmentDialog::Pduplica); });
+    r->addStretch();
+
+    r = row();
+    auto *oito = new QHBoxLayout;
+    oito_ = makeGroup(QStringLiteral("OitoBotoes"),
+                      {QStringLiteral("IncluirSalvar"), QStringLiteral("AlterarDesistir"), QStringLiteral("Excluir")}, oito);
+    r->addLayout(oito);
+    connect(oito_, &QButtonGroup::idClicked, this, &Pnota::oitoBotoes);
+    auto *moves = new QHBoxLayout;
+    botoes2_ = makeGroup(QStringLiteral("Botoes2"),
+                         {QStringLiteral("Anterior"), QStringLiteral("Posterior"), QStringLiteral("Primeiro"),
+                          QStringLiteral("Ultimo")},
+                         moves);
+    r->addLayout(moves);
+    r->addStretch();
+    r = row();
+    connect(button(QStringLiteral("Anterior")), &QPushButton::clicked, this, &Pnota::anterior);
+    connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &Pnota::posterior);
+    connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &Pnota::primeiro);
+    connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &Pnota::ultimo);
+    auto *form = new QGroupBox(QStringLiteral("Formulário"), body_);
+    form->setObjectName(QStringLiteral("Opformulario"));
+    auto *fo = new QHBoxLayout(form);
+    continuo_ = new QRadioButton(QStringLiteral("Contínuo"), form);
+    auto *branco = new QRadioButton(QStringLiteral("Em branco"), form);
+    continuo_->setChecked(true);
+    fo->addWidget(continuo_);
+    fo->addWidget(branco);
+    r->addWidget(form);
+    QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
+    impressora->setEnabled(false); // printing plugs in with the print layouts
+    r->addWidget(impressora);
+    QPushButton *fin = makeButton(QStringLiteral("Final"));
+    r->addWidget(fin);
+    connect(fin, &QPushButton::clicked, this, &Pnota::final);
+    setPicture(fin, QStringLiteral("wzclose.bmp"));
+    r->addStretch();
+
+    // Header rules.
+    connect(cliente, &PagedCombo::codePicked, this, &Pnota::customerPicked);
+    connect(cliente, &PagedCombo::cleared, this, [this] {
+        if (browsing() || !shown_)
+            return;
+        shown_->nota.clie = 0;
+        atuacampos();
+    });
+    connect(comissio, &PagedCombo::codePicked, this, &Pnota::agentPicked);
+    connect(comissio, &PagedCombo::cleared, this, [this] {
+        if (browsing() || !shown_)
+            return;
+        collectHeader();
+        shown_->nota.vend = 0;
+        shown_->nota.pcomi = Decimal();
+        showHeader();
+    });
+    connect(transp, &PagedCombo::codePicked, this, [this](const QVariant &c) {
+        if (!browsing() && shown_)
+            shown_->nota.transp = int(c.value<Decimal>().toInteger());
+        atuacampos();
+    });
+    connect(transp, &PagedCombo::cleared, this, [this] {
+        if (browsing() || !shown_)
+            return;
+        shown_->nota.transp = 0;
+        atuacampos();
+    });
+    connect(custo, &PagedCombo::codePicked, this, [this](const QVariant &c) {
+        if (!browsing() && shown_)
+            shown_->nota.custo = c.toString();
+        atuacampos();
+    });
+    connect(custo, &PagedCombo::cleared, this, [this] {
+        if (browsing() || !shown_)
+            return;
+        shown_->nota.custo = QString(11, u' ');
+        atuacampos();
+    });
+    auto nature = [this](PagedCombo *c, int documents::Nota::*field) {
+        connect(c, &PagedCombo::codePicked, this, [this, field](const QVariant &code) {
+            if (!browsing() && shown_)
+                shown_->nota.*field = int(code.value<Decimal>().toInteger());
+        });
+    };
+    nature(natura, &documents::Nota::nato);
+    nature(nato2, &documents::Nota::nato2);
+    connect(uf, &PagedCombo::codePicked, this, [this](const QVariant &code) {
+        if (!browsing() && shown_)
+            shown_->nota.ufplaca = code.toString();
+    });
+    connect(hsaida, &QLineEdit::textEdited, this, [this, hsaida](const QString &text) {
+        if (!browsing() && shown_)
+            shown_->nota.hsaida = exitTime(text);
+        Q_UNUSED(hsaida);
+    });
+    for (QRadioButton *b : {emitente_, destinatario_})
+        connect(b, &QRadioButton::toggled, this, [this](bool) {
+            if (!browsing() && shown_ && !showing_)
+                shown_->nota.rfret = destinatario_->isChecked() ? 2 : 1;
+        });
+
+}
+
+// The captions of the item columns, in the order shown.
+static QList<ui::GridColumn> itemColumns(const GridShape &shape, bool editable)
+{
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("item"), QStringLiteral("Material")},  {QStringLiteral("nomeitem"), QStringLiteral("Nome")},
+        {QStringLiteral("unid"), QStringLiteral("UN")},        {QStringLiteral("qtde"), QStringLiteral("Qtde")},
+        {QStringLiteral("peso"), QStringLiteral("Peso")},      {QStringLiteral("percdesc"), QStringLiteral("%")},
+        {QStringLiteral("valodesc"), QStringLiteral("Desconto")}, {QStringLiteral("punit"), QStringLiteral("Pr.Unitário")},
+        {QStringLiteral("ipi"), QStringLiteral("% IPI")},      {QStringLiteral("substrib"), QStringLiteral("% S.T.")},
+        {QStringLiteral("ptotal"), QStringLiteral("Total")},
+    };
+    static const QHash<QString, int> decimals = {
+        {QStringLiteral("qtde"), 3}, {QStringLiteral("peso"), 3},  {QStringLiteral("percdesc"), 2},
+        {QStringLiteral("valodesc"), 2}, {QStringLiteral("ipi"), 2}, {QStringLiteral("substrib"), 2},
+        {QStringLiteral("ptotal"), 2},
+    };
+    QList<ui::GridColumn> out;
+    for (const QString &f : shape.fields()) {
+        ui::GridColumn c{f, captions.value(f)};
+        const int d = f == u"punit" ? shape.priceDecimals : decimals.value(f, -1);
+        if (d >= 0) {
+            // The work list shows zero as blank; the stored lines only in the discount columns.
+            const bool blankZero = editable || f == u"percdesc" || f == u"valodesc";
+            c.format = [d, blankZero](const QVariant &v) {
+                const Decimal x = v.value<Decimal>();
+                return blankZero && x.isZero() ? QString() : ui::formatAmount(x, d);
+            };
+        }
+        c.editable = editable && f != u"ptotal";
+        out.append(c);
+    }
+    return out;
+}
+
+void Pnota::montagrid()
+{
+    shape_ = invoices_out::montagrid(Session::instance().parametr());
+    const data::TableDef &def = db().dictionary().require(CompnotaTable);
+    QList<data::FieldDef> fields;
+    for (const QString &f : shape_.fields())
+        if (const data::FieldDef *fd = def.field(f))
+            fields.append(*fd);
+
+    delete grid1_;
+    delete grid2_;
+    delete stored_;
+    delete work_;
+    stored_ = new ui::RowListModel(itemColumns(shape_, false), this);
+    grid1_ = ui::readOnlyGrid(QStringLiteral("Grid1"), stored_);
+    work_ = new ui::WorkListModel(itemColumns(shape_, true), fields, items_.size(), this);
+    grid2_ = new QTableView(grids_);
+    grid2_->setObjectName(QStringLiteral("Grid2"));
+    grid2_->setModel(work_);
+    grid2_->horizontalHeader()->setStretchLastSection(true);
+    grids_->addWidget(grid1_);
+    grids_->addWidget(grid2_);
+    grids_->setCurrentWidget(grid1_);
+    // Each heading reads whole; a grid narrower than its columns scrolls sideways, so the
+    // window fits a small screen.
+    for (QTableView *g : {grid1_, grid2_}) {
+        QHeaderView *h = g->horizontalHeader();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(QHeaderView::Interactive);
+        const int digit = g->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        for (int c = 0; c < g->model()->columnCount(); ++c) {
+            const QString field = shape_.fields().value(c);
+            const int chars = field == u"nomeitem" ? 30 : field == u"item" ? 15 : 10;
+            h->resizeSection(c, std::max(ui::headingWidth(g, c), chars * digit + 8));
+        }
+    }
+
+    box(QStringLiteral("Tpercdesc"))->setVisible(shape_.header == GridShape::HeaderDiscount::Percent);
+    box(QStringLiteral("Tdesconto"))->setVisible(shape_.header == GridShape::HeaderDiscount::Value);
+    for (QLabel *l : body_->findChildren<QLabel *>())
+        if (l->buddy() == box(QStringLiteral("Tpercdesc")) || l->buddy() == box(QStringLiteral("Tdesconto")))
+            l->setVisible(l->buddy()->isVisibleTo(body_));
+}
+
+// ---- Opening, showing ----------------------------------------------------------------------
+
+void Pnota::showEvent(QShowEvent *event)
+{
+    RecordWindowBase::showEvent(event);
+    if (!opened_)
+        open();
+}
+
+void Pnota::open()
+{
+    opened_ = true;
+    Session::instance().setTemnota(true);
+    // Other stations' changes show within a second (the run keeps that interval).
+    data::RefreshTimer::instance().setIntervalMs(1000);
+    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &Pnota::refreshShown);
+    for (PagedCombo *c : findChildren<PagedCombo *>())
+        c->refill();
+    box(QStringLiteral("Tnota"))->setReadOnly(true);
+    showWork(false);
+    primeiro();
+    troca_figura();
+    if (Session::instance().parametr().logical(QStringLiteral("autonota")))
+        box(QStringLiteral("Tpedido"))->setFocus();
+    else
+        box(QStringLiteral("Tnota"))->setFocus();
+}
+
+void Pnota::changeEvent(QEvent *event)
+{
+    RecordWindowBase::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && opened_) {
+        // Rows added meanwhile (a customer registered) come into the lists.
+        for (PagedCombo *c : findChildren<PagedCombo *>())
+            c->refill();
+        atuacampos();
+    }
+}
+
+namespace {
+bool sameRow(const Row &a, const Row &b)
+{
+    if (a.fieldNames().size() != b.fieldNames().size())
+        return false;
+    for (const QString &f : a.fieldNames())
+        if (a.value(f) != b.value(f))
+            return false;
+    return true;
+}
+bool sameInvoice(const Invoice &a, const Invoice &b)
+{
+    if (a.id != b.id || a.lines.size() != b.lines.size()
+        || !sameRow(documents::InvoiceStore::toRow(a.nota), documents::InvoiceStore::toRow(b.nota)))
+        return false;
+    const InvoiceKey key = InvoiceKey::of(a.nota);
+    for (int i = 0; i < a.lines.size(); ++i)
+        if (!sameRow(documents::InvoiceStore::toRow(a.lines[i], key), documents::InvoiceStore::toRow(b.lines[i], key)))
+            return false;
+    return true;
+}
+} // namespace
+
+void Pnota::refreshShown()
+{
+    // Only while browsing, and never under a message box or one of the window's dialogs.
+    if (!opened_ || !browsing() || !isVisible() || hostDisabled_ > 0 || QApplication::activeModalWidget())
+        return;
+    try {
+        if (!shown_) {
+            if (table().first(listFilter(Session::instance().companyNumero()).limit(1)))
+                primeiro();
+            return;
+        }
+        const std::optional<Row> row = table().byId(shown_->id);
+        const bool listed = row && table().count(Filter(listFilter(Session::instance().companyNumero()))
+                                                      .equal(QStringLiteral("id"), shown_->id)) > 0;
+        if (!listed) {
+            // Deleted, printed or cancelled elsewhere: it leaves the list.
+            primeiro();
+            return;
+        }
+        const std::optional<Invoice> now = store_.load(shown_->id);
+        if (now && !sameInvoice(*now, *shown_)) {
+            row_ = row;
+            shown_ = now;
+            showHeader();
+            showLines();
+            troca_figura();
+        }
+    } catch (const data::DataError &) {
+        // A failed re-read leaves the shown invoice; the next tick tries again.
+    }
+}
+
+std::optional<Row> Pnota::currentRow() const { return row_; }
+
+bool Pnota::foreignInvoice() const { return shown_ && shown_->id != 0 && shown_->nota.origem != Origem; }
+
+bool Pnota::showRow(const std::optional<Row> &row)
+{
+    if (!row)
+        return false;
+    row_ = row;
+    showInvoice(row->id());
+    return true;
+}
+
+void Pnota::showInvoice(qint64 id)
+{
+    try {
+        shown_ = store_.load(id);
+    } catch (const data::DataError &e) {
+        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
+        shown_.reset();
+    }
+    if (!shown_)
+        row_.reset();
+    showHeader();
+    showLines();
+}
+
+void Pnota::showEmpty()
+{
+    row_.reset();
+    shown_.reset();
+    showHeader();
+    showLines();
+}
+
+void Pnota::showHeader()
+{
+    showing_ = true;
+    const std::optional<Row> company = Session::instance().company();
+    box(QStringLiteral("Tempresa"))->setText(company ? company->text(QStringLiteral("razao")) : QString());
+    const Nota n = shown_ ? shown_->nota : Nota();
+    const bool any = shown_.has_value();
+    auto amount = [&](const char *name, const Decimal &v) {
+        QLineEdit *b = box(QString::fromLatin1(name));
+        b->setText(any ? ui::formatAmount(v, b->property("decimals").toInt()) : QString());
+    };
+    box(QStringLiteral("Tnota"))->setText(n.nota);
+    box(QStringLiteral("Tserie"))->setText(n.serie);
+    box(QStringLiteral("Temissao"))->setText(formatDate(n.emissao));
+    box(QStringLiteral("Tpedido"))->setText(n.nped);
+    amount("Tpcomi", n.pcomi);
+    box(QStringLiteral("Tplaca"))->setText(n.placa);
+    box(QStringLiteral("Tqtde"))->setText(any ? QString::number(n.qtdevolume) : QString());
+    box(QStringLiteral("Tespecie"))->setText(n.especie);
+    box(QStringLiteral("Tnumero"))->setText(n.volume);
+    box(QStringLiteral("Tmarca"))->setText(n.marca);
+    amount("Tpesobrut", n.pesobrut);
+    amount("Tpesoliq", n.pesoliq);
+    amount("Tfrete", n.frete);
+    amount("Tseguro", n.seguro);
+    amount("Tdespesas", n.despaces);
+    amount("Tdesconto", n.valodesc);
+    amount("Tpercdesc", n.percdesc);
+    box(QStringLiteral("Tdsaida"))->setText(formatDate(n.dsaida));
+    box(QStringLiteral("Thsaida"))->setText(n.hsaida);
+    amount("Tbaseicms", n.baseicms);
+    amount("Ttoticms", n.toticms);
+    amount("Tbasesub", n.basesub);
+    amount("Ticmssub", n.icmssub);
+    amount("Tbaseipi", n.baseipi);
+    amount("Ttotipi", n.totipi);
+    amount("Ttotprod", n.totprod);
+    amount("Ttotnota", n.totnota);
+    {
+        const QSignalBlocker a(emitente_), b(destinatario_);
+        emitente_->setAutoExclusive(false);
+        emitente_->setChecked(any && n.rfret != 2);
+        destinatario_->setChecked(any && n.rfret == 2);
+        emitente_->setAutoExclusive(true);
+    }
+    combo(QStringLiteral("Tnatura"))->setCode(dec(n.nato));
+    combo(QStringLiteral("Tnato2"))->setCode(dec(n.nato2));
+    combo(QStringLiteral("Tufplaca"))->setCode(n.ufplaca);
+    atuacampos();
+    foreign_->setVisible(foreignInvoice());
+    showing_ = false;
+}
+
+void Pnota::atuacampos()
+{
+    if (!shown_) {
+        for (const char *c : {"Tcliente", "Tcomissio", "Ttransporta", "Tncusto"})
+            combo(QString::fromLatin1(c))->setCode(QVariant());
+        return;
+    }
+    const Nota &n = shown_->nota;
+    combo(QStringLiteral("Tcliente"))->setCode(dec(n.clie));
+    combo(QStringLiteral("Tcomissio"))->setCode(dec(n.vend));
+    combo(QStringLiteral("Ttransporta"))->setCode(dec(n.transp));
+    combo(QStringLiteral("Tncusto"))->setCode(n.custo);
+}
+
+void Pnota::showLines()
+{
+    QList<Row> rows;
+    if (shown_)
+        for (const Compnota &l : shown_->lines)
+            rows.append(documents::InvoiceStore::toRow(l, InvoiceKey::of(shown_->nota)));
+    stored_->setRows(rows);
+    if (!rows.isEmpty())
+        grid1_->selectRow(0);
+}
+
+void Pnota::collectHeader()
+{
+    if (!shown_)
+        return;
+    Nota &n = shown_->nota;
+    auto amount = [&](const char *name, Decimal &into) {
+        QLineEdit *b = box(QString::fromLatin1(name));
+        if (const std::optional<Decimal> v = ui::parseAmount(b->text()))
+            into = v->rounded(b->property("decimals").toInt());
+    };
+    auto date = [&](const char *name, QDate &into) {
+        if (const std::optional<QDate> d = parseDate(box(QString::fromLatin1(name))->text()))
+            into = *d;
+    };
+    if (incluindo_)
+        n.nota = documents::alignedNumber(box(QStringLiteral("Tnota"))->text());
+    n.serie = documents::alignedNumber(box(QStringLiteral("Tserie"))->text());
+    date("Temissao", n.emissao);
+    date("Tdsaida", n.dsaida);
+    n.hsaida = exitTime(box(QStringLiteral("Thsaida"))->text());
+    amount("Tpcomi", n.pcomi);
+    n.placa = box(QStringLiteral("Tplaca"))->text();
+    n.qtdevolume = box(QStringLiteral("Tqtde"))->text().toInt();
+    n.especie = box(QStringLiteral("Tespecie"))->text();
+    n.volume = box(QStringLiteral("Tnumero"))->text();
+    n.marca = box(QStringLiteral("Tmarca"))->text();
+    amount("Tpesobrut", n.pesobrut);
+    amount("Tfrete", n.frete);
+    amount("Tseguro", n.seguro);
+    amount("Tdespesas", n.despaces);
+    if (shape_.header == GridShape::HeaderDiscount::Value)
+        amount("Tdesconto", n.valodesc);
+    if (shape_.header == GridShape::HeaderDiscount::Percent)
+        amount("Tpercdesc", n.percdesc);
+    n.rfret = destinatario_->isChecked() ? 2 : 1;
+    if (auto *uf = combo(QStringLiteral("Tufplaca")); uf->currentIndex() >= 0)
+        n.ufplaca = uf->codeAt(uf->currentIndex()).toString();
+}
+
+bool Pnota::typedValuesFit()
+{
+    struct Amount
+    {
+        const char *box;
+        const char *label;
+        int width;
+        int decimals;
+    };
+    static const Amount amounts[] = {
+        {"Tpcomi", "% comissão", 6, 2},  {"Tpesobrut", "Peso Bruto", 14, 3}, {"Tfrete", "Frete", 14, 2},
+        {"Tseguro", "Seguro", 14, 2},    {"Tdespesas", "Despesas acessórias", 14, 2},
+        {"Tdesconto", "Desconto", 14, 2}, {"Tpercdesc", "% Desconto", 6, 2},
+    };
+    auto refuse = [this](QLineEdit *b, const QString &why) {
+        messages().message(this, QStringLiteral("Atenção !!!"), why, Messages::Icon::Critical);
+        b->setFocus();
+        return false;
+    };
+    for (const Amount &a : amounts) {
+        QLineEdit *b = box(QString::fromLatin1(a.box));
+        if (!b->isVisibleTo(this))
+            continue;
+        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label));
+        if (!why.isEmpty())
+            return refuse(b, why);
+    }
+    for (const auto &[name, label] : {std::pair{"Temissao", "Emissão"}, {"Tdsaida", "Data saída"}}) {
+        QLineEdit *b = box(QString::fromLatin1(name));
+        if (!parseDate(b->text()))
+            return refuse(b, QString::fromUtf8(label) + QStringLiteral(" - valor inválido."));
+    }
+    return true;
+}
+
+void Pnota::setHeaderEditable(bool editable)
+{
+    for (QWidget *w : std::as_const(header_))
+        if (auto *b = qobject_cast<QLineEdit *>(w))
+            b->setReadOnly(!editable || (b->objectName() == u"Tnota" && !incluindo_));
+}
+
+void Pnota::showWork(bool work)
+{
+    grids_->setCurrentWidget(work ? static_cast<QWidget *>(grid2_) : grid1_);
+}
+
+void Pnota::loadWork()
+{
+    work_->blank();
+    for (int i = 0; i < items_.size() && i < work_->size(); ++i) {
+        if (items_.at(i).isEmpty())
+            continue;
+        work_->setRow(i, documents::InvoiceStore::toRow(items_.at(i), {}));
+    }
+}
+
+void Pnota::collectWork()
+{
+    for (int i = 0; i < items_.size() && i < work_->size(); ++i) {
+        const Compnota line = documents::InvoiceStore::compnotaFrom(work_->row(i));
+        // Figures the grid does not show (the line's ICMS rate, columns removed) stay.
+        Compnota &row = items_[i];
+        const Compnota before = row;
+        row = line;
+        row.icms = before.icms;
+        if (!shape_.percentColumn)
+            row.percdesc = before.percdesc;
+        if (!shape_.valueColumn)
+            row.valodesc = before.valodesc;
+        if (!shape_.substitution)
+            row.substrib = before.substrib;
+        if (line.isEmpty())
+            row = Compnota();
+    }
+}
+
+// ---- States --------------------------------------------------------------------------------
+
+void Pnota::troca_figura()
+{
+    const bool any = shown_.has_value() && !incluindo_;
+    const bool own = any && !foreignInvoice();
+    QPushButton *incl = button(QStringLiteral("IncluirSalvar"));
+    QPushButton *alt = button(QStringLiteral("AlterarDesistir"));
+    QPushButton *exc = button(QStringLiteral("Excluir"));
+    const bool editing = incluindo_ || alterando_;
+    if (alteramat_) {
+        setButton(incl, false, QStringLiteral("Dwznew.bmp"), {});
+        setButton(alt, false, QStringLiteral("Dwzedit.bmp"), {});
+        setButton(exc, false, QStringLiteral("Dwzdelete.bmp"), {});
+    } else if (editing) {
+        setButton(incl, true, QStringLiteral("wzsave.bmp"), QStringLiteral("Grava Nota fiscal"));
+        setButton(alt, true, QStringLiteral("wzundo.bmp"), QStringLiteral("Desiste"));
+        setButton(exc, false, QStringLiteral("Dwzdelete.bmp"), {});
+    } else {
+        setButton(incl, true, QStringLiteral("wznew.bmp"), QStringLiteral("Inclui nova Nota fiscal"));
+        setButton(alt, own, (own ? QStringLiteral("wzedit.bmp") : QStringLiteral("Dwzedit.bmp")), QStringLiteral("Altera esta Nota fiscal"));
+        setButton(exc, own, (own ? QStringLiteral("wzdelete.bmp") : QStringLiteral("Dwzdelete.bmp")), QStringLiteral("Exclui esta Nota fiscal"));
+    }
+    const bool moves = any && browsing();
+    setButton(button(QStringLiteral("Anterior")), moves, QStringLiteral("wzback.bmp"), QStringLiteral("Nota fiscal anterior"));
+    setButton(button(QStringLiteral("Posterior")), moves, QStringLiteral("wznext.bmp"), QStringLiteral("Nota fiscal posterior"));
+    setButton(button(QStringLiteral("Primeiro")), moves, QStringLiteral("wztop.bmp"), QStringLiteral("Primeira Nota fiscal"));
+    setButton(button(QStringLiteral("Ultimo")), moves, QStringLiteral("wzend.bmp"), QStringLiteral("Última Nota fiscal"));
+    setButton(button(QStringLiteral("Final")), browsing(), QStringLiteral("wzclose.bmp"), QStringLiteral("Fecha esta janela"));
+    button(QStringLiteral("Tpesqclie"))->setEnabled(incluindo_ && ui::hasPartnerSearch(ui::PartnerKind::Customer));
+    button(QStringLiteral("Tfichas"))->setEnabled(documents::hasInstallmentDialog(documents::InstallmentDialog::Pfichas));
+    button(QStringLiteral("Tduplicat"))->setEnabled(documents::hasInstallmentDialog(documents::InstallmentDialog::Pduplica));
+    setHeaderEditable(editing);
+    troca_botao();
+}
+
+void Pnota::troca_botao()
+{
+    // The item list is edited only on a browsed invoice of this window.
+    const bool on = (browsing() && shown_ && !foreignInvoice()) || alteramat_;
+    setButton(button(QStringLiteral("Altera_Item")), on, (on ? QStringLiteral("newview.bmp") : QStringLiteral("Dnewview.bmp")),
+              alteramat_ ? QStringLiteral("Grava itens") : QStringLiteral("Altera itens"));
+    const bool del = alteramat_;
+    setButton(button(QStringLiteral("Deleta_item")), del, (del ? QStringLiteral("remover.bmp") : QStringLiteral("Dremover.bmp")),
+              QStringLiteral("Desiste"));
+}
+
+void Pnota::habilita()
+{
+    body_->setEnabled(hostDisabled_ == 0);
+    troca_figura();
+}
+
+void Pnota::afterAction()
+{
+    atuacampos();
+    update();
+}
+
+// ---- Locks ---------------------------------------------------------------------------------
+
+bool Pnota::bloqueio()
+{
+    if (!networkMode() || !alterando_ || !shown_ || shown_->id == 0)
+        return true;
+    if (db().locks().lockRow(NotaTable, shown_->id))
+        return true;
+    messages().notice(this, lockRefusedText(), 10);
+    button(QStringLiteral("IncluirSalvar"))->setFocus();
+    // The edit ends, its pending changes dropped.
+    alterando_ = false;
+    showInvoice(shown_->id);
+    releaseLocks();
+    troca_figura();
+    return false;
+}
+
+// ---- Moves ---------------------------------------------------------------------------------
+
+void Pnota::primeiro()
+{
+    if (!browsing())
+        return;
+    try {
+        Filter f = listFilter(Session::instance().companyNumero());
+        if (!showRow(table().first(f.limit(1))))
+            showEmpty();
+    } catch (const data::DataError &e) {
+        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
+        showEmpty();
+    }
+    troca_figura();
+    afterAction();
+}
+
+void Pnota::ultimo()
+{
+    if (!browsing())
+        return;
+    try {
+        Filter f = listFilter(Session::instance().companyNumero());
+        if (!showRow(table().first(f.descending().limit(1))))
+            showEmpty();
+    } catch (const data::DataError &e) {
+        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
+        showEmpty();
+    }
+    troca_figura();
+    afterAction();
+}
+
+void Pnota::anterior()
+{
+    if (!browsing() || !row_)
+        return;
+    try {
+        Filter f = listFilter(Session::instance().companyNumero());
+        if (!showRow(table().first(f.before(*row_).descending().limit(1))))
+            messages().notice(this, QStringLiteral("Início - Nota fiscal"), 2);
+    } catch (const data::DataError &e) {
+        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
+    }
+    troca_figura();
+    afterAction();
+}
+
+void Pnota::posterior()
+{
+    if (!browsing() || !row_)
+        return;
+    try {
+        Filter f = listFilter(Session::instance().companyNumero());
+        if (!showRow(table().first(f.after(*row_).limit(1))))
+            messages().notice(this, QStringLiteral("Fim - Nota fiscal"), 2);
+    } catch (const data::DataError &e) {
+        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
+    }
+    troca_figura();
+    afterAction();
+}
+
+void Pnota::companyChosen()
+{
+    // An inclusion or edit in progress keeps its company; the bar moves the window when it browses.
+    if (browsing())
+        primeiro();
+}
+
+// ---- Include, edit, save, undo, delete -----------------------------------------------------
+
+void Pnota::oitoBotoes(int number)
+{
+    switch (number) {
+    case 1:
+        if (incluindo_ || alterando_)
+            save();
+        else
+            inclusao();
+        break;
+    case 2:
+        if (incluindo_ || alterando_)
+            undo();
+        else
+            startEdit(false);
+        break;
+    case 3: remove(); break;
+    default: break;
+    }
+    afterAction();
+}
+
+void Pnota::inclusao()
+{
+    if (!browsing() || !Session::instance().hasCompany())
+        return;
+    reg_atual_ = row_ ? row_->id() : 0;
+    incluindo_ = true;
+    titleKeys_.clear();
+    fromSearch_ = false;
+    Invoice inv;
+    inv.nota = documents::newNota(Session::instance().companyNumero(), documents::Saida, Origem);
+    shown_ = inv;
+    items_.clear();
+    loadWork();
+    showHeader();
+    showLines();
+    showWork(true);
+    troca_figura();
+    if (Session::instance().parametr().logical(QStringLiteral("autonota")))
+        box(QStringLiteral("Tpedido"))->setFocus();
+    else
+        box(QStringLiteral("Tnota"))->setFocus();
+}
+
+bool Pnota::presalva()
+{
+    collectHeader();
+    tudo_ok_ = true;
+    if (!shown_)
+        return tudo_ok_ = false;
+    const QString text = presalvaMessage(store_, shown_->nota);
+    if (!text.isEmpty()) {
+        messages().message(this, Attention, text, Messages::Icon::Critical);
+        tudo_ok_ = false;
+    }
+    return tudo_ok_;
+}
+
+void Pnota::startEdit(bool fromBox)
+{
+    if (!browsing() || !shown_ || foreignInvoice())
+        return;
+    if (!lockRow(shown_->id)) {
+        if (!fromBox)
+            button(QStringLiteral("AlterarDesistir"))->setFocus();
+        return;
+    }
+    // The row as stored now: another station may have changed it since it was shown.
+    showInvoice(shown_->id);
+    if (!shown_) {
+        releaseLocks();
+        primeiro();
+        return;
+    }
+    alterando_ = true;
+    showWork(false);
+    troca_figura();
+    if (!fromBox)
+        box(QStringLiteral("Tserie"))->setFocus();
+}
+
+bool Pnota::editFromBox()
+{
+    if (!browsing())
+        return true;
+    if (!shown_)
+        return false;
+    if (foreignInvoice()) {
+        messages().notice(this, ForeignText, 3);
+        return false;
+    }
+    startEdit(true);
+    return alterando_;
+}
+
+void Pnota::refusal(const WriteResult &result)
+{
+    messages().message(this, QStringLiteral("Atenção !!!"),
+                       refusalText(result, QStringLiteral("Nota Fiscal nº"),
+                                   QStringLiteral("Este registro não pode ser excluido.")),
+                       Messages::Icon::Critical);
+}
+
+void Pnota::save()
+{
+    if (!shown_)
+        return;
+    if (!typedValuesFit())
+        return;
+    if (incluindo_) {
+        if (!presalva()) {
+            box(QStringLiteral("Tnota"))->setFocus();
+            return;
+        }
+        collectWork();
+        shown_->lines = items_.filled();
+    } else {
+        collectHeader();
+        tudo_ok_ = true;
+    }
+    Invoice saving = *shown_;
+    const WriteResult w = store_.save(saving, incluindo_ ? documents::InvoiceStore::Lines::Replace
+                                                         : documents::InvoiceStore::Lines::Keep);
+    if (!w) {
+        // Nothing was written; the typed invoice stays for the user to mend or undo.
+        refusal(w);
+        return;
+    }
+    shown_ = saving;
+    try {
+        row_ = table().byId(saving.id);
+    } catch (const data::DataError &) {
+        row_.reset();
+    }
+    endEdit();
+    showHeader();
+    showLines();
+}
+
+void Pnota::endEdit()
+{
+    incluindo_ = false;
+    alterando_ = false;
+    fromSearch_ = false;
+    showWork(false);
+    releaseLocks();
+    troca_figura();
+}
+
+void Pnota::backToRegAtual(const QString &title)
+{
+    std::optional<Row> back;
+    try {
+        if (reg_atual_ != 0)
+            back = table().byId(reg_atual_);
+    } catch (const data::DataError &) {
+    }
+    if (reg_atual_ != 0 && !back) {
+        messages().message(this, title,
+                           QStringLiteral("O registro posicionado anteriormente foi deletado por outro usuário. Você está "
+                                          "sendo posicionado no começo da tabela"),
+                           Messages::Icon::Information);
+    }
+    if (back)
+        showRow(back);
+    else
+        primeiro();
+}
+
+void Pnota::undo()
+{
+    if (incluindo_) {
+        collectHeader();
+        // Titles an installment dialog wrote under a number the inclusion had go with it,
+        // unless that number belongs to a stored invoice.
+        for (const documents::TitlesKey &key : std::as_const(titleKeys_)) {
+            bool stored = true;
+            try {
+                stored = !key.nota.trimmed().isEmpty() && store_.exists({key.empr, documents::Saida, key.nota});
+            } catch (const data::DataError &) {
+            }
+            if (!stored)
+                if (WriteResult w = documents::TitlesService(db()).removeAll(key); !w)
+                    refusal(w);
+        }
+        titleKeys_.clear();
+        endEdit();
+        backToRegAtual(QStringLiteral("Atenção"));
+    } else {
+        const qint64 id = shown_ ? shown_->id : 0;
+        endEdit();
+        showInvoice(id);
+        if (!shown_)
+            primeiro();
+    }
+    troca_figura();
+}
+
+void Pnota::remove()
+{
+    if (!browsing() || !shown_ || foreignInvoice())
+        return;
+    if (!lockRow(shown_->id))
+        return;
+    const Invoice current = *shown_;
+    const Messages::Answer a = messages().question(
+        this, QStringLiteral("Atenção !!!"),
+        QStringLiteral("Confirma exclusão - Nota fiscal: ") + current.nota.nota.trimmed() + QStringLiteral(" e todos os seus itens"),
+        Messages::Buttons::YesNo, Messages::Answer::No);
+    if (a != Messages::Answer::Yes) {
+        releaseLocks();
+        return;
+    }
+    const WriteResult w = store_.remove(InvoiceKey::of(current.nota));
+    releaseLocks();
+    if (!w) {
+        refusal(w);
+        showInvoice(current.id);
+        if (!shown_)
+            primeiro(); // deleted meanwhile by another station
+        troca_figura();
+        return;
+    }
+    // The next invoice, else the last one.
+    std::optional<Row> next;
+    try {
+        Filter f = listFilter(Session::instance().companyNumero());
+        if (row_)
+            next = table().first(Filter(f).after(*row_).limit(1));
+        if (!next)
+            next = table().first(f.descending().limit(1));
+    } catch (const data::DataError &) {
+    }
+    if (!showRow(next))
+        showEmpty();
+    troca_figura();
+}
+
+// ---- Item list -----------------------------------------------------------------------------
+
+void Pnota::botoesItem(int number)
+{
+    if (number == 1) {
+        if (!alteramat_) {
+            if (!browsing() || !shown_ || foreignInvoice() || !lockRow(shown_->id))
+                return;
+            showInvoice(shown_->id);
+            if (!shown_) {
+                releaseLocks();
+                primeiro();
+                return;
+            }
+            items_.load(shown_->lines);
+            loadWork();
+            alteramat_ = true;
+            showWork(true);
+            troca_figura();
+            return;
+        }
+        collectWork();
+        Invoice saving = *shown_;
+        saving.lines = items_.filled();
+        recompute(Trigger::Items);
+        if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace); !w) {
+            refusal(w);
+            return;
+        }
+        shown_ = saving;
+    } else if (!alteramat_) {
+        return;
+    }
+    alteramat_ = false;
+    releaseLocks();
+    showWork(false);
+    if (shown_)
+        showInvoice(shown_->id);
+    habilita();
+}
+
+// ---- Header rules --------------------------------------------------------------------------
+
+void Pnota::recompute(Trigger trigger)
+{
+    // The tax and total engine runs here: over the work list while including, over the stored
+    // lines while the header is edited; then the totals are shown again.
+    Q_UNUSED(trigger);
+}
+
+void Pnota::customerPicked(const QVariant &code)
+{
+    if (browsing() || !shown_)
+        return;
+    collectHeader(); // what is typed in the other boxes stays
+    chooseCustomer(db(), shown_->nota, int(code.value<Decimal>().toInteger()));
+    showHeader();
+}
+
+void Pnota::agentPicked(const QVariant &code)
+{
+    if (browsing() || !shown_)
+        return;
+    collectHeader();
+    shown_->nota.vend = int(code.value<Decimal>().toInteger());
+    try {
+        if (const std::optional<Row> a = db().table(QStringLiteral("geral.comissio"))
+                                             .first(Filter().equal(QStringLiteral("vend"), code).limit(1)))
+            shown_->nota.pcomi = a->decimal(QStringLiteral("perc"));
+    } catch (const data::DataError &) {
+    }
+    showHeader();
+}
+
+void Pnota::partnerChosen(const ui::PartnerChoice &choice)
+{
+    if (!incluindo_ || !shown_ || choice.kind != ui::PartnerKind::Customer)
+        return;
+    collectHeader();
+    chooseCustomer(db(), shown_->nota, choice.code);
+    fromSearch_ = true;
+    showHeader();
+    combo(QStringLiteral("Tcliente"))->setFocus();
+}
+
+void Pnota::customerLeft()
+{
+    if (browsing() || !shown_)
+        return;
+    Nota &n = shown_->nota;
+    if (Session::instance().parametr().text(QStringLiteral("calc_icms")) == u"E") {
+        try {
+            if (const std::optional<Decimal> rate = customerStateRate(db(), n.clie)) {
+                perc_icms_ = *rate;
+                n.icms = *rate;
+            }
+        } catch (const data::DataError &) {
+        }
+    }
+    const bool changed = n.clie != salvaclie_ || salvaclie_ == 0 || fromSearch_;
+    fromSearch_ = false;
+    if (changed && n.clie != 0) {
+        collectHeader();
+        try {
+            copyBillingDefaults(db(), n);
+            // Only a new invoice takes the usual materials: a stored invoice keeps its lines.
+            if (incluindo_) {
+                collectWork();
+                items_.clear();
+                const QList<Compnota> usual = usualMaterials(db(), n.clie, items_.size());
+                for (int i = 0; i < usual.size() && i < items_.size(); ++i)
+                    items_[i] = usual.at(i);
+                loadWork();
+                grid2_->scrollToTop();
+            }
+        } catch (const data::DataError &e) {
+            messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
+        }
+        showHeader();
+    }
+    salvaclie_ = n.clie;
+    recompute(Trigger::Customer);
+    atuacampos();
+}
+
+void Pnota::leaveBox(QWidget *w)
+{
+    if (browsing() || !shown_)
+        return;
+    const QString name = w->objectName();
+    if (name == u"Tserie") {
+        auto *b = qobject_cast<QLineEdit *>(w);
+        shown_->nota.serie = documents::alignedNumber(b->text());
+        b->setText(shown_->nota.serie);
+    } else if (name == u"Tnota" && incluindo_) {
+        auto *b = qobject_cast<QLineEdit *>(w);
+        shown_->nota.nota = documents::alignedNumber(b->text());
+        b->setText(shown_->nota.nota);
+    } else if (name == u"Thsaida") {
+        auto *b = qobject_cast<QLineEdit *>(w);
+        shown_->nota.hsaida = exitTime(b->text());
+        b->setText(shown_->nota.hsaida);
+    } else if (name == u"Tcliente") {
+        customerLeft();
+    } else if (name == u"Tnatura") {
+        recompute(Trigger::Nature);
+    } else if (name == u"Tpercdesc") {
+        collectHeader();
+        recompute(Trigger::PercentDiscount);
+    } else if (name == u"Tfrete") {
+        collectHeader();
+        recompute(Trigger::Freight);
+    } else if (name == u"Tdesconto") {
+        collectHeader();
+        recompute(Trigger::ValueDiscount);
+    } else if (name == u"Tncusto") {
+        auto *c = qobject_cast<PagedCombo *>(w);
+        if (c->currentIndex() >= 0)
+            shown_->nota.custo = c->codeAt(c->currentIndex()).toString();
+    } else if (auto *b = qobject_cast<QLineEdit *>(w); b && isAmountBox(b)) {
+        if (const std::optional<Decimal> v = ui::parseAmount(b->text()))
+            b->setText(ui::formatAmount(*v, b->property("decimals").toInt()));
+    }
+}
+
+bool Pnota::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || !header_.contains(w))
+        return RecordWindowBase::eventFilter(watched, event);
+    const QString name = w->objectName();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (browsing() && !alteramat_ && name != u"Tnota") {
+            // A click in a box of a browsed invoice starts its edit; refused, the click is lost.
+            if (!editFromBox())
+                return true;
+        } else if (alteramat_) {
+            return true;
+        }
+        break;
+    case QEvent::FocusIn:
+        if (browsing() && !alteramat_ && (name == u"Tnato2" || name == u"Tncusto")) {
+            editFromBox();
+        } else if (alterando_) {
+            bloqueio();
+        }
+        if (name == u"Tcliente" && shown_)
+            salvaclie_ = shown_->nota.clie;
+        break;
+    case QEvent::FocusOut:
+        leaveBox(w);
+        break;
+    case QEvent::KeyPress: {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const bool moving = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+        // A browsed invoice is not changed by typing into its lists.
+        if (browsing() && qobject_cast<QComboBox *>(w) && !moving)
+            return true;
+        if (browsing() && qobject_cast<QRadioButton *>(w) && !moving)
+            return true;
+        break;
+    }
+    default: break;
+    }
+    return RecordWindowBase::eventFilter(watched, event);
+}
+
+// ---- Dialogs -------------------------------------------------------------------------------
+
+QString Pnota::invoiceText(InvoiceText which) const
+{
+    if (!shown_)
+        return {};
+    return which == InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa;
+}
+
+void Pnota::setInvoiceText(InvoiceText which, const QString &text)
+{
+    // Written into the unsaved header only: an invoice merely browsed is not changed.
+    if (!shown_ || browsing())
+        return;
+    (which == InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa) = text;
+}
+
+void Pnota::setHostEnabled(bool enabled)
+{
+    hostDisabled_ = std::max(0, hostDisabled_ + (enabled ? -1 : 1));
+    body_->setEnabled(hostDisabled_ == 0);
+}
+
+QWidget *Pnota::openObserva()
+{
+    if (browsing() && shown_ && !foreignInvoice())
+        editFromBox();
+    auto *d = new Pobserva(*this, QStringLiteral("pnota"), this);
+    d->text()->setReadOnly(browsing());
+    d->open();
+    return d;
+}
+
+QWidget *Pnota::openMensage()
+{
+    if (browsing() && shown_ && !foreignInvoice())
+        editFromBox();
+    auto *d = new PMensage(*this, QStringLiteral("pnota"), this);
+    d->text()->setReadOnly(browsing());
+    d->confirm()->setEnabled(!browsing());
+    d->open();
+    return d;
+}
+
+QWidget *Pnota::openInstallments(documents::InstallmentDialog which)
+{
+    if (!shown_)
+        return nullptr;
+    // The dialog writes into the header: a browsed invoice enters its edit first.
+    if (browsing() && !editFromBox())
+        return nullptr;
+    collectHeader();
+    if (incluindo_) {
+        const documents::TitlesKey key = invoice();
+        const bool known = std::any_of(titleKeys_.cbegin(), titleKeys_.cend(), [&](const documents::TitlesKey &k) {
+            return k.empr == key.empr && k.nota == key.nota;
+        });
+        if (!known)
+            titleKeys_.append(key);
+    }
+    return documents::openInstallmentDialog(which, *this, this);
+}
+
+documents::TitlesKey Pnota::invoice() const
+{
+    if (!shown_)
+        return {};
+    Nota n = shown_->nota;
+    if (incluindo_)
+        n.nota = documents::alignedNumber(box(QStringLiteral("Tnota"))->text());
+    return titleKey(n);
+}
+
+documents::InstallmentFields Pnota::fields() const
+{
+    documents::InstallmentFields f;
+    if (!shown_)
+        return f;
+    const Nota &n = shown_->nota;
+    f.nparc = n.nparc;
+    f.ndias = n.ndias;
+    f.modopag = n.modopag;
+    f.avista = n.avista;
+    f.banc = n.banc;
+    f.totnota = n.totnota;
+    f.emissao = n.emissao;
+    f.clie = n.clie;
+    return f;
+}
+
+void Pnota::setNparc(int v) { if (shown_ && !browsing()) shown_->nota.nparc = v; }
+void Pnota::setNdias(int v) { if (shown_ && !browsing()) shown_->nota.ndias = v; }
+void Pnota::setModopag(int v) { if (shown_ && !browsing()) shown_->nota.modopag = v; }
+void Pnota::setAvista(bool v) { if (shown_ && !browsing()) shown_->nota.avista = v; }
+void Pnota::setBanc(int v) { if (shown_ && !browsing()) shown_->nota.banc = v; }
+
+// ---- Closing -------------------------------------------------------------------------------
+
+void Pnota::final()
+{
+    if (!browsing())
+        return;
+    closeWindow();
+}
+
+void Pnota::closeEvent(QCloseEvent *event)
+{
+    RecordWindowBase::closeEvent(event);
+}
+
+void Pnota::closing()
+{
+    Session::instance().setTemnota(false);
+    RecordWindowBase::closing();
+}
+
+} // namespace fat::invoices_out

@@ -1,0 +1,256 @@
+#pragma once
+
+#include "documents/installmentcontext.h"
+#include "documents/invoice.h"
+#include "invoices_out/invoicetexts.h"
+#include "invoices_out/notasaida.h"
+#include "ui/partnersearch.h"
+#include "ui/recordbase.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPointer>
+#include <optional>
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QStackedWidget;
+class QTableView;
+
+namespace fat::ui {
+class PagedRowModel;
+class RowListModel;
+class WorkListModel;
+} // namespace fat::ui
+
+namespace fat::invoices_out {
+
+// A drop-down list over the rows of a table, read as they scroll into view, each row shown
+// by `textOf`. It holds a code; a code without a row shows as its placeholder text.
+class PagedCombo : public QComboBox
+{
+    Q_OBJECT
+public:
+    PagedCombo(const QString &objectName, const QString &table, const QString &codeField, const QStringList &order,
+               std::function<QString(const data::Row &)> textOf, QWidget *parent);
+
+    // Re-reads the rows (none when the table is not installed).
+    void refill();
+    // Shows the row of `code` (a number for numeric codes); blank for 0 or an empty text.
+    void setCode(const QVariant &code);
+    // The code of the row at `index` of the list; null outside it.
+    QVariant codeAt(int index) const;
+    int rowCountListed() const;
+    // The index of the row of `code`, -1 when it is not listed.
+    int indexOf(const QVariant &code) const;
+
+signals:
+    void codePicked(const QVariant &code);
+    // Delete pressed on the list.
+    void cleared();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    std::optional<data::Row> rowOf(const QVariant &code) const;
+    // Typing picks the first row whose first order field begins with what was typed within
+    // a second, as a key query (never a walk over the list's rows).
+    void typeAhead(const QString &text);
+
+    QString table_;
+    QString codeField_;
+    QStringList order_;
+    std::function<QString(const data::Row &)> textOf_;
+    ui::PagedRowModel *model_ = nullptr;
+    QString prefix_;
+    QElapsedTimer typed_;
+};
+
+// The outgoing invoice window: the selected company's unprinted outgoing invoices, one at a
+// time, with the header, the stored lines and the item work list, the command groups
+// OitoBotoes and Botoes2 and the dialogs of the header.
+class Pnota : public ui::RecordWindowBase,
+              public documents::InstallmentContext,
+              public ui::PartnerSearchClient,
+              public InvoiceTextHost
+{
+    Q_OBJECT
+public:
+    explicit Pnota(QWidget *parent = nullptr);
+    ~Pnota() override;
+
+    // Untitled (no close box: it closes by its own button, only while browsing).
+    QString caption() const override { return QStringLiteral("Notas Fiscais - Saída"); }
+
+    // State.
+    bool incluindo() const { return incluindo_; }
+    bool alterando() const { return alterando_; }
+    bool alteramat() const { return alteramat_; }
+    bool tudo_ok() const { return tudo_ok_; }
+    qint64 reg_atual() const { return reg_atual_; }
+    bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
+    bool hasUnsavedWork() const override { return !browsing(); }
+    // The invoice shown (the header as typed while including or editing) and its id (0
+    // while including); none with an empty list.
+    bool hasCurrent() const { return shown_.has_value(); }
+    const documents::Invoice *shown() const { return shown_ ? &*shown_ : nullptr; }
+    documents::ItemList &items() { return items_; }
+    documents::InvoiceStore &store() { return store_; }
+    // Another window included the invoice shown: it is only viewed here.
+    bool foreignInvoice() const;
+    const GridShape &shape() const { return shape_; }
+    // The ICMS rate in force (with rates by state, the customer's state's).
+    const Decimal &perc_icms() const { return perc_icms_; }
+
+    // The protocol's methods.
+    void inclusao();
+    void troca_figura();
+    void troca_botao();
+    void habilita();
+    void atuacampos();
+    void montagrid();
+    bool bloqueio();
+    bool presalva();
+    void oitoBotoes(int number);
+    void anterior();
+    void posterior();
+    void primeiro();
+    void ultimo();
+    void final();
+    // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
+    void botoesItem(int number);
+
+    // Opens the dialogs of the header buttons (Tobserva, Tmensage, Tfichas, Tduplicat).
+    QWidget *openObserva();
+    QWidget *openMensage();
+    QWidget *openInstallments(documents::InstallmentDialog which);
+
+    // The company bar chose another company.
+    void companyChosen() override;
+
+    QWidget *control(const QString &name) const;
+    QLineEdit *box(const QString &name) const;
+    PagedCombo *combo(const QString &name) const;
+    QTableView *grid1() const { return grid1_; }
+    QTableView *grid2() const { return grid2_; }
+    ui::WorkListModel *workList() const { return work_; }
+    ui::RowListModel *storedList() const { return stored_; }
+
+    // documents::InstallmentContext
+    documents::InstallmentCaller caller() const override { return documents::InstallmentCaller::Pnota; }
+    data::Database &database() const override;
+    bool hasInvoice() const override { return hasCurrent(); }
+    documents::TitlesKey invoice() const override;
+    documents::InstallmentFields fields() const override;
+    bool numberIsPlaceholder() const override { return false; }
+    void setNparc(int nparc) override;
+    void setNdias(int ndias) override;
+    void setModopag(int modopag) override;
+    void setAvista(bool avista) override;
+    void setBanc(int banc) override;
+    void disableCaller() override { setHostEnabled(false); }
+    void enableCaller() override { setHostEnabled(true); }
+    void refreshCaller() override { showHeader(); }
+
+    // ui::PartnerSearchClient: Atualiza_Busca.
+    void partnerChosen(const ui::PartnerChoice &choice) override;
+
+    // InvoiceTextHost
+    QString invoiceText(InvoiceText which) const override;
+    void setInvoiceText(InvoiceText which, const QString &text) override;
+    void setHostEnabled(bool enabled) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void closing() override;
+
+private:
+    // What a recompute is started by. The tax and total engine plugs in at recompute().
+    enum class Trigger { Nature, Customer, PercentDiscount, Freight, ValueDiscount, Items };
+
+    void buildWidgets();
+    QLineEdit *addBox(const QString &name, int maxLength = 0, bool upper = false);
+    QLineEdit *addAmount(const QString &name, int decimals);
+    void watch(QWidget *w);
+    void open();
+
+    // Moves: the listed invoice before/after the one shown, the first, the last.
+    bool showRow(const std::optional<data::Row> &row);
+    std::optional<data::Row> currentRow() const;
+    void showInvoice(qint64 id);
+    void showEmpty();
+    void showHeader();
+    void showLines();
+    void collectHeader();
+    // The first typed value its field cannot hold is reported and gets the focus; false then.
+    bool typedValuesFit();
+    void setHeaderEditable(bool editable);
+    void showWork(bool work);
+    void loadWork();
+    void collectWork();
+    void afterAction();
+    // The refresh timer's re-read: another station's change to the invoice shown shows.
+    void refreshShown();
+
+    // Actions.
+    void startEdit(bool fromBox);
+    bool editFromBox();
+    void save();
+    void undo();
+    void remove();
+    void endEdit();
+    void backToRegAtual(const QString &title);
+    void refusal(const data::WriteResult &result);
+    void recompute(Trigger trigger);
+
+    // Header rules run as the boxes are left or picked.
+    void leaveBox(QWidget *w);
+    void customerPicked(const QVariant &code);
+    void customerLeft();
+    void agentPicked(const QVariant &code);
+
+    documents::InvoiceStore store_;
+    documents::ItemList items_;
+    GridShape shape_;
+    std::optional<documents::Invoice> shown_;
+    std::optional<data::Row> row_; // the listed nota row of the invoice shown
+    bool incluindo_ = false;
+    bool alterando_ = false;
+    bool alteramat_ = false;
+    bool tudo_ok_ = false;
+    qint64 reg_atual_ = 0;
+    bool opened_ = false;
+    bool fromSearch_ = false;
+    int salvaclie_ = 0;
+    Decimal perc_icms_; // the ICMS rate in force, for the recompute
+    bool showing_ = false;
+    int hostDisabled_ = 0;
+    // The numbers an inclusion gave the installment dialogs: their titles go with its undo.
+    QList<documents::TitlesKey> titleKeys_;
+
+    QWidget *body_ = nullptr;
+    QHash<QString, QWidget *> controls_;
+    QList<QWidget *> header_; // the editable header controls
+    QLabel *foreign_ = nullptr;
+    QRadioButton *emitente_ = nullptr;
+    QRadioButton *destinatario_ = nullptr;
+    QRadioButton *continuo_ = nullptr;
+    QStackedWidget *grids_ = nullptr;
+    QTableView *grid1_ = nullptr;
+    QTableView *grid2_ = nullptr;
+    ui::RowListModel *stored_ = nullptr;
+    ui::WorkListModel *work_ = nullptr;
+    QButtonGroup *oito_ = nullptr;
+    QButtonGroup *botoes2_ = nullptr;
+    QButtonGroup *botoesItem_ = nullptr;
+};
+
+
+} // namespace fat::invoices_out
