@@ -33,6 +33,8 @@ TableDef parintegTable();
 // The sibling stock system's tables, the material compositions and the stock staging tables.
 QList<TableDef> stockTables();
 TableDef composicTable();
+// The fiscal books' tables (escrita.saidas, escrita.entradas) and their staging tables in fatura.
+QList<TableDef> fiscalTables();
 
 // Master records: materials with their suppliers, suppliers and commissioned agents.
 QList<TableDef> masterTables();
