@@ -6,6 +6,7 @@
 #include "lookup/lookuptables.h"
 #include "titles/installmentdialog.h"
 #include "masters/masterwindows.h"
+#include "integration/integrationwindows.h"
 #include "integration/stockhandoff.h"
 
 namespace fat::shell {
@@ -20,6 +21,7 @@ void registerAllWindows(WindowRegistry &registry)
     // The invoice windows find their installment dialogs through this registry.
     fat::titles::registerInstallmentDialogs();
     fat::masters::registerMasterWindows(registry);
+    fat::integration::registerIntegrationWindows(registry);
     // What a document's first save, delete or cancellation hands to the stock system.
     fat::integration::installStockHandoff();
 }
