@@ -2,6 +2,7 @@
 
 #include "integration/integras.h"
 #include "integration/intfisca.h"
+#include "integration/parinteg.h"
 #include "shell/windowregistry.h"
 
 namespace fat::integration {
@@ -13,6 +14,7 @@ void registerIntegrationWindows(fat::shell::WindowRegistry &registry)
     registry.add(QStringLiteral("integrae"), [](QWidget *parent) -> ui::WorkWindow * { return Integrae::create(parent); });
     registry.add(QStringLiteral("intfisca"), [](QWidget *parent) -> ui::WorkWindow * { return Intfisca::create(parent); });
     registry.add(QStringLiteral("intfisce"), [](QWidget *parent) -> ui::WorkWindow * { return Intfisce::create(parent); });
+    registry.add(QStringLiteral("parinteg"), [](QWidget *parent) -> ui::WorkWindow * { return new Parinteg(parent); });
 }
 
 } // namespace fat::integration
