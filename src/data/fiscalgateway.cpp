@@ -6,6 +6,8 @@
 
 #include <QSqlError>
 
+#include <limits>
+
 namespace fat::data {
 
 namespace {
@@ -44,6 +46,7 @@ QSqlQuery &FiscalGateway::kept(const QString &text, const QVariantList &binds)
     auto it = prepared_.find(text);
     if (it == prepared_.end()) {
         QSqlQuery q(db_.connection());
+        q.setForwardOnly(true); // read once, in order
         if (!q.prepare(text))
             throw DataError(q.lastError().text());
         it = prepared_.insert(text, q);
@@ -75,25 +78,210 @@ bool FiscalGateway::find(Book book, Target target, const QString &empresa, qint6
     return found;
 }
 
-void FiscalGateway::append(Book book, Target target, const Row &row)
+QString FiscalGateway::postedKey(qint64 nota, qint64 partner, const QString &serie)
+{
+    return QString::number(nota) + u'\x1f' + QString::number(partner) + u'\x1f' + serie;
+}
+
+QSet<QString> FiscalGateway::postedKeys(Book book, Target target, const QString &empresa, qint64 first, qint64 last)
 {
     const QString table = tableOf(book, target);
     const TableDef &def = db_.dictionary().require(table);
-    QStringList cols, marks;
-    QVariantList binds;
-    for (const FieldDef &fd : def.fields) {
-        cols << sql::id(fd.name);
-        marks << QStringLiteral("?");
-        QVariant v = row.contains(fd.name) ? Table::normalisedValue(fd, row.value(fd.name)) : Table::blankValue(fd);
-        if (fd.type == FieldType::Numeric && !v.value<Decimal>().fitsField(fd.width, fd.decimals))
-            throw DataError(QStringLiteral("O valor %1 não cabe em %2.%3")
-                                .arg(v.value<Decimal>().toString(), table, fd.name));
-        binds << db_.toSql(fd, v);
-    }
-    QSqlQuery &q = kept(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(sql::table(table), cols.join(u','), marks.join(u',')),
-                        binds);
+    const QString partnerName = partnerField(book);
+    const FieldDef &nota = *def.field(f("nota"));
+    const FieldDef &partner = *def.field(partnerName);
+    QSet<QString> out;
+    QSqlQuery &q = kept(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %1 >= ? AND %1 <= ?")
+                            .arg(sql::id(f("nota")), sql::id(partnerName), sql::id(f("serie")), sql::table(table),
+                                 sql::id(f("empresa"))),
+                        {db_.toSql(*def.field(f("empresa")), empresa), db_.toSql(nota, QVariant::fromValue(Decimal(first))),
+                         db_.toSql(nota, QVariant::fromValue(Decimal(last)))});
+    while (q.next())
+        out.insert(postedKey(db_.decimalFromSql(q.value(0), nota.decimals).toInteger(),
+                             db_.decimalFromSql(q.value(1), partner.decimals).toInteger(), q.value(2).toString()));
     q.finish();
+    return out;
+}
+
+QList<FiscalInvoice> FiscalGateway::invoices(Book book, const QString &empr, const QDate &from, const QDate &to,
+                                             const QString &first, const QString &last)
+{
+    const QString notaTable = QStringLiteral("fatura.nota");
+    const TableDef &def = db_.dictionary().require(notaTable);
+    const bool incoming = book == Book::Incoming;
+    const QString partner = incoming ? f("forn") : f("clie");
+    // The order of these is the order of the reads below.
+    const char *const names[] = {"empr",       "nota",       "serie",   "emissao", "dsaida",    "nato",     "nato2",
+                                 "totprod",    "totnota",    "baseicms", "icms",   "toticms",   "isentaicms",
+                                 "outrasicms", "baseipi",    "totipi",  "isentaipi", "outrasipi", "cancela"};
+    QList<const FieldDef *> fields;
+    for (const char *name : names) {
+        const FieldDef *fd = def.field(f(name));
+        if (!fd)
+            throw DataError(QStringLiteral("%1 não tem o campo %2").arg(notaTable, f(name)));
+        fields << fd;
+    }
+    fields << def.field(partner);
+    QStringList cols;
+    for (const FieldDef *fd : fields)
+        cols << QStringLiteral("n.") + sql::id(fd->name);
+    // The partner's state in the same read: a repeated legacy code gives its first row's.
+    const QString partnerTable = incoming ? QStringLiteral("geral.forneced") : QStringLiteral("geral.clientes");
+    if (db_.dictionary().contains(partnerTable))
+        cols << QStringLiteral("(SELECT p.%1 FROM %2 p WHERE p.%3 = n.%3 ORDER BY p.%4 LIMIT 1)")
+                    .arg(sql::id(f("esta")), sql::table(partnerTable), sql::id(partner), sql::id(f("id")));
+    else
+        cols << QStringLiteral("''");
+    // A closed period is read through the issue-date index: the company-and-direction index
+    // would walk every invoice the company ever issued. Comparing an expression of the two
+    // codes keeps the planner off that index, on both backends.
+    const bool byDate = from.isValid() && to.isValid();
+    QString where = QString::fromLatin1(byDate ? "(n.%1 || '') = ? AND (n.%2 || '') = ? AND n.%3 = ?"
+                                               : "n.%1 = ? AND n.%2 = ? AND n.%3 = ?")
+                        .arg(sql::id(f("empr")), sql::id(f("entsaida")), sql::id(f("impressa")));
+    QVariantList binds{db_.toSql(*def.field(f("empr")), empr),
+                       db_.toSql(*def.field(f("entsaida")), incoming ? f("E") : f("S")),
+                       db_.toSql(*def.field(f("impressa")), true)};
+    auto bound = [&](const char *field, const char *op, const QVariant &value) {
+        where += QStringLiteral(" AND n.%1 %2 ?").arg(sql::id(f(field)), f(op));
+        binds << db_.toSql(*def.field(f(field)), value);
+    };
+    if (from.isValid())
+        bound("emissao", ">=", from);
+    if (to.isValid())
+        bound("emissao", "<=", to);
+    if (!first.isEmpty())
+        bound("nota", ">=", first);
+    if (!last.isEmpty())
+        bound("nota", "<=", last);
+    QSqlQuery &q = kept(QStringLiteral("SELECT %1 FROM %2 n WHERE %3 ORDER BY n.%4, n.%5, n.%6")
+                            .arg(cols.join(u','), sql::table(notaTable), where, sql::id(f("empr")), sql::id(f("nota")),
+                                 sql::id(f("id"))),
+                        binds);
+    QList<FiscalInvoice> out;
+    auto text = [&](int i) { return q.value(i).toString(); };
+    auto dateAt = [&](int i) { return db_.fromSql(*fields[i], q.value(i)).toDate(); };
+    auto dec = [&](int i) { return db_.decimalFromSql(q.value(i), fields[i]->decimals); };
+    while (q.next()) {
+        FiscalInvoice v;
+        v.empr = text(0);
+        v.nota = text(1);
+        v.serie = text(2);
+        v.emissao = dateAt(3);
+        v.dsaida = dateAt(4);
+        v.nato = dec(5);
+        v.nato2 = dec(6);
+        v.totprod = dec(7);
+        v.totnota = dec(8);
+        v.baseicms = dec(9);
+        v.icms = dec(10);
+        v.toticms = dec(11);
+        v.isentaicms = dec(12);
+        v.outrasicms = dec(13);
+        v.baseipi = dec(14);
+        v.totipi = dec(15);
+        v.isentaipi = dec(16);
+        v.outrasipi = dec(17);
+        v.cancela = db_.fromSql(*fields[18], q.value(18)).toBool();
+        v.partner = dec(19).toInteger();
+        v.estado = text(20);
+        out << v;
+    }
+    q.finish();
+    return out;
+}
+
+namespace {
+
+// The members of a book row, by field name.
+enum Slot {
+    SEmpresa, SPartner, SNota, SSerie, SEntrada, SEstado, SEspecie, SEmissao, SCfo, SVlcontabil, SBaseicms,
+    SAliqicms, SVlicms, SIsentasicms, SOutrasicms, SBaseipi, SVlipi, SIsentasipi, SOutrasipi, SObserv, SNone
+};
+
+Slot slotOf(const QString &name)
+{
+    static const QHash<QString, Slot> members = {
+        {f("empresa"), SEmpresa},       {f("cliente"), SPartner},         {f("fornec"), SPartner},
+        {f("nota"), SNota},             {f("serie"), SSerie},             {f("entrada"), SEntrada},
+        {f("estado"), SEstado},         {f("especie"), SEspecie},         {f("emissao"), SEmissao},
+        {f("cfo"), SCfo},               {f("vlcontabil"), SVlcontabil},   {f("baseicms"), SBaseicms},
+        {f("aliqicms"), SAliqicms},     {f("vlicms"), SVlicms},           {f("isentasicms"), SIsentasicms},
+        {f("outrasicms"), SOutrasicms}, {f("baseipi"), SBaseipi},         {f("vlipi"), SVlipi},
+        {f("isentasipi"), SIsentasipi}, {f("outrasipi"), SOutrasipi},     {f("observ"), SObserv}};
+    return members.value(name, SNone);
+}
+
+} // namespace
+
+QVariant FiscalGateway::number(const FieldDef &fd, const Decimal &value, const QString &table) const
+{
+    const Decimal r = value.rounded(fd.decimals);
+    // Digits the field holds besides the point and, for a negative value, the sign.
+    const int digits = fd.width - (fd.decimals > 0 ? 1 : 0) - (r.mantissa() < 0 ? 1 : 0);
+    qint64 limit = 1;
+    for (int i = 0; i < digits && limit <= std::numeric_limits<qint64>::max() / 10; ++i)
+        limit *= 10;
+    const qint64 m = r.mantissa() < 0 ? -r.mantissa() : r.mantissa();
+    if (m >= limit)
+        throw DataError(QStringLiteral("O valor %1 não cabe em %2.%3").arg(r.toString(), table, fd.name));
+    return db_.decimalToSql(r, fd.decimals);
+}
+
+void FiscalGateway::append(Book book, Target target, const FiscalBookRow &row)
+{
+    const QString table = tableOf(book, target);
+    auto it = inserts_.find(table);
+    if (it == inserts_.end()) {
+        // Prepared once per table with its field list: a run appends hundreds of rows.
+        Insert ins;
+        ins.fields = db_.dictionary().require(table).fields;
+        QStringList cols, marks;
+        for (const FieldDef &fd : ins.fields) {
+            cols << sql::id(fd.name);
+            marks << QStringLiteral("?");
+            ins.members << slotOf(fd.name);
+        }
+        ins.query = QSqlQuery(db_.connection());
+        ins.query.setForwardOnly(true);
+        if (!ins.query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(sql::table(table), cols.join(u','), marks.join(u','))))
+            throw DataError(ins.query.lastError().text());
+        it = inserts_.insert(table, ins);
+    }
+    Insert &ins = *it;
+    for (int i = 0; i < ins.fields.size(); ++i) {
+        const FieldDef &fd = ins.fields[i];
+        auto money = [&](const Decimal &d) { return number(fd, d, table); };
+        QVariant v;
+        switch (Slot(ins.members[i])) {
+        case SEmpresa: v = db_.toSql(fd, row.empresa); break;
+        case SPartner: v = money(Decimal(row.partner)); break;
+        case SNota: v = money(Decimal(row.nota)); break;
+        case SSerie: v = db_.toSql(fd, row.serie); break;
+        case SEntrada: v = db_.toSql(fd, row.entrada); break;
+        case SEstado: v = db_.toSql(fd, row.estado); break;
+        case SEspecie: v = db_.toSql(fd, row.especie); break;
+        case SEmissao: v = db_.toSql(fd, row.emissao); break;
+        case SCfo: v = db_.toSql(fd, row.cfo); break;
+        case SVlcontabil: v = money(row.vlcontabil); break;
+        case SBaseicms: v = money(row.baseicms); break;
+        case SAliqicms: v = money(row.aliqicms); break;
+        case SVlicms: v = money(row.vlicms); break;
+        case SIsentasicms: v = money(row.isentasicms); break;
+        case SOutrasicms: v = money(row.outrasicms); break;
+        case SBaseipi: v = money(row.baseipi); break;
+        case SVlipi: v = money(row.vlipi); break;
+        case SIsentasipi: v = money(row.isentasipi); break;
+        case SOutrasipi: v = money(row.outrasipi); break;
+        case SObserv: v = db_.toSql(fd, row.observ); break;
+        case SNone: v = db_.toSql(fd, Table::blankValue(fd)); break;
+        }
+        ins.query.bindValue(i, v);
+    }
+    if (!ins.query.exec())
+        throw DataError(ins.query.lastError().text());
+    ins.query.finish();
 }
 
 QList<Row> FiscalGateway::rows(Book book, Target target, const QString &empresa) const

@@ -3,18 +3,21 @@
 #include "core/text.h"
 #include "data/database.h"
 #include "data/error.h"
+#include "data/table.h"
 #include "data/transaction.h"
+
+#include <QSet>
 
 namespace fat::integration {
 
+using data::FiscalBookRow;
+using data::FiscalInvoice;
 using data::Filter;
-using data::Row;
 
 namespace {
 
 QString f(const char *name) { return QString::fromLatin1(name); }
 
-const QString NotaTable = QStringLiteral("fatura.nota");
 const QString Cancelled = QStringLiteral("C A N C E L A D A");
 
 } // namespace
@@ -53,36 +56,9 @@ QString FiscalPosting::cfoOf(const Decimal &nato)
     return QString::number(nato.toInteger()).left(4);
 }
 
-QList<Row> FiscalPosting::selected(const QString &empr, const InvoiceBounds &bounds) const
+QList<FiscalInvoice> FiscalPosting::selected(const QString &empr, const InvoiceBounds &bounds)
 {
-    Filter filter;
-    filter.equal(f("empr"), empr)
-        .equal(f("entsaida"), book_ == Book::Outgoing ? f("S") : f("E"))
-        .equal(f("impressa"), true);
-    if (bounds.from.isValid())
-        filter.add(f("emissao"), Filter::Op::GreaterOrEqual, bounds.from);
-    if (bounds.to.isValid())
-        filter.add(f("emissao"), Filter::Op::LessOrEqual, bounds.to);
-    if (const QString first = boundText(bounds.first); !first.isEmpty())
-        filter.add(f("nota"), Filter::Op::GreaterOrEqual, first);
-    if (const QString last = boundText(bounds.last); !last.isEmpty())
-        filter.add(f("nota"), Filter::Op::LessOrEqual, last);
-    return data::Table(db_, NotaTable).rows(filter);
-}
-
-QString FiscalPosting::stateOf(qint64 partner)
-{
-    auto it = states_.find(partner);
-    if (it != states_.end())
-        return *it;
-    const QString table = book_ == Book::Outgoing ? QStringLiteral("geral.clientes") : QStringLiteral("geral.forneced");
-    const QString code = book_ == Book::Outgoing ? f("clie") : f("forn");
-    QString state;
-    if (db_.dictionary().contains(table))
-        if (const auto r = data::Table(db_, table).first(Filter().equal(code, QVariant::fromValue(Decimal(partner))).limit(1)))
-            state = r->text(f("esta"));
-    states_.insert(partner, state);
-    return state;
+    return gateway_.invoices(book_, empr, bounds.from, bounds.to, boundText(bounds.first), boundText(bounds.last));
 }
 
 QPair<QString, QString> FiscalPosting::taxCodesOf(const Decimal &nato)
@@ -105,69 +81,68 @@ QPair<QString, QString> FiscalPosting::taxCodesOf(const Decimal &nato)
     return codes;
 }
 
-QList<Row> FiscalPosting::bookRows(const Row &nota)
+QList<FiscalBookRow> FiscalPosting::bookRows(const FiscalInvoice &nota)
 {
     const bool incoming = book_ == Book::Incoming;
-    const qint64 partner = nota.decimal(incoming ? f("forn") : f("clie")).toInteger();
-    Row first;
-    first.set(f("empresa"), nota.text(f("empr")));
-    first.setDecimal(data::FiscalGateway::partnerField(book_), Decimal(partner));
-    first.setDecimal(f("nota"), Decimal(fiscalNumber(nota.text(f("nota"))).value_or(0)));
-    first.set(f("serie"), nota.text(f("serie")).trimmed().left(3));
+    FiscalBookRow first;
+    first.empresa = nota.empr;
+    first.partner = nota.partner;
+    first.nota = fiscalNumber(nota.nota).value_or(0);
+    first.serie = nota.serie.trimmed().left(3);
     if (incoming)
-        first.set(f("entrada"), nota.date(f("dsaida")));
-    first.set(f("estado"), stateOf(partner));
-    first.set(f("especie"), f("NF"));
-    first.set(f("emissao"), nota.date(f("emissao")));
-    if (nota.logical(f("cancela"))) {
+        first.entrada = nota.dsaida;
+    first.estado = nota.estado;
+    first.especie = QStringLiteral("NF");
+    first.emissao = nota.emissao;
+    if (nota.cancela) {
         // A cancelled invoice is recorded as such, without nature or amounts.
-        first.set(f("observ"), Cancelled);
+        first.observ = Cancelled;
         return {first};
     }
-    const Row ids = first;
-    const std::pair<const char *, const char *> amounts[] = {
-        {"vlcontabil", "totnota"},   {"baseicms", "baseicms"},     {"aliqicms", "icms"},
-        {"vlicms", "toticms"},       {"isentasicms", "isentaicms"}, {"outrasicms", "outrasicms"},
-        {"baseipi", "baseipi"},      {"vlipi", "totipi"},           {"isentasipi", "isentaipi"},
-        {"outrasipi", "outrasipi"},
-    };
-    for (const auto &[to, from] : amounts)
-        first.setDecimal(f(to), nota.decimal(f(from)));
-    first.set(f("cfo"), cfoOf(nota.decimal(f("nato"))));
-    QList<Row> out{first};
+    const FiscalBookRow ids = first;
+    first.vlcontabil = nota.totnota;
+    first.baseicms = nota.baseicms;
+    first.aliqicms = nota.icms;
+    first.vlicms = nota.toticms;
+    first.isentasicms = nota.isentaicms;
+    first.outrasicms = nota.outrasicms;
+    first.baseipi = nota.baseipi;
+    first.vlipi = nota.totipi;
+    first.isentasipi = nota.isentaipi;
+    first.outrasipi = nota.outrasipi;
+    first.cfo = cfoOf(nota.nato);
+    QList<FiscalBookRow> out{first};
 
-    const Decimal nato2 = nota.decimal(f("nato2"));
-    if (nato2.isZero())
+    if (nota.nato2.isZero())
         return out;
-    Row second;
+    FiscalBookRow second;
     if (incoming && direct_) {
         // The books take the second row's amounts by the first nature's tax situation.
         second = ids;
-        second.setDecimal(f("vlcontabil"), nota.decimal(f("totnota")));
-        const auto [ticms, tipi] = taxCodesOf(nota.decimal(f("nato")));
-        const Decimal totprod = nota.decimal(f("totprod"));
+        second.vlcontabil = nota.totnota;
+        const auto [ticms, tipi] = taxCodesOf(nota.nato);
         if (ticms == u"1") {
-            second.setDecimal(f("baseicms"), nota.decimal(f("baseicms")));
-            second.setDecimal(f("aliqicms"), nota.decimal(f("icms")));
-            second.setDecimal(f("vlicms"), nota.decimal(f("toticms")));
+            second.baseicms = nota.baseicms;
+            second.aliqicms = nota.icms;
+            second.vlicms = nota.toticms;
         } else if (ticms == u"2") {
-            second.setDecimal(f("isentasicms"), totprod);
+            second.isentasicms = nota.totprod;
         } else if (ticms == u"3") {
-            second.setDecimal(f("outrasicms"), totprod);
+            second.outrasicms = nota.totprod;
         }
         if (tipi == u"1") {
-            second.setDecimal(f("baseipi"), nota.decimal(f("baseipi")));
-            second.setDecimal(f("vlipi"), nota.decimal(f("totipi")));
+            second.baseipi = nota.baseipi;
+            second.vlipi = nota.totipi;
         } else if (tipi == u"2") {
-            second.setDecimal(f("isentasipi"), totprod);
+            second.isentasipi = nota.totprod;
         } else if (tipi == u"3") {
-            second.setDecimal(f("outrasipi"), totprod);
+            second.outrasipi = nota.totprod;
         }
     } else {
         // The header has no totals per nature: the second row repeats them.
         second = first;
     }
-    second.set(f("cfo"), cfoOf(nato2));
+    second.cfo = cfoOf(nota.nato2);
     out << second;
     return out;
 }
@@ -179,23 +154,33 @@ FiscalRunResult FiscalPosting::post(const QString &empr, const InvoiceBounds &bo
     using Target = data::FiscalGateway::Target;
     const Target target = direct_ ? Target::Books : Target::Staging;
     try {
-        const QList<Row> invoices = selected(empr, bounds);
         data::Transaction tx(db_);
+        const QList<FiscalInvoice> invoices = selected(empr, bounds);
+        // What the target holds already is read at once over the selection's numbers.
+        QList<std::optional<qint64>> numbers;
+        qint64 low = 0, high = -1;
+        for (const FiscalInvoice &nota : invoices) {
+            numbers << fiscalNumber(nota.nota);
+            if (const auto n = numbers.last()) {
+                low = high < low ? *n : std::min(low, *n);
+                high = std::max(high, *n);
+            }
+        }
+        QSet<QString> posted = high >= low ? gateway_.postedKeys(book_, target, empr, low, high) : QSet<QString>();
         int done = 0;
-        for (const Row &nota : invoices) {
-            const QString number = nota.text(f("nota"));
-            const std::optional<qint64> fiscal = fiscalNumber(number);
-            if (!fiscal) {
-                result.skipped.append({number, QStringLiteral("número com mais de seis dígitos")});
+        for (int i = 0; i < invoices.size(); ++i) {
+            const FiscalInvoice &nota = invoices[i];
+            if (!numbers[i]) {
+                result.skipped.append({nota.nota, QStringLiteral("número com mais de seis dígitos")});
             } else {
-                const qint64 partner = nota.decimal(book_ == Book::Incoming ? f("forn") : f("clie")).toInteger();
-                const QString serie = nota.text(f("serie")).trimmed().left(3);
-                if (gateway_.find(book_, target, empr, *fiscal, partner, serie)) {
-                    result.skipped.append({number, QStringLiteral("já integrada")});
+                const QString key = data::FiscalGateway::postedKey(*numbers[i], nota.partner, nota.serie.trimmed().left(3));
+                if (posted.contains(key)) {
+                    result.skipped.append({nota.nota, QStringLiteral("já integrada")});
                 } else {
-                    const QList<Row> rows = bookRows(nota);
-                    for (const Row &r : rows)
+                    const QList<FiscalBookRow> rows = bookRows(nota);
+                    for (const FiscalBookRow &r : rows)
                         gateway_.append(book_, target, r);
+                    posted.insert(key);
                     result.rows += int(rows.size());
                     ++result.invoices;
                 }

@@ -2,11 +2,11 @@
 
 #include "core/decimal.h"
 #include "data/fiscalgateway.h"
-#include "data/table.h"
 
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -37,7 +37,7 @@ struct FiscalSkip
 struct FiscalRunResult
 {
     bool ok = true;
-    QString error;  // why nothing was posted
+    QString error;    // why nothing was posted
     int invoices = 0; // invoices posted
     int rows = 0;     // book rows written
     QList<FiscalSkip> skipped;
@@ -59,14 +59,14 @@ public:
 
     // Printed invoices of the book's direction and company within the bounds, in company and
     // number order.
-    QList<data::Row> selected(const QString &empr, const InvoiceBounds &bounds) const;
+    QList<data::FiscalInvoice> selected(const QString &empr, const InvoiceBounds &bounds);
 
     // Posts what `selected` returns. `progress` gets (done, total) after each invoice.
     FiscalRunResult post(const QString &empr, const InvoiceBounds &bounds,
                          const std::function<void(int, int)> &progress = {});
 
-    // The one or two book rows of an invoice header.
-    QList<data::Row> bookRows(const data::Row &nota);
+    // The one or two book rows of an invoice.
+    QList<data::FiscalBookRow> bookRows(const data::FiscalInvoice &nota);
 
     // The fiscal number of an invoice number: its leading digits once trimmed, zero when it
     // starts with none; nullopt when they do not fit six digits.
@@ -77,7 +77,6 @@ public:
     static QString boundText(const QString &typed);
 
 private:
-    QString stateOf(qint64 partner);
     // ticms and tipi of the tax situation that nature `nato` names; blanks when none.
     QPair<QString, QString> taxCodesOf(const Decimal &nato);
 
@@ -85,7 +84,6 @@ private:
     Book book_;
     bool direct_ = false;
     data::FiscalGateway gateway_;
-    QHash<qint64, QString> states_;
     QHash<qint64, QPair<QString, QString>> taxCodes_;
 };
 

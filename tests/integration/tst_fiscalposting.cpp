@@ -13,6 +13,7 @@ using fat::integration::FiscalRunResult;
 using fat::integration::InvoiceBounds;
 using fattest::dec;
 using Book = FiscalGateway::Book;
+using fat::data::FiscalInvoice;
 using Target = FiscalGateway::Target;
 
 namespace {
@@ -274,8 +275,8 @@ private slots:
         FiscalPosting posting(inst.db(), Book::Outgoing);
         auto numbers = [&](const InvoiceBounds &b) {
             QStringList out;
-            for (const Row &r : posting.selected(E1, b))
-                out << r.text("nota").trimmed();
+            for (const FiscalInvoice &r : posting.selected(E1, b))
+                out << r.nota.trimmed();
             return out;
         };
         QCOMPARE(numbers({Day1, Day31, "1", "99"}), (QStringList{"1", "2", "99"}));
