@@ -89,6 +89,9 @@ static TableDef empresa()
                                "fatura.intcentr"})
         t.deleteRules.append(heldBy(QString::fromLatin1(holder), empr, code));
     t.deleteRules.append(heldBy(QStringLiteral("geral.bancos"), {QStringLiteral("empresa")}, code));
+    // The fiscal books and their staging name the company `empresa`.
+    for (const char *holder : {"escrita.saidas", "escrita.entradas", "fatura.intlivro", "fatura.intlivre"})
+        t.deleteRules.append(heldBy(QString::fromLatin1(holder), {QStringLiteral("empresa")}, code));
     return t;
 }
 
