@@ -188,21 +188,48 @@ private slots:
         QCOMPARE(inst.count(direct ? "escrita.saidas" : "fatura.intlivro"), 1);
     }
 
-    // Blank bounds over the month post every printed invoice and still end with the message.
+    // Blank bounds over the month post every printed invoice of the window's direction.
+    void fiscalBlankBounds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("posted");
+        QTest::newRow("outgoing") << "intfisca" << 1;
+        QTest::newRow("incoming") << "intfisce" << 0;
+    }
     void fiscalBlankBounds()
     {
+        QFETCH(QString, name);
+        QFETCH(int, posted);
         STOCK_BACKEND(inst);
         logIn(inst, true);
         printedInvoice(inst, "7", today());
-        auto w = create("intfisce");
-        auto *win = qobject_cast<Intfisce *>(w.get());
+        printedInvoice(inst, "8", today().addMonths(-1));
+        auto w = create(name.toLatin1().constData());
+        auto *win = qobject_cast<FiscalPostingWindow *>(w.get());
         QVERIFY(win);
         w->show();
         w->openWork();
+        QCOMPARE(win->pages()->tabText(0), name == u"intfisca" ? QStringLiteral("Integração escrita fiscal - Saídas")
+                                                               : QStringLiteral("Integração escrita fiscal - Entradas"));
         inst.messages().answers = {Messages::Answer::Yes};
         QTest::mouseClick(win->runButton(), Qt::LeftButton);
         QCOMPARE(inst.messages().lastText(), QStringLiteral("Integração concluída."));
-        QCOMPARE(win->lastResult().invoices, 0); // the invoice is outgoing
+        QCOMPARE(win->lastResult().invoices, posted);
+        QCOMPARE(inst.count(name == u"intfisca" ? "escrita.saidas" : "escrita.entradas"), posted);
+    }
+
+    // A date that does not exist stops the run before the question.
+    void invalidDate()
+    {
+        STOCK_BACKEND(inst);
+        logIn(inst, true);
+        auto w = create("intfisca");
+        auto *win = qobject_cast<Intfisca *>(w.get());
+        w->show();
+        w->openWork();
+        win->dataini()->setText("31/02/2026");
+        QTest::mouseClick(win->runButton(), Qt::LeftButton);
+        QCOMPARE(inst.messages().texts(), QStringList{"Data inválida."});
     }
 };
 
