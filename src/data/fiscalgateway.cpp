@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/error.h"
+#include "core/text.h"
 #include "data/sql_p.h"
 
 #include <QSqlError>
@@ -214,16 +215,21 @@ Slot slotOf(const QString &name)
 
 } // namespace
 
-QVariant FiscalGateway::number(const FieldDef &fd, const Decimal &value, const QString &table) const
+qint64 FiscalGateway::limitOf(const FieldDef &fd)
 {
-    const Decimal r = value.rounded(fd.decimals);
-    // Digits the field holds besides the point and, for a negative value, the sign.
-    const int digits = fd.width - (fd.decimals > 0 ? 1 : 0) - (r.mantissa() < 0 ? 1 : 0);
+    // Digits the field holds besides the point; a negative value gives one more to the sign.
+    const int digits = fd.width - (fd.decimals > 0 ? 1 : 0);
     qint64 limit = 1;
     for (int i = 0; i < digits && limit <= std::numeric_limits<qint64>::max() / 10; ++i)
         limit *= 10;
-    const qint64 m = r.mantissa() < 0 ? -r.mantissa() : r.mantissa();
-    if (m >= limit)
+    return limit;
+}
+
+QVariant FiscalGateway::number(const FieldDef &fd, qint64 limit, const Decimal &value, const QString &table) const
+{
+    const Decimal r = value.rounded(fd.decimals);
+    const qint64 m = r.mantissa();
+    if (m >= limit || -m >= limit / 10)
         throw DataError(QStringLiteral("O valor %1 não cabe em %2.%3").arg(r.toString(), table, fd.name));
     return db_.decimalToSql(r, fd.decimals);
 }
@@ -241,6 +247,7 @@ void FiscalGateway::append(Book book, Target target, const FiscalBookRow &row)
             cols << sql::id(fd.name);
             marks << QStringLiteral("?");
             ins.members << slotOf(fd.name);
+            ins.limits << limitOf(fd);
         }
         ins.query = QSqlQuery(db_.connection());
         ins.query.setForwardOnly(true);
@@ -252,18 +259,23 @@ void FiscalGateway::append(Book book, Target target, const FiscalBookRow &row)
     Insert &ins = *it;
     for (int i = 0; i < ins.fields.size(); ++i) {
         const FieldDef &fd = ins.fields[i];
-        auto money = [&](const Decimal &d) { return number(fd, d, table); };
+        auto money = [&](const Decimal &d) { return number(fd, ins.limits[i], d, table); };
+        // Texts as the field stores them: cut to its width, without trailing blanks, never null.
+        auto text = [&](const QString &t) -> QVariant {
+            const QString v = rtrim(t.size() > fd.width ? QStringView(t).left(fd.width) : QStringView(t));
+            return v.isNull() ? QStringLiteral("") : v;
+        };
         QVariant v;
         switch (Slot(ins.members[i])) {
-        case SEmpresa: v = db_.toSql(fd, row.empresa); break;
+        case SEmpresa: v = text(row.empresa); break;
         case SPartner: v = money(Decimal(row.partner)); break;
         case SNota: v = money(Decimal(row.nota)); break;
-        case SSerie: v = db_.toSql(fd, row.serie); break;
+        case SSerie: v = text(row.serie); break;
         case SEntrada: v = db_.toSql(fd, row.entrada); break;
-        case SEstado: v = db_.toSql(fd, row.estado); break;
-        case SEspecie: v = db_.toSql(fd, row.especie); break;
+        case SEstado: v = text(row.estado); break;
+        case SEspecie: v = text(row.especie); break;
         case SEmissao: v = db_.toSql(fd, row.emissao); break;
-        case SCfo: v = db_.toSql(fd, row.cfo); break;
+        case SCfo: v = text(row.cfo); break;
         case SVlcontabil: v = money(row.vlcontabil); break;
         case SBaseicms: v = money(row.baseicms); break;
         case SAliqicms: v = money(row.aliqicms); break;
@@ -274,7 +286,7 @@ void FiscalGateway::append(Book book, Target target, const FiscalBookRow &row)
         case SVlipi: v = money(row.vlipi); break;
         case SIsentasipi: v = money(row.isentasipi); break;
         case SOutrasipi: v = money(row.outrasipi); break;
-        case SObserv: v = db_.toSql(fd, row.observ); break;
+        case SObserv: v = text(row.observ); break;
         case SNone: v = db_.toSql(fd, Table::blankValue(fd)); break;
         }
         ins.query.bindValue(i, v);

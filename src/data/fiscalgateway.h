@@ -87,13 +87,16 @@ public:
 
 private:
     QSqlQuery &kept(const QString &text, const QVariantList &binds);
-    QVariant number(const FieldDef &field, const Decimal &value, const QString &table) const;
+    // The mantissa a field's numbers stay below (at the field's decimals).
+    static qint64 limitOf(const FieldDef &field);
+    QVariant number(const FieldDef &field, qint64 limit, const Decimal &value, const QString &table) const;
 
     struct Insert
     {
         QSqlQuery query;
         QList<FieldDef> fields;
         QList<int> members; // which member of FiscalBookRow each field takes
+        QList<qint64> limits;
     };
 
     Database &db_;
