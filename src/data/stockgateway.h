@@ -89,15 +89,18 @@ public:
     // tdocumen in code order; empty when absent.
     QList<StockType> documentTypes() const;
 
+    // For writers that number documents of their own (the staged transfers), inside their
+    // transaction: waits for any other station numbering the company's documents.
+    void lockNumbers(const QString &empr);
+    // Adds `delta` to sdis of the balance row and sets the stamps; false when there is none.
+    bool moveBalance(const QString &empr, const QString &item, const Decimal &delta,
+                     const QList<QPair<QString, QVariant>> &stamps);
+
 private:
     enum class Kind { InvoiceExit, Entry, OrderExit };
     StockPosting post(Kind kind, const StockDocument &doc, PartPrice partPrice);
     WriteResult write(Kind kind, const StockDocument &doc, PartPrice partPrice, qint64 numero);
-    void lockNumbers(const QString &empr);
     qint64 highest(const QString &header, const QString &empr) const;
-    // Adds `delta` to sdis of the balance row and sets the stamps; false when there is none.
-    bool moveBalance(const QString &empr, const QString &item, const Decimal &delta,
-                     const QList<QPair<QString, QVariant>> &stamps);
     struct Part
     {
         QString item; // item_compo

@@ -9,6 +9,7 @@
 #include "titles/printwindows.h"
 #include "masters/masterwindows.h"
 #include "integration/accountshandoff.h"
+#include "integration/integrationwindows.h"
 #include "invoices_out/printpartnota.h"
 
 namespace fat::shell {
@@ -28,6 +29,7 @@ void registerAllWindows(WindowRegistry &registry)
     fat::integration::installIntegrationHandoff();
     fat::invoices_out::registerPrintWindows(registry);
     fat::titles::registerTitlePrintWindows(registry);
+    fat::integration::registerIntegrationWindows(registry);
 }
 
 } // namespace fat::shell

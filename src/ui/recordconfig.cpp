@@ -160,6 +160,12 @@ void ConfigRecordWindow::startEdit(bool fromControl)
             first->setFocus(Qt::OtherFocusReason);
 }
 
+void ConfigRecordWindow::editFromControl()
+{
+    if (!loading_ && !alterando_ && currentRow())
+        startEdit(true);
+}
+
 void ConfigRecordWindow::save()
 {
     const auto stored = currentRow();

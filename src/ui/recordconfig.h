@@ -51,6 +51,8 @@ protected:
     virtual data::WriteResult commit(data::Row &row);
     // Member: run after an undo has shown the stored row again.
     virtual void undone() {}
+    // Starts an edit as a change in a control does (no lock); nothing while editing.
+    void editFromControl();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;

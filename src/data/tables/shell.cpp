@@ -89,9 +89,11 @@ static TableDef empresa()
                                "fatura.intcentr"})
         t.deleteRules.append(heldBy(QString::fromLatin1(holder), empr, code));
     t.deleteRules.append(heldBy(QStringLiteral("geral.bancos"), {QStringLiteral("empresa")}, code));
-    // the sibling accounts system's titles and receipts, and their staging
+    // the sibling accounts system's titles and receipts, the fiscal books, and their staging:
+    // they name the company `empresa`
     for (const char *holder : {"contasbd.debito", "contasbd.debrec", "contasbd.titrec", "contasbd.credito",
-                               "fatura.intpagar", "fatura.intreceb"})
+                               "fatura.intpagar", "fatura.intreceb", "escrita.saidas", "escrita.entradas",
+                               "fatura.intlivro", "fatura.intlivre"})
         t.deleteRules.append(heldBy(QString::fromLatin1(holder), {QStringLiteral("empresa")}, code));
     return t;
 }

@@ -34,6 +34,8 @@ TableDef parintegTable();
 QList<TableDef> stockTables();
 TableDef composicTable();
 QList<TableDef> accountsTables(); // the accounts system's titles and pick lists, intpagar, intreceb
+// The fiscal books' tables (escrita.saidas, escrita.entradas) and their staging tables in fatura.
+QList<TableDef> fiscalTables();
 
 // Master records: materials with their suppliers, suppliers and commissioned agents.
 QList<TableDef> masterTables();
