@@ -128,6 +128,8 @@ QString money(const QVariant &v) { return printing::formatNumber(v.value<Decimal
 
 QString custoText(const QString &c)
 {
+    if (c.trimmed().isEmpty())
+        return {};
     const QString s = c.leftJustified(11, u' ');
     return s.left(5) + u'.' + s.mid(5, 3) + u'.' + s.mid(8, 3);
 }
@@ -160,7 +162,7 @@ reports::ReportLayout base(const QString &name, const QString &title, const QStr
     l.format = {66, 132};
     Column nota = textColumn("nota", "Nota", 10);
     nota.text = [](const reports::Row &r) { return r.value(f("nota")).toString().trimmed().rightJustified(10, u' '); };
-    Column partner = textColumn("parceiro", "Parceiro", 40);
+    Column partner = textColumn("parceiro", "Parceiro", 26);
     partner.text = [](const reports::Row &r) {
         return QString::number(r.value(f("parceiro")).toLongLong()).rightJustified(6, u' ') + QStringLiteral(" - ")
                + r.value(f("nomeparceiro")).toString().trimmed();
@@ -169,9 +171,9 @@ reports::ReportLayout base(const QString &name, const QString &title, const QStr
     custo.text = [](const reports::Row &r) { return custoText(r.value(f("custo")).toString()); };
     Column emissao = textColumn("emissao", "Emissão", 10);
     emissao.kind = Column::Kind::Date;
-    l.columns = {nota, emissao, partner, textColumn("item", "Item", 15), textColumn("nomeitem", "Descrição", 24),
-                 numberColumn("qtde", "Qtde", 12, 3), numberColumn("punit", "Unitário", 12, 2),
-                 numberColumn("ptotal", "Total", 14, 2), custo};
+    l.columns = {nota, emissao, partner, textColumn("item", "Item", 15), textColumn("nomeitem", "Descrição", 16),
+                 numberColumn("qtde", "Qtde", 11, 3), numberColumn("punit", "Unitário", 11, 2),
+                 numberColumn("ptotal", "Total", 12, 2), custo};
     l.groupField = groupField;
     if (!groupField.isEmpty()) {
         l.groupHeader = [groupTitle](const reports::BandContext &ctx) { return QStringList{groupTitle(*ctx.row)}; };
@@ -227,8 +229,11 @@ void registerRnotasLayouts()
     reg.add(f("Rnotacst"), [] {
         return base(f("Rnotacst"), QStringLiteral("NOTAS FISCAIS EMITIDAS POR CENTRO DE CUSTO"), f("custo"),
                     [](const reports::Row &r) {
-                        return QStringLiteral("Centro de custo: ") + custoText(r.value(f("custo")).toString())
-                               + QStringLiteral(" - ") + r.value(f("nomecusto")).toString().trimmed();
+                        const QString custo = custoText(r.value(f("custo")).toString());
+                        if (custo.isEmpty())
+                            return QStringLiteral("Centro de custo: nenhum");
+                        return QStringLiteral("Centro de custo: ") + custo + QStringLiteral(" - ")
+                               + r.value(f("nomecusto")).toString().trimmed();
                     });
     });
 }
