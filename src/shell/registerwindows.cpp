@@ -8,6 +8,7 @@
 #include "masters/masterwindows.h"
 #include "integration/stockhandoff.h"
 #include "invoices_out/printpartnota.h"
+#include "invoices_out/notafisc.h"
 
 namespace fat::shell {
 
@@ -24,6 +25,7 @@ void registerAllWindows(WindowRegistry &registry)
     // What a document's first save, delete or cancellation hands to the stock system.
     fat::integration::installStockHandoff();
     fat::invoices_out::registerPrintWindows(registry);
+    fat::invoices_out::registerBatchWindows(registry);
 }
 
 } // namespace fat::shell

@@ -22,7 +22,7 @@ QList<TableDef> integrationTables() { return {parintegTable()}; }
 
 QList<TableDef> allTables()
 {
-    return shellTables() + lookupTables() + masterTables() + documentTables() + integrationTables() + stockTables();
+    return shellTables() + lookupTables() + masterTables() + documentTables() + integrationTables() + stockTables() + invoicePrintTables();
 }
 
 } // namespace fat::data::tables

@@ -48,6 +48,8 @@ TableDef estoqueTable();
 // Creates `geral.clientes` and `geral.forneced` where the installation lacks them.
 void ensureLegacyTables(Database &db);
 
+// The invoice position table parpnota.
+QList<TableDef> invoicePrintTables();
 // Every table above, in declaration order.
 QList<TableDef> allTables();
 
