@@ -88,25 +88,26 @@ bool rnotasRows(data::Database &db, const RnotasCriteria &c, reports::Dataset &o
                    f("totnota"), f("custo"), f("nomeparceiro"), f("nomeitem"), f("nomecusto"),
                    f("totgrupo"), f("totgeral")};
     QStringList columns;
+    // Keys and the date's field made once: a year reads hundreds of thousands of rows.
+    const QStringList &k = out.columns;
+    const data::FieldDef dateField{f("emissao"), data::FieldType::Date, 8, 0};
     const auto decimal = [&db](const QVariant &v, int decimals) { return QVariant::fromValue(db.decimalFromSql(v, decimals)); };
+    static const int decimals[] = {-1, -1, 0, -1, 6, 3, 3, 2, -1, -1, -1, -1, 3, 3};
     return db.selectRows(sql, values, &columns,
                          [&](const QVariantList &v) {
                              reports::Row r;
-                             r.insert(f("nota"), v.at(0).toString());
-                             r.insert(f("emissao"), db.fromSql(data::FieldDef{f("emissao"), data::FieldType::Date, 8, 0}, v.at(1)));
-                             r.insert(f("parceiro"), db.decimalFromSql(v.at(2), 0).toInteger());
-                             r.insert(f("item"), v.at(3).toString());
-                             r.insert(f("punit"), decimal(v.at(4), 6));
-                             r.insert(f("qtde"), decimal(v.at(5), 3));
-                             r.insert(f("ptotal"), decimal(v.at(6), 3));
-                             r.insert(f("totnota"), decimal(v.at(7), 2));
-                             r.insert(f("custo"), v.at(8).toString());
-                             r.insert(f("nomeparceiro"), v.at(9).toString());
-                             r.insert(f("nomeitem"), v.at(10).toString());
-                             r.insert(f("nomecusto"), v.at(11).toString());
-                             r.insert(f("totgrupo"), decimal(v.at(12), 3));
-                             r.insert(f("totgeral"), decimal(v.at(13), 3));
-                             out.rows.append(r);
+                             r.reserve(14);
+                             for (int i = 0; i < 14; ++i) {
+                                 if (i == 1)
+                                     r.insert(k.at(i), db.fromSql(dateField, v.at(i)));
+                                 else if (i == 2)
+                                     r.insert(k.at(i), db.decimalFromSql(v.at(i), 0).toInteger());
+                                 else if (decimals[i] >= 0)
+                                     r.insert(k.at(i), decimal(v.at(i), decimals[i]));
+                                 else
+                                     r.insert(k.at(i), v.at(i).toString());
+                             }
+                             out.rows.append(std::move(r));
                          },
                          error);
 }
