@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "printing/masks.h"
 #include "ui/messages.h"
+#include "ui/workwindow.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -169,12 +170,21 @@ Pesqnota::Pesqnota(data::Database &db, ui::InvoiceSearchClient &client, QWidget 
     layout->addLayout(buttons);
 
     connect(kind_, &QComboBox::currentIndexChanged, this, [this] { kindChanged(); });
+    connect(kind_, &QComboBox::activated, value_, [this] { value_->setFocus(); });
     connect(value_, &QLineEdit::textChanged, this, [this] { search(); });
 
+    // The main toolbar stays disabled until the confirm.
+    ui::WorkWindows::instance().hold(ui::Target::MainToolbar);
     // The first list: every invoice of the caller's that has a customer.
     QString error;
     searchInvoices(db_, client_.invoiceSearchScope(), SearchKind::Numero, QString(), hits_, &error, true);
     fill();
+}
+
+Pesqnota::~Pesqnota()
+{
+    if (!done_)
+        ui::WorkWindows::instance().release(ui::Target::MainToolbar);
 }
 
 bool Pesqnota::event(QEvent *e)
@@ -272,6 +282,7 @@ void Pesqnota::confirm()
     const int row = grid_->currentRow();
     if (pesquisou_ && row >= 0 && row < hits_.size())
         client_.invoiceChosen(hits_.at(row).key);
+    ui::WorkWindows::instance().release(ui::Target::MainToolbar);
     client_.invoiceSearchClosed();
     close();
 }

@@ -45,6 +45,7 @@ class Pesqnota : public QWidget
     Q_OBJECT
 public:
     Pesqnota(data::Database &db, ui::InvoiceSearchClient &client, QWidget *parent = nullptr);
+    ~Pesqnota() override;
 
     QComboBox *kind() const { return kind_; }
     QLineEdit *value() const { return value_; }

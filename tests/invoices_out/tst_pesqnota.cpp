@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "invoices_out/pesqnota.h"
 #include "ui/messages.h"
+#include "ui/workwindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -164,8 +165,10 @@ private slots:
         FakeCaller caller;
         auto *w = new Pesqnota(env->db(), caller, nullptr);
         w->show();
+        QVERIFY(!ui::WorkWindows::instance().isEnabled(ui::Target::MainToolbar));
         w->findChild<QPushButton *>(QStringLiteral("Confirma"))->click();
         QCOMPARE(caller.calls, QStringList{"closed"});
+        QVERIFY(ui::WorkWindows::instance().isEnabled(ui::Target::MainToolbar));
     }
 
     void dateMask()
