@@ -334,10 +334,14 @@ LayoutResult batchForm(const BatchInput &input, const BatchPlacement &b)
     return r;
 }
 
-ContinuousRun runContinuous(data::Database &db, const QList<InvoiceKey> &keys, const BatchPlacement &placement)
+ContinuousRun runContinuous(data::Database &db, const QList<InvoiceKey> &keys, const BatchPlacement &placement,
+                            const BatchProgress &progress)
 {
     ContinuousRun run;
+    int done = 0;
     for (const InvoiceKey &k : keys) {
+        if (progress && !progress(done++, int(keys.size())))
+            break;
         const std::optional<PrintInput> in = loadPrintInput(db, k);
         if (!in) {
             run.leftOut << invoiceLabel(k) + QStringLiteral(": excluída por outra estação");
@@ -421,12 +425,16 @@ int BlankSheetRun::rowCount() const
     return n;
 }
 
-BlankSheetRun blankSheetRows(data::Database &db, const QList<InvoiceKey> &keys, int nproduto)
+BlankSheetRun blankSheetRows(data::Database &db, const QList<InvoiceKey> &keys, int nproduto,
+                             const BatchProgress &progress)
 {
     BlankSheetRun run;
     run.vetfiscal = QStringList(8, QString(10, u' '));
     int classes = 0;
+    int done = 0;
     for (const InvoiceKey &k : keys) {
+        if (progress && !progress(done++, int(keys.size())))
+            break;
         const std::optional<PrintInput> in = loadPrintInput(db, k);
         if (!in || in->lines.isEmpty())
             continue; // an invoice without item lines yields no row

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace fat::data {
 class Database;
@@ -87,7 +88,10 @@ struct ContinuousRun
     int printed = 0;
     QStringList leftOut;
 };
-ContinuousRun runContinuous(data::Database &db, const QList<documents::InvoiceKey> &keys, const BatchPlacement &placement);
+// Told after each invoice (done, total); returning false stops the run there.
+using BatchProgress = std::function<bool(int done, int total)>;
+ContinuousRun runContinuous(data::Database &db, const QList<documents::InvoiceKey> &keys, const BatchPlacement &placement,
+                            const BatchProgress &progress = {});
 
 // The blank-sheet rows of the selected invoices: one per item line (an invoice without lines
 // gives none) with the installment triples doc1..6 / valor1..6 / vcto1..6, then
@@ -99,7 +103,8 @@ struct BlankSheetRun
     QStringList vetfiscal;             // eight entries, blank when unused
     int rowCount() const;
 };
-BlankSheetRun blankSheetRows(data::Database &db, const QList<documents::InvoiceKey> &keys, int nproduto);
+BlankSheetRun blankSheetRows(data::Database &db, const QList<documents::InvoiceKey> &keys, int nproduto,
+                             const BatchProgress &progress = {});
 // The filler rows an invoice of n item lines gets.
 inline int fillerRows(int nproduto, int n) { return std::max(0, (nproduto - 4) - n); }
 

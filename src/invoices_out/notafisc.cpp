@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -169,6 +170,24 @@ bool Notafisc::select(QList<documents::InvoiceKey> &keys)
     return false;
 }
 
+namespace {
+
+// The run shows how far it got and keeps the window painting; Cancel stops it there.
+BatchProgress progressOver(QWidget *parent, const QString &label, std::shared_ptr<QProgressDialog> &dialog)
+{
+    dialog = std::make_shared<QProgressDialog>(label, QStringLiteral("Cancelar"), 0, 0, parent);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(500);
+    QProgressDialog *d = dialog.get();
+    return [d](int done, int total) {
+        d->setMaximum(total);
+        d->setValue(done);
+        return !d->wasCanceled();
+    };
+}
+
+} // namespace
+
 void Notafisc::formcontinuo()
 {
     const PrintParameters par = printParameters(db_);
@@ -188,7 +207,10 @@ void Notafisc::formcontinuo()
                                 Messages::Buttons::YesNo, Messages::Answer::Yes)
         != Messages::Answer::Yes)
         return;
-    const ContinuousRun run = runContinuous(db_, keys, *placement);
+    std::shared_ptr<QProgressDialog> dialog;
+    const ContinuousRun run =
+        runContinuous(db_, keys, *placement, progressOver(this, QStringLiteral("Imprimindo notas fiscais..."), dialog));
+    dialog.reset();
     if (!run.leftOut.isEmpty())
         ui::messages().message(this, QStringLiteral("Atenção !!!"),
                                QStringLiteral("%1 nota(s) impressa(s). Estas notas não foram impressas:\n").arg(run.printed)
@@ -201,7 +223,10 @@ void Notafisc::folhabranco(bool preview)
     QList<documents::InvoiceKey> keys;
     if (!select(keys))
         return;
-    const BlankSheetRun run = blankSheetRows(db_, keys, printParameters(db_).nproduto);
+    std::shared_ptr<QProgressDialog> dialog;
+    const BlankSheetRun run = blankSheetRows(db_, keys, printParameters(db_).nproduto,
+                                             progressOver(this, QStringLiteral("Lendo notas fiscais..."), dialog));
+    dialog.reset();
     const reports::ReportPages pages = listnfolhaPages(db_, run, db_.installation().programFolder());
     if (preview)
         reports::ReportOutput::instance().preview(pages, this);

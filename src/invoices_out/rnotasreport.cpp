@@ -4,6 +4,9 @@
 #include "printing/masks.h"
 #include "reports/registry.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace fat::invoices_out {
 
 using reports::Column;
@@ -87,29 +90,42 @@ bool rnotasRows(data::Database &db, const RnotasCriteria &c, reports::Dataset &o
     out.columns = {f("nota"), f("emissao"), f("parceiro"), f("item"), f("punit"), f("qtde"), f("ptotal"),
                    f("totnota"), f("custo"), f("nomeparceiro"), f("nomeitem"), f("nomecusto"),
                    f("totgrupo"), f("totgeral")};
-    QStringList columns;
-    // Keys and the date's field made once: a year reads hundreds of thousands of rows.
+    // Keys and the date's field made once, values read straight from the statement: a year
+    // reads hundreds of thousands of rows.
     const QStringList &k = out.columns;
     const data::FieldDef dateField{f("emissao"), data::FieldType::Date, 8, 0};
-    const auto decimal = [&db](const QVariant &v, int decimals) { return QVariant::fromValue(db.decimalFromSql(v, decimals)); };
     static const int decimals[] = {-1, -1, 0, -1, 6, 3, 3, 2, -1, -1, -1, -1, 3, 3};
-    return db.selectRows(sql, values, &columns,
-                         [&](const QVariantList &v) {
-                             reports::Row r;
-                             r.reserve(14);
-                             for (int i = 0; i < 14; ++i) {
-                                 if (i == 1)
-                                     r.insert(k.at(i), db.fromSql(dateField, v.at(i)));
-                                 else if (i == 2)
-                                     r.insert(k.at(i), db.decimalFromSql(v.at(i), 0).toInteger());
-                                 else if (decimals[i] >= 0)
-                                     r.insert(k.at(i), decimal(v.at(i), decimals[i]));
-                                 else
-                                     r.insert(k.at(i), v.at(i).toString());
-                             }
-                             out.rows.append(std::move(r));
-                         },
-                         error);
+    QSqlQuery q = db.query();
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        reports::Row r;
+        r.reserve(14);
+        for (int i = 0; i < 14; ++i) {
+            const QVariant v = q.value(i);
+            if (i == 1)
+                r.insert(k.at(i), db.fromSql(dateField, v));
+            else if (i == 2)
+                r.insert(k.at(i), db.decimalFromSql(v, 0).toInteger());
+            else if (decimals[i] >= 0)
+                r.insert(k.at(i), QVariant::fromValue(db.decimalFromSql(v, decimals[i])));
+            else
+                r.insert(k.at(i), v.toString());
+        }
+        out.rows.append(std::move(r));
+    }
+    return true;
 }
 
 QString rnotasLayoutName(RnotasOrder order, QChar entsaida)
