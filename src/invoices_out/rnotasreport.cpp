@@ -112,7 +112,9 @@ bool rnotasRows(data::Database &db, const RnotasCriteria &c, reports::Dataset &o
     while (q.next()) {
         reports::Row r;
         r.reserve(14);
-        for (int i = 0; i < 14; ++i) {
+        // The grand total is the same on every row: the first one carries it.
+        const int fields = out.rows.isEmpty() ? 14 : 13;
+        for (int i = 0; i < fields; ++i) {
             const QVariant v = q.value(i);
             if (i == 1)
                 r.insert(k.at(i), db.fromSql(dateField, v));

@@ -32,7 +32,8 @@ struct RnotasCriteria
 // The statement and its bound values (exposed so the benchmark can time the bare SQL).
 QString rnotasSql(data::Database &db, const RnotasCriteria &c, QVariantList &values);
 // The rows: nota, emissao, parceiro, item, punit, qtde, ptotal, totnota, custo, the names
-// nomeparceiro, nomeitem, nomecusto and the sums totgrupo (of the order's group) and totgeral.
+// nomeparceiro, nomeitem, nomecusto and the sums totgrupo (of the order's group) and, on the
+// first row only, totgeral.
 bool rnotasRows(data::Database &db, const RnotasCriteria &c, reports::Dataset &out, QString *error = nullptr);
 // The layout of an order and direction: Rnotas, Rnotadat, Rnotacli, Rnotafor or Rnotacst.
 QString rnotasLayoutName(RnotasOrder order, QChar entsaida);
