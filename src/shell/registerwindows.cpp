@@ -11,6 +11,7 @@
 #include "integration/accountshandoff.h"
 #include "integration/integrationwindows.h"
 #include "invoices_out/printpartnota.h"
+#include "invoices_out/notafisc.h"
 
 namespace fat::shell {
 
@@ -30,6 +31,7 @@ void registerAllWindows(WindowRegistry &registry)
     fat::invoices_out::registerPrintWindows(registry);
     fat::titles::registerTitlePrintWindows(registry);
     fat::integration::registerIntegrationWindows(registry);
+    fat::invoices_out::registerBatchWindows(registry);
 }
 
 } // namespace fat::shell

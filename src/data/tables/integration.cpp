@@ -23,7 +23,7 @@ QList<TableDef> integrationTables() { return {parintegTable()}; }
 QList<TableDef> allTables()
 {
     return shellTables() + lookupTables() + masterTables() + documentTables() + integrationTables() + stockTables()
-        + formPositionTables() + accountsTables() + fiscalTables();
+        + formPositionTables() + accountsTables() + fiscalTables() + invoicePrintTables();
 }
 
 } // namespace fat::data::tables

@@ -57,6 +57,8 @@ TableDef parpduplTable();
 TableDef parpbloqTable();
 TableDef instrucaoTable();
 
+// The invoice position table parpnota.
+QList<TableDef> invoicePrintTables();
 // Every table above, in declaration order.
 QList<TableDef> allTables();
 
