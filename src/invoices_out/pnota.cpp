@@ -469,8 +469,13 @@ void Pnota::buildWidgets()
         labelled(r, QString::fromUtf8(caption), b, 1);
     }
 
-    // Buttons.
-    r = row();
+    // The command rows stand below the scrolling page, always in sight.
+    auto *commands = new QVBoxLayout;
+    commands->setContentsMargins(layout->contentsMargins().left(), 0, layout->contentsMargins().right(),
+                                 layout->contentsMargins().bottom());
+    outer->addLayout(commands);
+    r = new QHBoxLayout;
+    commands->addLayout(r);
     auto *itemBox = new QHBoxLayout;
     botoesItem_ = makeGroup(QStringLiteral("Botoes_Item"), {QStringLiteral("Altera_Item"), QStringLiteral("Deleta_item")},
                             itemBox);
@@ -493,7 +498,8 @@ void Pnota::buildWidgets()
             [this] { openInstallments(documents::InstallmentDialog::Pduplica); });
     r->addStretch();
 
-    r = row();
+    r = new QHBoxLayout;
+    commands->addLayout(r);
     auto *oito = new QHBoxLayout;
     oito_ = makeGroup(QStringLiteral("OitoBotoes"),
                       {QStringLiteral("IncluirSalvar"), QStringLiteral("AlterarDesistir"), QStringLiteral("Excluir")}, oito);
@@ -506,7 +512,8 @@ void Pnota::buildWidgets()
                          moves);
     r->addLayout(moves);
     r->addStretch();
-    r = row();
+    r = new QHBoxLayout;
+    commands->addLayout(r);
     connect(button(QStringLiteral("Anterior")), &QPushButton::clicked, this, &Pnota::anterior);
     connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &Pnota::posterior);
     connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &Pnota::primeiro);
