@@ -10,7 +10,7 @@
 #include "ui/messages.h"
 #include "ui/session.h"
 
-#include <QCompleter>
+#include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -201,18 +201,22 @@ TitleWindow::TitleWindow(TitleKind kind, std::shared_ptr<TradeNames> names, QWid
         addEditRow(new QLabel(QStringLiteral("Modelo"), editPage()), models_);
     }
 
-    // The invoice picker: the company's outgoing invoices that have a customer.
+    // The invoice picker: the box's list of the company's outgoing invoices that have a
+    // customer; a pick puts the number in the box, which links it when left.
     invoices_ = new QStandardItemModel(0, 3, this);
-    auto *completer = new QCompleter(invoices_, this);
-    auto *popup = new QTableView;
-    popup->horizontalHeader()->hide();
-    popup->verticalHeader()->hide();
-    popup->setSelectionBehavior(QAbstractItemView::SelectRows);
-    completer->setPopup(popup);
-    completer->setCompletionColumn(0);
-    completer->setFilterMode(Qt::MatchContains);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    nameBox()->setCompleter(completer);
+    invoicePopup_ = new QTableView(this);
+    invoicePopup_->setObjectName(QStringLiteral("ListaNotas"));
+    invoicePopup_->setWindowFlags(Qt::Popup);
+    invoicePopup_->setModel(invoices_);
+    invoicePopup_->horizontalHeader()->hide();
+    invoicePopup_->verticalHeader()->hide();
+    invoicePopup_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    invoicePopup_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QAction *list = nameBox()->addAction(ui::commandIcon({QStringLiteral("go-down")}, QStyle::SP_ArrowDown),
+                                         QLineEdit::TrailingPosition);
+    connect(list, &QAction::triggered, this, &TitleWindow::showInvoiceList);
+    connect(invoicePopup_, &QTableView::activated, this, &TitleWindow::invoicePicked);
+    connect(invoicePopup_, &QTableView::clicked, this, &TitleWindow::invoicePicked);
 
     // The print block, the search and the consult.
     printBlock_ = new QGroupBox(QStringLiteral("Formulário"), editPage());
@@ -252,6 +256,12 @@ TitleWindow::TitleWindow(TitleKind kind, std::shared_ptr<TradeNames> names, QWid
         if (page == 1) {
             fillCustomers();
             fillBanks();
+            if (browsing()) {
+                // Read again: another station may have changed the codes meanwhile.
+                const auto row = currentRow();
+                reload(row ? row->id() : 0);
+                showCurrent();
+            }
             atualiza_campos();
         }
     });
@@ -445,6 +455,29 @@ bool TitleWindow::checkBox(const ui::FieldBinding &binding)
     customer_->setCode(int(invoice->decimal(QStringLiteral("clie")).toInteger()));
     atualiza_campos();
     return true;
+}
+
+void TitleWindow::showInvoiceList()
+{
+    // Entering the picker while browsing starts the edit, as entering the box does.
+    nameBox()->setFocus(Qt::MouseFocusReason);
+    if (browsing() && !startEditFrom(nameBox()))
+        return;
+    if (!invoicesFilled_)
+        fillInvoices();
+    invoicePopup_->resizeColumnsToContents();
+    invoicePopup_->resize(std::max(nameBox()->width(), 360), 200);
+    invoicePopup_->move(nameBox()->mapToGlobal(QPoint(0, nameBox()->height())));
+    invoicePopup_->show();
+}
+
+void TitleWindow::invoicePicked(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    invoicePopup_->hide();
+    nameBox()->setText(invoices_->index(index.row(), 0).data().toString());
+    nameBox()->setFocus(Qt::OtherFocusReason);
 }
 
 bool TitleWindow::presalva()

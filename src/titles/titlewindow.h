@@ -15,6 +15,7 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 class QStandardItemModel;
+class QTableView;
 
 namespace fat::shell {
 class WindowRegistry;
@@ -77,6 +78,7 @@ public:
     QPushButton *consultButton() const { return consultButton_; }
     QComboBox *modelList() const { return models_; }
     QStandardItemModel *invoiceList() const { return invoices_; }
+    QTableView *invoicePopup() const { return invoicePopup_; }
     PesqTitles *searchWindow() const { return search_; }
 
     bool presalva() override;
@@ -108,6 +110,8 @@ private:
     void fillCustomers();
     void fillBanks();
     void fillInvoices();
+    void showInvoiceList();
+    void invoicePicked(const QModelIndex &index);
     TitleWindow(documents::TitleKind kind, std::shared_ptr<TradeNames> names, QWidget *parent);
     QString fantaOf(int clie) const { return names_->of(clie); }
     QString numberTyped() const;
@@ -126,6 +130,7 @@ private:
     QPushButton *consultButton_ = nullptr;
     QComboBox *models_ = nullptr;
     QStandardItemModel *invoices_ = nullptr;
+    QTableView *invoicePopup_ = nullptr;
     QPointer<PesqTitles> search_;
     bool invoicesFilled_ = false;
     bool companyStale_ = false;
