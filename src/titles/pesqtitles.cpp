@@ -55,12 +55,16 @@ QList<TitleHit> searchTitles(data::Database &db, TitleKind kind, const QString &
     const QString typed = typedRaw.trimmed();
     const QString number = documents::titleNumberField(kind);
     const data::TableDef &def = db.dictionary().require(documents::titleTable(kind));
-    const data::TableDef &clientes = db.dictionary().require(QStringLiteral("geral.clientes"));
+    // Without a customers table every title is found without a trade name.
+    const bool customers = db.dictionary().contains(QStringLiteral("geral.clientes"));
     const auto fd = [&def](const QString &f) { return *def.field(f); };
     const data::FieldDef numberDef = fd(number), emprDef = fd(QStringLiteral("empr")),
                          notaDef = fd(QStringLiteral("nota")), emissaoDef = fd(QStringLiteral("emissao")),
                          valorDef = fd(QStringLiteral("valor"));
-    const data::FieldDef fantaDef = *clientes.field(QStringLiteral("fanta"));
+    data::FieldDef fantaDef{QStringLiteral("fanta"), data::FieldType::Character, 25, 0};
+    if (customers)
+        if (const data::FieldDef *f = db.dictionary().require(QStringLiteral("geral.clientes")).field(QStringLiteral("fanta")))
+            fantaDef = *f;
 
     QVariantList binds{empr};
     QString where = QStringLiteral("t.\"empr\" = ?");
@@ -80,6 +84,8 @@ QList<TitleHit> searchTitles(data::Database &db, TitleKind kind, const QString &
         // Over the shorter of the stored width and the typed text; nothing typed finds all.
         const int n = int(std::min<qsizetype>(typed.size(), fantaDef.width));
         if (n > 0) {
+            if (!customers)
+                return {};
             where += QStringLiteral(" AND SUBSTR(UPPER(COALESCE(c.\"fanta\", '')), 1, ?) = ?");
             binds << n << typed.left(n).toUpper();
         }
@@ -110,12 +116,14 @@ QList<TitleHit> searchTitles(data::Database &db, TitleKind kind, const QString &
     const QString table = kind == TitleKind::Duplicata ? QStringLiteral("\"fatura\".\"duplicat\"")
                                                        : QStringLiteral("\"fatura\".\"fichas\"");
     // Codes may repeat in imported customers: the first one answers for the code.
-    const QString sql = QStringLiteral(
-                            "SELECT t.\"id\", t.%1, t.\"emissao\", c.\"fanta\", t.\"valor\", t.\"nota\", t.\"empr\" "
-                            "FROM %2 t LEFT JOIN \"geral\".\"clientes\" c ON c.\"id\" = "
-                            "(SELECT MIN(x.\"id\") FROM \"geral\".\"clientes\" x WHERE x.\"clie\" = t.\"clie\") "
-                            "WHERE %3 ORDER BY %4")
-                            .arg(q(number), table, where, order);
+    const QString join = customers ? QStringLiteral(
+                                         " LEFT JOIN \"geral\".\"clientes\" c ON c.\"id\" = "
+                                         "(SELECT MIN(x.\"id\") FROM \"geral\".\"clientes\" x WHERE x.\"clie\" = t.\"clie\")")
+                                   : QString();
+    const QString sql = QStringLiteral("SELECT t.\"id\", t.%1, t.\"emissao\", %2, t.\"valor\", t.\"nota\", t.\"empr\" "
+                                       "FROM %3 t%4 WHERE %5 ORDER BY %6")
+                            .arg(q(number), customers ? QStringLiteral("c.\"fanta\"") : QStringLiteral("NULL"), table,
+                                 join, where, order);
     QList<TitleHit> out;
     QStringList columns;
     QString error;
@@ -288,8 +296,12 @@ void PesqTitles::search()
     const auto key = TitleSearchKey(std::max(0, keys_->currentIndex()));
     QList<TitleHit> hits;
     if (data::Database::hasCurrent())
-        hits = searchTitles(data::Database::current(), kind_, ui::Session::instance().companyNumero(), key,
-                            value_->text());
+        try {
+            hits = searchTitles(data::Database::current(), kind_, ui::Session::instance().companyNumero(), key,
+                                value_->text());
+        } catch (const data::DataError &) {
+            hits.clear(); // a table that cannot be read finds nothing
+        }
     model_->setHits(std::move(hits));
     if (model_->rowCount() > 0) {
         grid_->setCurrentIndex(model_->index(0, 0));

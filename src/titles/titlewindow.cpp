@@ -75,14 +75,39 @@ TitleCodePicker::TitleCodePicker(const QString &objectName, int digits, QWidget 
     setEntries({});
 }
 
-void TitleCodePicker::setEntries(const QList<std::pair<int, QString>> &entries)
+QString TitleCodePicker::entryText(int code, const QString &name) const
 {
+    return alignRight(QString::number(code), digits_) + QStringLiteral(" - ") + name;
+}
+
+void TitleCodePicker::setEntries(const Entries &entries)
+{
+    loaded_ = true;
     clear();
     // The first line stands for a code the list lacks (0 included).
-    addItem(alignRight(u"0", digits_) + QStringLiteral(" - "), -1);
+    addItem(entryText(0, {}), -1);
     for (const auto &[code, name] : entries)
-        addItem(alignRight(QString::number(code), digits_) + QStringLiteral(" - ") + name, code);
+        addItem(entryText(code, name), code);
     showCode();
+}
+
+void TitleCodePicker::setLoader(std::function<Entries()> loader, std::function<std::optional<QString>(int)> nameOf)
+{
+    loader_ = std::move(loader);
+    nameOf_ = std::move(nameOf);
+    invalidate();
+}
+
+void TitleCodePicker::invalidate()
+{
+    loaded_ = !loader_;
+    showCode();
+}
+
+void TitleCodePicker::ensureLoaded()
+{
+    if (!loaded_ && loader_)
+        setEntries(loader_());
 }
 
 void TitleCodePicker::setCode(int code)
@@ -93,8 +118,29 @@ void TitleCodePicker::setCode(int code)
 
 void TitleCodePicker::showCode()
 {
+    if (!loaded_) {
+        clear();
+        addItem(entryText(0, {}), -1);
+        const std::optional<QString> name = code_ != 0 && nameOf_ ? nameOf_(code_) : std::nullopt;
+        if (name)
+            addItem(entryText(code_, *name), code_);
+        setCurrentIndex(count() - 1);
+        return;
+    }
     const int at = code_ == 0 ? -1 : findData(code_);
     setCurrentIndex(at > 0 ? at : 0);
+}
+
+void TitleCodePicker::showPopup()
+{
+    ensureLoaded();
+    QComboBox::showPopup();
+}
+
+void TitleCodePicker::focusInEvent(QFocusEvent *event)
+{
+    ensureLoaded();
+    QComboBox::focusInEvent(event);
 }
 
 void TitleCodePicker::keyPressEvent(QKeyEvent *event)
@@ -343,17 +389,34 @@ TitleCodePicker *TitleWindow::addPicker(const QString &name, const QString &fiel
 
 void TitleWindow::fillCustomers()
 {
-    QList<std::pair<int, QString>> entries;
-    try {
-        Filter f;
-        f.orderBy({QStringLiteral("clie")});
-        for (const Row &r : db().table(Clientes).rows(f))
-            entries.append({int(r.decimal(QStringLiteral("clie")).toInteger()), r.text(QStringLiteral("nome")).trimmed()});
-    } catch (const data::DataError &) {
+    if (!customerLoader_) {
+        customerLoader_ = true;
+        customer_->setLoader(
+            [this] {
+                TitleCodePicker::Entries entries;
+                try {
+                    Filter f;
+                    f.orderBy({QStringLiteral("clie")});
+                    for (const Row &r : db().table(Clientes).rows(f))
+                        entries.append({int(r.decimal(QStringLiteral("clie")).toInteger()),
+                                        r.text(QStringLiteral("nome")).trimmed()});
+                } catch (const data::DataError &) {
+                }
+                return entries;
+            },
+            [this](int clie) -> std::optional<QString> {
+                std::optional<QString> name;
+                try {
+                    Filter f;
+                    f.equal(QStringLiteral("clie"), QVariant::fromValue(Decimal(clie)));
+                    if (const auto r = db().table(Clientes).first(f))
+                        name = r->text(QStringLiteral("nome")).trimmed();
+                } catch (const data::DataError &) {
+                }
+                return name;
+            });
     }
-    const int held = customer_->code();
-    customer_->setEntries(entries);
-    customer_->setCode(held);
+    customer_->invalidate();
     names_->clear();
 }
 

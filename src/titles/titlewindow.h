@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QHash>
 #include <QPointer>
+#include <functional>
+#include <optional>
 #include <memory>
 
 class QButtonGroup;
@@ -30,9 +32,18 @@ class TitleCodePicker : public QComboBox
     Q_OBJECT
 public:
     TitleCodePicker(const QString &objectName, int digits, QWidget *parent = nullptr);
-    void setEntries(const QList<std::pair<int, QString>> &entries);
+    using Entries = QList<std::pair<int, QString>>;
+    void setEntries(const Entries &entries);
+    // A long list is read when the user first opens or enters it; until then the held code
+    // alone is shown, its name read by `nameOf` (none: no such row).
+    void setLoader(std::function<Entries()> loader, std::function<std::optional<QString>(int)> nameOf);
+    // The list is read again when next needed.
+    void invalidate();
+    void ensureLoaded();
     void setCode(int code);
     int code() const { return code_; }
+
+    void showPopup() override;
 
 signals:
     // The user picked an entry, or pressed Delete.
@@ -40,11 +51,16 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void showCode();
+    QString entryText(int code, const QString &name) const;
     int digits_;
     int code_ = 0;
+    bool loaded_ = true;
+    std::function<Entries()> loader_;
+    std::function<std::optional<QString>(int)> nameOf_;
 };
 
 // The duplicata and bank-slip windows: the selected company's titles of one kind, kept one by
@@ -133,6 +149,7 @@ private:
     QTableView *invoicePopup_ = nullptr;
     QPointer<PesqTitles> search_;
     bool invoicesFilled_ = false;
+    bool customerLoader_ = false;
     bool companyStale_ = false;
     std::shared_ptr<TradeNames> names_;
 };
