@@ -68,7 +68,8 @@ QList<TitleHit> searchTitles(data::Database &db, TitleKind kind, const QString &
 
     QVariantList binds{empr};
     QString where = QStringLiteral("t.\"empr\" = ?");
-    QString order = QStringLiteral("t.\"nota\", t.\"id\"");
+    // Invoice order; ties in the table's own key order, which its index gives.
+    QString order = QStringLiteral("t.\"nota\", t.%1, t.\"id\"").arg(q(number));
     switch (key) {
     case TitleSearchKey::Numero:
         where += QStringLiteral(" AND t.%1 = ?").arg(q(number));
@@ -117,8 +118,9 @@ QList<TitleHit> searchTitles(data::Database &db, TitleKind kind, const QString &
                                                        : QStringLiteral("\"fatura\".\"fichas\"");
     // Codes may repeat in imported customers: the first one answers for the code.
     const QString join = customers ? QStringLiteral(
-                                         " LEFT JOIN \"geral\".\"clientes\" c ON c.\"id\" = "
-                                         "(SELECT MIN(x.\"id\") FROM \"geral\".\"clientes\" x WHERE x.\"clie\" = t.\"clie\")")
+                                         " LEFT JOIN (SELECT x.\"clie\" AS \"k\", MIN(x.\"id\") AS \"mid\" "
+                                         "FROM \"geral\".\"clientes\" x GROUP BY x.\"clie\") m ON m.\"k\" = t.\"clie\""
+                                         " LEFT JOIN \"geral\".\"clientes\" c ON c.\"id\" = m.\"mid\"")
                                    : QString();
     const QString sql = QStringLiteral("SELECT t.\"id\", t.%1, t.\"emissao\", %2, t.\"valor\", t.\"nota\", t.\"empr\" "
                                        "FROM %3 t%4 WHERE %5 ORDER BY %6")
