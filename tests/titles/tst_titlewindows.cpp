@@ -2,6 +2,8 @@
 
 #include "core/text.h"
 #include "data/lockmanager.h"
+#include "printing/printjob.h"
+#include "reports/output.h"
 #include "shell/windowregistry.h"
 #include "titles/pesqtitles.h"
 #include "titles/titlewindow.h"
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -48,6 +51,8 @@ class TstTitleWindows : public QObject
     std::unique_ptr<fattest::WindowTestEnv> env;
     QPointer<TitleWindow> w;
     QWidget menuBar, toolbar;
+    fat::printing::RecordingSink sink;
+    fat::reports::RecordingReportOutput output;
 
     fattest::WindowTestEnv &e() { return *env; }
     QString table(TitleKind k) const { return fat::documents::titleTable(k); }
@@ -143,9 +148,15 @@ private slots:
         fat::ui::Session::instance().selectCompany(QStringLiteral("  1"));
         fat::ui::clearCustomerConsult();
         FakeConsult::openedOn = -1;
+        fat::printing::installFormSink(&sink);
+        fat::reports::ReportOutput::install(&output);
+        sink.jobs.clear();
+        output.sent.clear();
     }
     void cleanup()
     {
+        fat::printing::installFormSink(nullptr);
+        fat::reports::ReportOutput::install(nullptr);
         delete w;
         delete FakeConsult::window;
         fat::ui::clearCustomerConsult();
@@ -374,6 +385,42 @@ private slots:
         QVERIFY(!w->isEnabled());
         delete FakeConsult::window;
         QVERIFY(w->isEnabled());
+    }
+
+    void printMarksIssued_data() { addKindRows(); }
+    void printMarksIssued()
+    {
+        QFETCH(TitleKind, kind);
+        title(kind, QStringLiteral("  1"), QStringLiteral("1A"), QStringLiteral("1"), 15);
+        QVERIFY(open(kind));
+        w->blankSheet()->setChecked(true);
+        // No to the confirmation leaves it unissued; Yes marks it.
+        e().messages().answers = {Answer::No};
+        QTest::mouseClick(w->printButton(), Qt::LeftButton);
+        QVERIFY(!stored(kind).first().logical(QStringLiteral("emitida")));
+        e().messages().answers = {Answer::Yes, Answer::Yes};
+        QTest::mouseClick(w->printButton(), Qt::LeftButton);
+        QVERIFY(stored(kind).first().logical(QStringLiteral("emitida")));
+        QVERIFY(w->browsing());
+    }
+
+    void followsTheCompanyBar()
+    {
+        title(TitleKind::Duplicata, QStringLiteral("  1"), QStringLiteral("1A"), QStringLiteral("1"), 15);
+        title(TitleKind::Duplicata, QStringLiteral("  2"), QStringLiteral("2A"), QStringLiteral("2"), 15);
+        title(TitleKind::Duplicata, QStringLiteral("  2"), QStringLiteral("3A"), QStringLiteral("3"), 15);
+        QVERIFY(open(TitleKind::Duplicata));
+        QCOMPARE(w->rowCount(), 1);
+        fat::ui::Session::instance().selectCompany(QStringLiteral("  2"));
+        QCOMPARE(w->rowCount(), 2);
+        QCOMPARE(w->currentRow()->text(QStringLiteral("dupl")).trimmed(), QStringLiteral("2A"));
+        QCOMPARE(w->bankPicker()->count(), 2); // the placeholder and the company's one account
+        click("IncluirSalvar");
+        typeInto(w->keyBox(), QStringLiteral("4A"));
+        click("IncluirSalvar");
+        QVERIFY(w->browsing());
+        QCOMPARE(w->rowCount(), 3);
+        QCOMPARE(e().db().table(QStringLiteral("fatura.duplicat")).count(fat::data::Filter().equal(QStringLiteral("empr"), QStringLiteral("  2"))), 3);
     }
 
     void lockElsewhere_data() { addKindRows(); }
