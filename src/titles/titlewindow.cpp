@@ -534,6 +534,19 @@ void TitleWindow::showInvoiceList()
     invoicePopup_->show();
 }
 
+bool TitleWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // F4 or Alt+Down opens the invoice list from the keyboard.
+    if (watched == nameBox() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier)) {
+            showInvoiceList();
+            return true;
+        }
+    }
+    return LookupWindow::eventFilter(watched, event);
+}
+
 void TitleWindow::invoicePicked(const QModelIndex &index)
 {
     if (!index.isValid())

@@ -118,6 +118,7 @@ protected:
     void actionEnded() override;
     void inclusionStarted() override;
     void closing() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *addDateBox(const QString &field, const QString &label);

@@ -251,7 +251,14 @@ private slots:
             QVERIFY(w->nameBox()->hasFocus());
             QCOMPARE(w->customerPicker()->code(), 0);
         }
-        typeInto(w->nameBox(), QStringLiteral("14"));
+        // Picked from the box's list by keyboard, linked when the box is left.
+        typeInto(w->nameBox(), QString());
+        QTest::keyClick(w->nameBox(), Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(w->invoicePopup()->isVisible());
+        w->invoicePopup()->setCurrentIndex(w->invoiceList()->index(0, 0));
+        QTest::keyClick(w->invoicePopup(), Qt::Key_Return);
+        QVERIFY(!w->invoicePopup()->isVisible());
+        QCOMPARE(w->nameBox()->text(), QStringLiteral("14"));
         QTest::keyClick(w->nameBox(), Qt::Key_Tab);
         QCOMPARE(w->box(QStringLiteral("valor"))->text(), QStringLiteral("300,00"));
         QCOMPARE(w->customerPicker()->code(), 16);
