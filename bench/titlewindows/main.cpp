@@ -7,6 +7,8 @@
 #include "data/transaction.h"
 #include "support/windowtest.h"
 #include "titles/pesqtitles.h"
+#include "titles/duplicatwindow.h"
+#include "titles/fichaswindow.h"
 #include "titles/titlewindow.h"
 #include "ui/session.h"
 #include "ui/workwindow.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/decimal.h"
 #include "documents/titles.h"
+#include "titles/titlesearch.h"
 
 #include <QAbstractTableModel>
 #include <QDate>
@@ -12,10 +12,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-
-namespace fat::data {
-class Database;
-}
 
 namespace fat::titles {
 
@@ -33,27 +29,6 @@ public:
     virtual void searchRefresh() = 0;
     virtual void setSearchCallerEnabled(bool enabled) = 0;
 };
-
-enum class TitleSearchKey { Numero, Nota, Fantasia, Cliente, Emissao, Banco };
-
-// One title found: its row id, what the grid shows and its company.
-struct TitleHit
-{
-    qint64 id = 0;
-    QString numero;
-    QDate emissao;
-    QString fanta;
-    Decimal valor;
-    QString nota;
-    QString empr;
-};
-
-// The titles of company `empr` that `typed` finds by `key`, in the key's order. Titles whose
-// customer is missing are found too (with a blank trade name).
-QList<TitleHit> searchTitles(data::Database &db, documents::TitleKind kind, const QString &empr, TitleSearchKey key,
-                             const QString &typed);
-// The number the leading digits of `text` form after leading blanks; 0 when none.
-qint64 leadingNumber(const QString &text);
 
 class TitleHitModel : public QAbstractTableModel
 {

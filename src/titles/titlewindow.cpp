@@ -1,5 +1,8 @@
 #include "titles/titlewindow.h"
 
+#include "titles/duplicatwindow.h"
+#include "titles/fichaswindow.h"
+
 #include "core/text.h"
 #include "data/database.h"
 #include "data/error.h"
@@ -261,6 +264,7 @@ TitleWindow::TitleWindow(TitleKind kind, std::shared_ptr<TradeNames> names, QWid
     QAction *list = nameBox()->addAction(ui::commandIcon({QStringLiteral("go-down")}, QStyle::SP_ArrowDown),
                                          QLineEdit::TrailingPosition);
     connect(list, &QAction::triggered, this, &TitleWindow::showInvoiceList);
+    invoicePopup_->installEventFilter(this);
     connect(invoicePopup_, &QTableView::activated, this, &TitleWindow::invoicePicked);
     connect(invoicePopup_, &QTableView::clicked, this, &TitleWindow::invoicePicked);
 
@@ -479,7 +483,7 @@ void TitleWindow::novoRegistro(Row &row)
 
 void TitleWindow::inclusionStarted()
 {
-    fillInvoices();
+    invoicesFilled_ = false;
 }
 
 bool TitleWindow::checkBox(const ui::FieldBinding &binding)
@@ -536,6 +540,13 @@ void TitleWindow::showInvoiceList()
 
 bool TitleWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // Escape closes the invoice list without a pick.
+    if (watched == invoicePopup_ && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        invoicePopup_->hide();
+        nameBox()->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     // F4 or Alt+Down opens the invoice list from the keyboard.
     if (watched == nameBox() && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -591,8 +602,6 @@ void TitleWindow::stateChanged()
     printBlock_->setEnabled(shown);
     searchButton_->setEnabled(!changing);
     consultButton_->setEnabled(true);
-    if (changing && !invoicesFilled_)
-        fillInvoices();
 }
 
 void TitleWindow::atualiza_campos()

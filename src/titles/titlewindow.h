@@ -155,22 +155,6 @@ private:
     std::shared_ptr<TradeNames> names_;
 };
 
-// duplicat: the duplicatas.
-class Duplicat : public TitleWindow
-{
-    Q_OBJECT
-public:
-    explicit Duplicat(QWidget *parent = nullptr) : TitleWindow(documents::TitleKind::Duplicata, parent) {}
-};
-
-// fichas: the bank slips.
-class Fichas : public TitleWindow
-{
-    Q_OBJECT
-public:
-    explicit Fichas(QWidget *parent = nullptr) : TitleWindow(documents::TitleKind::Ficha, parent) {}
-};
-
 // duplicat and fichas, each opened only for a user with its right.
 void registerTitleWindows(shell::WindowRegistry &registry);
 

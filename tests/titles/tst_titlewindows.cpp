@@ -6,6 +6,8 @@
 #include "reports/output.h"
 #include "shell/windowregistry.h"
 #include "titles/pesqtitles.h"
+#include "titles/duplicatwindow.h"
+#include "titles/fichaswindow.h"
 #include "titles/titlewindow.h"
 #include "ui/customerconsult.h"
 #include "ui/session.h"
@@ -239,6 +241,10 @@ private slots:
         click("IncluirSalvar");
         typeInto(w->keyBox(), QStringLiteral("14A"));
         // The picker lists the company's outgoing invoices that have a customer.
+        QTest::keyClick(w->nameBox(), Qt::Key_F4);
+        QVERIFY(w->invoicePopup()->isVisible());
+        QTest::keyClick(w->invoicePopup(), Qt::Key_Escape);
+        QVERIFY(!w->invoicePopup()->isVisible());
         QCOMPARE(w->invoiceList()->rowCount(), 1);
         QCOMPARE(w->invoiceList()->index(0, 0).data().toString(), QStringLiteral("14"));
         QCOMPARE(w->invoiceList()->index(0, 2).data().toString(), QStringLiteral("ACQUA"));
