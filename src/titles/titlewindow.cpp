@@ -629,6 +629,8 @@ void TitleWindow::actionEnded()
 void TitleWindow::companyChanged()
 {
     // Followed at the next move; an edit in progress finishes on its own company first.
+    if (!isOpen())
+        return;
     if (!browsing()) {
         companyStale_ = true;
         return;

@@ -180,6 +180,11 @@ private slots:
         QVERIFY(qobject_cast<fat::titles::Duplicat *>(d.get()));
         QVERIFY(d->windowTitle().isEmpty());
         QCOMPARE(qobject_cast<TitleWindow *>(d.get())->pages()->tabText(0), QStringLiteral("&Duplicatas"));
+        // The menu entries and toolbar buttons 8 and 9 find both by name.
+        fat::shell::WindowRegistry all;
+        fat::shell::registerAllWindows(all);
+        QVERIFY(all.contains(QStringLiteral("duplicat")));
+        QVERIFY(all.contains(QStringLiteral("fichas")));
     }
 
     void numberAlignedAndChecked_data() { addKindRows(); }
