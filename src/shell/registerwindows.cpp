@@ -7,6 +7,7 @@
 #include "lookup/lookuptables.h"
 #include "titles/installmentdialog.h"
 #include "titles/printwindows.h"
+#include "titles/titlewindow.h"
 #include "masters/masterwindows.h"
 #include "integration/accountshandoff.h"
 #include "integration/integrationwindows.h"
@@ -32,6 +33,7 @@ void registerAllWindows(WindowRegistry &registry)
     fat::titles::registerTitlePrintWindows(registry);
     fat::integration::registerIntegrationWindows(registry);
     fat::invoices_out::registerBatchWindows(registry);
+    fat::titles::registerTitleWindows(registry);
 }
 
 } // namespace fat::shell

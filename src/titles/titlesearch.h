@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/decimal.h"
+#include "documents/titles.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace fat::data {
+class Database;
+}
+
+// The title searches of the duplicata and bank-slip windows' pop-ups.
+namespace fat::titles {
+
+enum class TitleSearchKey { Numero, Nota, Fantasia, Cliente, Emissao, Banco };
+
+// One title found: its row id, what the grid shows and its company.
+struct TitleHit
+{
+    qint64 id = 0;
+    QString numero;
+    QDate emissao;
+    QString fanta;
+    Decimal valor;
+    QString nota;
+    QString empr;
+};
+
+// The titles of company `empr` that `typed` finds by `key`, in the key's order. Titles whose
+// customer is missing are found too (with a blank trade name).
+QList<TitleHit> searchTitles(data::Database &db, documents::TitleKind kind, const QString &empr, TitleSearchKey key,
+                             const QString &typed);
+// The number the leading digits of `text` form after leading blanks; 0 when none.
+qint64 leadingNumber(const QString &text);
+
+} // namespace fat::titles
