@@ -469,6 +469,23 @@ void Pnota::buildWidgets()
         b->setFocusPolicy(Qt::NoFocus);
         labelled(r, QString::fromUtf8(caption), b, 1);
     }
+    // The ICMS base, the ICMS and the net weight can be typed by mouse, outside the tab order;
+    // what is typed stands until the next recompute.
+    for (const char *name : {"Tbaseicms", "Ttoticms", "Tpesoliq"}) {
+        QLineEdit *b = box(QString::fromLatin1(name));
+        b->setFocusPolicy(Qt::ClickFocus);
+        connect(b, &QLineEdit::textEdited, this, [this, b](const QString &text) {
+            if (browsing() || !shown_)
+                return;
+            const std::optional<Decimal> v = ui::parseAmount(text);
+            if (!v)
+                return;
+            const Decimal x = v->rounded(b->property("decimals").toInt());
+            typedTotals_.insert(b->objectName(), x);
+            Nota &n = shown_->nota;
+            (b->objectName() == u"Tbaseicms" ? n.baseicms : b->objectName() == u"Ttoticms" ? n.toticms : n.pesoliq) = x;
+        });
+    }
 
     // Buttons.
     r = row();
@@ -653,6 +670,8 @@ void Pnota::montagrid()
     grid2_->horizontalHeader()->setStretchLastSection(true);
     grids_->addWidget(grid1_);
     grids_->addWidget(grid2_);
+    grid1_->installEventFilter(this);
+    grid2_->installEventFilter(this);
     grids_->setCurrentWidget(grid1_);
     // Each heading reads whole; a grid narrower than its columns scrolls sideways, so the
     // window fits a small screen.
@@ -694,6 +713,16 @@ void Pnota::open()
     for (PagedCombo *c : findChildren<PagedCombo *>())
         c->refill();
     box(QStringLiteral("Tnota"))->setReadOnly(true);
+    // With rates by state the rate in force starts at the first state's.
+    perc_icms_ = Decimal();
+    try {
+        const QString estados = QStringLiteral("geral.estados");
+        if (Session::instance().parametr().text(QStringLiteral("calc_icms")) == u"E"
+            && db().dictionary().contains(estados))
+            if (const std::optional<Row> e = db().table(estados).first(Filter().orderBy({QStringLiteral("sigla")}).limit(1)))
+                perc_icms_ = e->decimal(QStringLiteral("icms"));
+    } catch (const data::DataError &) {
+    }
     showWork(false);
     primeiro();
     troca_figura();
@@ -961,6 +990,10 @@ void Pnota::setHeaderEditable(bool editable)
     for (QWidget *w : std::as_const(header_))
         if (auto *b = qobject_cast<QLineEdit *>(w))
             b->setReadOnly(!editable || (b->objectName() == u"Tnota" && !incluindo_));
+    for (const char *name : {"Tbaseicms", "Ttoticms", "Tpesoliq"})
+        box(QString::fromLatin1(name))->setReadOnly(!(editable || alteramat_));
+    if (!editable && !alteramat_)
+        typedTotals_.clear();
 }
 
 void Pnota::showWork(bool work)
@@ -1347,6 +1380,8 @@ void Pnota::undo()
         showInvoice(id);
         if (!shown_)
             primeiro();
+        else
+            atualiza_parcelas(); // the titles follow the total as stored again
     }
     troca_figura();
 }
@@ -1804,6 +1839,19 @@ void Pnota::leaveBox(QWidget *w)
 
 bool Pnota::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == grid1_ || watched == grid2_) && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_End) {
+        // End in these cells goes on to the freight box.
+        auto *g = static_cast<QTableView *>(watched);
+        const QString field = shape_.fields().value(g->currentIndex().column());
+        static const QStringList toFreight = {QStringLiteral("item"), QStringLiteral("qtde"), QStringLiteral("punit"),
+                                              QStringLiteral("percdesc"), QStringLiteral("valodesc")};
+        const bool grid1Only = watched == grid1_ && (field == u"nomeitem" || field == u"ptotal");
+        if (toFreight.contains(field) || grid1Only) {
+            box(QStringLiteral("Tfrete"))->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || !header_.contains(w))
         return RecordWindowBase::eventFilter(watched, event);
