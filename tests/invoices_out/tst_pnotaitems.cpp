@@ -277,6 +277,46 @@ private slots:
         QCOMPARE(store.load(w->shown()->id)->nota.totnota.toString(2), QStringLiteral("90.00"));
     }
 
+    void typedIcmsBaseStandsUntilTheNextRecompute()
+    {
+        Fixture f;
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        click(w.get(), "IncluirSalvar");
+        pickNature(w.get(), 5);
+        QVERIFY(setCell(w.get(), 0, "item", "B2"));
+        QVERIFY(setCell(w.get(), 0, "qtde", "1"));
+        QVERIFY(setCell(w.get(), 0, "punit", "100"));
+        QCOMPARE(shownText(w.get(), "Tbaseicms"), QStringLiteral("100,00"));
+        QLineEdit *base = w->box("Tbaseicms");
+        QCOMPARE(base->focusPolicy(), Qt::ClickFocus);
+        QTest::mouseClick(base, Qt::LeftButton);
+        base->selectAll();
+        QTest::keyClicks(base, "80");
+        QCOMPARE(w->shown()->nota.baseicms.toString(2), QStringLiteral("80.00"));
+        // The save's own recompute keeps it.
+        pnotat::typeInto(w->box("Tnota"), "8");
+        click(w.get(), "IncluirSalvar");
+        QVERIFY(w->browsing());
+        documents::InvoiceStore store(f.env.db());
+        QCOMPARE(store.load(w->shown()->id)->nota.baseicms.toString(2), QStringLiteral("80.00"));
+        // The next recompute an edit starts puts the figure back.
+        click(w.get(), "Altera_Item");
+        QVERIFY(setCell(w.get(), 0, "qtde", "2"));
+        QCOMPARE(shownText(w.get(), "Tbaseicms"), QStringLiteral("200,00"));
+    }
+
+    void endKeyGoesToTheFreightBox()
+    {
+        Fixture f;
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        click(w.get(), "IncluirSalvar");
+        QTableView *g = w->grid2();
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(0, column(w.get(), "qtde")));
+        QTest::keyClick(g, Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->box("Tfrete")));
+    }
+
     void moreStoredLinesThanRowsLoadThemAll()
     {
         Fixture f;
