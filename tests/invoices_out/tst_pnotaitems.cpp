@@ -317,6 +317,55 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->box("Tfrete")));
     }
 
+    void headerEditRecomputesFromTheStoredLines()
+    {
+        Fixture f;
+        f.env.setParam("calc_icms", "E");
+        f.env->insert("geral.estados", {{"sigla", "SP"}, {"nome", "São Paulo"}, {"icms", money("12")}});
+        f.env.addCustomer(1, "Alfa");
+        const qint64 id = f.storedInvoice({{"A1", "10", "12.50"}}, 0);
+        {
+            documents::InvoiceStore store(f.env.db());
+            documents::Invoice inv = *store.load(id);
+            inv.nota.nato = 0;
+            inv.nota.clie = 1;
+            QVERIFY(store.save(inv, documents::InvoiceStore::Lines::Keep));
+        }
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        click(w.get(), "AlterarDesistir");
+        QVERIFY(w->alterando());
+        pickNature(w.get(), 5);
+        // Rates by state: the customer's state rate, whatever the material's; the header takes it.
+        QCOMPARE(shownText(w.get(), "Ttotprod"), QStringLiteral("125,00"));
+        QCOMPARE(shownText(w.get(), "Ttoticms"), QStringLiteral("15,00"));
+        QCOMPARE(shownText(w.get(), "Ttotnota"), QStringLiteral("125,00")); // the stored line has no IPI
+        QCOMPARE(w->shown()->nota.icms.toString(2), QStringLiteral("12.00"));
+        QCOMPARE(w->perc_icms().toString(2), QStringLiteral("12.00"));
+        click(w.get(), "IncluirSalvar");
+        documents::InvoiceStore store(f.env.db());
+        QCOMPARE(store.load(id)->nota.toticms.toString(2), QStringLiteral("15.00"));
+    }
+
+    void valueDiscountBoxRecomputes()
+    {
+        Fixture f;
+        f.env.setParam("desconto", "N");
+        f.env.setParam("mododesc", "V");
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        click(w.get(), "IncluirSalvar");
+        pickNature(w.get(), 5);
+        QVERIFY(setCell(w.get(), 0, "item", "B2"));
+        QVERIFY(setCell(w.get(), 0, "qtde", "1"));
+        QVERIFY(setCell(w.get(), 0, "punit", "100"));
+        pnotat::typeInto(w->box("Tdesconto"), "10");
+        pnotat::leave(w->box("Tdesconto"));
+        // The products total keeps the goods; the discount comes off the invoice total and the base.
+        QCOMPARE(shownText(w.get(), "Ttotprod"), QStringLiteral("100,00"));
+        QCOMPARE(shownText(w.get(), "Tbaseicms"), QStringLiteral("90,00"));
+        QCOMPARE(shownText(w.get(), "Ttotnota"), QStringLiteral("90,00"));
+        QCOMPARE(shownText(w.get(), "Tdesconto"), QStringLiteral("10,00"));
+    }
+
     void moreStoredLinesThanRowsLoadThemAll()
     {
         Fixture f;
