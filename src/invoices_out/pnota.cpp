@@ -5,6 +5,7 @@
 #include "data/error.h"
 #include "data/lockmanager.h"
 #include "data/refreshtimer.h"
+#include "documents/taxsource.h"
 #include "documents/titles.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
@@ -468,6 +469,23 @@ void Pnota::buildWidgets()
         b->setFocusPolicy(Qt::NoFocus);
         labelled(r, QString::fromUtf8(caption), b, 1);
     }
+    // The ICMS base, the ICMS and the net weight can be typed by mouse, outside the tab order;
+    // what is typed stands until the next recompute.
+    for (const char *name : {"Tbaseicms", "Ttoticms", "Tpesoliq"}) {
+        QLineEdit *b = box(QString::fromLatin1(name));
+        b->setFocusPolicy(Qt::ClickFocus);
+        connect(b, &QLineEdit::textEdited, this, [this, b](const QString &text) {
+            if (browsing() || !shown_)
+                return;
+            const std::optional<Decimal> v = ui::parseAmount(text);
+            if (!v)
+                return;
+            const Decimal x = v->rounded(b->property("decimals").toInt());
+            typedTotals_.insert(b->objectName(), x);
+            Nota &n = shown_->nota;
+            (b->objectName() == u"Tbaseicms" ? n.baseicms : b->objectName() == u"Ttoticms" ? n.toticms : n.pesoliq) = x;
+        });
+    }
 
     // The command rows stand below the scrolling page, always in sight.
     auto *commands = new QVBoxLayout;
@@ -650,12 +668,17 @@ void Pnota::montagrid()
     stored_ = new ui::RowListModel(itemColumns(shape_, false), this);
     grid1_ = ui::readOnlyGrid(QStringLiteral("Grid1"), stored_);
     work_ = new ui::WorkListModel(itemColumns(shape_, true), fields, items_.size(), this);
+    work_->setCellCheck([this](int row, const QString &field, QVariant &value) { return itemCheck(row, field, value); });
+    work_->setOnCellEdited(
+        [this](int row, const QString &field, const QVariant &before) { itemEdited(row, field, before); });
     grid2_ = new QTableView(grids_);
     grid2_->setObjectName(QStringLiteral("Grid2"));
     grid2_->setModel(work_);
     grid2_->horizontalHeader()->setStretchLastSection(true);
     grids_->addWidget(grid1_);
     grids_->addWidget(grid2_);
+    grid1_->installEventFilter(this);
+    grid2_->installEventFilter(this);
     grids_->setCurrentWidget(grid1_);
     // Each heading reads whole; a grid narrower than its columns scrolls sideways, so the
     // window fits a small screen.
@@ -697,6 +720,16 @@ void Pnota::open()
     for (PagedCombo *c : findChildren<PagedCombo *>())
         c->refill();
     box(QStringLiteral("Tnota"))->setReadOnly(true);
+    // With rates by state the rate in force starts at the first state's.
+    perc_icms_ = Decimal();
+    try {
+        const QString estados = QStringLiteral("geral.estados");
+        if (Session::instance().parametr().text(QStringLiteral("calc_icms")) == u"E"
+            && db().dictionary().contains(estados))
+            if (const std::optional<Row> e = db().table(estados).first(Filter().orderBy({QStringLiteral("sigla")}).limit(1)))
+                perc_icms_ = e->decimal(QStringLiteral("icms"));
+    } catch (const data::DataError &) {
+    }
     showWork(false);
     primeiro();
     troca_figura();
@@ -964,6 +997,10 @@ void Pnota::setHeaderEditable(bool editable)
     for (QWidget *w : std::as_const(header_))
         if (auto *b = qobject_cast<QLineEdit *>(w))
             b->setReadOnly(!editable || (b->objectName() == u"Tnota" && !incluindo_));
+    for (const char *name : {"Tbaseicms", "Ttoticms", "Tpesoliq"})
+        box(QString::fromLatin1(name))->setReadOnly(!(editable || alteramat_));
+    if (!editable && !alteramat_)
+        typedTotals_.clear();
 }
 
 void Pnota::showWork(bool work)
@@ -973,7 +1010,10 @@ void Pnota::showWork(bool work)
 
 void Pnota::loadWork()
 {
+    // An invoice stored with more lines than the form has rows shows them all.
+    work_->resize(items_.size());
     work_->blank();
+    sdis_ = QList<Decimal>(items_.size());
     for (int i = 0; i < items_.size() && i < work_->size(); ++i) {
         if (items_.at(i).isEmpty())
             continue;
@@ -1041,11 +1081,11 @@ void Pnota::troca_botao()
 {
     // The item list is edited only on a browsed invoice of this window.
     const bool on = (browsing() && shown_ && !foreignInvoice()) || alteramat_;
+    const bool del = alteramat_ || (on && !shown_->lines.isEmpty());
     setButton(button(QStringLiteral("Altera_Item")), on, (on ? QStringLiteral("newview.bmp") : QStringLiteral("Dnewview.bmp")),
-              alteramat_ ? QStringLiteral("Grava itens") : QStringLiteral("Altera itens"));
-    const bool del = alteramat_;
+              alteramat_ ? QStringLiteral("Grava a alteração") : QStringLiteral("Altera material"));
     setButton(button(QStringLiteral("Deleta_item")), del, (del ? QStringLiteral("remover.bmp") : QStringLiteral("Dremover.bmp")),
-              QStringLiteral("Desiste"));
+              alteramat_ ? QStringLiteral("Desiste da Alteração") : QStringLiteral("Exclui material"));
 }
 
 void Pnota::habilita()
@@ -1265,11 +1305,12 @@ void Pnota::save()
             box(QStringLiteral("Tnota"))->setFocus();
             return;
         }
-        collectWork();
+        recompute(Trigger::Save);
         shown_->lines = items_.filled();
     } else {
         collectHeader();
         tudo_ok_ = true;
+        recompute(Trigger::Save);
     }
     Invoice saving = *shown_;
     const WriteResult w = store_.save(saving, incluindo_ ? documents::InvoiceStore::Lines::Replace
@@ -1288,6 +1329,7 @@ void Pnota::save()
     endEdit();
     showHeader();
     showLines();
+    atualiza_parcelas();
 }
 
 void Pnota::endEdit()
@@ -1345,6 +1387,8 @@ void Pnota::undo()
         showInvoice(id);
         if (!shown_)
             primeiro();
+        else
+            atualiza_parcelas(); // the titles follow the total as stored again
     }
     troca_figura();
 }
@@ -1410,33 +1454,279 @@ void Pnota::botoesItem(int number)
             troca_figura();
             return;
         }
-        collectWork();
+        recompute(Trigger::Save);
         Invoice saving = *shown_;
         saving.lines = items_.filled();
-        recompute(Trigger::Items);
         if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace); !w) {
             refusal(w);
             return;
         }
         shown_ = saving;
+        atualiza_parcelas();
     } else if (!alteramat_) {
+        exclusao();
+        habilita();
         return;
     }
+    const bool cancelled = number == 2;
     alteramat_ = false;
-    releaseLocks();
     showWork(false);
     if (shown_)
         showInvoice(shown_->id);
+    if (cancelled && shown_) {
+        // The totals come back from the stored lines and the header is committed with them.
+        computeTotals(false);
+        Invoice saving = *shown_;
+        if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Keep); !w)
+            refusal(w);
+        else
+            shown_ = saving;
+        showHeader();
+        atualiza_parcelas();
+    }
+    releaseLocks();
     habilita();
+}
+
+void Pnota::exclusao()
+{
+    if (!browsing() || !shown_ || foreignInvoice() || shown_->lines.isEmpty())
+        return;
+    const int at = std::max(grid1_->currentIndex().row(), 0);
+    if (at >= shown_->lines.size())
+        return;
+    if (!lockRow(shown_->id))
+        return;
+    grid1_->setFocus();
+    grid1_->selectRow(at);
+    const Compnota line = shown_->lines.at(at);
+    const Messages::Answer a = messages().question(
+        this, QStringLiteral("Atenção !!!"),
+        QStringLiteral("Confirma exclusão - Material: ") + line.item.trimmed() + QStringLiteral(" - ") + line.nomeitem,
+        Messages::Buttons::YesNo, Messages::Answer::No);
+    if (a != Messages::Answer::Yes) {
+        releaseLocks();
+        return;
+    }
+    // The stored invoice as it is now, less the line; its totals recomputed from the lines left.
+    const Invoice before = *shown_;
+    shown_->lines.removeAt(at);
+    recompute(Trigger::LineDelete);
+    Invoice saving = *shown_;
+    const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace);
+    releaseLocks();
+    if (!w) {
+        shown_ = before;
+        refusal(w);
+        showHeader();
+        showLines();
+        return;
+    }
+    shown_ = saving;
+    showHeader();
+    showLines();
+    if (!shown_->lines.isEmpty())
+        grid1_->selectRow(std::min(at, int(shown_->lines.size()) - 1));
+}
+
+// ---- Item cells ----------------------------------------------------------------------------
+
+namespace {
+std::optional<Row> materialRow(data::Database &db, const QString &item)
+{
+    const QString table = QStringLiteral("geral.material");
+    if (item.trimmed().isEmpty() || !db.dictionary().contains(table))
+        return std::nullopt;
+    return db.table(table).first(Filter().equal(QStringLiteral("item"), item).limit(1));
+}
+} // namespace
+
+bool Pnota::itemCheck(int row, const QString &field, QVariant &value)
+{
+    if (!shown_ || (!incluindo_ && !alteramat_))
+        return false;
+    if (field == u"item" || field == u"unid") {
+        value = value.toString().toUpper();
+        if (field == u"unid")
+            return true;
+        if (value.toString().trimmed().isEmpty())
+            return true;
+        bool found = false;
+        try {
+            found = materialRow(db(), value.toString()).has_value();
+        } catch (const data::DataError &) {
+        }
+        if (!found) {
+            messages().message(this, Attention, QStringLiteral("Código de material não encontrado."),
+                               Messages::Icon::Critical);
+            return false;
+        }
+        return true;
+    }
+    if (field == u"qtde" && incluindo_ && value.value<Decimal>().isZero()
+        && !work_->row(row).text(QStringLiteral("item")).trimmed().isEmpty()) {
+        messages().message(this, Attention, QStringLiteral("A quantidade não foi informada."), Messages::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+void Pnota::itemEdited(int row, const QString &field, const QVariant &before)
+{
+    if (!shown_)
+        return;
+    if (field == u"nomeitem")
+        return;
+    if (field == u"item") {
+        if (before.toString().trimmed() != work_->row(row).text(QStringLiteral("item")).trimmed())
+            materialChanged(row);
+    } else if (field == u"qtde" && row < sdis_.size() && !sdis_.at(row).isZero()) {
+        sdis_[row] = sdis_.at(row) + before.value<Decimal>() - work_->row(row).decimal(QStringLiteral("qtde"));
+    }
+    recompute(Trigger::Items);
+}
+
+void Pnota::materialChanged(int row)
+{
+    const QString item = work_->row(row).text(QStringLiteral("item"));
+    if (row >= sdis_.size())
+        sdis_.resize(items_.size());
+    std::optional<Row> m;
+    try {
+        m = materialRow(db(), item);
+    } catch (const data::DataError &) {
+    }
+    if (!m) {
+        if (row < sdis_.size())
+            sdis_[row] = Decimal();
+        return;
+    }
+    work_->setValue(row, QStringLiteral("nomeitem"), m->text(QStringLiteral("nome")));
+    work_->setValue(row, QStringLiteral("unid"), m->text(QStringLiteral("unid")));
+    work_->setValue(row, QStringLiteral("ipi"), QVariant::fromValue(m->decimal(QStringLiteral("ipi"))));
+    if (row < items_.size())
+        items_[row].icms = perc_icms_;
+    // The stock price only with the wholesale or retail price chosen; a typed price stays otherwise.
+    const Row &par = Session::instance().parametr();
+    const QString stock = QStringLiteral("estoque.estoque");
+    Decimal available;
+    try {
+        if (par.logical(QStringLiteral("integramat")) && db().dictionary().contains(stock)) {
+            const std::optional<Row> s = db().table(stock).first(
+                Filter().equal(QStringLiteral("empr"), shown_->nota.empr).equal(QStringLiteral("item"), item).limit(1));
+            if (s) {
+                available = s->decimal(QStringLiteral("sdis"));
+                const QString precomat = par.text(QStringLiteral("precomat")).trimmed().toUpper();
+                if (precomat == u"A" || precomat == u"V")
+                    work_->setValue(row, QStringLiteral("punit"),
+                                    QVariant::fromValue(s->decimal(precomat == u"A" ? QStringLiteral("pata")
+                                                                                     : QStringLiteral("pvar"))
+                                                            .rounded(shape_.priceDecimals)));
+            }
+        }
+    } catch (const data::DataError &) {
+    }
+    if (row < sdis_.size())
+        sdis_[row] = available - work_->row(row).decimal(QStringLiteral("qtde"));
 }
 
 // ---- Header rules --------------------------------------------------------------------------
 
 void Pnota::recompute(Trigger trigger)
 {
-    // The tax and total engine runs here: over the work list while including, over the stored
-    // lines while the header is edited; then the totals are shown again.
-    Q_UNUSED(trigger);
+    if (!shown_ || (browsing() && trigger != Trigger::LineDelete))
+        return;
+    if (trigger != Trigger::LineDelete)
+        collectHeader();
+    // While including or editing the item list the work list is what the invoice holds.
+    const bool work = (incluindo_ || alteramat_) && trigger != Trigger::LineDelete;
+    const Decimal before = shown_->nota.totnota;
+    computeTotals(work);
+    if (trigger == Trigger::Save) {
+        // What was typed by mouse into the totals stands until a recompute an edit starts.
+        Nota &n = shown_->nota;
+        for (auto it = typedTotals_.cbegin(); it != typedTotals_.cend(); ++it) {
+            if (it.key() == u"Tbaseicms")
+                n.baseicms = it.value();
+            else if (it.key() == u"Ttoticms")
+                n.toticms = it.value();
+            else if (it.key() == u"Tpesoliq")
+                n.pesoliq = it.value();
+        }
+    } else {
+        typedTotals_.clear();
+    }
+    showTotals();
+    // The save refreshes the titles once the invoice is stored under its final number.
+    if (trigger != Trigger::Save
+        && (shown_->nota.totnota != before || trigger == Trigger::Nature || trigger == Trigger::Order))
+        atualiza_parcelas();
+}
+
+void Pnota::computeTotals(bool work)
+{
+    if (!shown_)
+        return;
+    QList<Compnota> lines;
+    if (work) {
+        collectWork();
+        lines = items_.rows();
+    } else {
+        lines = shown_->lines;
+    }
+    const QList<documents::CompnotaFields> fields = documents::taxLines(lines);
+    documents::TaxResult result;
+    try {
+        const documents::TaxLookups lookups =
+            documents::loadTaxLookups(db(), shown_->nota.nato, shown_->nota.clie, fields);
+        const documents::TaxEngine engine(documents::parametrFields(Session::instance().parametr()),
+                                          documents::TaxOptions::outgoing(!work));
+        result = engine.compute(shown_->nota, fields, lookups, perc_icms_);
+    } catch (const data::DataError &e) {
+        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
+        return;
+    }
+    if (result.overflow)
+        return; // a figure its field cannot hold: the invoice keeps the figures it had
+    documents::applyTaxResult(result, shown_->nota, lines);
+    perc_icms_ = result.perc_icms;
+    if (!work) {
+        shown_->lines = lines;
+        showLines();
+        return;
+    }
+    for (int i = 0; i < lines.size() && i < items_.size(); ++i) {
+        Compnota &row = items_[i];
+        if (row.isEmpty())
+            continue;
+        const bool changed = row.ptotal != lines[i].ptotal || row.valodesc != lines[i].valodesc;
+        static_cast<documents::CompnotaFields &>(row) = lines[i];
+        if (changed && i < work_->size()) {
+            work_->setValue(i, QStringLiteral("ptotal"), QVariant::fromValue(row.ptotal));
+            if (shape_.valueColumn)
+                work_->setValue(i, QStringLiteral("valodesc"), QVariant::fromValue(row.valodesc));
+        }
+    }
+}
+
+void Pnota::showTotals()
+{
+    const Nota n = shown_ ? shown_->nota : Nota();
+    for (const auto &[name, value] :
+         {std::pair{"Tbaseicms", n.baseicms}, {"Ttoticms", n.toticms}, {"Tbasesub", n.basesub}, {"Ticmssub", n.icmssub},
+          {"Tbaseipi", n.baseipi}, {"Ttotipi", n.totipi}, {"Ttotprod", n.totprod}, {"Ttotnota", n.totnota},
+          {"Tpesoliq", n.pesoliq}, {"Tdesconto", n.valodesc}}) {
+        QLineEdit *b = box(QString::fromLatin1(name));
+        b->setText(shown_ ? ui::formatAmount(value, b->property("decimals").toInt()) : QString());
+    }
+}
+
+void Pnota::atualiza_parcelas()
+{
+    if (!shown_ || shown_->nota.nparc == 0 || shown_->nota.nota.trimmed().isEmpty())
+        return;
+    if (const WriteResult w = documents::TitlesService(db()).revalue(titleKey(shown_->nota), shown_->nota.totnota); !w)
+        refusal(w);
 }
 
 void Pnota::customerPicked(const QVariant &code)
@@ -1556,6 +1846,19 @@ void Pnota::leaveBox(QWidget *w)
 
 bool Pnota::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == grid1_ || watched == grid2_) && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_End) {
+        // End in these cells goes on to the freight box.
+        auto *g = static_cast<QTableView *>(watched);
+        const QString field = shape_.fields().value(g->currentIndex().column());
+        static const QStringList toFreight = {QStringLiteral("item"), QStringLiteral("qtde"), QStringLiteral("punit"),
+                                              QStringLiteral("percdesc"), QStringLiteral("valodesc")};
+        const bool grid1Only = watched == grid1_ && (field == u"nomeitem" || field == u"ptotal");
+        if (toFreight.contains(field) || grid1Only) {
+            box(QStringLiteral("Tfrete"))->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || !header_.contains(w))
         return RecordWindowBase::eventFilter(watched, event);

@@ -173,7 +173,7 @@ protected:
 
 private:
     // What a recompute is started by. The tax and total engine plugs in at recompute().
-    enum class Trigger { Nature, Customer, PercentDiscount, Freight, ValueDiscount, Items };
+    enum class Trigger { Nature, Customer, PercentDiscount, Freight, ValueDiscount, Items, Order, Save, LineDelete };
 
     void buildWidgets();
     QLineEdit *addBox(const QString &name, int maxLength = 0, bool upper = false);
@@ -209,6 +209,18 @@ private:
     void backToRegAtual(const QString &title);
     void refusal(const data::WriteResult &result);
     void recompute(Trigger trigger);
+    // zeratotais/atuatotais over the work list (`work`), zeratotgrid1/atuatotgrid1 over the
+    // stored lines: the one computation, the figures written back to the header and lines.
+    void computeTotals(bool work);
+    void showTotals();
+    // The invoice's existing titles take their shares of totnota.
+    void atualiza_parcelas();
+    // The item cells of the work list.
+    bool itemCheck(int row, const QString &field, QVariant &value);
+    void itemEdited(int row, const QString &field, const QVariant &before);
+    void materialChanged(int row);
+    // Deletes the current stored line after confirmation.
+    void exclusao();
 
     // Header rules run as the boxes are left or picked.
     void leaveBox(QWidget *w);
@@ -230,6 +242,10 @@ private:
     bool fromSearch_ = false;
     int salvaclie_ = 0;
     Decimal perc_icms_; // the ICMS rate in force, for the recompute
+    // Per work row: the material's available stock as its cell found it, less the quantity.
+    QList<Decimal> sdis_;
+    // ICMS base, ICMS and net weight typed by mouse since the last recompute.
+    QHash<QString, Decimal> typedTotals_;
     bool showing_ = false;
     int hostDisabled_ = 0;
     // The numbers an inclusion gave the installment dialogs: their titles go with its undo.

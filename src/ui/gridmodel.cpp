@@ -155,6 +155,18 @@ void WorkListModel::setRow(int i, const Row &row)
     emit dataChanged(index(i, 0), index(i, columnCount() - 1));
 }
 
+void WorkListModel::resize(int rows)
+{
+    rows = std::max(rows, 0);
+    if (rows == rows_.size())
+        return;
+    beginResetModel();
+    while (rows_.size() < rows)
+        rows_.append(blankRow());
+    rows_.resize(rows);
+    endResetModel();
+}
+
 void WorkListModel::setValue(int row, const QString &field, const QVariant &value)
 {
     rows_[row].set(field, value);
@@ -248,9 +260,14 @@ bool WorkListModel::setData(const QModelIndex &index, const QVariant &value, int
         }
         stored = *v;
     }
+    if (check_ && !check_(index.row(), c.field, stored))
+        return false;
+    const QVariant before = rows_[index.row()].value(c.field);
     rows_[index.row()].set(c.field, stored);
     if (onEdited_)
         onEdited_(index.row());
+    if (cellEdited_)
+        cellEdited_(index.row(), c.field, before);
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     return true;
 }

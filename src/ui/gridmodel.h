@@ -74,6 +74,15 @@ public:
     const QList<data::FieldDef> &fields() const { return fields_; }
     // Called after an editable cell changes, so the window can look up display columns.
     void setOnEdited(std::function<void(int row)> f) { onEdited_ = std::move(f); }
+    // Asked before a typed value is stored (it may rewrite it); false keeps the cell as it was.
+    void setCellCheck(std::function<bool(int row, const QString &field, QVariant &value)> f) { check_ = std::move(f); }
+    // Told after a cell took a typed value, with the value it had before.
+    void setOnCellEdited(std::function<void(int row, const QString &field, const QVariant &before)> f)
+    {
+        cellEdited_ = std::move(f);
+    }
+    // Blank rows are added or the last rows dropped until there are `rows`.
+    void resize(int rows);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -96,6 +105,8 @@ private:
     QList<data::FieldDef> fields_;
     QList<data::Row> rows_;
     std::function<void(int)> onEdited_;
+    std::function<bool(int, const QString &, QVariant &)> check_;
+    std::function<void(int, const QString &, const QVariant &)> cellEdited_;
 };
 
 } // namespace fat::ui

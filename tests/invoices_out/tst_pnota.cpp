@@ -168,6 +168,8 @@ private slots:
     void saveEditUndoAndTheLines()
     {
         pnotat::Env env;
+        for (const char *m : {"MAT1", "MAT2", "MAT3"})
+            env.addMaterial(QString::fromLatin1(m), QString::fromLatin1(m), QStringLiteral("UN"));
         std::unique_ptr<Pnota> w(pnotat::openPnota());
         click(w.get(), "IncluirSalvar");
         pnotat::typeInto(w->box(QStringLiteral("Tnota")), "55");
@@ -213,6 +215,8 @@ private slots:
     void undoOfAnInclusionLeavesNoTrace()
     {
         pnotat::Env env;
+        for (const char *m : {"MAT1", "MAT2", "MAT3"})
+            env.addMaterial(QString::fromLatin1(m), QString::fromLatin1(m), QStringLiteral("UN"));
         const qint64 first = env.addInvoice("10");
         // A titles dialog writing under the typed number, as the installment dialogs do.
         documents::registerInstallmentDialog(
@@ -415,6 +419,8 @@ private slots:
     void refusedCommitWritesNothing()
     {
         pnotat::Env env;
+        for (const char *m : {"MAT1", "MAT2", "MAT3"})
+            env.addMaterial(QString::fromLatin1(m), QString::fromLatin1(m), QStringLiteral("UN"));
         std::unique_ptr<Pnota> w(pnotat::openPnota());
         // A dependant of the save refuses, after the header and lines were written.
         w->store().addSaveStep([](data::Database &, const documents::Invoice &, const std::optional<documents::Nota> &) {
@@ -492,6 +498,8 @@ private slots:
     void itemListEditOfAStoredInvoice()
     {
         pnotat::Env env;
+        for (const char *m : {"MAT1", "MAT2", "MAT3"})
+            env.addMaterial(QString::fromLatin1(m), QString::fromLatin1(m), QStringLiteral("UN"));
         pnotat::InvoiceSpec s;
         s.nota = "10";
         s.lines = 2;

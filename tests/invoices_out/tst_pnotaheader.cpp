@@ -52,6 +52,7 @@ struct Fixture
         env.addMaterial("A1", "Parafuso", "PC");
         env.addMaterial("B2", "Porca", "KG");
         env.addMaterial("C3", "Arruela", "UN");
+        env.addMaterial("TYPED", "Digitado", "UN");
         for (const char *m : {"A1", "B2", "C3"})
             env.addUsual(3, QString::fromLatin1(m));
     }
