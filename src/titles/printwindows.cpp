@@ -332,7 +332,15 @@ void Bloqueto::changeEvent(QEvent *event)
     }
 }
 
-void Bloqueto::closing() {}
+void Bloqueto::closing()
+{
+    // The box being typed in keeps its text; after this the window is going away, and the focus
+    // leaving its boxes while they are destroyed must not reach them.
+    for (auto it = texts_.cbegin(); it != texts_.cend(); ++it)
+        if (it.value()->hasFocus() && it.value()->isModified())
+            storeText(it.key());
+    closed_ = true;
+}
 
 void Bloqueto::loadTexts()
 {
@@ -352,7 +360,7 @@ void Bloqueto::loadTexts()
 void Bloqueto::storeText(const QString &field)
 {
     data::Database *db = database();
-    if (!db)
+    if (!db || closed_)
         return;
     QLineEdit *box = texts_.value(field);
     data::Table table = db->table(QStringLiteral("fatura.instrucao"));

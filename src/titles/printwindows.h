@@ -121,6 +121,7 @@ private:
     QPushButton *print_;
     QPushButton *close_;
     QHash<QString, QLineEdit *> texts_;
+    bool closed_ = false; // the boxes' texts were stored at closing; later focus changes store nothing
 };
 
 void registerTitlePrintWindows(shell::WindowRegistry &registry);
