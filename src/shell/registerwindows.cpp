@@ -6,6 +6,7 @@
 #include "lookup/lookuptables.h"
 #include "titles/installmentdialog.h"
 #include "titles/printwindows.h"
+#include "titles/configpos.h"
 #include "masters/masterwindows.h"
 #include "integration/stockhandoff.h"
 #include "invoices_out/printpartnota.h"
@@ -26,6 +27,7 @@ void registerAllWindows(WindowRegistry &registry)
     fat::integration::installStockHandoff();
     fat::invoices_out::registerPrintWindows(registry);
     fat::titles::registerTitlePrintWindows(registry);
+    fat::titles::registerTitleConfigWindows(registry);
 }
 
 } // namespace fat::shell
