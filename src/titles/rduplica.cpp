@@ -73,10 +73,10 @@ reports::ReportLayout titleLayout(TitleKind kind, int order)
     using K = reports::Column::Kind;
     reports::Column title = col(number, kind == TitleKind::Duplicata ? QStringLiteral("Duplicata") : QStringLiteral("Ficha"),
                                 11, K::Text);
-    reports::Column nota = col(QStringLiteral("nota"), QStringLiteral("Nota fiscal"), 11, K::Text);
+    reports::Column nota = col(QStringLiteral("nota"), QStringLiteral("Nota"), 10, K::Text);
     reports::Column emissao = col(QStringLiteral("emissao"), QStringLiteral("Emissão"), 10, K::Date);
     reports::Column vcto = col(QStringLiteral("vcto"), QStringLiteral("Vencimento"), 10, K::Date);
-    reports::Column clie = col(QStringLiteral("clie"), QStringLiteral("Cliente"), 27, K::Text);
+    reports::Column clie = col(QStringLiteral("clie"), QStringLiteral("Cliente"), 24, K::Text);
     clie.text = [](const reports::Row &r) {
         return QStringLiteral("%1 %2").arg(cell(r, QStringLiteral("clie")), 6).arg(cell(r, QStringLiteral("nome")).trimmed());
     };
@@ -84,7 +84,7 @@ reports::ReportLayout titleLayout(TitleKind kind, int order)
     banc.text = [](const reports::Row &r) {
         return QStringLiteral("%1 %2").arg(cell(r, QStringLiteral("banc")), 3).arg(cell(r, QStringLiteral("banco")).trimmed());
     };
-    reports::Column valor = col(QStringLiteral("valor"), QStringLiteral("Valor"), 15, K::Number, 2);
+    reports::Column valor = col(QStringLiteral("valor"), QStringLiteral("Valor"), 12, K::Number, 2);
     l.columns = {title, nota, emissao, vcto, clie, banc, valor};
     l.summary = [](const reports::BandContext &ctx) {
         Decimal total;
