@@ -112,7 +112,8 @@ bool selectInstallments(data::Database &db, const InstallmentSelection &s, Insta
                          banc = fd("banc"), emissao = fd("emissao");
     InstallmentResult r;
     QSet<QString> seen;
-    const bool ok = db.selectRows(sql, binds, nullptr, [&](const QVariantList &v) {
+    QStringList columns;
+    const bool ok = db.selectRows(sql, binds, &columns, [&](const QVariantList &v) {
         InstallmentTitle t;
         t.nota = db.fromSql(nota, v.at(0)).toString();
         t.ndoc = db.fromSql(ndoc, v.at(1)).toString();
