@@ -217,6 +217,11 @@ void PositionConfig::rowShown()
     fillGrid();
 }
 
+void PositionConfig::saved(const Row &)
+{
+    fillGrid();
+}
+
 void PositionConfig::fillGrid()
 {
     if (!grid_)
@@ -322,6 +327,17 @@ void PositionConfig::changeEvent(QEvent *event)
         modelo_->setCurrentIndex(0);
 }
 
+void PositionConfig::showEvent(QShowEvent *event)
+{
+    ui::ConfigRecordWindow::showEvent(event);
+    if (shown_)
+        return;
+    // Opening: the list tab with the focus in the grid.
+    shown_ = true;
+    tabs_->setCurrentIndex(0);
+    grid_->setFocus(Qt::OtherFocusReason);
+}
+
 void PositionConfig::botoes2(int number)
 {
     const int last = int(shownRows().size()) - 1;
@@ -356,15 +372,21 @@ reports::Dataset PositionConfig::listingData() const
     return d;
 }
 
-void PositionConfig::printListing()
+reports::ReportPages PositionConfig::listingPages(QDate date) const
 {
     const bool dupl = kind_ == Form::Duplicata;
     auto layout = reports::ReportRegistry::instance().find(dupl ? QStringLiteral("Configdp") : QStringLiteral("Confbloq"));
     if (!layout)
-        return;
+        return {};
     if (!dupl)
         layout->title += QStringLiteral(" - ") + Session::tabbloqueto().value(model_);
-    reports::ReportOutput::instance().preview(layout->layOut(listingData()), this);
+    return layout->layOut(listingData(), date);
+}
+
+void PositionConfig::printListing()
+{
+    // On screen first; the preview prints after the printer choice.
+    reports::ReportOutput::instance().preview(listingPages(), this);
 }
 
 void registerTitleConfigReports(reports::ReportRegistry &registry)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/dataset.h"
+#include "reports/layout.h"
 #include "ui/recordconfig.h"
 
 class QCheckBox;
@@ -49,15 +49,18 @@ public:
     void printListing();
     // The listing's rows: every duplicata item, or the model's items.
     reports::Dataset listingData() const;
+    reports::ReportPages listingPages(QDate date = QDate::currentDate()) const;
 
 protected:
     QList<data::Row> readRows() override;
     void rowShown() override;
+    void saved(const data::Row &row) override;
     void buttonsSet() override;
     QWidget *firstControl() const override;
     bool editStarting(const data::Row &row, bool fromControl) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void fillGrid();
@@ -79,6 +82,7 @@ private:
     int model_ = 0;
     bool filling_ = false;
     bool focusRefused_ = false;
+    bool shown_ = false;
 };
 
 // The listing layouts Configdp and Confbloq, and the issued-title report layouts.
