@@ -105,33 +105,105 @@ data::Database *database() { return Session::instance().database(); }
 
 QString titleReportLayout(TitleKind kind, TitleOrder order) { return QString::fromLatin1(flavour(kind, int(order)).layout); }
 
-reports::Dataset titleReportDataset(TitleKind kind, const QList<PrintTitle> &titles)
+QString titleReportSql(data::Database &db, const TitleSelection &s, QVariantList *bound)
 {
-    reports::Dataset d;
-    d.columns = {documents::titleNumberField(kind), QStringLiteral("emissao"), QStringLiteral("vcto"),
-                 QStringLiteral("clie"), QStringLiteral("valor"), QStringLiteral("nota"), QStringLiteral("banc"),
-                 QStringLiteral("nome"), QStringLiteral("banco")};
-    d.rows.reserve(titles.size());
-    for (const PrintTitle &pt : titles) {
-        const documents::Title &t = pt.title;
-        d.rows.append(reports::Row{{d.columns.at(0), t.numero},
-                                   {d.columns.at(1), t.emissao},
-                                   {d.columns.at(2), t.vcto},
-                                   {d.columns.at(3), t.clie},
-                                   {d.columns.at(4), QVariant::fromValue(t.valor)},
-                                   {d.columns.at(5), t.nota},
-                                   {d.columns.at(6), t.banc},
-                                   {d.columns.at(7), pt.customer.found ? pt.customer.nome : QString()},
-                                   {d.columns.at(8), pt.bankName}});
+    const QString number = documents::titleNumberField(s.kind);
+    const data::TableDef &def = db.dictionary().require(documents::titleTable(s.kind));
+    const auto q = [](const QString &name) { return u'"' + name + u'"'; };
+    QVariantList binds{s.empr};
+    QStringList where{QStringLiteral("t.\"empr\" = ?")};
+    const auto dateBound = [&](const char *f, const QDate &d, const char *op) {
+        if (!d.isValid())
+            return;
+        where << QStringLiteral("t.%1 %2 ?").arg(q(QString::fromLatin1(f)), QString::fromLatin1(op));
+        binds << db.toSql(*def.field(QString::fromLatin1(f)), d);
+    };
+    dateBound("emissao", s.emissaoFrom, ">=");
+    dateBound("emissao", s.emissaoTo, "<=");
+    dateBound("vcto", s.vctoFrom, ">=");
+    dateBound("vcto", s.vctoTo, "<=");
+    if (s.clie >= 0) {
+        where << QStringLiteral("t.\"clie\" = ?");
+        binds << db.decimalToSql(Decimal(s.clie), 0);
     }
-    return d;
+    if (s.banc >= 0) {
+        where << QStringLiteral("t.\"banc\" = ?");
+        binds << db.decimalToSql(Decimal(s.banc), 0);
+    }
+    QString order;
+    switch (s.order) {
+    case TitleOrder::Numero: order = QString(); break;
+    case TitleOrder::Emissao: order = QStringLiteral("t.\"emissao\", "); break;
+    case TitleOrder::Vencimento: order = QStringLiteral("t.\"vcto\", "); break;
+    case TitleOrder::Cliente: order = QStringLiteral("t.\"clie\", "); break;
+    }
+    order += QStringLiteral("t.") + q(number) + QStringLiteral(", t.\"id\"");
+    const bool customers = db.dictionary().contains(QStringLiteral("geral.clientes"));
+    const QString customer = customers ? QStringLiteral("c.\"nome\"") : QStringLiteral("NULL");
+    // Codes may repeat in imported customers: the first one answers for the code.
+    const QString join = customers ? QStringLiteral(" LEFT JOIN \"geral\".\"clientes\" c ON c.\"id\" = "
+                                                    "(SELECT MIN(x.\"id\") FROM \"geral\".\"clientes\" x WHERE x.\"clie\" = t.\"clie\")")
+                                   : QString();
+    if (bound)
+        *bound = binds;
+    return QStringLiteral("SELECT t.%1, t.\"emissao\", t.\"vcto\", t.\"clie\", t.\"valor\", t.\"nota\", t.\"banc\", "
+                          "%2 AS \"c_nome\", b.\"nome\" AS \"b_nome\" FROM \"fatura\".%3 t%4"
+                          " LEFT JOIN \"geral\".\"bancos\" b ON b.\"empresa\" = t.\"empr\" AND b.\"codigo\" = t.\"banc\""
+                          " WHERE %5 ORDER BY %6")
+        .arg(q(number), customer, q(documents::titleTable(s.kind).section(u'.', 1)), join,
+             where.join(QStringLiteral(" AND ")), order);
+}
+
+bool readTitleReport(data::Database &db, const TitleSelection &s, reports::Dataset &out, QString *error)
+{
+    QVariantList binds;
+    const QString sql = titleReportSql(db, s, &binds);
+    const data::TableDef &def = db.dictionary().require(documents::titleTable(s.kind));
+    const auto fd = [&def](const char *f) { return *def.field(QString::fromLatin1(f)); };
+    const data::FieldDef numero = *def.field(documents::titleNumberField(s.kind));
+    const data::FieldDef emissao = fd("emissao"), vcto = fd("vcto"), clie = fd("clie"), valor = fd("valor"),
+                         nota = fd("nota"), banc = fd("banc");
+    reports::Dataset d;
+    d.columns = {numero.name, QStringLiteral("emissao"), QStringLiteral("vcto"), QStringLiteral("clie"),
+                 QStringLiteral("valor"), QStringLiteral("nota"), QStringLiteral("banc"), QStringLiteral("nome"),
+                 QStringLiteral("banco")};
+    const QStringList &c = d.columns;
+    QStringList names;
+    // A year holds a few hundred dates: each is read once.
+    QHash<QString, QVariant> dates;
+    const auto day = [&](const data::FieldDef &f, const QVariant &v) {
+        if (v.isNull() || v.typeId() != QMetaType::QString)
+            return db.fromSql(f, v);
+        const QString key = v.toString();
+        auto it = dates.constFind(key);
+        if (it == dates.constEnd())
+            it = dates.insert(key, db.fromSql(f, v));
+        return *it;
+    };
+    const bool ok = db.selectRows(sql, binds, &names, [&](const QVariantList &v) {
+        reports::Row r;
+        r.reserve(9);
+        r.insert(c.at(0), db.fromSql(numero, v.at(0)));
+        r.insert(c.at(1), day(emissao, v.at(1)));
+        r.insert(c.at(2), day(vcto, v.at(2)));
+        r.insert(c.at(3), int(db.decimalFromSql(v.at(3), clie.decimals).toInteger()));
+        r.insert(c.at(4), QVariant::fromValue(db.decimalFromSql(v.at(4), valor.decimals)));
+        r.insert(c.at(5), db.fromSql(nota, v.at(5)));
+        r.insert(c.at(6), int(db.decimalFromSql(v.at(6), banc.decimals).toInteger()));
+        r.insert(c.at(7), v.at(7).isNull() ? QString() : v.at(7).toString());
+        r.insert(c.at(8), v.at(8).isNull() ? QString() : v.at(8).toString().trimmed());
+        d.rows.append(std::move(r));
+    }, error);
+    if (ok)
+        out = std::move(d);
+    return ok;
 }
 
 bool titleReportPages(data::Database &db, const TitleSelection &s, reports::ReportPages &pages, QString *error,
                       QDate date)
 {
-    QList<PrintTitle> titles;
-    if (!selectTitles(db, s, titles, error))
+    reports::Dataset data;
+    if (!readTitleReport(db, s, data, error))
         return false;
     const auto layout = reports::ReportRegistry::instance().find(titleReportLayout(s.kind, s.order));
     if (!layout) {
@@ -139,7 +211,7 @@ bool titleReportPages(data::Database &db, const TitleSelection &s, reports::Repo
             *error = QStringLiteral("Relatório %1 não encontrado.").arg(titleReportLayout(s.kind, s.order));
         return false;
     }
-    pages = layout->layOut(titleReportDataset(s.kind, titles), date);
+    pages = layout->layOut(data, date);
     return true;
 }
 

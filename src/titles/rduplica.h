@@ -23,9 +23,13 @@ namespace fat::titles {
 // The layout an order runs: Rduplica/Rdupemis/Rdupvcto/Rdupclie, Rfichas/Rficemis/...
 QString titleReportLayout(documents::TitleKind kind, TitleOrder order);
 
-// The work cursor of the layouts: dupl (ficha), emissao, vcto, clie, valor, nota, banc, then
-// the linked customer's name and the title's own company's account name.
-reports::Dataset titleReportDataset(documents::TitleKind kind, const QList<PrintTitle> &titles);
+// The statement of the work cursor and its bound values (the benchmark times it bare): the
+// selection's titles with dupl (ficha), emissao, vcto, clie, valor, nota, banc, then the
+// linked customer's name (the first customer of the code) and the name of the title's own
+// company's account of its code.
+QString titleReportSql(data::Database &db, const TitleSelection &s, QVariantList *bound);
+// The work cursor; false, with the reason in `error`, when the rows could not be read.
+bool readTitleReport(data::Database &db, const TitleSelection &s, reports::Dataset &out, QString *error = nullptr);
 
 // Reads the selection in one statement and lays it out with the order's layout. False, with
 // the reason in `error`, when the rows could not be read.

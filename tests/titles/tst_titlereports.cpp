@@ -98,13 +98,13 @@ void TstTitleReports::addTitles(TitleKind kind)
 
 QStringList TstTitleReports::numbers(const TitleSelection &s)
 {
-    QList<PrintTitle> rows;
+    reports::Dataset d;
     QString error;
-    if (!selectTitles(env_->db(), s, rows, &error))
+    if (!readTitleReport(env_->db(), s, d, &error))
         qWarning("%s", qPrintable(error));
     QStringList out;
-    for (const PrintTitle &p : rows)
-        out << p.title.numero.trimmed();
+    for (const reports::Row &r : d.rows)
+        out << r.value(d.columns.first()).toString().trimmed();
     return out;
 }
 
@@ -180,9 +180,8 @@ void TstTitleReports::linksOwnCompanysAccount()
     s.kind = TitleKind::Ficha;
     s.empr = QStringLiteral("  1");
     s.banc = 2;
-    QList<PrintTitle> rows;
-    QVERIFY(selectTitles(env_->db(), s, rows));
-    const reports::Dataset d = titleReportDataset(TitleKind::Ficha, rows);
+    reports::Dataset d;
+    QVERIFY(readTitleReport(env_->db(), s, d));
     QCOMPARE(d.columns.mid(0, 7), (QStringList{"ficha", "emissao", "vcto", "clie", "valor", "nota", "banc"}));
     QCOMPARE(d.size(), 1);
     // Company 1 has no account 2: no bank name, never company 2's "Itaú Outra".
