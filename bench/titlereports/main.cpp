@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 using namespace fat;
@@ -25,17 +26,41 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+double medianOf(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+template<typename F>
+double timed(F &&f)
+{
+    const auto t0 = Clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
 template<typename F>
 double median(int runs, F &&f)
 {
     std::vector<double> ms;
+    for (int i = 0; i < runs; ++i)
+        ms.push_back(timed(f));
+    return medianOf(ms);
+}
+
+// The two timed in turns, so a busy moment of the machine weighs on both alike.
+// `after` runs untimed after each b (it frees what b read).
+template<typename A, typename B, typename C>
+std::pair<double, double> inTurns(int runs, A &&a, B &&b, C &&after)
+{
+    std::vector<double> ma, mb;
     for (int i = 0; i < runs; ++i) {
-        const auto t0 = Clock::now();
-        f();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        ma.push_back(timed(a));
+        mb.push_back(timed(b));
+        after();
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return {medianOf(ma), medianOf(mb)};
 }
 
 void insert(data::Table &t, data::Row r)
@@ -57,7 +82,7 @@ int bareRows(data::Database &db, const QString &sql, const QVariantList &bound)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 9;
+    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
     const int customers = 3000, perMonth = 1500;
 
     QTemporaryDir dir;
@@ -120,9 +145,11 @@ int main(int argc, char **argv)
     QVariantList bound;
     const QString sql = titles::titleReportSql(db, s, &bound);
     int rows = 0;
-    const double bare = median(runs, [&] { rows = bareRows(db, sql, bound); });
-    reports::Dataset data;
-    const double reading = median(runs, [&] { titles::readTitleReport(db, s, data); });
+    // Freeing each run's rows is not timed.
+    reports::Dataset data, read;
+    const auto [bare, reading] = inTurns(
+        runs, [&] { rows = bareRows(db, sql, bound); }, [&] { titles::readTitleReport(db, s, read); },
+        [&] { data = std::exchange(read, reports::Dataset()); });
     const auto layout = reports::ReportRegistry::instance().find(titles::titleReportLayout(s.kind, s.order));
     reports::ReportPages pages;
     const double laying = median(std::max(3, runs / 3), [&] { pages = layout->layOut(data); });
@@ -138,9 +165,10 @@ int main(int argc, char **argv)
     QVariantList qbound;
     const QString qsql = titles::installmentSql(db, q, &qbound);
     int qrows = 0;
-    const double qbare = median(runs, [&] { qrows = bareRows(db, qsql, qbound); });
-    titles::InstallmentResult result;
-    const double qreading = median(runs, [&] { titles::selectInstallments(db, q, result); });
+    titles::InstallmentResult result, got;
+    const auto [qbare, qreading] = inTurns(
+        runs, [&] { qrows = bareRows(db, qsql, qbound); }, [&] { titles::selectInstallments(db, q, got); },
+        [&] { result = std::exchange(got, titles::InstallmentResult()); });
 
     const double r1 = reading / bare, r2 = qreading / qbare;
     std::printf("report: titles %d, pages %d\n", rows, pages.pageCount());

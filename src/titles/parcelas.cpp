@@ -108,25 +108,37 @@ bool selectInstallments(data::Database &db, const InstallmentSelection &s, Insta
     const QString sql = installmentSql(db, s, &binds);
     const data::TableDef &def = db.dictionary().require(documents::titleTable(TitleKind::Duplicata));
     const auto fd = [&def](const char *f) { return *def.field(QString::fromLatin1(f)); };
-    const data::FieldDef nota = fd("nota"), ndoc = fd("dupl"), clie = fd("clie"), vcto = fd("vcto"), valor = fd("valor"),
-                         banc = fd("banc"), emissao = fd("emissao");
+    const data::FieldDef clie = fd("clie"), vcto = fd("vcto"), valor = fd("valor"), banc = fd("banc"),
+                         emissao = fd("emissao");
     InstallmentResult r;
     QSet<QString> seen;
+    seen.reserve(1024);
     QStringList columns;
+    // A year holds a few hundred dates: each is read once.
+    QHash<QString, QDate> dates;
+    const auto day = [&](const data::FieldDef &f, const QVariant &v) {
+        if (v.isNull() || v.typeId() != QMetaType::QString)
+            return db.fromSql(f, v).toDate();
+        const QString key = v.toString();
+        auto it = dates.constFind(key);
+        if (it == dates.constEnd())
+            it = dates.insert(key, db.fromSql(f, v).toDate());
+        return *it;
+    };
     const bool ok = db.selectRows(sql, binds, &columns, [&](const QVariantList &v) {
-        InstallmentTitle t;
-        t.nota = db.fromSql(nota, v.at(0)).toString();
-        t.ndoc = db.fromSql(ndoc, v.at(1)).toString();
+        InstallmentTitle &t = r.titles.emplaceBack();
+        // Text columns as the storage layer reads them: never null.
+        t.nota = v.at(0).isNull() ? QStringLiteral("") : v.at(0).toString();
+        t.ndoc = v.at(1).isNull() ? QStringLiteral("") : v.at(1).toString();
         t.clie = int(db.decimalFromSql(v.at(2), clie.decimals).toInteger());
-        t.vcto = db.fromSql(vcto, v.at(3)).toDate();
+        t.vcto = day(vcto, v.at(3));
         t.valor = db.decimalFromSql(v.at(4), valor.decimals);
         t.banc = int(db.decimalFromSql(v.at(5), banc.decimals).toInteger());
-        t.emissao = db.fromSql(emissao, v.at(6)).toDate();
-        if (!seen.contains(t.nota)) {
-            seen.insert(t.nota);
+        t.emissao = day(emissao, v.at(6));
+        const qsizetype before = seen.size();
+        seen.insert(t.nota);
+        if (seen.size() != before)
             r.invoices << t.nota;
-        }
-        r.titles.append(std::move(t));
     }, error);
     if (!ok)
         return false;

@@ -180,18 +180,29 @@ bool readTitleReport(data::Database &db, const TitleSelection &s, reports::Datas
             it = dates.insert(key, db.fromSql(f, v));
         return *it;
     };
+    // Each row is a copy of one with every column, its values set in place: no key is hashed
+    // again per row.
+    reports::Row proto;
+    for (const QString &name : c)
+        proto.insert(name, QVariant());
+    QList<int> place;
+    for (auto it = proto.cbegin(); it != proto.cend(); ++it)
+        place << int(c.indexOf(it.key()));
+    QVariant values[9];
     const bool ok = db.selectRows(sql, binds, &names, [&](const QVariantList &v) {
-        reports::Row r;
-        r.reserve(9);
-        r.insert(c.at(0), db.fromSql(numero, v.at(0)));
-        r.insert(c.at(1), day(emissao, v.at(1)));
-        r.insert(c.at(2), day(vcto, v.at(2)));
-        r.insert(c.at(3), int(db.decimalFromSql(v.at(3), clie.decimals).toInteger()));
-        r.insert(c.at(4), QVariant::fromValue(db.decimalFromSql(v.at(4), valor.decimals)));
-        r.insert(c.at(5), db.fromSql(nota, v.at(5)));
-        r.insert(c.at(6), int(db.decimalFromSql(v.at(6), banc.decimals).toInteger()));
-        r.insert(c.at(7), v.at(7).isNull() ? QString() : v.at(7).toString());
-        r.insert(c.at(8), v.at(8).isNull() ? QString() : v.at(8).toString().trimmed());
+        values[0] = db.fromSql(numero, v.at(0));
+        values[1] = day(emissao, v.at(1));
+        values[2] = day(vcto, v.at(2));
+        values[3] = int(db.decimalFromSql(v.at(3), clie.decimals).toInteger());
+        values[4] = QVariant::fromValue(db.decimalFromSql(v.at(4), valor.decimals));
+        values[5] = db.fromSql(nota, v.at(5));
+        values[6] = int(db.decimalFromSql(v.at(6), banc.decimals).toInteger());
+        values[7] = v.at(7).isNull() ? QString() : v.at(7).toString();
+        values[8] = v.at(8).isNull() ? QString() : v.at(8).toString().trimmed();
+        reports::Row r = proto;
+        int k = 0;
+        for (auto it = r.begin(); it != r.end(); ++it, ++k)
+            it.value() = std::move(values[place.at(k)]);
         d.rows.append(std::move(r));
     }, error);
     if (ok)
