@@ -50,6 +50,13 @@ struct InstallmentTitle
     QDate emissao;
 };
 
+} // namespace fat::titles
+
+// Moved in memory as a block when the result grows.
+Q_DECLARE_TYPEINFO(fat::titles::InstallmentTitle, Q_RELOCATABLE_TYPE);
+
+namespace fat::titles {
+
 // The title result in its sorted order and its invoices in ascending number.
 struct InstallmentResult
 {
