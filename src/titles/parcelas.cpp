@@ -151,7 +151,7 @@ bool selectInstallments(data::Database &db, const InstallmentSelection &s, Insta
 
 Parcelas::Parcelas(QWidget *parent) : ui::WorkWindow(QStringLiteral("parcelas"), parent)
 {
-    setWindowTitle(QStringLiteral("Parcelas de nota fiscal"));
+    // No title: the shell gives it no frame, so `final` is the only way out.
     setDisables(ui::Target::MenuBar | ui::Target::MainToolbar);
     ui::useBrazilianMarks(this);
 

@@ -85,6 +85,7 @@ class Parcelas : public ui::WorkWindow
     Q_OBJECT
 public:
     explicit Parcelas(QWidget *parent = nullptr);
+    QString caption() const override { return QStringLiteral("Parcelas de nota fiscal"); }
 
     QLineEdit *notaIni() const { return notaIni_; }
     QLineEdit *notaFim() const { return notaFim_; }

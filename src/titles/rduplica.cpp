@@ -241,7 +241,7 @@ Rduplica::Rduplica(TitleKind kind, QWidget *parent)
 {
     const bool dupl = kind == TitleKind::Duplicata;
     const QString caption = dupl ? QStringLiteral("Duplicatas emitidas") : QStringLiteral("Fichas de compensação emitidas");
-    setWindowTitle(caption);
+    // No title: the shell gives it no frame, so the close button is the only way out.
     // The menu bar alone is off while it is open; closing turns the toolbar on as well.
     setEnablesOnClose(ui::Target::MainToolbar);
 
@@ -294,6 +294,11 @@ Rduplica::Rduplica(TitleKind kind, QWidget *parent)
                                 .arg(r.text(QStringLiteral("nome")).trimmed()));
     }
     resetLists();
+}
+
+QString Rduplica::caption() const
+{
+    return kind_ == TitleKind::Duplicata ? QStringLiteral("Duplicatas emitidas") : QStringLiteral("Fichas de compensação emitidas");
 }
 
 void Rduplica::resetLists()

@@ -46,6 +46,7 @@ public:
     explicit Rduplica(documents::TitleKind kind, QWidget *parent = nullptr);
 
     documents::TitleKind kind() const { return kind_; }
+    QString caption() const override;
     QTabWidget *tabs() const { return tabs_; }
     PrintSelectionForm *form() const { return form_; }
     QComboBox *banks() const { return banks_; }

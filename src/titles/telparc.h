@@ -19,6 +19,7 @@ class Telparc : public ui::WorkWindow
     Q_OBJECT
 public:
     explicit Telparc(InstallmentResult result, QWidget *parent = nullptr);
+    QString caption() const override { return QStringLiteral("Parcelas de nota fiscal"); }
 
     const InstallmentResult &result() const { return result_; }
     int currentInvoice() const { return current_; }
