@@ -2,6 +2,7 @@
 
 #include "reports/tablelists.h"
 #include "titles/printreport.h"
+#include "titles/configpos.h"
 
 namespace fat::reports {
 
@@ -12,6 +13,7 @@ ReportRegistry &ReportRegistry::instance()
         auto *r = new ReportRegistry;
         registerTableLists(*r);
         fat::titles::registerTitleReports(*r);
+        fat::titles::registerTitleConfigReports(*r);
         return r;
     }();
     return *registry;

@@ -8,6 +8,7 @@
 #include "titles/installmentdialog.h"
 #include "titles/printwindows.h"
 #include "titles/titlewindow.h"
+#include "titles/configpos.h"
 #include "masters/masterwindows.h"
 #include "integration/accountshandoff.h"
 #include "integration/integrationwindows.h"
@@ -34,6 +35,7 @@ void registerAllWindows(WindowRegistry &registry)
     fat::integration::registerIntegrationWindows(registry);
     fat::invoices_out::registerBatchWindows(registry);
     fat::titles::registerTitleWindows(registry);
+    fat::titles::registerTitleConfigWindows(registry);
 }
 
 } // namespace fat::shell

@@ -71,12 +71,34 @@ void ConfigRecordWindow::open()
         return;
     opened_ = true;
     openWork();
-    rows_ = table().rows(data::Filter().orderBy({QStringLiteral("id")}));
+    rows_ = readRows();
     current_ = rows_.isEmpty() ? -1 : 0;
     showRow();
     for (const FieldBinding &b : form_.bindings())
         watch(b.widget);
     setButtons();
+}
+
+QList<Row> ConfigRecordWindow::readRows()
+{
+    return table().rows(data::Filter().orderBy({QStringLiteral("id")}));
+}
+
+bool ConfigRecordWindow::reloadRows()
+{
+    if (alterando_ && !storeCurrent())
+        return false;
+    rows_ = readRows();
+    current_ = rows_.isEmpty() ? -1 : 0;
+    showRow();
+    setButtons();
+    return true;
+}
+
+void ConfigRecordWindow::cancelEdit()
+{
+    if (alterando_)
+        undo();
 }
 
 std::optional<Row> ConfigRecordWindow::currentRow() const
@@ -94,6 +116,7 @@ void ConfigRecordWindow::showRow()
     else
         form_.clear();
     loading_ = false;
+    rowShown();
 }
 
 void ConfigRecordWindow::watch(QWidget *control)
@@ -142,6 +165,7 @@ void ConfigRecordWindow::setButtons()
     if (moves_)
         for (const char *name : {"Anterior", "Posterior", "Primeiro", "Ultimo"})
             button(QString::fromLatin1(name))->setEnabled(!alterando_ && !rows_.isEmpty());
+    buttonsSet();
     update();
 }
 
@@ -166,13 +190,13 @@ void ConfigRecordWindow::editFromControl()
         startEdit(true);
 }
 
-void ConfigRecordWindow::save()
+bool ConfigRecordWindow::storeCurrent()
 {
     const auto stored = currentRow();
     if (!stored)
-        return;
+        return false;
     if (!acceptsAllTyped(&*stored))
-        return;
+        return false;
     Row row = *stored;
     form_.collect(row);
     const WriteResult r = commit(row);
@@ -181,9 +205,17 @@ void ConfigRecordWindow::save()
         messages().message(this, QStringLiteral("ATENÇÃO !!!"),
                            refusalText(r, QString(), QStringLiteral("Este registro não pode ser gravado.")),
                            Messages::Icon::Critical);
-        return;
+        return false;
     }
     rows_[current_] = row;
+    return true;
+}
+
+void ConfigRecordWindow::save()
+{
+    if (!storeCurrent())
+        return;
+    const Row row = rows_.at(current_);
     alterando_ = fromControl_ = false;
     releaseLocks();
     setButtons();
@@ -223,7 +255,9 @@ void ConfigRecordWindow::doisBotoes(int number)
 
 void ConfigRecordWindow::moveTo(int index)
 {
-    if (alterando_ || index < 0 || index >= rows_.size())
+    if (index < 0 || index >= rows_.size())
+        return;
+    if (alterando_ && (!storeOnLeave_ || (index != current_ && !storeCurrent())))
         return;
     current_ = index;
     showRow();

@@ -35,6 +35,8 @@ public:
     void doisBotoes(int number);
     void final();
     void moveTo(int index);
+    int currentIndex() const { return current_; }
+    const QList<data::Row> &shownRows() const { return rows_; }
 
 protected:
     // Member: the first control an edit started by the button puts the focus in.
@@ -53,6 +55,23 @@ protected:
     virtual void undone() {}
     // Starts an edit as a change in a control does (no lock); nothing while editing.
     void editFromControl();
+    // Member: the rows the window moves over, in their order (default: every row by id).
+    virtual QList<data::Row> readRows();
+    // Member: run after the current row was shown (a move, a save, an undo, a reload).
+    virtual void rowShown() {}
+    // Member: adjusts the buttons once the variant has set them.
+    virtual void buttonsSet() {}
+    // Over a fixed set of rows: leaving the current row during an edit stores it and the
+    // edit goes on; a refused store is reported and the row stays current.
+    void setStoreOnLeave(bool on) { storeOnLeave_ = on; }
+    // Reads the rows again with the first current, an open edit stored first. False when
+    // that store was refused (nothing changes then).
+    bool reloadRows();
+    // Ends an open edit as undo does.
+    void cancelEdit();
+    // Stores the current row as the controls show it, the edit staying open. False after
+    // reporting a refusal.
+    bool storeCurrent();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -73,6 +92,7 @@ private:
     bool fromControl_ = false;
     bool loading_ = false;
     bool opened_ = false;
+    bool storeOnLeave_ = false;
 };
 
 } // namespace fat::ui
