@@ -106,6 +106,13 @@ void AccountsGateway::lockNumbers(Target target, const QString &empresa)
     db_.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {numberLockKey(lockName)});
 }
 
+void AccountsGateway::lockTransfers(Target target)
+{
+    if (db_.isPostgres())
+        db_.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"),
+                 {numberLockKey(tableOf(target) + QStringLiteral(":transfer"))});
+}
+
 WriteResult AccountsGateway::write(Target target, const AccountsInvoice &invoice,
                                    const QList<AccountsInstallment> &rows, const AccountsClassification &c,
                                    const QDate &today, QList<qint64> &numbers)

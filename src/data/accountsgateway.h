@@ -99,6 +99,9 @@ public:
     // on PostgreSQL the stations numbering the same titles wait here (SQLite serialises
     // writers already). Call inside a transaction, before nextNumber.
     void lockNumbers(Target target, const QString &empresa);
+    // Orders the transfers of staged titles into `target` among themselves the same way, so a
+    // second run reads the staging table only after the first has committed.
+    void lockTransfers(Target target);
 
     // One debito row per installment with a document number, in order.
     AccountsPosting postReceivables(const AccountsInvoice &invoice, const QList<AccountsInstallment> &rows,

@@ -72,6 +72,8 @@ TitleTransferResult TitleTransfer::run(const QDate &from, const QDate &to,
     TitleTransferResult result;
     try {
         data::Transaction tx(db_);
+        // A second run waits here and then finds the titles gone, instead of failing at them.
+        gateway.lockTransfers(target);
         Table staged(db_, stagingName);
         Table titles(db_, accountsTable(kind_));
         const QList<Row> chosen = staged.rows(Filter()

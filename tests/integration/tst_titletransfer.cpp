@@ -2,6 +2,7 @@
 // class and by the maintenance commands integrap and integrar.
 #include "accounts_fixture.h"
 
+#include "data/transaction.h"
 #include "integration/titletransfer.h"
 #include "shell/maintenance/commands.h"
 
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
+#include <vector>
 
 using namespace fat::data;
 using fat::integration::TitleTransfer;
@@ -279,6 +282,54 @@ private slots:
         QCOMPARE(runProgram({name, "--de=01/12/2026", "--ate=31/12/2026", "--confirmo"}, &output), 0);
         QVERIFY2(output.startsWith(QStringLiteral("0 título(s) movido(s)")), qPrintable(output));
         QCOMPARE(entries(folder), before);
+    }
+
+    // Two workstations run the same transfer at once: every title moves once, the second run
+    // waits for the first and finds what is left, and each company's numbers stay consecutive.
+    void twoStationsAtOnce()
+    {
+        const QString program = QStringLiteral(FAT_BINARY_DIR "/faturamento-manutencao");
+        if (!QFileInfo(program).isExecutable())
+            QSKIP("faturamento-manutencao is not built");
+        STOCK_BACKEND(inst);
+        const QStringList companies = {E1, E2, QStringLiteral("  3")};
+        title(inst, Kind::Payables, E2, 100);
+        const int count = 150;
+        {
+            Transaction tx(inst.db());
+            for (int i = 1; i <= count; ++i)
+                stage(inst, Kind::Payables, companies[i % 3], i, Day1.addDays(i % 28), QString::number(i));
+            QVERIFY(tx.commit());
+        }
+        const QString folder = Installation::atRoot(inst.root()).programFolder();
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < 2; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->setWorkingDirectory(folder);
+            p->start(program, {"integrap", "--de=01/12/2026", "--ate=31/12/2026", "--confirmo"});
+            runs.push_back(std::move(p));
+        }
+        int total = 0;
+        for (auto &p : runs) {
+            QVERIFY(p->waitForFinished(120000));
+            const QString output = QString::fromUtf8(p->readAllStandardOutput() + p->readAllStandardError());
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, qPrintable(output));
+            total += output.section(u' ', 0, 0).toInt();
+        }
+        QCOMPARE(total, count);
+        QCOMPARE(inst.count("fatura.intpagar"), 0);
+        QCOMPARE(moved(inst, Kind::Payables).size(), count);
+        for (const QString &e : companies) {
+            QList<qint64> numbers;
+            for (const Row &r : Table(inst.db(), "contasbd.credito").rows(Filter().equal("empresa", e)))
+                if (r.text("nota") != u"OLD")
+                    numbers << r.decimal("nume").toInteger();
+            std::sort(numbers.begin(), numbers.end());
+            const qint64 first = e == E2 ? 101 : 1;
+            QCOMPARE(numbers.size(), count / 3);
+            QCOMPARE(numbers.first(), first);
+            QCOMPARE(numbers.last(), first + count / 3 - 1);
+        }
     }
 };
 
