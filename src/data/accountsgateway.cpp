@@ -97,6 +97,22 @@ qint64 AccountsGateway::nextNumber(Target target, const QString &empresa) const
     return top + 1;
 }
 
+void AccountsGateway::lockNumbers(Target target, const QString &empresa)
+{
+    if (!db_.isPostgres())
+        return;
+    const QString lockName =
+        target == Target::StagedPayables ? tableOf(target) : tableOf(target) + QStringLiteral(":") + empresa;
+    db_.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {numberLockKey(lockName)});
+}
+
+void AccountsGateway::lockTransfers(Target target)
+{
+    if (db_.isPostgres())
+        db_.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"),
+                 {numberLockKey(tableOf(target) + QStringLiteral(":transfer"))});
+}
+
 WriteResult AccountsGateway::write(Target target, const AccountsInvoice &invoice,
                                    const QList<AccountsInstallment> &rows, const AccountsClassification &c,
                                    const QDate &today, QList<qint64> &numbers)
@@ -161,17 +177,13 @@ AccountsPosting AccountsGateway::post(Target target, const AccountsInvoice &invo
                                                        : absentMessage());
     // Only a transaction of our own can be started again after a duplicate number.
     const bool own = db_.transactionDepth() == 0;
-    const QString lockName = target == Target::StagedPayables
-                                 ? tableOf(target)
-                                 : tableOf(target) + QStringLiteral(":") + invoice.empr;
     QString why;
     for (int attempt = 1; attempt <= NumberAttempts; ++attempt) {
         try {
             Transaction tx(db_);
-            // SQLite serialises writers already; PostgreSQL stations wait here for the one
-            // numbering the same titles, so they rarely meet at the unique key.
-            if (db_.isPostgres())
-                db_.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {numberLockKey(lockName)});
+            // Stations numbering the same titles wait for each other, so they rarely meet at
+            // the unique key.
+            lockNumbers(target, invoice.empr);
             QList<qint64> numbers;
             const WriteResult w = write(target, invoice, rows, c, today, numbers);
             if (!w) {

@@ -95,6 +95,13 @@ public:
 
     // The number the next title would take now (StagedPayables ignores the company).
     qint64 nextNumber(Target target, const QString &empresa) const;
+    // Orders the numbering of `target` for the company until the caller's transaction ends:
+    // on PostgreSQL the stations numbering the same titles wait here (SQLite serialises
+    // writers already). Call inside a transaction, before nextNumber.
+    void lockNumbers(Target target, const QString &empresa);
+    // Orders the transfers of staged titles into `target` among themselves the same way, so a
+    // second run reads the staging table only after the first has committed.
+    void lockTransfers(Target target);
 
     // One debito row per installment with a document number, in order.
     AccountsPosting postReceivables(const AccountsInvoice &invoice, const QList<AccountsInstallment> &rows,

@@ -1,6 +1,7 @@
 #include "shell/maintenance/commands.h"
 #include "shell/maintenance/admincommands.h"
 #include "shell/maintenance/datacarecommands.h"
+#include "shell/maintenance/integrationcommands.h"
 
 namespace fat::maintenance {
 
@@ -8,6 +9,7 @@ void registerBuiltinCommands()
 {
     registerAdminCommands();
     registerDataCareCommands();
+    registerIntegrationCommands();
 }
 
 } // namespace fat::maintenance
