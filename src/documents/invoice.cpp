@@ -295,6 +295,9 @@ WriteResult InvoiceStore::save(Invoice &invoice, Lines lines)
 
         Invoice saved = invoice;
         std::optional<Nota> before;
+        if (saved.id == 0 && numberStep_)
+            if (WriteResult w = numberStep_(db_, saved.nota); !w)
+                return w;
         Row header = toRow(saved.nota);
         if (saved.id == 0) {
             if (WriteResult w = nota.insert(header); !w)

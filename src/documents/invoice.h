@@ -159,6 +159,10 @@ public:
     using DeleteStep = std::function<data::WriteResult(data::Database &db, const Invoice &deleted)>;
     void addSaveStep(SaveStep step) { saveSteps_.append(std::move(step)); }
     void addDeleteStep(DeleteStep step) { deleteSteps_.append(std::move(step)); }
+    // Gives an inclusion its number inside the save's transaction, before the header is
+    // written (automatic numbering); a refusal undoes the save.
+    using NumberStep = std::function<data::WriteResult(data::Database &db, Nota &nota)>;
+    void setNumberStep(NumberStep step) { numberStep_ = std::move(step); }
 
     // Inserts (id 0) or updates the header, writes the lines as asked and runs the save steps,
     // in one transaction. The lines take the header's company, direction and number. Refused:
@@ -181,6 +185,7 @@ private:
     data::Database &db_;
     QList<SaveStep> saveSteps_;
     QList<DeleteStep> deleteSteps_;
+    NumberStep numberStep_;
 };
 
 } // namespace fat::documents

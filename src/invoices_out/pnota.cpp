@@ -6,7 +6,10 @@
 #include "data/lockmanager.h"
 #include "data/refreshtimer.h"
 #include "documents/taxsource.h"
+#include "documents/handoff.h"
+#include "documents/invoicesave.h"
 #include "documents/titles.h"
+#include "invoices_out/printinvoice.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
 #include "ui/layoutfit.h"
@@ -58,6 +61,18 @@ const QString ForeignText =
 documents::TitlesKey titleKey(const Nota &n) { return {n.empr, n.nota}; }
 
 QVariant dec(qint64 v) { return QVariant::fromValue(Decimal(v)); }
+
+// An inclusion's placeholder number shows masked; the box never gives it back as typed.
+QString maskedNumber(const QString &nota)
+{
+    return documents::isPlaceholder(nota) ? QString(nota.size(), u'*') : nota;
+}
+QString typedNumber(const QString &text, const QString &current)
+{
+    if (documents::isPlaceholder(current))
+        return current;
+    return documents::alignedNumber(text);
+}
 
 QString nameOf(const Row &r, const char *field = "nome") { return r.text(QString::fromLatin1(field)); }
 
@@ -217,10 +232,9 @@ Pnota::Pnota(QWidget *parent)
     setDisables(ui::Target::MenuBar | ui::Target::MainToolbar);
     setReleasesMainButton(true);
     ui::useBrazilianMarks(this);
-    // Titles written by the installment dialogs go with the invoice.
-    store_.addDeleteStep([](data::Database &db, const Invoice &deleted) {
-        return documents::TitlesService(db).removeAll(titleKey(deleted.nota));
-    });
+    // Number, statistics and commission go with the save; commission, titles written by the
+    // installment dialogs and the stock exit with the delete.
+    documents::installInvoiceSteps(store_);
     buildWidgets();
     montagrid();
 }
@@ -546,7 +560,7 @@ void Pnota::buildWidgets()
     fo->addWidget(branco);
     r->addWidget(form);
     QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
-    impressora->setEnabled(false); // printing plugs in with the print layouts
+    connect(impressora, &QPushButton::clicked, this, &Pnota::print);
     r->addWidget(impressora);
     QPushButton *fin = makeButton(QStringLiteral("Final"));
     r->addWidget(fin);
@@ -851,7 +865,7 @@ void Pnota::showHeader()
         QLineEdit *b = box(QString::fromLatin1(name));
         b->setText(any ? ui::formatAmount(v, b->property("decimals").toInt()) : QString());
     };
-    box(QStringLiteral("Tnota"))->setText(n.nota);
+    box(QStringLiteral("Tnota"))->setText(maskedNumber(n.nota));
     box(QStringLiteral("Tserie"))->setText(n.serie);
     box(QStringLiteral("Temissao"))->setText(formatDate(n.emissao));
     box(QStringLiteral("Tpedido"))->setText(n.nped);
@@ -933,7 +947,7 @@ void Pnota::collectHeader()
             into = *d;
     };
     if (incluindo_)
-        n.nota = documents::alignedNumber(box(QStringLiteral("Tnota"))->text());
+        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota);
     n.serie = documents::alignedNumber(box(QStringLiteral("Tserie"))->text());
     date("Temissao", n.emissao);
     date("Tdsaida", n.dsaida);
@@ -996,7 +1010,8 @@ void Pnota::setHeaderEditable(bool editable)
 {
     for (QWidget *w : std::as_const(header_))
         if (auto *b = qobject_cast<QLineEdit *>(w))
-            b->setReadOnly(!editable || (b->objectName() == u"Tnota" && !incluindo_));
+            b->setReadOnly(!editable
+                           || (b->objectName() == u"Tnota" && (!incluindo_ || numberIsPlaceholder())));
     for (const char *name : {"Tbaseicms", "Ttoticms", "Tpesoliq"})
         box(QString::fromLatin1(name))->setReadOnly(!(editable || alteramat_));
     if (!editable && !alteramat_)
@@ -1070,6 +1085,7 @@ void Pnota::troca_figura()
     setButton(button(QStringLiteral("Primeiro")), moves, QStringLiteral("wztop.bmp"), QStringLiteral("Primeira Nota fiscal"));
     setButton(button(QStringLiteral("Ultimo")), moves, QStringLiteral("wzend.bmp"), QStringLiteral("Última Nota fiscal"));
     setButton(button(QStringLiteral("Final")), browsing(), QStringLiteral("wzclose.bmp"), QStringLiteral("Fecha esta janela"));
+    button(QStringLiteral("Impressora"))->setEnabled(moves && own);
     button(QStringLiteral("Tpesqclie"))->setEnabled(incluindo_ && ui::hasPartnerSearch(ui::PartnerKind::Customer));
     button(QStringLiteral("Tfichas"))->setEnabled(documents::hasInstallmentDialog(documents::InstallmentDialog::Pfichas));
     button(QStringLiteral("Tduplicat"))->setEnabled(documents::hasInstallmentDialog(documents::InstallmentDialog::Pduplica));
@@ -1222,6 +1238,13 @@ void Pnota::inclusao()
     fromSearch_ = false;
     Invoice inv;
     inv.nota = documents::newNota(Session::instance().companyNumero(), documents::Saida, Origem);
+    // Numbered at the first save; until then a placeholder no other inclusion holds.
+    if (Session::instance().parametr().logical(QStringLiteral("autonota"))) {
+        try {
+            inv.nota.nota = documents::newPlaceholder(db(), inv.nota.empr);
+        } catch (const data::DataError &) {
+        }
+    }
     shown_ = inv;
     items_.clear();
     loadWork();
@@ -1320,16 +1343,82 @@ void Pnota::save()
         refusal(w);
         return;
     }
+    const bool included = incluindo_;
     shown_ = saving;
+    endEdit();
+    if (included)
+        handOff(); // after the commit: the dialogs ask the user, each posting on its own
     try {
-        row_ = table().byId(saving.id);
+        row_ = table().byId(shown_->id);
     } catch (const data::DataError &) {
         row_.reset();
     }
-    endEdit();
     showHeader();
     showLines();
     atualiza_parcelas();
+}
+
+void Pnota::handOff()
+{
+    const Nota &n = shown_->nota;
+    data::StockDocument doc;
+    doc.notaId = shown_->id;
+    doc.empr = n.empr;
+    doc.emissao = n.emissao;
+    doc.ndoc = n.nota;
+    doc.clie = n.clie;
+    doc.vend = n.vend;
+    doc.pcomi = n.pcomi;
+    doc.nsaida = n.nsaida;
+    for (const documents::Compnota &l : std::as_const(shown_->lines))
+        doc.lines.append({l.item, l.qtde, l.punit});
+    QString partner;
+    QString kind;
+    try {
+        if (const std::optional<Row> c = db().table(QStringLiteral("geral.clientes"))
+                                             .first(Filter().equal(QStringLiteral("clie"), n.clie).limit(1)))
+            partner = nameOf(*c);
+        kind = documents::receivablesKind(db(), n.empr, n.nota, n.nparc);
+    } catch (const data::DataError &) {
+    }
+    const qint64 nsaida = documents::handoff().afterInvoiceSaved(this, Origem, doc, partner, kind);
+    if (nsaida == 0 || nsaida == n.nsaida)
+        return;
+    // The stock document's number goes into the invoice as stored.
+    shown_->nota.nsaida = int(nsaida);
+    Row r;
+    r.setId(shown_->id);
+    r.set(QStringLiteral("nsaida"), nsaida);
+    try {
+        if (const WriteResult w = table().update(r); !w)
+            refusal(w);
+    } catch (const data::DataError &e) {
+        refusal(WriteResult::refused(WriteResult::Kind::UpdateRefused, e.message()));
+    }
+}
+
+void Pnota::print()
+{
+    if (!browsing() || !shown_ || foreignInvoice())
+        return;
+    const InvoiceKey key = InvoiceKey::of(shown_->nota);
+    InvoicePrinter printer(db(), this);
+    const InvoicePrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(key) : printer.folhabranco(key);
+    if (out != InvoicePrinter::Outcome::Issued)
+        return;
+    // An issued invoice leaves the list of the window: the next one, else the last.
+    std::optional<Row> next;
+    try {
+        Filter f = listFilter(Session::instance().companyNumero());
+        if (row_)
+            next = table().first(Filter(f).after(*row_).limit(1));
+        if (!next)
+            next = table().first(f.descending().limit(1));
+    } catch (const data::DataError &) {
+    }
+    if (!showRow(next))
+        showEmpty();
+    troca_figura();
 }
 
 void Pnota::endEdit()
@@ -1815,8 +1904,8 @@ void Pnota::leaveBox(QWidget *w)
         b->setText(shown_->nota.serie);
     } else if (name == u"Tnota" && incluindo_) {
         auto *b = qobject_cast<QLineEdit *>(w);
-        shown_->nota.nota = documents::alignedNumber(b->text());
-        b->setText(shown_->nota.nota);
+        shown_->nota.nota = typedNumber(b->text(), shown_->nota.nota);
+        b->setText(maskedNumber(shown_->nota.nota));
     } else if (name == u"Thsaida") {
         auto *b = qobject_cast<QLineEdit *>(w);
         shown_->nota.hsaida = exitTime(b->text());
@@ -1970,7 +2059,7 @@ documents::TitlesKey Pnota::invoice() const
         return {};
     Nota n = shown_->nota;
     if (incluindo_)
-        n.nota = documents::alignedNumber(box(QStringLiteral("Tnota"))->text());
+        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota);
     return titleKey(n);
 }
 

@@ -2,6 +2,7 @@
 
 #include "documents/installmentcontext.h"
 #include "documents/invoice.h"
+#include "documents/invoicesave.h"
 #include "invoices_out/invoicetexts.h"
 #include "invoices_out/notasaida.h"
 #include "ui/partnersearch.h"
@@ -146,7 +147,11 @@ public:
     bool hasInvoice() const override { return hasCurrent(); }
     documents::TitlesKey invoice() const override;
     documents::InstallmentFields fields() const override;
-    bool numberIsPlaceholder() const override { return false; }
+    // An inclusion numbered at its first save still holds its placeholder.
+    bool numberIsPlaceholder() const override
+    {
+        return incluindo_ && shown_ && documents::isPlaceholder(shown_->nota.nota);
+    }
     void setNparc(int nparc) override;
     void setNdias(int ndias) override;
     void setModopag(int modopag) override;
@@ -205,6 +210,10 @@ private:
     void save();
     void undo();
     void remove();
+    // The stock and accounts hand-offs of a first save, after its commit.
+    void handOff();
+    // The print button: the form chosen in Opformulario; an issued invoice leaves the list.
+    void print();
     void endEdit();
     void backToRegAtual(const QString &title);
     void refusal(const data::WriteResult &result);
