@@ -379,6 +379,64 @@ private slots:
         QCOMPARE(titlesOf(env, TitleKind::Duplicata, keyOf("10")).size(), 2);
     }
 
+    // An inclusion's number that is blank or a stored invoice's is refused to the dialogs:
+    // they would rebuild the titles entered without an invoice, or that invoice's.
+    void inclusionNumberTheTitlesAreNotOurs_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stored") << "10" << "Nota fiscal 10 já cadastrada.";
+        QTest::newRow("blank") << "" << "Nota Fiscal nº - não informada.";
+    }
+    void inclusionNumberTheTitlesAreNotOurs()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        pnotat::Env env;
+        titles::registerInstallmentDialogs();
+        env.setParam(QStringLiteral("autonota"), false);
+        addInvoice(env, "10");
+        TitlesService service(env.db());
+        QVERIFY(service.atualiza_parcela({TitleKind::Duplicata, keyOf("10"), 3, 30, 1, false, money("100.00"), Emissao, 42,
+                                          0, QStringLiteral("Praça"), false, DueRule::RunningDays})
+                    .ok());
+        // A duplicata entered by hand, without an invoice.
+        env->insert(QStringLiteral("fatura.duplicat"), {{"empr", "  1"}, {"dupl", "X1"}, {"valor", "5.00"}});
+        env->insert(QStringLiteral("fatura.fichas"), {{"empr", "  1"}, {"ficha", "X2"}, {"valor", "5.00"}});
+        const QList<data::Row> dupsBefore = env->rows(QStringLiteral("fatura.duplicat"));
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        click(w.get(), "IncluirSalvar");
+        pnotat::typeInto(w->box(QStringLiteral("Tnota")), typed);
+        pnotat::leave(w->box(QStringLiteral("Tnota")));
+        for (const char *b : {"Tduplicat", "Tfichas"}) {
+            env->messages().shown.clear();
+            click(w.get(), b);
+            QVERIFY(!w->findChild<titles::InstallmentDialogBase *>());
+            QCOMPARE(env->messages().shown.size(), 1);
+            QCOMPARE(env->messages().shown[0].text, message);
+            QCOMPARE(env->messages().shown[0].icon, ui::Messages::Icon::Critical);
+            QVERIFY(w->box(QStringLiteral("Tnota"))->hasFocus());
+        }
+        QVERIFY(w->incluindo());
+        QCOMPARE(w->shown()->nota.nparc, 0);
+        click(w.get(), "AlterarDesistir");
+        QCOMPARE(env->rows(QStringLiteral("fatura.duplicat")).size(), dupsBefore.size());
+        for (int i = 0; i < dupsBefore.size(); ++i)
+            QCOMPARE(env->rows(QStringLiteral("fatura.duplicat"))[i].id(), dupsBefore[i].id());
+        QCOMPARE(env.count(QStringLiteral("fatura.fichas")), 1);
+
+        // With a number of its own the dialog opens.
+        click(w.get(), "IncluirSalvar");
+        pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("11"));
+        pnotat::leave(w->box(QStringLiteral("Tnota")));
+        click(w.get(), "Tduplicat");
+        QPointer<titles::Pduplica> d = dialogOf<titles::Pduplica>(w.get());
+        QVERIFY(d);
+        QVERIFY(retorno(d));
+        QCOMPARE(titlesOf(env, TitleKind::Duplicata, keyOf("11")).size(), 1);
+        click(w.get(), "AlterarDesistir");
+    }
+
     // The dialogs write the titles at once: another station sees them before the invoice is
     // stored, and the header it reads stays as stored until the save.
     void secondStationSeesTheTitlesAtOnce()
