@@ -2043,6 +2043,13 @@ QWidget *Pnota::openInstallments(documents::InstallmentDialog which)
         return nullptr;
     collectHeader();
     if (incluindo_) {
+        // The dialogs write at once under the typed number: a blank one would reach the titles
+        // entered without an invoice, a stored invoice's number that invoice's titles.
+        if (const QString text = presalvaMessage(store_, shown_->nota); !text.isEmpty()) {
+            messages().message(this, Attention, text, Messages::Icon::Critical);
+            box(QStringLiteral("Tnota"))->setFocus();
+            return nullptr;
+        }
         const documents::TitlesKey key = invoice();
         const bool known = std::any_of(titleKeys_.cbegin(), titleKeys_.cend(), [&](const documents::TitlesKey &k) {
             return k.empr == key.empr && k.nota == key.nota;
