@@ -1,6 +1,7 @@
 #include "masters/mastercontrols.h"
 
 #include "data/database.h"
+#include "masters/masterrules.h"
 #include "reports/layout.h"
 #include "reports/output.h"
 #include "reports/registry.h"
@@ -249,6 +250,45 @@ bool refuseBox(ui::TelaCadastro *window, const ui::FieldBinding &binding, const 
         binding.write(before);
     binding.widget->setFocus(Qt::OtherFocusReason);
     return false;
+}
+
+bool partnerChecksAtSave(const std::function<QString(const char *field)> &text,
+                         const std::function<void(const QString &title, const QString &text)> &show)
+{
+    const QString dots = QStringLiteral("Atenção ...");
+    const QString excl = QStringLiteral("Atenção !!!");
+    bool ok = true;
+    if (text("nome").trimmed().isEmpty()) {
+        show(dots, QStringLiteral("R.Social - não informado."));
+        ok = false;
+    }
+    if (text("fanta").trimmed().isEmpty()) {
+        show(dots, QStringLiteral("Nome Fantasia - não informado."));
+        ok = false;
+    }
+    const QString cpf = text("cpf");
+    const bool hasCpf = !cpf.trimmed().isEmpty();
+    if (hasCpf && !cpfAceito(cpf)) {
+        show(excl, QStringLiteral("CPF inválido."));
+        ok = false;
+    }
+    const std::pair<const char *, const char *> cnpjs[] = {
+        {"cgc", "CGC Principal"}, {"cgce", "CGC Entrega"}, {"cgcc", "CGC Cobrança"}};
+    for (const auto &[field, name] : cnpjs) {
+        const QString cgc = text(field);
+        if (cgc.trimmed().isEmpty())
+            continue;
+        const QString n = QString::fromUtf8(name);
+        if (hasCpf) {
+            show(excl, n + QStringLiteral(" não pode ser informado junto com CPF."));
+            ok = false;
+        }
+        if (!cnpjAceito(cgc)) {
+            show(excl, n + QStringLiteral(" inválido."));
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 QHBoxLayout *addListingButtons(QWidget *window, const std::function<void(bool preview)> &run, QPushButton **video)

@@ -96,6 +96,12 @@ void orderOnHeadings(QTableView *grid, const QString &nameField, QObject *contex
 // blank one is left as typed) and the focus in it; always false.
 bool refuseBox(ui::TelaCadastro *window, const ui::FieldBinding &binding, const QString &title, const QString &text);
 
+// The save's checks of a customer's or supplier's names and documents, in order: the
+// corporate and trade names, the CPF, then each CNPJ (beside a CPF; its check digits), each
+// failure shown by `show` (title, text). `text` reads a field of the form. False when any failed.
+bool partnerChecksAtSave(const std::function<QString(const char *field)> &text,
+                         const std::function<void(const QString &title, const QString &text)> &show);
+
 // The buttons of a listing window in a row: "Vídeo" (returned), "Imprime" and "Fecha";
 // `run` is told whether to preview.
 QHBoxLayout *addListingButtons(QWidget *window, const std::function<void(bool preview)> &run, QPushButton **video);

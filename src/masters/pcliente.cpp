@@ -723,36 +723,8 @@ bool Pcliente::presalva()
         show(AtencaoDots, QStringLiteral("Código - não informado."));
         ok = false;
     }
-    if (text("nome").trimmed().isEmpty()) {
-        show(AtencaoDots, QStringLiteral("R.Social - não informado."));
+    if (!partnerChecksAtSave(text, show))
         ok = false;
-    }
-    if (text("fanta").trimmed().isEmpty()) {
-        show(AtencaoDots, QStringLiteral("Nome Fantasia - não informado."));
-        ok = false;
-    }
-    const QString cpf = text("cpf");
-    const bool hasCpf = !cpf.trimmed().isEmpty();
-    if (hasCpf && !cpfAceito(cpf)) {
-        show(AtencaoExcl, QStringLiteral("CPF inválido."));
-        ok = false;
-    }
-    const std::pair<const char *, const char *> cnpjs[] = {
-        {"cgc", "CGC Principal"}, {"cgce", "CGC Entrega"}, {"cgcc", "CGC Cobrança"}};
-    for (const auto &[field, name] : cnpjs) {
-        const QString cgc = text(field);
-        if (cgc.trimmed().isEmpty())
-            continue;
-        const QString n = QString::fromUtf8(name);
-        if (hasCpf) {
-            show(AtencaoExcl, n + QStringLiteral(" não pode ser informado junto com CPF."));
-            ok = false;
-        }
-        if (!cnpjAceito(cgc)) {
-            show(AtencaoExcl, n + QStringLiteral(" inválido."));
-            ok = false;
-        }
-    }
     // The list typed with the new customer holds each material once.
     if (const QString dup = firstDuplicateCode(); !dup.isEmpty()) {
         show(AtencaoDots, QStringLiteral("Código de material %1 já cadastrado.").arg(dup));

@@ -252,36 +252,8 @@ bool Pfornece::presalva()
         ok = false;
     }
     const auto text = [this](const char *f) { return form().find(QString::fromLatin1(f))->read().toString(); };
-    if (text("nome").trimmed().isEmpty()) {
-        show(AtencaoDots, QStringLiteral("R.Social - não informado."));
+    if (!partnerChecksAtSave(text, show))
         ok = false;
-    }
-    if (text("fanta").trimmed().isEmpty()) {
-        show(AtencaoDots, QStringLiteral("Nome Fantasia - não informado."));
-        ok = false;
-    }
-    const QString cpf = text("cpf");
-    const bool hasCpf = !cpf.trimmed().isEmpty();
-    if (hasCpf && !cpfAceito(cpf)) {
-        show(AtencaoExcl, QStringLiteral("CPF inválido."));
-        ok = false;
-    }
-    const std::pair<const char *, const char *> cnpjs[] = {
-        {"cgc", "CGC Principal"}, {"cgce", "CGC Entrega"}, {"cgcc", "CGC Cobrança"}};
-    for (const auto &[field, name] : cnpjs) {
-        const QString cgc = text(field);
-        if (cgc.trimmed().isEmpty())
-            continue;
-        const QString n = QString::fromUtf8(name);
-        if (hasCpf) {
-            show(AtencaoExcl, n + QStringLiteral(" não pode ser informado junto com CPF."));
-            ok = false;
-        }
-        if (!cnpjAceito(cgc)) {
-            show(AtencaoExcl, n + QStringLiteral(" inválido."));
-            ok = false;
-        }
-    }
     return ok;
 }
 
