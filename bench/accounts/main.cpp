@@ -13,6 +13,8 @@
 #include "data/table.h"
 #include "data/transaction.h"
 
+#include "benchutil.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QSqlDatabase>
@@ -26,30 +28,10 @@
 
 using fat::Decimal;
 using namespace fat::data;
+using fatbench::printSpread;
+using fatbench::timeRuns;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template<typename F>
-std::vector<double> timeRuns(int runs, F &&f)
-{
-    std::vector<double> ms;
-    ms.reserve(runs);
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = Clock::now();
-        f(i);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms;
-}
-
-void print(const char *what, const std::vector<double> &ms)
-{
-    std::printf("%-36s median %7.2f ms   p99 %7.2f ms   max %7.2f ms\n", what, ms[ms.size() / 2],
-                ms[ms.size() * 99 / 100], ms.back());
-}
 
 QVariant d(qint64 v) { return QVariant::fromValue(Decimal(v)); }
 
@@ -174,8 +156,8 @@ int main(int argc, char **argv)
             const auto account = timeRuns(runs, [&](int i) { gateway.customerAccount(QStringLiteral("  1"), i % 500); });
             std::printf("receivables hand-off of 3 bank slips, %s, %d runs\n", pg.isEmpty() ? "SQLite" : "PostgreSQL",
                         runs);
-            print("accounts gateway", full);
-            print("customer account (for scale)", account);
+            printSpread("accounts gateway", full);
+            printSpread("customer account (for scale)", account);
             const double median = full[full.size() / 2];
             std::printf("target 5 ms: %s\n", median <= 5.0 ? "met" : "NOT met");
             status = median <= 5.0 ? 0 : 1;

@@ -15,6 +15,8 @@
 #include "data/tables/fields.h"
 #include "data/transaction.h"
 
+#include "benchutil.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
@@ -29,30 +31,10 @@
 
 using fat::Decimal;
 using namespace fat::data;
+using fatbench::printSpread;
+using fatbench::timeRuns;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template<typename F>
-std::vector<double> timeRuns(int runs, F &&f)
-{
-    std::vector<double> ms;
-    ms.reserve(runs);
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = Clock::now();
-        f(i);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms;
-}
-
-void print(const char *what, const std::vector<double> &ms)
-{
-    std::printf("%-36s median %7.2f ms   p99 %7.2f ms   max %7.2f ms\n", what, ms[ms.size() / 2],
-                ms[ms.size() * 99 / 100], ms.back());
-}
 
 QString material(int i) { return QStringLiteral("MAT%1").arg(i, 5, 10, QLatin1Char('0')); }
 
@@ -238,8 +220,8 @@ int main(int argc, char **argv)
             const auto bare = timeRuns(runs, [&](int i) { bareExit(db, bareDocs[i]); });
             std::printf("stock exit of a 30-line invoice, 5 composed lines, %s, %d runs\n",
                         pg.isEmpty() ? "SQLite" : "PostgreSQL", runs);
-            print("stock gateway", full);
-            print("baseline: bare SQL", bare);
+            printSpread("stock gateway", full);
+            printSpread("baseline: bare SQL", bare);
             const double median = full[full.size() / 2];
             std::printf("target 15 ms: %s\n", median <= 15.0 ? "met" : "NOT met");
             status = median <= 15.0 ? 0 : 1;

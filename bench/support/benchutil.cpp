@@ -106,4 +106,10 @@ void printVersus(const QString &label, double seconds, double bareSeconds, qint6
     std::fflush(stdout);
 }
 
+void printSpread(const char *what, const std::vector<double> &ms)
+{
+    std::printf("%-36s median %7.2f ms   p99 %7.2f ms   max %7.2f ms\n", what, ms[ms.size() / 2],
+                ms[ms.size() * 99 / 100], ms.back());
+}
+
 } // namespace fatbench

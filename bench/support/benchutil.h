@@ -7,6 +7,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
+#include <type_traits>
+#include <vector>
+
 namespace fatbench {
 
 // Writes the PostgreSQL connection settings of `connection` (a libpq "key=value ..." text,
@@ -50,6 +55,30 @@ public:
 private:
     QElapsedTimer timer_;
 };
+
+// Runs `f` (given the run's number when it takes one) `runs` times: the durations in `Unit`
+// (milliseconds unless told), sorted.
+template<typename Unit = std::milli, typename F>
+std::vector<double> timeRuns(int runs, F &&f)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> out;
+    out.reserve(runs);
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = Clock::now();
+        if constexpr (std::is_invocable_v<F &, int>)
+            f(i);
+        else
+            f();
+        out.push_back(std::chrono::duration<double, Unit>(Clock::now() - t0).count());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// One line of sorted durations in milliseconds:
+//   "<what>   median    1.23 ms   p99    2.34 ms   max    3.45 ms"
+void printSpread(const char *what, const std::vector<double> &ms);
 
 // One line of a figure beside its bare-SQL figure:
 //   "<label>: 2.31 s (46.2 µs/row) | bare SQL 0.41 s (8.2 µs/row) | 5.6×"

@@ -2,6 +2,8 @@
 // that only multiplies and sums the same lines, the least any recompute has to do.
 #include "documents/taxengine.h"
 
+#include "benchutil.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
@@ -10,26 +12,11 @@
 
 using fat::Decimal;
 using namespace fat::documents;
+using fatbench::timeRuns;
 
 namespace {
 
 Decimal dec(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
-
-using Clock = std::chrono::steady_clock;
-
-template<typename F>
-std::vector<double> timeRuns(int runs, F &&f)
-{
-    std::vector<double> us;
-    us.reserve(runs);
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = Clock::now();
-        f();
-        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-    }
-    std::sort(us.begin(), us.end());
-    return us;
-}
 
 void print(const char *what, const std::vector<double> &us)
 {
@@ -88,9 +75,9 @@ int main(int argc, char **argv)
     for (int i = 0; i < 50; ++i) // warm-up
         r = engine.compute(nota, lines, lk, Decimal());
 
-    const auto full = timeRuns(runs, [&] { r = engine.compute(nota, lines, lk, Decimal()); });
+    const auto full = timeRuns<std::micro>(runs, [&] { r = engine.compute(nota, lines, lk, Decimal()); });
     Decimal sink;
-    const auto bare = timeRuns(runs, [&] {
+    const auto bare = timeRuns<std::micro>(runs, [&] {
         Decimal total = Decimal::fromMantissa(0, 2);
         for (const CompnotaFields &l : lines)
             total = (total + l.qtde * l.punit).rounded(2);

@@ -12,6 +12,8 @@
 #include "titles/printselection.h"
 #include "ui/messages.h"
 
+#include "benchutil.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -21,22 +23,9 @@
 #include <vector>
 
 using namespace fat;
-using Clock = std::chrono::steady_clock;
+using fatbench::timeRuns;
 
 namespace {
-
-template<typename F>
-std::vector<double> timeRuns(int runs, F &&f)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = Clock::now();
-        f();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms;
-}
 
 void insert(data::Table &t, data::Row r)
 {

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/error.h"
+#include "data/gatewaywrites.h"
 #include "data/sql_p.h"
 #include "data/transaction.h"
 
@@ -23,21 +24,7 @@ const QString Intpagar = QStringLiteral("fatura.intpagar");
 
 QString f(const char *name) { return QString::fromLatin1(name); }
 
-// A stable 64-bit key for the advisory lock that orders one numbering.
-qint64 numberLockKey(const QString &what)
-{
-    quint64 h = 1469598103934665603ULL;
-    for (const char c : what.toUtf8()) {
-        h ^= quint8(c);
-        h *= 1099511628211ULL;
-    }
-    return qint64(h);
-}
-
-bool tableIn(const Database &db, const QString &table)
-{
-    return db.hasDatabase(table.section(u'.', 0, 0)) && db.dictionary().contains(table);
-}
+bool tableIn(const Database &db, const QString &table) { return tablesPresent(db, {table}); }
 
 AccountsPosting failed(const QString &why) { return {false, {}, why}; }
 
@@ -67,10 +54,7 @@ bool AccountsGateway::hasTable(const QString &table) const { return tableIn(db_,
 
 bool AccountsGateway::present(const Database &db)
 {
-    for (const QString &t : {Debito, Debrec, Titrec, Credito})
-        if (!tableIn(db, t))
-            return false;
-    return true;
+    return tablesPresent(db, {Debito, Debrec, Titrec, Credito});
 }
 
 QString AccountsGateway::absentMessage()
@@ -99,18 +83,13 @@ qint64 AccountsGateway::nextNumber(Target target, const QString &empresa) const
 
 void AccountsGateway::lockNumbers(Target target, const QString &empresa)
 {
-    if (!db_.isPostgres())
-        return;
-    const QString lockName =
-        target == Target::StagedPayables ? tableOf(target) : tableOf(target) + QStringLiteral(":") + empresa;
-    db_.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {numberLockKey(lockName)});
+    lockNumbering(db_, target == Target::StagedPayables ? tableOf(target)
+                                                        : tableOf(target) + QStringLiteral(":") + empresa);
 }
 
 void AccountsGateway::lockTransfers(Target target)
 {
-    if (db_.isPostgres())
-        db_.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"),
-                 {numberLockKey(tableOf(target) + QStringLiteral(":transfer"))});
+    lockNumbering(db_, tableOf(target) + QStringLiteral(":transfer"));
 }
 
 WriteResult AccountsGateway::write(Target target, const AccountsInvoice &invoice,
@@ -175,32 +154,16 @@ AccountsPosting AccountsGateway::post(Target target, const AccountsInvoice &invo
     if (!hasTable(tableOf(target)) || (target != Target::StagedPayables && !isPresent()))
         return failed(target == Target::StagedPayables ? QStringLiteral("Tabela intpagar não encontrada.")
                                                        : absentMessage());
-    // Only a transaction of our own can be started again after a duplicate number.
-    const bool own = db_.transactionDepth() == 0;
-    QString why;
-    for (int attempt = 1; attempt <= NumberAttempts; ++attempt) {
-        try {
-            Transaction tx(db_);
-            // Stations numbering the same titles wait for each other, so they rarely meet at
-            // the unique key.
-            lockNumbers(target, invoice.empr);
-            QList<qint64> numbers;
-            const WriteResult w = write(target, invoice, rows, c, today, numbers);
-            if (!w) {
-                tx.rollback();
-                why = w.detail;
-                if (w.kind == WriteResult::Kind::DuplicateKey && own)
-                    continue;
-                return failed(why);
-            }
-            if (!tx.commit())
-                return failed(tx.error());
-            return {true, numbers, QString()};
-        } catch (const DataError &e) {
-            return failed(e.message());
-        }
-    }
-    return failed(why);
+    QList<qint64> numbers;
+    const NumberedWrite done = writeNumbered(db_, NumberAttempts, [&] {
+        // Stations numbering the same titles wait for each other here.
+        lockNumbers(target, invoice.empr);
+        numbers.clear();
+        return write(target, invoice, rows, c, today, numbers);
+    });
+    if (!done.ok)
+        return failed(done.why);
+    return {true, numbers, QString()};
 }
 
 AccountsPosting AccountsGateway::postReceivables(const AccountsInvoice &invoice,
@@ -239,18 +202,11 @@ WriteResult AccountsGateway::removeReceivables(const QString &empresa, const QSt
 
 WriteResult AccountsGateway::removePayables(const QString &empresa, const QString &nota)
 {
-    try {
-        Transaction tx(db_);
+    return inTransaction(db_, [&]() -> WriteResult {
         if (WriteResult w = removeFrom(Credito, empresa, nota); !w)
             return w;
-        if (WriteResult w = removeFrom(Intpagar, empresa, nota); !w)
-            return w;
-        if (!tx.commit())
-            return refusal(tx.error());
-        return {};
-    } catch (const DataError &e) {
-        return refusal(e.message());
-    }
+        return removeFrom(Intpagar, empresa, nota);
+    });
 }
 
 QList<AccountLine> AccountsGateway::customerAccount(const QString &empresa, int clie) const

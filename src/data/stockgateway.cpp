@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/error.h"
+#include "data/gatewaywrites.h"
 #include "data/sql_p.h"
 #include "data/transaction.h"
 
@@ -23,17 +24,6 @@ const QString Composic = QStringLiteral("geral.composic");
 const QString NotaTable = QStringLiteral("fatura.nota");
 
 QString f(const char *name) { return QString::fromLatin1(name); }
-
-// A stable 64-bit key for the advisory lock that orders a company's numbering.
-qint64 numberLockKey(const QString &empr)
-{
-    quint64 h = 1469598103934665603ULL;
-    for (const char c : (QStringLiteral("estoque.numero:") + empr).toUtf8()) {
-        h ^= quint8(c);
-        h *= 1099511628211ULL;
-    }
-    return qint64(h);
-}
 
 QString alreadyPosted(const StockDocument &doc)
 {
@@ -59,12 +49,7 @@ PartPrice partPriceOf(const QString &precomat)
 
 bool StockGateway::isPresent() const
 {
-    if (!db_.hasDatabase(DbEstoque))
-        return false;
-    for (const QString &t : {Saidas, Compsaid, Entradas, Compentr, Balances})
-        if (!db_.dictionary().contains(t))
-            return false;
-    return true;
+    return tablesPresent(db_, {Saidas, Compsaid, Entradas, Compentr, Balances});
 }
 
 QString StockGateway::absentMessage()
@@ -92,10 +77,8 @@ qint64 StockGateway::nextNumber(Direction direction, const QString &empr) const
 
 void StockGateway::lockNumbers(const QString &empr)
 {
-    // SQLite serialises writers already (BEGIN IMMEDIATE); PostgreSQL stations wait here until
-    // the one numbering the company has committed, so they rarely meet at the unique key.
-    if (db_.isPostgres())
-        db_.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {numberLockKey(empr)});
+    // Stations numbering the company wait for each other here.
+    lockNumbering(db_, QStringLiteral("estoque.numero:") + empr);
 }
 
 bool StockGateway::moveBalance(const QString &empr, const QString &item, const Decimal &delta,
@@ -303,31 +286,16 @@ StockPosting StockGateway::post(Kind kind, const StockDocument &doc, PartPrice p
         return failed(absentMessage());
     if (kind != Kind::OrderExit && doc.nsaida != 0)
         return failed(alreadyPosted(doc));
-    // Only a transaction of our own can be started again after a duplicate number.
-    const bool own = db_.transactionDepth() == 0;
     const Direction direction = kind == Kind::Entry ? Direction::Entry : Direction::Exit;
-    QString why;
-    for (int attempt = 1; attempt <= NumberAttempts; ++attempt) {
-        try {
-            Transaction tx(db_);
-            lockNumbers(doc.empr);
-            const qint64 numero = nextNumber(direction, doc.empr);
-            const WriteResult w = write(kind, doc, partPrice, numero);
-            if (!w) {
-                tx.rollback();
-                why = w.detail;
-                if (w.kind == WriteResult::Kind::DuplicateKey && own)
-                    continue;
-                return failed(why);
-            }
-            if (!tx.commit())
-                return failed(tx.error());
-            return {true, numero, QString()};
-        } catch (const DataError &e) {
-            return failed(e.message());
-        }
-    }
-    return failed(why);
+    qint64 numero = 0;
+    const NumberedWrite done = writeNumbered(db_, NumberAttempts, [&] {
+        lockNumbers(doc.empr);
+        numero = nextNumber(direction, doc.empr);
+        return write(kind, doc, partPrice, numero);
+    });
+    if (!done.ok)
+        return failed(done.why);
+    return {true, numero, QString()};
 }
 
 StockPosting StockGateway::postInvoiceExit(const StockDocument &doc, PartPrice partPrice)
@@ -351,8 +319,7 @@ WriteResult StockGateway::reverse(Direction direction, const QString &empr, qint
         return {};
     if (!isPresent())
         return refusal(absentMessage());
-    try {
-        Transaction tx(db_);
+    return inTransaction(db_, [&]() -> WriteResult {
         const bool exit = direction == Direction::Exit;
         Table items(db_, exit ? Compsaid : Compentr);
         Table header(db_, exit ? Saidas : Entradas);
@@ -366,12 +333,8 @@ WriteResult StockGateway::reverse(Direction direction, const QString &empr, qint
         for (const Row &h : header.rows(doc))
             if (WriteResult w = header.remove(h.id()); !w)
                 return w;
-        if (!tx.commit())
-            return refusal(tx.error());
         return {};
-    } catch (const DataError &e) {
-        return refusal(e.message());
-    }
+    });
 }
 
 WriteResult StockGateway::reverseExitLine(const QString &empr, qint64 numero, const QString &item)
@@ -380,8 +343,7 @@ WriteResult StockGateway::reverseExitLine(const QString &empr, qint64 numero, co
         return {};
     if (!isPresent())
         return refusal(absentMessage());
-    try {
-        Transaction tx(db_);
+    return inTransaction(db_, [&]() -> WriteResult {
         Table items(db_, Compsaid);
         auto giveBack = [&](const QString &code) -> WriteResult {
             const std::optional<Row> row = items.first(Filter()
@@ -399,18 +361,14 @@ WriteResult StockGateway::reverseExitLine(const QString &empr, qint64 numero, co
         for (const Part &part : parts(item))
             if (WriteResult w = giveBack(part.item); !w)
                 return w;
-        if (!tx.commit())
-            return refusal(tx.error());
         return {};
-    } catch (const DataError &e) {
-        return refusal(e.message());
-    }
+    });
 }
 
 QList<StockType> StockGateway::documentTypes() const
 {
     QList<StockType> out;
-    if (!db_.hasDatabase(DbEstoque) || !db_.dictionary().contains(Tdocumen))
+    if (!tablesPresent(db_, {Tdocumen}))
         return out;
     for (const Row &r : Table(db_, Tdocumen).rows())
         out.append({r.text(f("tdoc")), r.text(f("nome"))});

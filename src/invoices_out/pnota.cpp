@@ -502,10 +502,11 @@ void Pnota::buildWidgets()
     }
 
     // The command rows stand below the scrolling page, always in sight.
-    auto *commands = new QVBoxLayout;
+    commands_ = new QWidget(this);
+    auto *commands = new QVBoxLayout(commands_);
     commands->setContentsMargins(layout->contentsMargins().left(), 0, layout->contentsMargins().right(),
                                  layout->contentsMargins().bottom());
-    outer->addLayout(commands);
+    outer->addWidget(commands_);
     r = new QHBoxLayout;
     commands->addLayout(r);
     auto *itemBox = new QHBoxLayout;
@@ -1107,6 +1108,7 @@ void Pnota::troca_botao()
 void Pnota::habilita()
 {
     body_->setEnabled(hostDisabled_ == 0);
+    commands_->setEnabled(hostDisabled_ == 0);
     troca_figura();
 }
 
@@ -2011,6 +2013,7 @@ void Pnota::setHostEnabled(bool enabled)
 {
     hostDisabled_ = std::max(0, hostDisabled_ + (enabled ? -1 : 1));
     body_->setEnabled(hostDisabled_ == 0);
+    commands_->setEnabled(hostDisabled_ == 0);
 }
 
 QWidget *Pnota::openObserva()

@@ -261,6 +261,7 @@ private:
     QList<documents::TitlesKey> titleKeys_;
 
     QWidget *body_ = nullptr;
+    QWidget *commands_ = nullptr; // the command rows below the scrolling page
     QHash<QString, QWidget *> controls_;
     QList<QWidget *> header_; // the editable header controls
     QLabel *foreign_ = nullptr;

@@ -38,9 +38,7 @@ const QString Material = QStringLiteral("geral.material");
 const QString AtencaoExcl = QStringLiteral("Atenção !!!");
 const QString AtencaoDots = QStringLiteral("Atenção ...");
 const QString FoneMask = QStringLiteral("(####)-####.####");
-const QString CepMask = QStringLiteral("99999-999");
 const QString CpfMask = QStringLiteral("999 999 999-99");
-const QString CgcMask = QStringLiteral("99 999 999/9999 99");
 const QString Clie = QStringLiteral("clie");
 
 QString codigo6(qint64 code) { return alignRight(QString::number(code), 6); }
@@ -255,76 +253,21 @@ Pcliente::Pcliente(QWidget *parent) : ItemListRecordWindow(declaration(), materi
     addEditRow(vl, vend_);
 
     // The purchase statistics: shown only; the outgoing invoices keep them.
-    auto *stats = new QWidget(editPage());
-    auto *sg = new QGridLayout(stats);
-    sg->setContentsMargins(0, 0, 0, 0);
-    const char *statCaptions[] = {"Última Compra", "Maior Compra"};
-    for (int i = 0; i < 4; ++i) {
-        auto *e = new QLineEdit(stats);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        e->setObjectName(QStringList{"Tduco", "Tvuco", "Tdmco", "Tvmco"}.at(i));
-        statistics_[i] = e;
-        if (i % 2 == 0)
-            sg->addWidget(new QLabel(QString::fromUtf8(statCaptions[i / 2]), stats), i / 2, 0);
-        sg->addWidget(new QLabel(i % 2 == 0 ? QStringLiteral("Data") : QStringLiteral("Valor"), stats), i / 2,
-                      1 + (i % 2) * 2);
-        sg->addWidget(e, i / 2, 2 + (i % 2) * 2);
-    }
-    addEditRow(nullptr, stats);
+    addEditRow(nullptr, addStatistics(editPage(), {QStringLiteral("Última Compra"), QStringLiteral("Maior Compra")},
+                                       {QStringLiteral("Tduco"), QStringLiteral("Tvuco"), QStringLiteral("Tdmco"),
+                                        QStringLiteral("Tvmco")},
+                                       statistics_));
 
     // The three address pages; the CPF box of each edits the one field cpf.
-    addresses_ = new QTabWidget(editPage());
-    addresses_->setObjectName(QStringLiteral("Enderecos"));
-    const QStringList pageNames = {QStringLiteral("Principal"), QStringLiteral("Entrega"), QStringLiteral("Cobrança")};
-    const QStringList endings = {QString(), QStringLiteral("e"), QStringLiteral("c")};
-    for (int p = 0; p < 3; ++p) {
-        auto *page = new QWidget;
-        page->setObjectName(QStringLiteral("Page") + pageNames[p]);
-        auto *grid = new QGridLayout(page);
-        const QString e = endings[p];
-        int row = 0;
-        addBox(page, grid, row++, QStringLiteral("logra") + e, QStringLiteral("Logradouro"));
-        addBox(page, grid, row++, QStringLiteral("nume") + e, QStringLiteral("Número"));
-        addBox(page, grid, row++, QStringLiteral("compl") + e, QStringLiteral("Complemento"));
-        addBox(page, grid, row++, QStringLiteral("bair") + e, QStringLiteral("Bairro"));
-        addBox(page, grid, row++, QStringLiteral("cida") + e, QStringLiteral("Cidade"));
-        addBox(page, grid, row++, QStringLiteral("esta") + e, QStringLiteral("UF"), {}, true);
-        addBox(page, grid, row++, QStringLiteral("cep") + e, QStringLiteral("CEP"), CepMask);
-        auto *cpfCaption = new QLabel(QStringLiteral("CPF"), page);
-        auto *cpf = new QLineEdit(page);
-        cpf->setObjectName(QStringLiteral("Tcpf") + e);
-        grid->addWidget(cpfCaption, row, 0);
-        grid->addWidget(cpf, row++, 1);
-        form().bindText(*tableDef().field(QStringLiteral("cpf")), cpf, CpfMask);
-        cpf->setReadOnly(true);
-        cpf->installEventFilter(this);
-        cpf_ << cpf;
-        addBox(page, grid, row++, QStringLiteral("cgc") + e, QStringLiteral("C.N.P.J."), CgcMask);
-        addBox(page, grid, row++, QStringLiteral("inscm") + e, QStringLiteral("Insc.Municipal"));
-        addBox(page, grid, row++, QStringLiteral("insc") + e, QStringLiteral("Insc.Estadual"));
-        addresses_->addTab(page, pageNames[p]);
-    }
+    const AddressPages addresses = addAddressPages(
+        this, QStringLiteral("C.N.P.J."),
+        [this](QWidget *page, QGridLayout *grid, int row, const QString &field, const QString &label,
+               const QString &mask, bool upper) { return addBox(page, grid, row, field, label, mask, upper); },
+        [this](QLineEdit *cpf) { form().bindText(*tableDef().field(QStringLiteral("cpf")), cpf, CpfMask); });
+    addresses_ = addresses.tabs;
+    cpf_ = addresses.cpf;
     boxes_.insert(QStringLiteral("cpf"), cpf_.first());
-    for (QLineEdit *cpf : cpf_)
-        connect(cpf, &QLineEdit::textChanged, this, [this, cpf](const QString &) {
-            if (syncing_)
-                return;
-            syncing_ = true;
-            for (QLineEdit *other : cpf_)
-                if (other != cpf)
-                    other->setText(cpf->text());
-            syncing_ = false;
-        });
     addEditRow(nullptr, addresses_);
-    connect(addresses_, &QTabWidget::currentChanged, this, [this](int page) {
-        if (!incluindo())
-            return;
-        if (page == 0)
-            posiciona_cursor();
-        else
-            box(page == 1 ? QStringLiteral("lograe") : QStringLiteral("lograc"))->setFocus(Qt::OtherFocusReason);
-    });
     vend_->bindTo(form(), QStringLiteral("vend"));
     watch(vend_);
     connect(vend_, &NumberCombo::codePicked, this, [this] { revertIfBrowsing(); });
@@ -465,13 +408,7 @@ Pcliente::Pcliente(QWidget *parent) : ItemListRecordWindow(declaration(), materi
     connect(pages(), &QTabWidget::currentChanged, this, [this] { atualiza_campos(); });
 
     // The headings of the code and the name set the list's order (by the corporate name).
-    grid()->horizontalHeader()->setSectionsClickable(true);
-    connect(grid()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (section == 0)
-            setListOrder({});
-        else if (section == 1)
-            setListOrder({QStringLiteral("nome")});
-    });
+    orderOnHeadings(grid(), QStringLiteral("nome"), this, [this](const QStringList &fields) { setListOrder(fields); });
 
     // Quick searches and the status filter beside the list.
     const QList<QLineEdit *> search = addSearchArea(
@@ -695,17 +632,6 @@ bool Pcliente::eventFilter(QObject *watched, QEvent *event)
     return ItemListRecordWindow::eventFilter(watched, event);
 }
 
-bool Pcliente::refuse(const ui::FieldBinding &binding, const QString &title, const QString &text)
-{
-    ui::messages().message(this, title, text, ui::Messages::Icon::Critical);
-    const auto row = currentRow();
-    const QString before = row ? row->text(binding.field) : QString();
-    if (!before.trimmed().isEmpty())
-        binding.write(before);
-    binding.widget->setFocus(Qt::OtherFocusReason);
-    return false;
-}
-
 bool Pcliente::checkBox(const ui::FieldBinding &binding)
 {
     // A new customer is tested at the save.
@@ -713,22 +639,22 @@ bool Pcliente::checkBox(const ui::FieldBinding &binding)
         return true;
     const QString value = binding.read().toString();
     if (binding.field == u"nome" && value.trimmed().isEmpty())
-        return refuse(binding, AtencaoExcl, QStringLiteral("R.Social - não informado."));
+        return refuseBox(this, binding, AtencaoExcl, QStringLiteral("R.Social - não informado."));
     const auto text = [this](const QString &f) { return form().find(f)->read().toString(); };
     const QString cnpjText = QStringLiteral("C.N.P.J. não pode ser informado junto com CPF.");
     if (binding.field == u"cpf" && !value.trimmed().isEmpty()) {
         // The CPF and a CNPJ never stand together, whichever box was typed last.
         for (const char *f : {"cgc", "cgce", "cgcc"})
             if (!text(QString::fromLatin1(f)).trimmed().isEmpty())
-                return refuse(binding, AtencaoExcl, cnpjText);
+                return refuseBox(this, binding, AtencaoExcl, cnpjText);
         if (!cpfAceito(value))
-            return refuse(binding, QStringLiteral("Atenção!!!"), QStringLiteral("CPF inválido."));
+            return refuseBox(this, binding, QStringLiteral("Atenção!!!"), QStringLiteral("CPF inválido."));
     }
     if (binding.field.startsWith(u"cgc") && !value.trimmed().isEmpty()) {
         if (!text(QStringLiteral("cpf")).trimmed().isEmpty())
-            return refuse(binding, AtencaoExcl, cnpjText);
+            return refuseBox(this, binding, AtencaoExcl, cnpjText);
         if (!cnpjAceito(value))
-            return refuse(binding, AtencaoExcl, QStringLiteral("C.N.P.J. inválido."));
+            return refuseBox(this, binding, AtencaoExcl, QStringLiteral("C.N.P.J. inválido."));
     }
     return true;
 }
@@ -797,36 +723,8 @@ bool Pcliente::presalva()
         show(AtencaoDots, QStringLiteral("Código - não informado."));
         ok = false;
     }
-    if (text("nome").trimmed().isEmpty()) {
-        show(AtencaoDots, QStringLiteral("R.Social - não informado."));
+    if (!partnerChecksAtSave(text, show))
         ok = false;
-    }
-    if (text("fanta").trimmed().isEmpty()) {
-        show(AtencaoDots, QStringLiteral("Nome Fantasia - não informado."));
-        ok = false;
-    }
-    const QString cpf = text("cpf");
-    const bool hasCpf = !cpf.trimmed().isEmpty();
-    if (hasCpf && !cpfAceito(cpf)) {
-        show(AtencaoExcl, QStringLiteral("CPF inválido."));
-        ok = false;
-    }
-    const std::pair<const char *, const char *> cnpjs[] = {
-        {"cgc", "CGC Principal"}, {"cgce", "CGC Entrega"}, {"cgcc", "CGC Cobrança"}};
-    for (const auto &[field, name] : cnpjs) {
-        const QString cgc = text(field);
-        if (cgc.trimmed().isEmpty())
-            continue;
-        const QString n = QString::fromUtf8(name);
-        if (hasCpf) {
-            show(AtencaoExcl, n + QStringLiteral(" não pode ser informado junto com CPF."));
-            ok = false;
-        }
-        if (!cnpjAceito(cgc)) {
-            show(AtencaoExcl, n + QStringLiteral(" inválido."));
-            ok = false;
-        }
-    }
     // The list typed with the new customer holds each material once.
     if (const QString dup = firstDuplicateCode(); !dup.isEmpty()) {
         show(AtencaoDots, QStringLiteral("Código de material %1 já cadastrado.").arg(dup));

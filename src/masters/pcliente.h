@@ -103,7 +103,6 @@ private:
     void watch(QWidget *control);
     void revertIfBrowsing();
     void addPhone(const QString &field, const QString &label);
-    bool refuse(const ui::FieldBinding &binding, const QString &title, const QString &text);
     void goToFound(std::optional<qint64> id, QLineEdit *box);
     void workEdited(int line);
     bool hasDocuments(const QVariant &clie) const;
@@ -128,7 +127,6 @@ private:
     QLineEdit *copyFrom_ = nullptr;
     QPushButton *copyButton_ = nullptr;
     QLineEdit *statistics_[4] = {};
-    bool syncing_ = false;
     bool checkingWork_ = false;
 };
 

@@ -199,14 +199,7 @@ bool Pcomissi::checkBox(const ui::FieldBinding &binding)
     const QString cpf = binding.read().toString();
     if (cpfAceito(cpf))
         return true;
-    ui::messages().message(this, QStringLiteral("Atenção!!!"), QStringLiteral("CPF inválido."),
-                           ui::Messages::Icon::Critical);
-    const auto row = currentRow();
-    const QString before = row ? row->text(QStringLiteral("cpf")) : QString();
-    if (!before.trimmed().isEmpty())
-        binding.write(before);
-    binding.widget->setFocus(Qt::OtherFocusReason);
-    return false;
+    return refuseBox(this, binding, QStringLiteral("Atenção!!!"), QStringLiteral("CPF inválido."));
 }
 
 bool Pcomissi::checksAtSave()

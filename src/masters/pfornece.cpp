@@ -25,9 +25,7 @@ const QString Forneced = QStringLiteral("geral.forneced");
 const QString AtencaoExcl = QStringLiteral("Atenção !!!");
 const QString AtencaoDots = QStringLiteral("Atenção ...");
 const QString FoneMask = QStringLiteral("(9999)-9999.9999");
-const QString CepMask = QStringLiteral("99999-999");
 const QString CpfMask = QStringLiteral("999 999 999-99");
-const QString CgcMask = QStringLiteral("99 999 999/9999 99");
 
 QString codigo6(qint64 code) { return alignRight(QString::number(code), 6); }
 
@@ -133,87 +131,25 @@ Pfornece::Pfornece(QWidget *parent) : LookupWindow(declaration(), parent)
     boxes_.insert(QStringLiteral("home"), home);
 
     // The purchase statistics: shown, outside the tab order; the incoming invoices keep them.
-    auto *stats = new QWidget(editPage());
-    auto *sg = new QGridLayout(stats);
-    sg->setContentsMargins(0, 0, 0, 0);
-    const char *statCaptions[] = {"Maior Compra", "Última Compra"};
-    for (int i = 0; i < 4; ++i) {
-        auto *e = new QLineEdit(stats);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        e->setObjectName(QStringList{"Tdmco", "Tvmco", "Tduco", "Tvuco"}.at(i));
-        statistics_[i] = e;
-        if (i % 2 == 0)
-            sg->addWidget(new QLabel(QString::fromUtf8(statCaptions[i / 2]), stats), i / 2, 0);
-        sg->addWidget(new QLabel(i % 2 == 0 ? QStringLiteral("Data") : QStringLiteral("Valor"), stats), i / 2,
-                      1 + (i % 2) * 2);
-        sg->addWidget(e, i / 2, 2 + (i % 2) * 2);
-    }
-    addEditRow(nullptr, stats);
+    addEditRow(nullptr, addStatistics(editPage(), {QStringLiteral("Maior Compra"), QStringLiteral("Última Compra")},
+                                       {QStringLiteral("Tdmco"), QStringLiteral("Tvmco"), QStringLiteral("Tduco"),
+                                        QStringLiteral("Tvuco")},
+                                       statistics_));
 
     // The three address pages; the CPF box of each edits the one field cpf.
-    addresses_ = new QTabWidget(editPage());
-    addresses_->setObjectName(QStringLiteral("Enderecos"));
-    const QStringList pageNames = {QStringLiteral("Principal"), QStringLiteral("Entrega"), QStringLiteral("Cobrança")};
-    const QStringList endings = {QString(), QStringLiteral("e"), QStringLiteral("c")};
-    for (int p = 0; p < 3; ++p) {
-        auto *page = new QWidget;
-        page->setObjectName(QStringLiteral("Page") + pageNames[p]);
-        auto *grid = new QGridLayout(page);
-        const QString e = endings[p];
-        int row = 0;
-        addBox(page, grid, row++, QStringLiteral("logra") + e, QStringLiteral("Logradouro"));
-        addBox(page, grid, row++, QStringLiteral("nume") + e, QStringLiteral("Número"));
-        addBox(page, grid, row++, (p == 0 ? QStringLiteral("compl") : QStringLiteral("compl") + e), QStringLiteral("Complemento"));
-        addBox(page, grid, row++, QStringLiteral("bair") + e, QStringLiteral("Bairro"));
-        addBox(page, grid, row++, QStringLiteral("cida") + e, QStringLiteral("Cidade"));
-        addBox(page, grid, row++, QStringLiteral("esta") + e, QStringLiteral("UF"), {}, true);
-        addBox(page, grid, row++, QStringLiteral("cep") + e, QStringLiteral("CEP"), CepMask);
-        // One field shown on all three pages: each box follows the others.
-        auto *cpfCaption = new QLabel(QStringLiteral("CPF"), page);
-        auto *cpf = new QLineEdit(page);
-        cpf->setObjectName(QStringLiteral("Tcpf") + e);
-        grid->addWidget(cpfCaption, row, 0);
-        grid->addWidget(cpf, row++, 1);
-        form().bindText(*tableDef().field(QStringLiteral("cpf")), cpf, CpfMask);
-        cpf->setReadOnly(true);
-        cpf->installEventFilter(this);
-        cpf_ << cpf;
-        addBox(page, grid, row++, QStringLiteral("cgc") + e, QStringLiteral("CNPJ"), CgcMask);
-        addBox(page, grid, row++, QStringLiteral("inscm") + e, QStringLiteral("Insc.Municipal"));
-        addBox(page, grid, row++, QStringLiteral("insc") + e, QStringLiteral("Insc.Estadual"));
-        addresses_->addTab(page, pageNames[p]);
-    }
+    const AddressPages addresses = addAddressPages(
+        this, QStringLiteral("CNPJ"),
+        [this](QWidget *page, QGridLayout *grid, int row, const QString &field, const QString &label,
+               const QString &mask, bool upper) { return addBox(page, grid, row, field, label, mask, upper); },
+        [this](QLineEdit *cpf) { form().bindText(*tableDef().field(QStringLiteral("cpf")), cpf, CpfMask); });
+    addresses_ = addresses.tabs;
+    cpf_ = addresses.cpf;
     boxes_.insert(QStringLiteral("cpf"), cpf_.first());
-    for (QLineEdit *cpf : cpf_)
-        connect(cpf, &QLineEdit::textChanged, this, [this, cpf](const QString &) {
-            if (syncing_)
-                return;
-            syncing_ = true;
-            for (QLineEdit *other : cpf_)
-                if (other != cpf)
-                    other->setText(cpf->text());
-            syncing_ = false;
-        });
     addEditRow(nullptr, addresses_);
-    connect(addresses_, &QTabWidget::currentChanged, this, [this](int page) {
-        if (!incluindo())
-            return;
-        if (page == 0)
-            posiciona_cursor();
-        else
-            box(page == 1 ? QStringLiteral("lograe") : QStringLiteral("lograc"))->setFocus(Qt::OtherFocusReason);
-    });
 
     // The headings of the code and the name set the list's order (by the corporate name for
     // suppliers, whatever the column shows).
-    grid()->horizontalHeader()->setSectionsClickable(true);
-    connect(grid()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (section == 0)
-            setListOrder({});
-        else if (section == 1)
-            setListOrder({QStringLiteral("nome")});
-    });
+    orderOnHeadings(grid(), QStringLiteral("nome"), this, [this](const QStringList &fields) { setListOrder(fields); });
 
     // The quick searches beside the list.
     const QList<QLineEdit *> search = addSearchArea(
@@ -281,17 +217,6 @@ void Pfornece::actionEnded()
     posiciona_cursor();
 }
 
-bool Pfornece::refuse(const ui::FieldBinding &binding, const QString &title, const QString &text)
-{
-    ui::messages().message(this, title, text, ui::Messages::Icon::Critical);
-    const auto row = currentRow();
-    const QString before = row ? row->text(binding.field) : QString();
-    if (!before.trimmed().isEmpty())
-        binding.write(before);
-    binding.widget->setFocus(Qt::OtherFocusReason);
-    return false;
-}
-
 bool Pfornece::checkBox(const ui::FieldBinding &binding)
 {
     // A new supplier is tested at the save.
@@ -299,15 +224,15 @@ bool Pfornece::checkBox(const ui::FieldBinding &binding)
         return true;
     const QString value = binding.read().toString();
     if (binding.field == u"nome" && value.trimmed().isEmpty())
-        return refuse(binding, AtencaoExcl, QStringLiteral("R.Social - não informado."));
+        return refuseBox(this, binding, AtencaoExcl, QStringLiteral("R.Social - não informado."));
     if (binding.field == u"cpf" && !value.trimmed().isEmpty() && !cpfAceito(value))
-        return refuse(binding, QStringLiteral("Atenção!!!"), QStringLiteral("CPF inválido."));
+        return refuseBox(this, binding, QStringLiteral("Atenção!!!"), QStringLiteral("CPF inválido."));
     if (binding.field.startsWith(u"cgc") && !value.trimmed().isEmpty()) {
         const QString cpf = form().find(QStringLiteral("cpf"))->read().toString();
         if (!cpf.trimmed().isEmpty())
-            return refuse(binding, AtencaoExcl, QStringLiteral("CNPJ não pode ser informado junto com CPF."));
+            return refuseBox(this, binding, AtencaoExcl, QStringLiteral("CNPJ não pode ser informado junto com CPF."));
         if (!cnpjAceito(value))
-            return refuse(binding, AtencaoExcl, QStringLiteral("CNPJ inválido."));
+            return refuseBox(this, binding, AtencaoExcl, QStringLiteral("CNPJ inválido."));
     }
     return true;
 }
@@ -327,36 +252,8 @@ bool Pfornece::presalva()
         ok = false;
     }
     const auto text = [this](const char *f) { return form().find(QString::fromLatin1(f))->read().toString(); };
-    if (text("nome").trimmed().isEmpty()) {
-        show(AtencaoDots, QStringLiteral("R.Social - não informado."));
+    if (!partnerChecksAtSave(text, show))
         ok = false;
-    }
-    if (text("fanta").trimmed().isEmpty()) {
-        show(AtencaoDots, QStringLiteral("Nome Fantasia - não informado."));
-        ok = false;
-    }
-    const QString cpf = text("cpf");
-    const bool hasCpf = !cpf.trimmed().isEmpty();
-    if (hasCpf && !cpfAceito(cpf)) {
-        show(AtencaoExcl, QStringLiteral("CPF inválido."));
-        ok = false;
-    }
-    const std::pair<const char *, const char *> cnpjs[] = {
-        {"cgc", "CGC Principal"}, {"cgce", "CGC Entrega"}, {"cgcc", "CGC Cobrança"}};
-    for (const auto &[field, name] : cnpjs) {
-        const QString cgc = text(field);
-        if (cgc.trimmed().isEmpty())
-            continue;
-        const QString n = QString::fromUtf8(name);
-        if (hasCpf) {
-            show(AtencaoExcl, n + QStringLiteral(" não pode ser informado junto com CPF."));
-            ok = false;
-        }
-        if (!cnpjAceito(cgc)) {
-            show(AtencaoExcl, n + QStringLiteral(" inválido."));
-            ok = false;
-        }
-    }
     return ok;
 }
 

@@ -40,7 +40,6 @@ private:
     QLineEdit *addBox(QWidget *page, QGridLayout *grid, int row, const QString &field, const QString &label,
                       const QString &mask = {}, bool upper = false, int maxLength = 0);
     // Puts the stored value back when it is not empty and keeps the focus in the box.
-    bool refuse(const ui::FieldBinding &binding, const QString &title, const QString &text);
     void goToFound(std::optional<qint64> id, QLineEdit *box);
 
     QHash<QString, QLineEdit *> boxes_;
@@ -51,7 +50,6 @@ private:
     CodeCombo *ramo_ = nullptr;
     CodeCombo *tipo_ = nullptr;
     QLineEdit *statistics_[4] = {};
-    bool syncing_ = false;
 };
 
 } // namespace fat::masters

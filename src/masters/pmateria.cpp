@@ -188,13 +188,7 @@ Pmateria::Pmateria(QWidget *parent) : ItemListRecordWindow(declaration(), suppli
     }
 
     // The headings "Item" and "Nome" set the list's order.
-    grid()->horizontalHeader()->setSectionsClickable(true);
-    connect(grid()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (section == 0)
-            setListOrder({});
-        else if (section == 1)
-            setListOrder({QStringLiteral("nome")});
-    });
+    orderOnHeadings(grid(), QStringLiteral("nome"), this, [this](const QStringList &fields) { setListOrder(fields); });
 
     // The quick searches beside the list.
     const QList<QLineEdit *> boxes = addSearchArea(

@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/error.h"
 #include "data/table.h"
+#include "masters/mastercontrols.h"
 #include "reports/layout.h"
 #include "reports/output.h"
 #include "reports/registry.h"
@@ -322,20 +323,8 @@ Prelcli::Prelcli(bool suppliers, QWidget *parent)
     tl->addWidget(types_);
     pl->addLayout(tl);
 
-    auto *buttons = new QHBoxLayout;
-    const auto button = [&](const char *name, const char *text, const char *tip) {
-        auto *b = new QPushButton(QString::fromUtf8(text), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromUtf8(tip));
-        buttons->addWidget(b);
-        return b;
-    };
-    QPushButton *video = button("Video", "Vídeo", "Relatório no video");
-    connect(video, &QPushButton::clicked, this, [this] { run(true); });
-    connect(button("Relatorio", "Imprime", "Imprime relatório"), &QPushButton::clicked, this, [this] { run(false); });
-    connect(button("final", "Fecha", "Fecha esta janela"), &QPushButton::clicked, this, &QWidget::close);
-    buttons->addStretch();
-    outer->addLayout(buttons);
+    QPushButton *video = nullptr;
+    outer->addLayout(addListingButtons(this, [this](bool preview) { run(preview); }, &video));
     setFocusProxy(video);
     video->setFocus(Qt::OtherFocusReason);
 }
@@ -360,16 +349,8 @@ bool Prelcli::run(bool preview)
         ui::messages().message(this, QStringLiteral("Atenção !!!"), error, ui::Messages::Icon::Critical);
         return false;
     }
-    const auto layout = reports::ReportRegistry::instance().find(partnerLayout(p.suppliers, p.kind));
-    if (!layout)
-        return false;
     // A type without rows gives the layout none; no message.
-    const reports::ReportPages pages = layout->layOut(rows, date_.isValid() ? date_ : QDate::currentDate());
-    if (preview)
-        reports::ReportOutput::instance().preview(pages, this);
-    else
-        reports::ReportOutput::instance().print(pages, this);
-    return true;
+    return showListing(this, partnerLayout(p.suppliers, p.kind), rows, date_, preview);
 }
 
 } // namespace fat::masters

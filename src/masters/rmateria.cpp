@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/error.h"
 #include "data/table.h"
+#include "masters/mastercontrols.h"
 #include "reports/layout.h"
 #include "reports/output.h"
 #include "reports/registry.h"
@@ -267,19 +268,7 @@ Rmateria::Rmateria(QWidget *parent) : ui::WorkWindow(QStringLiteral("rmateria"),
     situation_->addItems({QStringLiteral("Ativos"), QStringLiteral("Inativos"), QStringLiteral("Todos os materiais")});
     add("Situação do material", situation_);
 
-    auto *buttons = new QHBoxLayout;
-    const auto button = [&](const char *name, const char *text, const char *tip) {
-        auto *b = new QPushButton(QString::fromUtf8(text), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromUtf8(tip));
-        buttons->addWidget(b);
-        return b;
-    };
-    connect(button("Video", "Vídeo", "Relatório no video"), &QPushButton::clicked, this, [this] { run(true); });
-    connect(button("Relatorio", "Imprime", "Imprime relatório"), &QPushButton::clicked, this, [this] { run(false); });
-    connect(button("final", "Fecha", "Fecha esta janela"), &QPushButton::clicked, this, &QWidget::close);
-    buttons->addStretch();
-    grid->addLayout(buttons, row, 0, 1, 3);
+    grid->addLayout(addListingButtons(this, [this](bool preview) { run(preview); }, nullptr), row, 0, 1, 3);
 }
 
 QString Rmateria::lowest(const QString &table, const QString &field) const
@@ -331,15 +320,7 @@ bool Rmateria::run(bool preview)
                                ui::Messages::Icon::Information);
         return false;
     }
-    const auto layout = reports::ReportRegistry::instance().find(materialLayout(s.order));
-    if (!layout)
-        return false;
-    const reports::ReportPages pages = layout->layOut(rows, date_.isValid() ? date_ : QDate::currentDate());
-    if (preview)
-        reports::ReportOutput::instance().preview(pages, this);
-    else
-        reports::ReportOutput::instance().print(pages, this);
-    return true;
+    return showListing(this, materialLayout(s.order), rows, date_, preview);
 }
 
 } // namespace fat::masters

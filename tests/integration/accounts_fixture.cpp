@@ -52,14 +52,7 @@ void storeTitle(StockInstallation &inst, const QString &table, const QString &em
 
 std::unique_ptr<QProcess> startAccountsPoster(const StockInstallation &inst, const QString &empr, int n)
 {
-    auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(HelperVariable), QStringLiteral("post"));
-    p->setProcessEnvironment(env);
-    p->setProgram(QCoreApplication::applicationFilePath());
-    p->setArguments({inst.root(), empr, QString::number(n)});
-    p->start();
-    return p;
+    return startHelper(HelperVariable, {inst.root(), empr, QString::number(n)});
 }
 
 int runAccountsHelper(int argc, char **argv)

@@ -37,13 +37,4 @@ int runAccountsHelper(int argc, char **argv);
 
 } // namespace fattest
 
-#define ACCOUNTS_TEST_MAIN(TestClass)                                                          \
-    int main(int argc, char **argv)                                                            \
-    {                                                                                          \
-        const int helper = fattest::runAccountsHelper(argc, argv);                             \
-        if (helper >= 0)                                                                       \
-            return helper;                                                                     \
-        QApplication app(argc, argv);                                                          \
-        TestClass tc;                                                                          \
-        return QTest::qExec(&tc, argc, argv);                                                  \
-    }
+#define ACCOUNTS_TEST_MAIN(TestClass) HELPER_TEST_MAIN(TestClass, fattest::runAccountsHelper)

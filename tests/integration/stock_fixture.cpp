@@ -193,14 +193,37 @@ qint64 StockInstallation::count(const QString &table) { return Table(*db_, table
 
 std::unique_ptr<QProcess> StockInstallation::startPoster(const QString &empr, int n) const
 {
+    return startHelper(HelperVariable, {root(), empr, QString::number(n)});
+}
+
+std::unique_ptr<QProcess> startHelper(const char *variable, const QStringList &arguments)
+{
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(HelperVariable), QStringLiteral("post"));
+    env.insert(QString::fromLatin1(variable), QStringLiteral("post"));
     p->setProcessEnvironment(env);
     p->setProgram(QCoreApplication::applicationFilePath());
-    p->setArguments({root(), empr, QString::number(n)});
+    p->setArguments(arguments);
     p->start();
     return p;
+}
+
+bool collectPosted(std::vector<std::unique_ptr<QProcess>> &posters, QList<qint64> &numbers, QByteArray *error)
+{
+    for (auto &p : posters) {
+        if (!p->waitForFinished(300000)) {
+            *error = "a poster did not finish";
+            return false;
+        }
+        if (p->exitCode() != 0) {
+            *error = p->readAllStandardError();
+            return false;
+        }
+        for (const QByteArray &l : p->readAllStandardOutput().split('\n'))
+            if (!l.trimmed().isEmpty())
+                numbers.append(l.trimmed().toLongLong());
+    }
+    return true;
 }
 
 int runStockHelper(int argc, char **argv)

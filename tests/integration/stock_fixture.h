@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 namespace fattest {
 
@@ -68,6 +69,13 @@ private:
 // The helper side of startPoster: its exit code when this run is the helper, else -1.
 int runStockHelper(int argc, char **argv);
 
+// Starts this test program again as a helper: `variable` set in its environment, given
+// `arguments`.
+std::unique_ptr<QProcess> startHelper(const char *variable, const QStringList &arguments);
+// Waits for each poster and gathers the numbers it printed, one a line; false, with its
+// error output in `error`, when one did not finish or failed.
+bool collectPosted(std::vector<std::unique_ptr<QProcess>> &posters, QList<qint64> &numbers, QByteArray *error);
+
 } // namespace fattest
 
 #define STOCK_BACKEND(var)                                                                     \
@@ -76,13 +84,16 @@ int runStockHelper(int argc, char **argv);
         QSKIP("PostgreSQL run skipped: FATURAMENTO_TEST_PG is not set");                       \
     fattest::StockInstallation var(backend)
 
-#define STOCK_TEST_MAIN(TestClass)                                                             \
+// A test program that may be started again as one of its helpers (`runHelper`).
+#define HELPER_TEST_MAIN(TestClass, runHelper)                                                 \
     int main(int argc, char **argv)                                                            \
     {                                                                                          \
-        const int helper = fattest::runStockHelper(argc, argv);                                \
+        const int helper = runHelper(argc, argv);                                              \
         if (helper >= 0)                                                                       \
             return helper;                                                                     \
         QApplication app(argc, argv);                                                          \
         TestClass tc;                                                                          \
         return QTest::qExec(&tc, argc, argv);                                                  \
     }
+
+#define STOCK_TEST_MAIN(TestClass) HELPER_TEST_MAIN(TestClass, fattest::runStockHelper)

@@ -144,17 +144,11 @@ private slots:
         std::vector<std::unique_ptr<QProcess>> posters;
         for (int i = 0; i < Processes; ++i)
             posters.push_back(fattest::startAccountsPoster(inst, E1, Each));
-        QSet<qint64> numbers;
-        int taken = 0;
-        for (auto &p : posters) {
-            QVERIFY(p->waitForFinished(300000));
-            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
-            for (const QByteArray &l : p->readAllStandardOutput().split('\n'))
-                if (!l.trimmed().isEmpty()) {
-                    numbers.insert(l.trimmed().toLongLong());
-                    ++taken;
-                }
-        }
+        QList<qint64> posted;
+        QByteArray why;
+        QVERIFY2(fattest::collectPosted(posters, posted, &why), why.constData());
+        const QSet<qint64> numbers(posted.begin(), posted.end());
+        const int taken = int(posted.size());
         QCOMPARE(taken, Processes * Each);
         QCOMPARE(numbers.size(), Processes * Each);
         for (qint64 n = 1; n <= Processes * Each; ++n)

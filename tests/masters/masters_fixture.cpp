@@ -1,6 +1,7 @@
 #include "masters_fixture.h"
 
 #include "core/taxpayer.h"
+#include "data/lockmanager.h"
 #include "ui/session.h"
 
 namespace masterst {
@@ -30,6 +31,13 @@ fat::ui::WorkWindow *create(const char *name)
     fat::shell::WindowRegistry registry;
     fat::masters::registerMasterWindows(registry);
     return registry.create(QString::fromLatin1(name), nullptr);
+}
+
+fattest::HelperProcess lockElsewhere(Env &env, const QString &table, qint64 id)
+{
+    env->setRedemono(QStringLiteral("R"));
+    env->db().locks().setTries(1);
+    return env->holdRowLock(table, id);
 }
 
 QString cpfFrom(const QString &nine) { return fat::CPF(nine); }

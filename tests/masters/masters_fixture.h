@@ -5,6 +5,7 @@
 #include "masters/masterwindows.h"
 #include "shell/windowregistry.h"
 #include "support/windowtest.h"
+#include "ui/format.h"
 #include "ui/recordwindow.h"
 
 #include <QLineEdit>
@@ -66,6 +67,24 @@ inline void leave(QWidget *box)
 {
     QTest::keyClick(box, Qt::Key_Tab);
 }
+
+// Puts a value in a masked box as a paste would (a blank inside kept), the box entered first.
+inline void putMasked(QLineEdit *box, const QString &value, const QString &mask)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    box->setText(fat::ui::applyMask(value, mask));
+}
+
+// Presses Salvar: what the window said on the way.
+inline QStringList saveMessages(Env &env, fat::ui::TelaCadastro *w)
+{
+    env->messages().clear();
+    click(w, "IncluirSalvar");
+    return env->messages().texts();
+}
+
+// Another station (a process of its own) holds the row's lock; this one tries once.
+fattest::HelperProcess lockElsewhere(Env &env, const QString &table, qint64 id);
 
 inline QVariant dec(qint64 v) { return QVariant::fromValue(fat::Decimal(v)); }
 

@@ -76,12 +76,6 @@ class TstPcliente : public QObject
             out.removeLast();
         return out;
     }
-    void putMasked(QLineEdit *box, const QString &value, const QString &mask)
-    {
-        box->setFocus(Qt::MouseFocusReason);
-        box->setText(fat::ui::applyMask(value, mask));
-    }
-
     // Storage-level cases run on both backends: their rows are tagged by backend.
     static bool onPostgres() { return QByteArray(QTest::currentDataTag()).startsWith("postgresql"); }
     static void backends()
@@ -161,9 +155,7 @@ private slots:
         putMasked(w->box(QStringLiteral("cgce")), cgce, CgcMask);
         w->addressPages()->setCurrentIndex(0);
         putMasked(w->box(QStringLiteral("cgc")), cgc, CgcMask);
-        (*env)->messages().clear();
-        click(w, "IncluirSalvar");
-        QCOMPARE((*env)->messages().texts(), messages);
+        QCOMPARE(saveMessages(*env, w), messages);
         const bool duplicate = QByteArray(QTest::currentDataTag()).endsWith("duplicate code");
         QCOMPARE(w->incluindo(), !messages.isEmpty() && !duplicate);
         QCOMPARE((*env)->rows(Clientes).size(), messages.isEmpty() ? 2 : 1);
@@ -546,10 +538,8 @@ private slots:
     void lockHeldElsewhereRefusesTheEdit()
     {
         const qint64 id = customer(7, QStringLiteral("Sete"), QStringLiteral("Sete"));
-        (*env)->setRedemono(QStringLiteral("R"));
-        auto other = (*env)->holdRowLock(Clientes, id);
+        auto other = lockElsewhere(*env, Clientes, id);
         QVERIFY(other);
-        (*env)->db().locks().setTries(1);
         QVERIFY(open());
         (*env)->messages().clear();
         click(w, "AlterarDesistir");

@@ -40,9 +40,7 @@ class TstPcomissi : public QObject
     }
     void setCpf(const QString &cpf)
     {
-        QLineEdit *b = w->box(QStringLiteral("cpf"));
-        b->setFocus(Qt::MouseFocusReason);
-        b->setText(fat::ui::applyMask(cpf, QStringLiteral("999 999 999-99")));
+        putMasked(w->box(QStringLiteral("cpf")), cpf, QStringLiteral("999 999 999-99"));
     }
 
 private slots:
@@ -87,9 +85,7 @@ private slots:
         typeInto(w->keyBox(), code);
         typeInto(w->nameBox(), nome);
         setCpf(cpf);
-        (*env)->messages().clear();
-        click(w, "IncluirSalvar");
-        QCOMPARE((*env)->messages().texts(), messages);
+        QCOMPARE(saveMessages(*env, w), messages);
         QCOMPARE(w->incluindo(), !messages.isEmpty());
         QCOMPARE((*env)->rows(Comissio).size(), messages.isEmpty() ? 2 : 1);
     }
@@ -196,10 +192,8 @@ private slots:
     void lockHeldElsewhereRefusesTheEdit()
     {
         const qint64 id = agent(12, QStringLiteral("Doze"));
-        (*env)->setRedemono(QStringLiteral("R"));
-        auto other = (*env)->holdRowLock(Comissio, id);
+        auto other = lockElsewhere(*env, Comissio, id);
         QVERIFY(other);
-        (*env)->db().locks().setTries(1);
         QVERIFY(open());
         (*env)->messages().clear();
         click(w, "AlterarDesistir");

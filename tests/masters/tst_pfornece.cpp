@@ -130,16 +130,12 @@ private slots:
         // Numbers with a blank inside are put as a paste would; the CPF of one page is the
         // CPF of all three.
         w->addressPages()->setCurrentIndex(2);
-        w->cpfBox(2)->setFocus(Qt::MouseFocusReason);
-        w->cpfBox(2)->setText(fat::ui::applyMask(cpf, QStringLiteral("999 999 999-99")));
+        putMasked(w->cpfBox(2), cpf, QStringLiteral("999 999 999-99"));
         QCOMPARE(w->form().find(QStringLiteral("cpf"))->read().toString(), fat::rtrim(cpf));
-        w->box(QStringLiteral("cgcc"))->setFocus(Qt::MouseFocusReason);
-        w->box(QStringLiteral("cgcc"))->setText(fat::ui::applyMask(cgcc, QStringLiteral("99 999 999/9999 99")));
+        putMasked(w->box(QStringLiteral("cgcc")), cgcc, QStringLiteral("99 999 999/9999 99"));
         w->addressPages()->setCurrentIndex(0);
         typeInto(w->box(QStringLiteral("cgc")), cgc);
-        (*env)->messages().clear();
-        click(w, "IncluirSalvar");
-        QCOMPARE((*env)->messages().texts(), messages);
+        QCOMPARE(saveMessages(*env, w), messages);
         QCOMPARE(w->incluindo(), !messages.isEmpty());
         QCOMPARE((*env)->rows(Forneced).size(), messages.isEmpty() ? 2 : 1);
         if (messages.isEmpty()) {
@@ -273,10 +269,8 @@ private slots:
     void lockHeldElsewhereRefusesTheEdit()
     {
         const qint64 id = supplier(7, QStringLiteral("Sete"), QStringLiteral("Sete"));
-        (*env)->setRedemono(QStringLiteral("R"));
-        auto other = (*env)->holdRowLock(Forneced, id);
+        auto other = lockElsewhere(*env, Forneced, id);
         QVERIFY(other);
-        (*env)->db().locks().setTries(1);
         QVERIFY(open());
         (*env)->messages().clear();
         click(w, "AlterarDesistir");

@@ -433,10 +433,8 @@ private slots:
     void lockHeldElsewhereRefusesTheEdit()
     {
         const qint64 id = material(QStringLiteral("A1"), QStringLiteral("Parafuso"));
-        (*env)->setRedemono(QStringLiteral("R"));
-        auto other = (*env)->holdRowLock(Material, id);
+        auto other = lockElsewhere(*env, Material, id);
         QVERIFY(other);
-        (*env)->db().locks().setTries(1);
         QVERIFY(open());
         w->pages()->setCurrentIndex(1);
         (*env)->messages().clear();
