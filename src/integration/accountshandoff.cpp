@@ -5,6 +5,7 @@
 #include "data/table.h"
 #include "integration/accountsdialogs.h"
 #include "integration/pconcli.h"
+#include "ui/customerconsult.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
@@ -20,6 +21,18 @@ data::Database &sessionDb()
         return *db;
     return data::Database::current();
 }
+
+// The title windows' consult caller, as the consult knows its callers.
+class ConsultBridge : public documents::AccountConsultCaller
+{
+public:
+    explicit ConsultBridge(ui::CustomerConsultCaller &caller) : caller_(caller) {}
+    int consultCustomer() const override { return caller_.consultCustomer(); }
+    void setConsultCallerEnabled(bool on) override { caller_.setConsultCallerEnabled(on); }
+
+private:
+    ui::CustomerConsultCaller &caller_;
+};
 
 } // namespace
 
@@ -114,6 +127,17 @@ void installIntegrationHandoff()
 {
     static IntegrationHandoff integration;
     documents::Handoff::install(&integration);
+    // The title windows open the same consult through their own registry.
+    ui::registerCustomerConsult([](ui::CustomerConsultCaller &caller, QWidget *parent) -> QWidget * {
+        data::Database &db = sessionDb();
+        if (!AccountsSwitches::read(db).integrarec)
+            return nullptr;
+        auto *bridge = new ConsultBridge(caller);
+        auto *consult = new Pconcli(db, ui::Session::instance().companyNumero(), bridge, parent);
+        // The consult calls its caller up to its own end, so the bridge goes after it.
+        QObject::connect(consult, &QObject::destroyed, [bridge] { delete bridge; });
+        return consult;
+    });
 }
 
 } // namespace fat::integration

@@ -9,6 +9,9 @@
 #include "titles/duplicatwindow.h"
 #include "titles/fichaswindow.h"
 #include "titles/titlewindow.h"
+#include "documents/handoff.h"
+#include "integration/accountshandoff.h"
+#include "integration/pconcli.h"
 #include "ui/customerconsult.h"
 #include "ui/session.h"
 #include "ui/workwindow.h"
@@ -403,6 +406,28 @@ private slots:
         QVERIFY(!w->isEnabled());
         delete FakeConsult::window;
         QVERIFY(w->isEnabled());
+    }
+
+    // The consult the integration installs at start opens from the title window on its customer.
+    void installedConsultOpens()
+    {
+        title(TitleKind::Duplicata, QStringLiteral("  1"), QStringLiteral("1A"), QStringLiteral("1"), 17);
+        fat::integration::installIntegrationHandoff();
+        const auto restore = qScopeGuard([] { fat::documents::Handoff::install(nullptr); });
+        setIntegrarec(true);
+        QVERIFY(fat::ui::hasCustomerConsult());
+        QVERIFY(open(TitleKind::Duplicata));
+        QTest::mouseClick(w->consultButton(), Qt::LeftButton);
+        fat::integration::Pconcli *consult = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<fat::integration::Pconcli *>(t); p && p->isVisible())
+                consult = p;
+        if (!consult)
+            consult = w->window()->findChild<fat::integration::Pconcli *>();
+        QVERIFY(consult);
+        QVERIFY(!w->isEnabled());
+        consult->close();
+        QTRY_VERIFY(w->isEnabled());
     }
 
     void printMarksIssued_data() { addKindRows(); }
