@@ -332,6 +332,14 @@ void Bloqueto::changeEvent(QEvent *event)
     }
 }
 
+Bloqueto::~Bloqueto()
+{
+    // The boxes outlive this part of the window: the focus leaving them as they are destroyed
+    // must not reach the texts' table, which is gone by then.
+    for (QLineEdit *box : std::as_const(texts_))
+        disconnect(box, nullptr, this, nullptr);
+}
+
 void Bloqueto::closing()
 {
     // The box being typed in keeps its text; after this the window is going away, and the focus

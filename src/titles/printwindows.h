@@ -94,6 +94,7 @@ class Bloqueto : public ui::WorkWindow
     Q_OBJECT
 public:
     explicit Bloqueto(QWidget *parent = nullptr);
+    ~Bloqueto() override;
 
     QTabWidget *tabs() const { return tabs_; }
     PrintSelectionForm *form() const { return form_; }
