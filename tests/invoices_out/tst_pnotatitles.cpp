@@ -195,6 +195,39 @@ private slots:
         click(w.get(), "AlterarDesistir");
     }
 
+    // With automatic numbering the inclusion's titles carry a placeholder: both dialogs show
+    // their documents masked, never the placeholder itself.
+    void documentMaskedWithAutomaticNumbering()
+    {
+        pnotat::Env env;
+        titles::registerInstallmentDialogs();
+        env.setParam(QStringLiteral("autonota"), true);
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        click(w.get(), "IncluirSalvar");
+        QVERIFY(w->numberIsPlaceholder());
+        const auto masked = [](const QString &text) {
+            return !text.isEmpty() && text.count(u'*') == text.size();
+        };
+        click(w.get(), "Tduplicat");
+        QPointer<titles::Pduplica> d = dialogOf<titles::Pduplica>(w.get());
+        QVERIFY(d);
+        auto *grid = d->findChild<QTableView *>(QStringLiteral("GridFichas"));
+        QVERIFY(grid->model()->rowCount() >= 1);
+        QVERIFY2(masked(grid->model()->index(0, 0).data().toString()),
+                 qPrintable(grid->model()->index(0, 0).data().toString()));
+        QVERIFY(retorno(d));
+        click(w.get(), "Tfichas");
+        QPointer<titles::Pfichas> f = dialogOf<titles::Pfichas>(w.get());
+        QVERIFY(f);
+        auto *slips = f->findChildren<QTableView *>().value(0);
+        QVERIFY(slips);
+        if (slips->model()->rowCount() > 0)
+            QVERIFY2(masked(slips->model()->index(0, 0).data().toString()),
+                     qPrintable(slips->model()->index(0, 0).data().toString()));
+        QVERIFY(retorno(f));
+        click(w.get(), "AlterarDesistir");
+    }
+
     void bankWithoutAccountGivesZero()
     {
         pnotat::Env env;
