@@ -33,15 +33,15 @@ Env::~Env()
     ui::WorkWindows::instance().reset();
 }
 
-qint64 Env::addInvoice(const InvoiceSpec &spec)
+qint64 Env::addInvoice(const InvoiceSpec &wanted)
 {
     documents::Invoice inv;
-    inv.nota = documents::newNota(spec.empr, spec.entsaida, spec.origem);
-    inv.nota.nota = documents::alignedNumber(spec.nota);
-    inv.nota.impressa = spec.impressa;
-    inv.nota.cancela = spec.cancela;
-    inv.nota.clie = spec.clie;
-    for (int i = 0; i < spec.lines; ++i) {
+    inv.nota = documents::newNota(wanted.empr, wanted.entsaida, wanted.origem);
+    inv.nota.nota = documents::alignedNumber(wanted.nota);
+    inv.nota.impressa = wanted.impressa;
+    inv.nota.cancela = wanted.cancela;
+    inv.nota.clie = wanted.clie;
+    for (int i = 0; i < wanted.lines; ++i) {
         documents::Compnota l;
         l.item = QStringLiteral("MAT%1").arg(i + 1);
         l.nomeitem = QStringLiteral("Material %1").arg(i + 1);
@@ -51,7 +51,7 @@ qint64 Env::addInvoice(const InvoiceSpec &spec)
     documents::InvoiceStore store(db());
     const data::WriteResult w = store.save(inv);
     if (!w)
-        qWarning("invoice %s refused: %s", qPrintable(spec.nota), qPrintable(w.detail));
+        qWarning("invoice %s refused: %s", qPrintable(wanted.nota), qPrintable(w.detail));
     return inv.id;
 }
 

@@ -34,7 +34,7 @@ struct Env
     fat::data::Database &db() { return env->db(); }
 
     // Stores an invoice through the invoice model; returns its id.
-    qint64 addInvoice(const InvoiceSpec &spec);
+    qint64 addInvoice(const InvoiceSpec &wanted);
     qint64 addInvoice(const QString &nota) { InvoiceSpec s; s.nota = nota; return addInvoice(s); }
     qint64 count(const QString &table) { return db().table(table).count(); }
     // A parameter of parametr, as the session reads it.
