@@ -368,42 +368,7 @@ namespace {
 
 QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
 
-// The header values a filler row carries.
-void putFillerHeader(reports::Row &r, const documents::Nota &n)
-{
-    r.insert(f("empr"), n.empr);
-    r.insert(f("nota"), n.nota);
-    r.insert(f("entsaida"), n.entsaida);
-    r.insert(f("nato"), n.nato);
-    r.insert(f("clie"), n.clie);
-    r.insert(f("emissao"), n.emissao);
-    r.insert(f("dsaida"), n.dsaida);
-    r.insert(f("baseicms"), dec(n.baseicms));
-    r.insert(f("toticms"), dec(n.toticms));
-    r.insert(f("totprod"), dec(n.totprod));
-    r.insert(f("frete"), dec(n.frete));
-    r.insert(f("seguro"), dec(n.seguro));
-    r.insert(f("totipi"), dec(n.totipi));
-    r.insert(f("totnota"), dec(n.totnota));
-    r.insert(f("transp"), n.transp);
-    r.insert(f("rfret"), n.rfret);
-    r.insert(f("qtdevolume"), n.qtdevolume);
-    r.insert(f("especie"), n.especie);
-    r.insert(f("marca"), n.marca);
-    r.insert(f("volume"), n.volume);
-    r.insert(f("pesoliq"), dec(n.pesoliq));
-    r.insert(f("pesobrut"), dec(n.pesobrut));
-    r.insert(f("mensagem"), n.mensagem);
-    r.insert(f("observa"), n.observa);
-    r.insert(f("placa"), n.placa);
-    r.insert(f("ufplaca"), n.ufplaca);
-}
 
-void relate(reports::Row &r, const QString &prefix, const data::Row &row)
-{
-    for (const QString &field : row.fieldNames())
-        r.insert(prefix + u'.' + field, row.value(field));
-}
 
 const QStringList ListnfolhaColumns = {
     f("empr"), f("nota"), f("entsaida"), f("nato"), f("nato2"), f("clie"), f("emissao"), f("dsaida"),
@@ -443,9 +408,8 @@ BlankSheetRun blankSheetRows(data::Database &db, const QList<InvoiceKey> &keys, 
         ds.columns = ListnfolhaColumns;
         for (const Compnota &l : in->lines) {
             reports::Row r;
-            putFillerHeader(r, in->nota);
+            putInvoiceHeader(r, in->nota);
             r.insert(f("nato2"), in->nota.nato2);
-            r.insert(f("despaces"), dec(in->nota.despaces));
             r.insert(f("hsaida"), in->nota.hsaida);
             r.insert(f("item"), l.item);
             r.insert(f("nomeitem"), l.nomeitem);
@@ -463,11 +427,11 @@ BlankSheetRun blankSheetRows(data::Database &db, const QList<InvoiceKey> &keys, 
                 r.insert(QStringLiteral("valor%1").arg(s + 1), dec(slot.valor));
                 r.insert(QStringLiteral("vcto%1").arg(s + 1), slot.vcto);
             }
-            relate(r, f("clientes"), in->cliente);
-            relate(r, f("natopera"), in->natopera);
-            relate(r, f("natopera2"), in->nato2);
-            relate(r, f("transpor"), in->transpor);
-            relate(r, f("empresa"), in->empresa);
+            relateRow(r, f("clientes"), in->cliente);
+            relateRow(r, f("natopera"), in->natopera);
+            relateRow(r, f("natopera2"), in->nato2);
+            relateRow(r, f("transpor"), in->transpor);
+            relateRow(r, f("empresa"), in->empresa);
             r.insert(f("unidade.unid"), bi.units.value(rtrim(l.unid)));
             if (const PrintMaterial *m = in->material(l.item)) {
                 r.insert(f("material.item"), m->item);
@@ -484,11 +448,11 @@ BlankSheetRun blankSheetRows(data::Database &db, const QList<InvoiceKey> &keys, 
         const int fill = fillerRows(nproduto, ds.size());
         for (int k = 0; k < fill; ++k) {
             reports::Row r;
-            putFillerHeader(r, in->nota);
-            relate(r, f("clientes"), in->cliente);
-            relate(r, f("natopera"), in->natopera);
-            relate(r, f("transpor"), in->transpor);
-            relate(r, f("empresa"), in->empresa);
+            putInvoiceHeader(r, in->nota);
+            relateRow(r, f("clientes"), in->cliente);
+            relateRow(r, f("natopera"), in->natopera);
+            relateRow(r, f("transpor"), in->transpor);
+            relateRow(r, f("empresa"), in->empresa);
             ds.rows.append(r);
         }
         run.invoices.append(ds);

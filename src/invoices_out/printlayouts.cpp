@@ -629,43 +629,11 @@ QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
 
 void putHeader(reports::Row &r, const documents::Nota &n, bool full)
 {
-    r.insert(f("empr"), n.empr);
-    r.insert(f("nota"), n.nota);
-    r.insert(f("entsaida"), n.entsaida);
-    r.insert(f("nato"), n.nato);
-    r.insert(f("clie"), n.clie);
-    r.insert(f("emissao"), n.emissao);
-    r.insert(f("dsaida"), n.dsaida);
-    r.insert(f("baseicms"), dec(n.baseicms));
-    r.insert(f("toticms"), dec(n.toticms));
-    r.insert(f("totprod"), dec(n.totprod));
-    r.insert(f("frete"), dec(n.frete));
-    r.insert(f("seguro"), dec(n.seguro));
-    r.insert(f("totipi"), dec(n.totipi));
-    r.insert(f("totnota"), dec(n.totnota));
-    r.insert(f("transp"), n.transp);
-    r.insert(f("rfret"), n.rfret);
-    r.insert(f("qtdevolume"), n.qtdevolume);
-    r.insert(f("especie"), n.especie);
-    r.insert(f("marca"), n.marca);
-    r.insert(f("volume"), n.volume);
-    r.insert(f("pesoliq"), dec(n.pesoliq));
-    r.insert(f("pesobrut"), dec(n.pesobrut));
-    r.insert(f("mensagem"), n.mensagem);
-    r.insert(f("observa"), n.observa);
-    r.insert(f("despaces"), dec(n.despaces));
-    r.insert(f("basesub"), dec(n.basesub));
-    r.insert(f("icmssub"), dec(n.icmssub));
+    putInvoiceHeader(r, n);
     if (full) {
         r.insert(f("nato2"), n.nato2);
         r.insert(f("hsaida"), n.hsaida);
     }
-}
-
-void relate(reports::Row &r, const QString &prefix, const Row &row)
-{
-    for (const QString &field : row.fieldNames())
-        r.insert(prefix + u'.' + field, row.value(field));
 }
 
 const QStringList NotafolhaColumns = {
@@ -699,10 +667,10 @@ reports::Dataset notafolhaRows(const PrintInput &in, int nproduto)
         r.insert(f("ipi"), dec(l.ipi));
         r.insert(f("ptotal"), dec(l.ptotal)); // for the layout; not a column of the rows
         r.insert(f("cfis"), QString());
-        relate(r, f("clientes"), in.cliente);
-        relate(r, f("natopera"), in.natopera);
-        relate(r, f("natopera2"), in.nato2);
-        relate(r, f("transpor"), in.transpor);
+        relateRow(r, f("clientes"), in.cliente);
+        relateRow(r, f("natopera"), in.natopera);
+        relateRow(r, f("natopera2"), in.nato2);
+        relateRow(r, f("transpor"), in.transpor);
         if (const PrintMaterial *m = in.material(l.item)) {
             r.insert(f("material.item"), m->item);
             r.insert(f("material.nome"), m->nome);
@@ -716,9 +684,9 @@ reports::Dataset notafolhaRows(const PrintInput &in, int nproduto)
         for (int k = 0; k < nproduto - n + 1; ++k) {
             reports::Row r;
             putHeader(r, in.nota, false);
-            relate(r, f("clientes"), in.cliente);
-            relate(r, f("natopera"), in.natopera);
-            relate(r, f("transpor"), in.transpor);
+            relateRow(r, f("clientes"), in.cliente);
+            relateRow(r, f("natopera"), in.natopera);
+            relateRow(r, f("transpor"), in.transpor);
             ds.rows.append(r);
         }
     return ds;
@@ -896,7 +864,7 @@ reports::ReportPages notafolhaPages(const PrintInput &in, int nproduto, const QS
     // What the layout reads beside the rows: the company, the installment and class tables
     // and the pictures, on every row.
     for (reports::Row &r : ds.rows) {
-        relate(r, f("empresa"), in.empresa);
+        relateRow(r, f("empresa"), in.empresa);
         for (int k = 0; k < 6; ++k) {
             const FaturaRow &t = in.impfatura[size_t(k)];
             r.insert(QStringLiteral("m.impfatura%1.numero").arg(k + 1), t.numero);
@@ -912,6 +880,45 @@ reports::ReportPages notafolhaPages(const PrintInput &in, int nproduto, const QS
     }
     const auto layout = reports::ReportRegistry::instance().find(QStringLiteral("Notafolha"));
     return layout->layOut(ds);
+}
+
+void putInvoiceHeader(reports::Row &r, const documents::Nota &n)
+{
+    r.insert(f("empr"), n.empr);
+    r.insert(f("nota"), n.nota);
+    r.insert(f("entsaida"), n.entsaida);
+    r.insert(f("nato"), n.nato);
+    r.insert(f("clie"), n.clie);
+    r.insert(f("emissao"), n.emissao);
+    r.insert(f("dsaida"), n.dsaida);
+    r.insert(f("baseicms"), dec(n.baseicms));
+    r.insert(f("toticms"), dec(n.toticms));
+    r.insert(f("totprod"), dec(n.totprod));
+    r.insert(f("frete"), dec(n.frete));
+    r.insert(f("seguro"), dec(n.seguro));
+    r.insert(f("totipi"), dec(n.totipi));
+    r.insert(f("totnota"), dec(n.totnota));
+    r.insert(f("transp"), n.transp);
+    r.insert(f("rfret"), n.rfret);
+    r.insert(f("qtdevolume"), n.qtdevolume);
+    r.insert(f("especie"), n.especie);
+    r.insert(f("marca"), n.marca);
+    r.insert(f("volume"), n.volume);
+    r.insert(f("pesoliq"), dec(n.pesoliq));
+    r.insert(f("pesobrut"), dec(n.pesobrut));
+    r.insert(f("mensagem"), n.mensagem);
+    r.insert(f("observa"), n.observa);
+    r.insert(f("despaces"), dec(n.despaces));
+    r.insert(f("basesub"), dec(n.basesub));
+    r.insert(f("icmssub"), dec(n.icmssub));
+    r.insert(f("placa"), n.placa);
+    r.insert(f("ufplaca"), n.ufplaca);
+}
+
+void relateRow(reports::Row &r, const QString &prefix, const data::Row &row)
+{
+    for (const QString &field : row.fieldNames())
+        r.insert(prefix + u'.' + field, row.value(field));
 }
 
 } // namespace fat::invoices_out

@@ -74,6 +74,11 @@ PrintParameters printParameters(data::Database &db);
 // invoice is not stored.
 std::optional<PrintInput> loadPrintInput(data::Database &db, const documents::InvoiceKey &key);
 
+// The invoice header's fields a blank-sheet row carries, by their stored names.
+void putInvoiceHeader(reports::Row &r, const documents::Nota &n);
+// Every field of `row` into `r` as "<prefix>.<field>" (the related rows of a blank-sheet row).
+void relateRow(reports::Row &r, const QString &prefix, const data::Row &row);
+
 // vetfatura: the installment table of the invoice.
 inline Fatura vetfatura(data::Database &db, const documents::Nota &nota) { return vetfatura(db, nota.empr, nota.nota); }
 
