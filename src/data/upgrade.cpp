@@ -290,7 +290,10 @@ private:
         out << completing(33, "geral.clientes");
         out << indexing(34, "geral.clientes", {QStringLiteral("nome"), QStringLiteral("ativo")});
         out << creating(35, "fatura.prodclie", {});
-        out << missingTablesStep(36);
+        // Orders: the whole header (the planned installments are a table of their own, which
+        // the next step creates).
+        out << declaredFields(39, "fatura.pedidos", M);
+        out << missingTablesStep(40);
         return out;
     }
 

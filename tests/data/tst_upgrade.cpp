@@ -194,7 +194,7 @@ void TstUpgrade::freshInstallationNeedsNothing()
     Database db(inst.installation());
 
     const UpgradeSummary s = runSchemaUpgrade(db);
-    QCOMPARE(s.steps.size(), 36);
+    QCOMPARE(s.steps.size(), 37);
     QCOMPARE(s.changes(), QStringList());
     QVERIFY(messages_.shown.isEmpty());
     for (const UpgradeStepResult &r : s.steps)

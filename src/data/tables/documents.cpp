@@ -120,6 +120,9 @@ TableDef pedidos()
         logical("avista"),    number("rfret", 1),      logical("bloq"),        number("totqtde", 14, 3),
         number("saldo", 14, 3), number("totqtda", 14, 3), date("dfat"),        text("situacao", 1),
         text("formapag", 1),  logical("entregaped"),
+        // Appended after the fields of an earlier layout, which the upgrade completes.
+        text("hora", 8),      text("responsa", 10),    memo("observa"),        money("totpedi"),
+        money("totipi"),      money("totgeral"),       number("totpeso", 14, 3),
     };
     t.key = names({"empr", "nped"});
     t.indexes = {{QStringLiteral("pedidos"), t.key, true}};
@@ -141,6 +144,19 @@ TableDef compedi()
     t.uniqueKey = false;
     t.indexes = {{QStringLiteral("compedi"), t.key, false}};
     t.itemCodeFields = names({"item"});
+    return t;
+}
+
+// An order's planned installments.
+TableDef condicao()
+{
+    TableDef t;
+    t.database = DbFatura;
+    t.name = QStringLiteral("condicao");
+    t.fields = {text("empr", 3), text("nped", 10), date("vcto"), money("valor")};
+    t.key = names({"empr", "nped"});
+    t.uniqueKey = false;
+    t.indexes = {{QStringLiteral("condicao"), t.key, false}};
     return t;
 }
 
@@ -175,7 +191,7 @@ TableDef comissaoTable()
 
 QList<TableDef> documentTables()
 {
-    return {nota(), compnota(), comissaoTable(), duplicat(), fichas(), pedidos(), compedi(), partnota()};
+    return {nota(), compnota(), comissaoTable(), duplicat(), fichas(), pedidos(), compedi(), condicao(), partnota()};
 }
 
 QList<std::pair<QString, DeleteRule>> invoiceHolds()

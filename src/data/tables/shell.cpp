@@ -82,7 +82,7 @@ static TableDef empresa()
     const QStringList code = {QStringLiteral("numero")};
     const QStringList empr = {QStringLiteral("empr")};
     for (const char *holder : {"fatura.nota", "fatura.compnota", "fatura.duplicat", "fatura.fichas",
-                               "fatura.pedidos", "fatura.compedi", "fatura.comissao", "geral.comissio",
+                               "fatura.pedidos", "fatura.compedi", "fatura.condicao", "fatura.comissao", "geral.comissio",
                                // the sibling stock system's documents and balances, and their staging
                                "estoque.saidas", "estoque.compsaid", "estoque.entradas", "estoque.compentr",
                                "estoque.estoque", "fatura.intsaida", "fatura.intcsaid", "fatura.intentra",
