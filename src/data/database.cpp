@@ -402,6 +402,9 @@ bool Database::selectRows(const QString &sqlText, const QVariantList &values, QS
             *error = q.lastError().text();
         return false;
     }
+    QStringList unnamed;
+    if (!columns)
+        columns = &unnamed;
     const QSqlRecord rec = q.record();
     columns->clear();
     for (int i = 0; i < rec.count(); ++i)

@@ -27,7 +27,14 @@ Decimal Row::decimal(const QString &field) const
 
 QDate Row::date(const QString &field) const { return value(field).toDate(); }
 bool Row::logical(const QString &field) const { return value(field).toBool(); }
-qint64 Row::integer(const QString &field) const { return value(field).toLongLong(); }
+qint64 Row::integer(const QString &field) const
+{
+    // Numeric fields come back as Decimal, which QVariant cannot convert on its own.
+    const QVariant v = value(field);
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().toInteger();
+    return v.toLongLong();
+}
 
 namespace {
 

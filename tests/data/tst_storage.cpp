@@ -221,6 +221,18 @@ private slots:
                  1);
     }
 
+    // A numeric field reads back as a whole number too, cut toward zero.
+    void numberReadAsInteger()
+    {
+        FAT_BACKEND(inst);
+        inst.createTables({categori(), nota()});
+        Table t = inst.db().table(QStringLiteral("geral.categori"));
+        Row r = categoria(QStringLiteral("A"), QStringLiteral("x"));
+        r.setDecimal(QStringLiteral("valor"), *Decimal::parse(QStringLiteral("-1234.99")));
+        QVERIFY(t.insert(r));
+        QCOMPARE(t.byId(r.id())->integer(QStringLiteral("valor")), qint64(-1234));
+    }
+
     void tooWideNumberRefused()
     {
         FAT_BACKEND(inst);
