@@ -62,7 +62,7 @@ std::optional<OrderView> readOrderView(data::Database &db, qint64 id)
     v.bloq = r.logical(f("bloq"));
     v.cliente = nameOf(db, f("geral.clientes"), f("clie"), v.clie);
     v.comissionado = nameOf(db, f("geral.comissio"), f("vend"), v.vend);
-    v.transportadora = nameOf(db, f("geral.transpor"), f("transp"), v.transp);
+    v.transportadora = nameOf(db, f("fatura.transpor"), f("transp"), v.transp);
     v.natureza = nameOf(db, f("geral.natopera"), f("nato"), v.nato);
     if (db.dictionary().contains(f("fatura.compedi"))) {
         Filter lf;

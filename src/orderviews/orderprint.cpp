@@ -64,6 +64,12 @@ Column col(const char *field, const char *heading, int width, Column::Kind kind 
     return c;
 }
 
+// A CNPJ through its mask; a CPF or anything else as stored.
+QString taxpayer(const QString &code)
+{
+    return code.size() == 14 ? printing::formatTextMask(code, printing::CnpjMask) : code;
+}
+
 QStringList orderHeading(const reports::BandContext &ctx, const QList<Column> &columns)
 {
     const int w = ctx.format.width;
@@ -92,7 +98,7 @@ QStringList orderHeading(const reports::BandContext &ctx, const QList<Column> &c
     lines << QStringLiteral("Bairro/Cidade: ") + city
                  + (cep.isEmpty() ? QString() : QStringLiteral("  CEP: ") + printing::formatTextMask(cep, printing::CepMask));
     lines << QStringLiteral("CNPJ/CPF: %1  Inscrição estadual: %2  Fone: %3")
-                 .arg(text(r, f("clientes.cgc")).trimmed(), text(r, f("clientes.insc")).trimmed(),
+                 .arg(taxpayer(text(r, f("clientes.cgc")).trimmed()), text(r, f("clientes.insc")).trimmed(),
                       text(r, f("clientes.fone1")).trimmed());
     QString agent = QStringLiteral("Comissionado: ");
     if (whole("vend") != 0)
