@@ -97,6 +97,11 @@ Pedaten::Pedaten(data::Database &db, QWidget *parent) : ui::WorkWindow(QStringLi
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The name takes what the other columns leave, so the ten fit the window's width.
+    const int widths[] = {100, 0, 32, 80, 65, 45, 80, 45, 80, 65};
+    for (int c = 0; c < 10; ++c)
+        if (widths[c] > 0)
+            grid_->setColumnWidth(c, widths[c]);
     grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     auto *totals = new QGridLayout;

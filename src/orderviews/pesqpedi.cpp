@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -119,7 +120,10 @@ Pesqpedi::Pesqpedi(data::Database &db, ui::OrderSearchClient &client, QWidget *p
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    grid_->setWordWrap(false);
     layout->addWidget(grid_);
+    resize(600, 360);
     auto *buttons = new QHBoxLayout;
     const auto button = [&](const char *name, const QString &text, void (Pesqpedi::*slot)()) {
         auto *b = new QPushButton(text, this);
