@@ -133,6 +133,10 @@ private slots:
         QCOMPARE(shown(w), QStringLiteral("3"));
         click(w, "Ultimo");
         QCOMPARE(shown(w), QStringLiteral("12"));
+        // The keyboard works the buttons as the mouse does.
+        w.button(QStringLiteral("Anterior"))->setFocus();
+        QTest::keyClick(w.button(QStringLiteral("Anterior")), Qt::Key_Space);
+        QCOMPARE(shown(w), QStringLiteral("3"));
         click(w, "Final");
         QVERIFY(menuBar.isEnabled());
         QVERIFY(toolbar.isEnabled());
