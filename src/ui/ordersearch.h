@@ -7,7 +7,8 @@ class QWidget;
 
 // The order search, found by the order windows without knowing where it is built: the search
 // registers a factory at start. The window that opens it passes itself as the client: the
-// search disables it while open, moves its current order and hands the chosen one back.
+// search disables it while open, moves its current order and hands the chosen one back. A
+// caller that goes away while its search is open deletes the search first (it calls back).
 namespace fat::ui {
 
 // One order the search found, of any company and state: its row id and its key.
