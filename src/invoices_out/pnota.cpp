@@ -235,7 +235,6 @@ OrderCombo::OrderCombo(QWidget *parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     // A typed number is not completed into another order's row.
     setCompleter(nullptr);
-    lineEdit()->setMaxLength(10);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(10);
     setMaxVisibleItems(12);
@@ -2064,6 +2063,7 @@ bool Pnota::leaveOrder()
             refuseOrder(QStringLiteral("Este pedido está bloqueado."));
             return false;
         }
+        shown_->nota.nped = nped;
         {
             const QSignalBlocker block(orderBox_);
             orderBox_->setEditText(nped);
@@ -2072,6 +2072,7 @@ bool Pnota::leaveOrder()
             try {
                 copyOrder(*order);
             } catch (const data::DataError &e) {
+                shown_->nota.nped = npediant_;
                 refuseOrder(e.message());
                 return false;
             }
