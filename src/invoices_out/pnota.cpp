@@ -1681,7 +1681,13 @@ void Pnota::exclusao()
     auto restore = [&](const WriteResult &w) {
         releaseLocks();
         shown_ = before;
-        refusal(w);
+        if (w.kind == WriteResult::Kind::DeleteRefused && !w.detail.isEmpty())
+            // Why the line stays (the stock reversal it needs, the line gone meanwhile).
+            messages().message(this, QStringLiteral("Atenção !!!"),
+                               QStringLiteral("Este registro não pode ser excluido.\n") + w.detail,
+                               Messages::Icon::Critical);
+        else
+            refusal(w);
         showHeader();
         showLines();
         troca_figura();
