@@ -31,7 +31,7 @@ struct OrderLine
 struct Fixture
 {
     pnotat::Env env;
-    Fixture()
+    explicit Fixture(const QString &backend = QStringLiteral("sqlite")) : env(backend)
     {
         env.declareCustomerTables();
         env.setParam("calc_icms", "M");
@@ -120,9 +120,18 @@ class TestPnotaOrder : public QObject
 private slots:
     // Only the selected company's open, unblocked orders, by number, each with its issue date
     // and customer; the list follows the company bar, and an inclusion reads it afresh.
+    void listPerCompany_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("sqlite") << "sqlite";
+        QTest::newRow("postgresql") << "postgresql";
+    }
     void listPerCompany()
     {
-        Fixture f;
+        QFETCH(QString, backend);
+        if (backend == u"postgresql" && qEnvironmentVariableIsEmpty("FATURAMENTO_TEST_PG"))
+            QSKIP("PostgreSQL run skipped: FATURAMENTO_TEST_PG is not set");
+        Fixture f(backend);
         std::unique_ptr<Pnota> w(pnotat::openPnota());
         QCOMPARE(w->listedOrders(), (QStringList{aligned("1"), aligned("3")}));
         QCOMPARE(w->orderBox()->itemText(0), QStringLiteral("1 - 01/12/2026 - CINCO"));
