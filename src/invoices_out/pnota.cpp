@@ -30,9 +30,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QScopedValueRollback>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
