@@ -48,12 +48,17 @@ struct Fixture
 
 QString shownNumber(Pnota *w) { return w->shown() ? w->shown()->nota.nota.trimmed() : QString(); }
 
-Pesqnota *openSearch(Pnota *w)
+Pesqnota *openSearch(Pnota *w, bool keyboard = false)
 {
     QPushButton *b = w->button("Busca_Func");
     if (!b->isEnabled())
         return nullptr;
-    QTest::mouseClick(b, Qt::LeftButton);
+    if (keyboard) {
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
     return w->findChild<Pesqnota *>();
 }
 
@@ -108,7 +113,7 @@ private slots:
         std::unique_ptr<Pnota> w(pnotat::openPnota());
         click(w.get(), "Posterior");
         QCOMPARE(shownNumber(w.get()), QStringLiteral("11"));
-        QPointer<Pesqnota> s = openSearch(w.get());
+        QPointer<Pesqnota> s = openSearch(w.get(), true);
         QVERIFY(s);
         s->close();
         QTRY_VERIFY(!s);
