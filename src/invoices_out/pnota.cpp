@@ -30,10 +30,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTime>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <tuple>
 
 namespace fat::invoices_out {
@@ -53,6 +56,8 @@ namespace {
 
 const QString NotaTable = QStringLiteral("fatura.nota");
 const QString CompnotaTable = QStringLiteral("fatura.compnota");
+const QString PedidosTable = QStringLiteral("fatura.pedidos");
+const QString CompediTable = QStringLiteral("fatura.compedi");
 const QString Attention = QStringLiteral("Atenção ...");
 const QString ForeignText =
     QStringLiteral("Nota fiscal incluída por outra janela: aqui ela é apenas consultada.");
@@ -222,6 +227,50 @@ void PagedCombo::typeAhead(const QString &text)
     }
 }
 
+// ---- OrderCombo ----------------------------------------------------------------------------
+
+OrderCombo::OrderCombo(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // A typed number is not completed into another order's row.
+    setCompleter(nullptr);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(10);
+    setMaxVisibleItems(12);
+    setReadOnly(true);
+}
+
+void OrderCombo::setReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    lineEdit()->setReadOnly(readOnly);
+}
+
+void OrderCombo::showPopup()
+{
+    if (!readOnly_)
+        QComboBox::showPopup();
+}
+
+void OrderCombo::keyPressEvent(QKeyEvent *event)
+{
+    if (readOnly_ && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) {
+        event->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void OrderCombo::wheelEvent(QWheelEvent *event)
+{
+    if (readOnly_) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
+}
+
 // ---- Pnota ---------------------------------------------------------------------------------
 
 Pnota::Pnota(QWidget *parent)
@@ -316,9 +365,10 @@ void Pnota::buildWidgets()
     watch(numero);
     auto *busca = makeButton(QStringLiteral("Busca_Func"));
     busca->setText(QStringLiteral("..."));
-    busca->setEnabled(false); // the invoice search comes with its own window
+    busca->setEnabled(false);
     controls_.insert(busca->objectName(), busca);
     r->addWidget(busca);
+    connect(busca, &QPushButton::clicked, this, [this] { openSearch(); });
     QLineEdit *serie = addBox(QStringLiteral("Tserie"), 10, true);
     labelled(r, QStringLiteral("Série"), serie, 1);
     watch(serie);
@@ -336,9 +386,13 @@ void Pnota::buildWidgets()
     controls_.insert(nato2->objectName(), nato2);
     labelled(r, QString(), nato2, 3);
     watch(nato2);
-    QLineEdit *pedido = addBox(QStringLiteral("Tpedido"), 10);
-    pedido->setReadOnly(true); // the order link is the numbering's
-    labelled(r, QStringLiteral("Pedido nº"), pedido, 1);
+    orderBox_ = new OrderCombo(body_);
+    orderBox_->setObjectName(QStringLiteral("Tpedido"));
+    controls_.insert(orderBox_->objectName(), orderBox_);
+    labelled(r, QStringLiteral("Pedido nº"), orderBox_, 2);
+    orderBox_->installEventFilter(this);
+    // A refused order is asked about again only once it is changed.
+    connect(orderBox_, &QComboBox::editTextChanged, this, [this] { refusedOrder_.clear(); });
 
     // Customer.
     r = row();
@@ -734,6 +788,7 @@ void Pnota::open()
     connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &Pnota::refreshShown);
     for (PagedCombo *c : findChildren<PagedCombo *>())
         c->refill();
+    fillOrders();
     box(QStringLiteral("Tnota"))->setReadOnly(true);
     // With rates by state the rate in force starts at the first state's.
     perc_icms_ = Decimal();
@@ -749,7 +804,7 @@ void Pnota::open()
     primeiro();
     troca_figura();
     if (Session::instance().parametr().logical(QStringLiteral("autonota")))
-        box(QStringLiteral("Tpedido"))->setFocus();
+        orderBox_->setFocus();
     else
         box(QStringLiteral("Tnota"))->setFocus();
 }
@@ -761,6 +816,7 @@ void Pnota::changeEvent(QEvent *event)
         // Rows added meanwhile (a customer registered) come into the lists.
         for (PagedCombo *c : findChildren<PagedCombo *>())
             c->refill();
+        fillOrders();
         atuacampos();
     }
 }
@@ -869,7 +925,10 @@ void Pnota::showHeader()
     box(QStringLiteral("Tnota"))->setText(maskedNumber(n.nota));
     box(QStringLiteral("Tserie"))->setText(n.serie);
     box(QStringLiteral("Temissao"))->setText(formatDate(n.emissao));
-    box(QStringLiteral("Tpedido"))->setText(n.nped);
+    {
+        const QSignalBlocker block(orderBox_);
+        orderBox_->setEditText(n.nped);
+    }
     amount("Tpcomi", n.pcomi);
     box(QStringLiteral("Tplaca"))->setText(n.placa);
     box(QStringLiteral("Tqtde"))->setText(any ? QString::number(n.qtdevolume) : QString());
@@ -1088,6 +1147,9 @@ void Pnota::troca_figura()
     setButton(button(QStringLiteral("Final")), browsing(), QStringLiteral("wzclose.bmp"), QStringLiteral("Fecha esta janela"));
     button(QStringLiteral("Impressora"))->setEnabled(moves && own);
     button(QStringLiteral("Tpesqclie"))->setEnabled(incluindo_ && ui::hasPartnerSearch(ui::PartnerKind::Customer));
+    button(QStringLiteral("Busca_Func"))->setEnabled(moves && ui::hasInvoiceSearch());
+    // The order is linked only while the invoice is being included.
+    orderBox_->setReadOnly(!incluindo_);
     button(QStringLiteral("Tfichas"))->setEnabled(documents::hasInstallmentDialog(documents::InstallmentDialog::Pfichas));
     button(QStringLiteral("Tduplicat"))->setEnabled(documents::hasInstallmentDialog(documents::InstallmentDialog::Pduplica));
     setHeaderEditable(editing);
@@ -1203,8 +1265,10 @@ void Pnota::posterior()
 void Pnota::companyChosen()
 {
     // An inclusion or edit in progress keeps its company; the bar moves the window when it browses.
-    if (browsing())
+    if (browsing()) {
+        fillOrders();
         primeiro();
+    }
 }
 
 // ---- Include, edit, save, undo, delete -----------------------------------------------------
@@ -1238,6 +1302,9 @@ void Pnota::inclusao()
     incluindo_ = true;
     titleKeys_.clear();
     fromSearch_ = false;
+    npediant_.clear();
+    refusedOrder_.clear();
+    orderWeight_ = Decimal();
     Invoice inv;
     inv.nota = documents::newNota(Session::instance().companyNumero(), documents::Saida, Origem);
     // Numbered at the first save; until then a placeholder no other inclusion holds.
@@ -1253,9 +1320,10 @@ void Pnota::inclusao()
     showHeader();
     showLines();
     showWork(true);
+    fillOrders();
     troca_figura();
     if (Session::instance().parametr().logical(QStringLiteral("autonota")))
-        box(QStringLiteral("Tpedido"))->setFocus();
+        orderBox_->setFocus();
     else
         box(QStringLiteral("Tnota"))->setFocus();
 }
@@ -1326,6 +1394,15 @@ void Pnota::save()
     if (!typedValuesFit())
         return;
     if (incluindo_) {
+        // An order typed but not yet taken (the box not left) is checked and taken first.
+        if (const QString typed = orderTyped(); typed != shown_->nota.nped) {
+            if (!refusedOrder_.isEmpty() && typed == refusedOrder_) {
+                orderBox_->setFocus();
+                return;
+            }
+            if (!leaveOrder())
+                return;
+        }
         if (!presalva()) {
             box(QStringLiteral("Tnota"))->setFocus();
             return;
@@ -1599,25 +1676,77 @@ void Pnota::exclusao()
         releaseLocks();
         return;
     }
-    // The stored invoice as it is now, less the line; its totals recomputed from the lines left.
     const Invoice before = *shown_;
-    shown_->lines.removeAt(at);
-    recompute(Trigger::LineDelete);
-    Invoice saving = *shown_;
-    const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace);
-    releaseLocks();
-    if (!w) {
+    const InvoiceKey key = InvoiceKey::of(before.nota);
+    auto restore = [&](const WriteResult &w) {
+        releaseLocks();
         shown_ = before;
-        refusal(w);
+        if (w.kind == WriteResult::Kind::DeleteRefused && !w.detail.isEmpty())
+            // Why the line stays (the stock reversal it needs, the line gone meanwhile).
+            messages().message(this, QStringLiteral("Atenção !!!"),
+                               QStringLiteral("Este registro não pode ser excluido.\n") + w.detail,
+                               Messages::Icon::Critical);
+        else
+            refusal(w);
+        showHeader();
+        showLines();
+        troca_figura();
+    };
+    // The line as stored now, by its place among the invoice's lines: another station may
+    // have changed the invoice since it was shown.
+    qint64 lineId = 0;
+    std::optional<Invoice> now;
+    try {
+        now = store_.load(before.id);
+        const QList<Row> stored = db().table(CompnotaTable).rows(
+            Filter()
+                .equal(QStringLiteral("empr"), key.empr)
+                .equal(QStringLiteral("nota"), key.nota)
+                .equal(QStringLiteral("entsaida"), key.entsaida)
+                .orderBy({QStringLiteral("id")}));
+        if (now && at < stored.size() && at < now->lines.size()
+            && sameRow(documents::InvoiceStore::toRow(now->lines.at(at), key),
+                       documents::InvoiceStore::toRow(line, key)))
+            lineId = stored.at(at).id();
+    } catch (const data::DataError &e) {
+        restore(WriteResult::refused(WriteResult::Kind::DeleteRefused, e.message()));
+        return;
+    }
+    if (lineId == 0) {
+        restore(WriteResult::refused(WriteResult::Kind::DeleteRefused,
+                                     QStringLiteral("O item não pertence mais a esta nota.")));
+        if (now) {
+            shown_ = now;
+            showHeader();
+            showLines();
+        }
+        return;
+    }
+    // The invoice as it stands without the line, its totals computed afresh from the lines left;
+    // the titles follow inside the delete.
+    shown_ = *now;
+    shown_->lines.removeAt(at);
+    if (!computeTotals(false)) {
+        releaseLocks();
+        shown_ = before;
         showHeader();
         showLines();
         return;
     }
-    shown_ = saving;
-    showHeader();
-    showLines();
+    const WriteResult w = documents::removeLine(db(), key, lineId, shown_->nota);
+    if (!w) {
+        restore(w);
+        return;
+    }
+    releaseLocks();
+    showInvoice(before.id);
+    if (!shown_) {
+        primeiro();
+        return;
+    }
     if (!shown_->lines.isEmpty())
         grid1_->selectRow(std::min(at, int(shown_->lines.size()) - 1));
+    troca_figura();
 }
 
 // ---- Item cells ----------------------------------------------------------------------------
@@ -1754,10 +1883,10 @@ void Pnota::recompute(Trigger trigger)
         atualiza_parcelas();
 }
 
-void Pnota::computeTotals(bool work)
+bool Pnota::computeTotals(bool work)
 {
     if (!shown_)
-        return;
+        return false;
     QList<Compnota> lines;
     if (work) {
         collectWork();
@@ -1775,16 +1904,16 @@ void Pnota::computeTotals(bool work)
         result = engine.compute(shown_->nota, fields, lookups, perc_icms_);
     } catch (const data::DataError &e) {
         messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-        return;
+        return false;
     }
     if (result.overflow)
-        return; // a figure its field cannot hold: the invoice keeps the figures it had
+        return false; // a figure its field cannot hold: the invoice keeps the figures it had
     documents::applyTaxResult(result, shown_->nota, lines);
     perc_icms_ = result.perc_icms;
     if (!work) {
         shown_->lines = lines;
         showLines();
-        return;
+        return true;
     }
     for (int i = 0; i < lines.size() && i < items_.size(); ++i) {
         Compnota &row = items_[i];
@@ -1798,6 +1927,7 @@ void Pnota::computeTotals(bool work)
                 work_->setValue(i, QStringLiteral("valodesc"), QVariant::fromValue(row.valodesc));
         }
     }
+    return true;
 }
 
 void Pnota::showTotals()
@@ -1842,6 +1972,237 @@ void Pnota::agentPicked(const QVariant &code)
     } catch (const data::DataError &) {
     }
     showHeader();
+}
+
+// ---- Order link ----------------------------------------------------------------------------
+
+void Pnota::fillOrders()
+{
+    // An inclusion lists the orders of its own company, whatever the bar shows meanwhile.
+    const QString empr = incluindo_ && shown_ ? shown_->nota.empr : Session::instance().companyNumero();
+    const QString typed = orderBox_->currentText();
+    const QSignalBlocker block(orderBox_);
+    orderBox_->clear();
+    try {
+        const data::Dictionary &dict = db().dictionary();
+        if (!empr.isEmpty() && dict.contains(PedidosTable)) {
+            const data::TableDef &def = dict.require(PedidosTable);
+            const bool customers = dict.contains(QStringLiteral("geral.clientes"));
+            const QString sql =
+                QStringLiteral("SELECT p.nped, p.emissao, %1 FROM fatura.pedidos p%2 WHERE p.empr = ? AND p.bloq = ? "
+                               "ORDER BY p.nped, p.id")
+                    .arg(customers ? QStringLiteral("c.fanta") : QStringLiteral("NULL"),
+                         customers ? QStringLiteral(" LEFT JOIN geral.clientes c ON c.clie = p.clie") : QString());
+            const QVariantList values{db().toSql(*def.field(QStringLiteral("empr")), empr),
+                                      db().toSql(*def.field(QStringLiteral("bloq")), false)};
+            const data::FieldDef &emissao = *def.field(QStringLiteral("emissao"));
+            QStringList columns;
+            QString error;
+            db().selectRows(
+                sql, values, &columns,
+                [&](const QVariantList &r) {
+                    const QString nped = r.at(0).toString();
+                    const QString text = nped.trimmed() + QStringLiteral(" - ")
+                                         + formatDate(db().fromSql(emissao, r.at(1)).toDate()) + QStringLiteral(" - ")
+                                         + r.at(2).toString().trimmed();
+                    orderBox_->addItem(text, nped);
+                },
+                &error);
+        }
+    } catch (const data::DataError &) {
+        // No list: a typed number is still checked when the box is left.
+    }
+    orderBox_->setCurrentIndex(-1);
+    orderBox_->setEditText(typed);
+}
+
+QStringList Pnota::listedOrders() const
+{
+    QStringList out;
+    for (int i = 0; i < orderBox_->count(); ++i)
+        out << orderBox_->itemData(i).toString();
+    return out;
+}
+
+QString Pnota::orderTyped() const
+{
+    const QString text = orderBox_->currentText();
+    const int row = orderBox_->findText(text, Qt::MatchExactly);
+    if (row >= 0)
+        return orderBox_->itemData(row).toString();
+    return documents::alignedNumber(text);
+}
+
+void Pnota::refuseOrder(const QString &text)
+{
+    refusedOrder_ = orderTyped();
+    messages().message(this, Attention, text, Messages::Icon::Critical);
+    // The focus stays in the box (once the focus change that left it is over).
+    QTimer::singleShot(0, orderBox_, [box = orderBox_] { box->setFocus(Qt::OtherFocusReason); });
+}
+
+bool Pnota::leaveOrder()
+{
+    if (!incluindo_ || !shown_ || orderChecking_)
+        return true;
+    const QScopedValueRollback guard(orderChecking_, true);
+    const QString nped = orderTyped();
+    if (!nped.isEmpty()) {
+        std::optional<Row> order;
+        try {
+            // As stored now: another station may have blocked it since the list was read.
+            if (db().dictionary().contains(PedidosTable))
+                order = db().table(PedidosTable)
+                            .first(Filter()
+                                       .equal(QStringLiteral("empr"), shown_->nota.empr)
+                                       .equal(QStringLiteral("nped"), nped)
+                                       .limit(1));
+        } catch (const data::DataError &e) {
+            refuseOrder(e.message());
+            return false;
+        }
+        if (!order) {
+            refuseOrder(QStringLiteral("Pedido não cadastrado."));
+            return false;
+        }
+        if (order->logical(QStringLiteral("bloq"))) {
+            refuseOrder(QStringLiteral("Este pedido está bloqueado."));
+            return false;
+        }
+        shown_->nota.nped = nped;
+        {
+            const QSignalBlocker block(orderBox_);
+            orderBox_->setEditText(nped);
+        }
+        if (nped != npediant_) {
+            try {
+                copyOrder(*order);
+            } catch (const data::DataError &e) {
+                shown_->nota.nped = npediant_;
+                refuseOrder(e.message());
+                return false;
+            }
+        }
+    }
+    shown_->nota.nped = nped;
+    npediant_ = nped;
+    recompute(Trigger::Order);
+    atuacampos();
+    grid2_->viewport()->update();
+    return true;
+}
+
+void Pnota::copyOrder(const Row &order)
+{
+    collectHeader(); // what is typed in the other boxes stays
+    Nota &n = shown_->nota;
+    const QString nped = order.text(QStringLiteral("nped"));
+    const QList<Row> lines = db().table(CompediTable)
+                                 .rows(Filter()
+                                           .equal(QStringLiteral("empr"), n.empr)
+                                           .equal(QStringLiteral("nped"), nped)
+                                           .orderBy({QStringLiteral("item"), QStringLiteral("nomeitem")}));
+    items_.clear();
+    int next = 0;
+    int left = 0;
+    Decimal weight;
+    for (const Row &l : lines) {
+        const Decimal open = l.decimal(QStringLiteral("qtde")) - l.decimal(QStringLiteral("qtda"));
+        if (open.isZero())
+            continue;
+        if (next >= items_.size()) {
+            ++left;
+            continue;
+        }
+        Compnota &c = items_[next++];
+        c.item = l.text(QStringLiteral("item"));
+        c.qtde = open;
+        c.punit = l.decimal(QStringLiteral("punit"));
+        c.ptotal = l.decimal(QStringLiteral("ptotal"));
+        c.icms = perc_icms_;
+        c.nomeitem = l.text(QStringLiteral("nomeitem"));
+        c.unid = l.text(QStringLiteral("unid"));
+        c.peso = l.decimal(QStringLiteral("peso"));
+        c.ipi = l.decimal(QStringLiteral("ipi"));
+        c.percdesc = l.decimal(QStringLiteral("percdesc"));
+        c.valodesc = l.decimal(QStringLiteral("valodesc"));
+        weight += c.peso;
+    }
+    // The lines of an order chosen before are gone: so are the weights they added.
+    n.pesobrut = n.pesobrut - orderWeight_ + weight;
+    if (n.pesobrut.isNegative())
+        n.pesobrut = Decimal();
+    orderWeight_ = weight;
+    auto code = [&](const char *field) { return int(order.decimal(QString::fromLatin1(field)).toInteger()); };
+    n.vend = code("vend");
+    n.pcomi = order.decimal(QStringLiteral("pcomi"));
+    n.clie = code("clie");
+    n.nato = code("nato");
+    n.transp = code("transp");
+    n.nparc = code("nparc");
+    n.ndias = code("ndias");
+    n.modopag = code("modopag");
+    n.avista = order.logical(QStringLiteral("avista"));
+    n.rfret = code("rfret") == 2 ? 2 : 1;
+    // Leaving the customer box next keeps the order's terms and lines.
+    salvaclie_ = n.clie;
+    loadWork();
+    grid2_->scrollToTop();
+    showHeader();
+    if (left > 0)
+        messages().message(this, Attention,
+                           QStringLiteral("O pedido tem mais itens em aberto do que cabem na nota: %1 item(ns) não "
+                                          "copiado(s).")
+                               .arg(left),
+                           Messages::Icon::Information);
+}
+
+// ---- Invoice search ------------------------------------------------------------------------
+
+QWidget *Pnota::openSearch()
+{
+    if (search_)
+        return search_;
+    if (!browsing() || !shown_ || !ui::hasInvoiceSearch())
+        return nullptr;
+    setHostEnabled(false);
+    search_ = ui::openInvoiceSearch(*this, this);
+    if (!search_)
+        setHostEnabled(true);
+    return search_;
+}
+
+ui::InvoiceSearchScope Pnota::invoiceSearchScope() const
+{
+    data::Filter f;
+    f.equal(QStringLiteral("cancela"), false).equal(QStringLiteral("impressa"), false);
+    return {Session::instance().companyNumero(), documents::Saida, f};
+}
+
+void Pnota::showListed(const InvoiceKey &key)
+{
+    if (!browsing())
+        return;
+    try {
+        const std::optional<Row> r = table().first(
+            Filter(listFilter(key.empr)).equal(QStringLiteral("nota"), key.nota).limit(1));
+        if (r)
+            showRow(r);
+    } catch (const data::DataError &e) {
+        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
+    }
+    troca_figura();
+    afterAction();
+}
+
+void Pnota::invoiceMoved(const InvoiceKey &key) { showListed(key); }
+void Pnota::invoiceChosen(const InvoiceKey &key) { showListed(key); }
+void Pnota::invoiceMoveFirst() { primeiro(); }
+
+void Pnota::invoiceSearchClosed()
+{
+    setHostEnabled(true);
+    troca_figura();
 }
 
 void Pnota::partnerChosen(const ui::PartnerChoice &choice)
@@ -1937,6 +2298,17 @@ void Pnota::leaveBox(QWidget *w)
 
 bool Pnota::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == orderBox_) {
+        if (event->type() == QEvent::FocusIn && shown_) {
+            npediant_ = shown_->nota.nped;
+        } else if (event->type() == QEvent::FocusOut) {
+            // Its own list opening, or another window taking the focus, is no leaving.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                leaveOrder();
+        }
+        return RecordWindowBase::eventFilter(watched, event);
+    }
     if ((watched == grid1_ || watched == grid2_) && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_End) {
         // End in these cells goes on to the freight box.

@@ -5,6 +5,7 @@
 #include "documents/invoicesave.h"
 #include "invoices_out/invoicetexts.h"
 #include "invoices_out/notasaida.h"
+#include "ui/invoicesearch.h"
 #include "ui/partnersearch.h"
 #include "ui/recordbase.h"
 
@@ -71,12 +72,32 @@ private:
     QElapsedTimer typed_;
 };
 
+// The order box: a drop-down of the company's open orders that also takes a typed number.
+// Read-only it neither opens its list nor takes keys (Tab still moves on).
+class OrderCombo : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit OrderCombo(QWidget *parent);
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return readOnly_; }
+    void showPopup() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    bool readOnly_ = true;
+};
+
 // The outgoing invoice window: the selected company's unprinted outgoing invoices, one at a
 // time, with the header, the stored lines and the item work list, the command groups
 // OitoBotoes and Botoes2 and the dialogs of the header.
 class Pnota : public ui::RecordWindowBase,
               public documents::InstallmentContext,
               public ui::PartnerSearchClient,
+              public ui::InvoiceSearchClient,
               public InvoiceTextHost
 {
     Q_OBJECT
@@ -133,6 +154,13 @@ public:
     // The company bar chose another company.
     void companyChosen() override;
 
+    // Busca_Func: the invoice search over the invoices listed here (nullptr when none is
+    // offered or the window is not browsing); the window is disabled until it closes.
+    QWidget *openSearch();
+    // The order box and the orders it lists (their numbers as stored, in list order).
+    OrderCombo *orderBox() const { return orderBox_; }
+    QStringList listedOrders() const;
+
     QWidget *control(const QString &name) const;
     QLineEdit *box(const QString &name) const;
     PagedCombo *combo(const QString &name) const;
@@ -163,6 +191,13 @@ public:
 
     // ui::PartnerSearchClient: Atualiza_Busca.
     void partnerChosen(const ui::PartnerChoice &choice) override;
+
+    // ui::InvoiceSearchClient
+    ui::InvoiceSearchScope invoiceSearchScope() const override;
+    void invoiceMoved(const documents::InvoiceKey &key) override;
+    void invoiceMoveFirst() override;
+    void invoiceChosen(const documents::InvoiceKey &key) override;
+    void invoiceSearchClosed() override;
 
     // InvoiceTextHost
     QString invoiceText(InvoiceText which) const override;
@@ -220,7 +255,8 @@ private:
     void recompute(Trigger trigger);
     // zeratotais/atuatotais over the work list (`work`), zeratotgrid1/atuatotgrid1 over the
     // stored lines: the one computation, the figures written back to the header and lines.
-    void computeTotals(bool work);
+    // False when nothing was computed (a lookup failed, shown; or a figure overflowed).
+    bool computeTotals(bool work);
     void showTotals();
     // The invoice's existing titles take their shares of totnota.
     void atualiza_parcelas();
@@ -236,6 +272,17 @@ private:
     void customerPicked(const QVariant &code);
     void customerLeft();
     void agentPicked(const QVariant &code);
+    // The order box: the company's open, unblocked orders, one row each.
+    void fillOrders();
+    // The order typed or picked, right-aligned as stored; blank for none.
+    QString orderTyped() const;
+    // Leaving the order box during an inclusion; false when the order was refused.
+    bool leaveOrder();
+    void refuseOrder(const QString &text);
+    // A different order: its open lines into the item list, its terms into the header.
+    void copyOrder(const data::Row &order);
+    // Moves the window to the listed invoice of `key`.
+    void showListed(const documents::InvoiceKey &key);
 
     documents::InvoiceStore store_;
     documents::ItemList items_;
@@ -259,12 +306,20 @@ private:
     int hostDisabled_ = 0;
     // The numbers an inclusion gave the installment dialogs: their titles go with its undo.
     QList<documents::TitlesKey> titleKeys_;
+    // The order box when it was entered (m.npediant), the order refused last, and the gross
+    // weight the linked order's lines added (taken out again when another order replaces them).
+    QString npediant_;
+    QString refusedOrder_;
+    Decimal orderWeight_;
+    bool orderChecking_ = false;
+    QPointer<QWidget> search_;
 
     QWidget *body_ = nullptr;
     QWidget *commands_ = nullptr; // the command rows below the scrolling page
     QHash<QString, QWidget *> controls_;
     QList<QWidget *> header_; // the editable header controls
     QLabel *foreign_ = nullptr;
+    OrderCombo *orderBox_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
     QRadioButton *continuo_ = nullptr;

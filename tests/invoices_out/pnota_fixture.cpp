@@ -15,7 +15,7 @@ namespace pnotat {
 
 using namespace fat;
 
-Env::Env() : env(std::make_unique<fattest::WindowTestEnv>())
+Env::Env(const QString &backend) : env(std::make_unique<fattest::WindowTestEnv>(backend))
 {
     env->insert(QStringLiteral("fatura.senhas"), {{"login", "TESTE"}, {"notas", true}});
     ui::Session::instance().setLoggedInUser(QStringLiteral("TESTE"), false, false);
