@@ -9,6 +9,7 @@
 #include <QMap>
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace fat::documents {
@@ -59,6 +60,8 @@ Decimal clampedMin(const Decimal &a, const Decimal &b)
 struct OrderLine
 {
     qint64 id = 0;
+    QString item;
+    QString nomeitem;
     Decimal qtde;
     Decimal qtdaLocked; // as read under the lock
     Decimal qtda;       // as this operation leaves it
@@ -83,89 +86,93 @@ WriteResult OrderBalance::linesReplaced(const Invoice &stored, Invoice &saved) {
 WriteResult OrderBalance::apply(const Invoice *giving, Invoice *taking, bool dating)
 {
     try {
-        // The order lines the invoices name, each locked once, in key order: stations that
-        // bill lines of the same orders lock them in one order and never wait on each other
-        // in a circle.
-        std::map<LineKey, std::optional<OrderLine>> lines;
-        if (giving)
-            for (const Compnota &l : giving->lines)
-                if (const std::optional<LineKey> k = keyOf(giving->nota, l))
-                    lines.emplace(*k, std::nullopt);
-        if (taking)
-            for (const Compnota &l : taking->lines)
-                if (const std::optional<LineKey> k = keyOf(taking->nota, l))
-                    lines.emplace(*k, std::nullopt);
-        if (lines.empty())
+        std::set<OrderKey> named;
+        for (const Invoice *inv : {giving, static_cast<const Invoice *>(taking)})
+            if (inv)
+                for (const Compnota &l : inv->lines)
+                    if (const std::optional<LineKey> k = keyOf(inv->nota, l))
+                        named.insert({std::get<0>(*k), std::get<1>(*k)});
+        if (named.empty())
             return {};
 
+        // Every line of each order named, locked by one zero increment that reads them as
+        // they are now, orders in key order: stations billing the same orders wait for each
+        // other in one order, and the state below is computed from lines no one else can
+        // change until this transaction ends.
         Table compedi = db_.table(CompediTable);
-        for (auto &[key, found] : lines) {
-            const auto &[empr, nped, item, nomeitem] = key;
-            // A zero increment locks the rows of the key and reads them as they are now.
+        std::map<OrderKey, QList<OrderLine>> orderLines;
+        std::map<LineKey, OrderLine *> byKey;
+        for (const OrderKey &order : named) {
             QList<Row> rows;
-            if (WriteResult w = compedi.add({{Qtda, Decimal()}},
-                                            Filter().equal(Empr, empr).equal(Nped, nped).equal(Item, item).equal(Nomeitem, nomeitem),
-                                            &rows, {Qtde, Qtda});
+            if (WriteResult w = compedi.add({{Qtda, Decimal()}}, Filter().equal(Empr, order.first).equal(Nped, order.second),
+                                            &rows, {Item, Nomeitem, Qtde, Qtda});
                 !w)
                 return w;
-            if (rows.isEmpty())
-                continue;
+            std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.id() < b.id(); });
+            QList<OrderLine> &mine = orderLines[order];
+            mine.reserve(rows.size());
+            for (const Row &r : std::as_const(rows))
+                mine.append({r.id(), r.text(Item), r.text(Nomeitem), r.decimal(Qtde), r.decimal(Qtda), r.decimal(Qtda)});
             // Of two order lines with one key, the first in key order: the lower id.
-            const Row &first = *std::min_element(rows.cbegin(), rows.cend(),
-                                                 [](const Row &a, const Row &b) { return a.id() < b.id(); });
-            found = OrderLine{first.id(), first.decimal(Qtde), first.decimal(Qtda), first.decimal(Qtda)};
+            for (OrderLine &ol : mine)
+                byKey.emplace(LineKey{order.first, order.second, ol.item, ol.nomeitem}, &ol);
         }
+        const auto lineOf = [&](const Nota &nota, const Compnota &l) -> std::pair<OrderLine *, OrderKey> {
+            const std::optional<LineKey> k = keyOf(nota, l);
+            if (!k)
+                return {nullptr, {}};
+            const auto it = byKey.find(*k);
+            return {it == byKey.end() ? nullptr : it->second, OrderKey{std::get<0>(*k), std::get<1>(*k)}};
+        };
 
         QMap<QString, Decimal> reservations; // material -> change of sreq
-        std::map<OrderKey, Decimal> orders;  // order touched -> what it was billed more than given back
+        std::map<OrderKey, Decimal> touched; // order -> what it was billed more than given back
         if (giving)
             for (const Compnota &l : giving->lines) {
-                const std::optional<LineKey> k = keyOf(giving->nota, l);
-                if (!k || !lines[*k])
+                const auto [ol, order] = lineOf(giving->nota, l);
+                if (!ol)
                     continue;
-                OrderLine &ol = *lines[*k];
-                const Decimal given = clampedMin(l.qtdeped, ol.qtda);
-                ol.qtda -= given;
+                const Decimal given = clampedMin(l.qtdeped, ol->qtda);
+                ol->qtda -= given;
                 reservations[l.item] += given;
-                orders[{std::get<0>(*k), std::get<1>(*k)}] -= given;
+                touched[order] -= given;
             }
         QList<Decimal> takes;
         if (taking)
             for (const Compnota &l : taking->lines) {
-                const std::optional<LineKey> k = keyOf(taking->nota, l);
+                const auto [ol, order] = lineOf(taking->nota, l);
                 Decimal taken;
-                if (k && lines[*k]) {
-                    OrderLine &ol = *lines[*k];
-                    taken = clampedMin(l.qtde, ol.qtde - ol.qtda);
-                    ol.qtda += taken;
+                if (ol) {
+                    taken = clampedMin(l.qtde, ol->qtde - ol->qtda);
+                    ol->qtda += taken;
                     reservations[l.item] -= taken;
-                    orders[{std::get<0>(*k), std::get<1>(*k)}] += taken;
+                    touched[order] += taken;
                 }
                 takes.append(taken);
             }
 
-        for (const auto &[key, ol] : lines) {
-            if (!ol || ol->qtda == ol->qtdaLocked)
-                continue;
-            if (WriteResult w = compedi.add({{Qtda, ol->qtda - ol->qtdaLocked}}, Filter().equal(QStringLiteral("id"), ol->id));
-                !w)
-                return w;
-        }
+        for (const auto &[order, mine] : orderLines)
+            for (const OrderLine &ol : mine)
+                if (ol.qtda != ol.qtdaLocked)
+                    if (WriteResult w = compedi.add({{Qtda, ol.qtda - ol.qtdaLocked}}, Filter().equal(QStringLiteral("id"), ol.id));
+                        !w)
+                        return w;
 
         if (taking) {
             Table compnota = db_.table(CompnotaTable);
+            const InvoiceKey key = InvoiceKey::of(taking->nota);
             for (int i = 0; i < taking->lines.size(); ++i) {
                 Compnota &l = taking->lines[i];
                 if (l.qtdeped == takes[i])
                     continue;
-                if (l.id != 0) {
-                    Row r;
-                    r.setId(l.id);
-                    r.setDecimal(QStringLiteral("qtdeped"), takes[i]);
-                    if (WriteResult w = compnota.update(r); !w)
-                        return w;
-                }
                 l.qtdeped = takes[i];
+                if (l.id == 0)
+                    continue;
+                // The whole line as just written: one statement, no read.
+                Row r = InvoiceStore::toRow(l, key);
+                r.setId(l.id);
+                if (WriteResult w = compnota.update(r); !w)
+                    return w;
             }
         }
 
@@ -180,36 +187,28 @@ WriteResult OrderBalance::apply(const Invoice *giving, Invoice *taking, bool dat
             }
         }
 
-        // Each order's state from all of its lines, with its header locked first so that the
-        // last of two stations computes from the other's committed lines.
+        // Each order touched, its state from all of its lines (locked above).
         Table pedidos = db_.table(PedidosTable);
         const QDate emissao = taking ? taking->nota.emissao : QDate();
-        for (const auto &[order, billed] : orders) {
-            const Filter ofOrder = Filter().equal(Empr, order.first).equal(Nped, order.second);
-            QList<Row> headers;
-            if (WriteResult w = pedidos.add({{QStringLiteral("saldo"), Decimal()}}, ofOrder, &headers); !w)
-                return w;
-            if (headers.isEmpty())
+        for (const auto &[order, billed] : touched) {
+            std::optional<Row> h = pedidos.first(Filter().equal(Empr, order.first).equal(Nped, order.second).limit(1));
+            if (!h)
                 continue;
             Decimal saldo, totqtda;
-            for (const Row &l : compedi.rows(ofOrder)) {
-                saldo += l.decimal(Qtde) - l.decimal(Qtda);
-                totqtda += l.decimal(Qtda);
+            for (const OrderLine &ol : orderLines[order]) {
+                saldo += ol.qtde - ol.qtda;
+                totqtda += ol.qtda;
             }
-            for (const Row &h : std::as_const(headers)) {
-                Row r;
-                r.setId(h.id());
-                r.setDecimal(QStringLiteral("saldo"), saldo);
-                r.setDecimal(QStringLiteral("totqtda"), totqtda);
-                const bool closed = saldo.isZero();
-                r.set(QStringLiteral("bloq"), closed);
-                r.set(QStringLiteral("situacao"),
-                      closed ? QStringLiteral("A") : totqtda.isZero() ? QStringLiteral("N") : QStringLiteral("P"));
-                if (dating && billed > Decimal() && emissao.isValid())
-                    r.set(QStringLiteral("dfat"), emissao);
-                if (WriteResult w = pedidos.update(r); !w)
-                    return w;
-            }
+            const bool closed = saldo.isZero();
+            h->setDecimal(QStringLiteral("saldo"), saldo);
+            h->setDecimal(QStringLiteral("totqtda"), totqtda);
+            h->set(QStringLiteral("bloq"), closed);
+            h->set(QStringLiteral("situacao"),
+                   closed ? QStringLiteral("A") : totqtda.isZero() ? QStringLiteral("N") : QStringLiteral("P"));
+            if (dating && billed > Decimal() && emissao.isValid())
+                h->set(QStringLiteral("dfat"), emissao);
+            if (WriteResult w = pedidos.update(*h); !w)
+                return w;
         }
         return {};
     } catch (const data::DataError &e) {
