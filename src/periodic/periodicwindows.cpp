@@ -1,0 +1,31 @@
+#include "periodic/periodicwindows.h"
+
+#include "periodic/iapura.h"
+#include "shell/windowregistry.h"
+#include "ui/session.h"
+
+namespace fat::periodic {
+
+using ui::Session;
+
+namespace {
+
+// A window whose menu pad asks for a right checks it again when it opens, however opened.
+template<typename W>
+shell::WindowRegistry::Factory guarded(const char *right)
+{
+    return [right](QWidget *parent) -> ui::WorkWindow * {
+        if (right && !Session::instance().right(QString::fromLatin1(right)))
+            return nullptr;
+        return new W(parent);
+    };
+}
+
+} // namespace
+
+void registerPeriodicWindows(shell::WindowRegistry &registry)
+{
+    registry.add(QStringLiteral("iapura"), guarded<Iapura>("relats"));
+}
+
+} // namespace fat::periodic
