@@ -1,5 +1,7 @@
 #include "periodic/periodicwindows.h"
 
+#include "periodic/comispag.h"
+#include "periodic/comissao.h"
 #include "periodic/iapura.h"
 #include "shell/windowregistry.h"
 #include "ui/session.h"
@@ -26,6 +28,8 @@ shell::WindowRegistry::Factory guarded(const char *right)
 void registerPeriodicWindows(shell::WindowRegistry &registry)
 {
     registry.add(QStringLiteral("iapura"), guarded<Iapura>("relats"));
+    registry.add(QStringLiteral("comispag"), guarded<Comispag>(nullptr));
+    registry.add(QStringLiteral("comissao"), guarded<Comissao>("relats"));
 }
 
 } // namespace fat::periodic
