@@ -2,6 +2,7 @@
 
 #include "periodic/comispag.h"
 #include "periodic/comissao.h"
+#include "periodic/estatisticas.h"
 #include "periodic/iapura.h"
 #include "shell/windowregistry.h"
 #include "ui/session.h"
@@ -30,6 +31,11 @@ void registerPeriodicWindows(shell::WindowRegistry &registry)
     registry.add(QStringLiteral("iapura"), guarded<Iapura>("relats"));
     registry.add(QStringLiteral("comispag"), guarded<Comispag>(nullptr));
     registry.add(QStringLiteral("comissao"), guarded<Comissao>("relats"));
+    for (const auto &[name, kind] : {std::pair{"estatpro", StatsKind::Produto}, std::pair{"estatcat", StatsKind::Categoria},
+                                     std::pair{"estatluc", StatsKind::Margem}})
+        registry.add(QString::fromLatin1(name), [kind](QWidget *parent) -> ui::WorkWindow * {
+            return Session::instance().right(QStringLiteral("relats")) ? new Estatisticas(kind, parent) : nullptr;
+        });
 }
 
 } // namespace fat::periodic
