@@ -4,6 +4,7 @@
 #include "periodic/comissao.h"
 #include "periodic/estatisticas.h"
 #include "periodic/iapura.h"
+#include "periodic/posicli.h"
 #include "shell/windowregistry.h"
 #include "ui/session.h"
 
@@ -30,6 +31,7 @@ void registerPeriodicWindows(shell::WindowRegistry &registry)
 {
     registry.add(QStringLiteral("iapura"), guarded<Iapura>("relats"));
     registry.add(QStringLiteral("comispag"), guarded<Comispag>(nullptr));
+    registry.add(QStringLiteral("posicli"), guarded<Posicli>("consultas"));
     registry.add(QStringLiteral("comissao"), guarded<Comissao>("relats"));
     for (const auto &[name, kind] : {std::pair{"estatpro", StatsKind::Produto}, std::pair{"estatcat", StatsKind::Categoria},
                                      std::pair{"estatluc", StatsKind::Margem}})
