@@ -1,5 +1,6 @@
 #include "periodic/commissions.h"
 
+#include "core/text.h"
 #include "data/database.h"
 #include "data/lockmanager.h"
 #include "data/transaction.h"
@@ -151,7 +152,7 @@ bool statementRows(data::Database &db, const StatementSelection &s, reports::Dat
     }
     if (!s.tipo.isNull()) {
         where << QStringLiteral("a.tipo = ?");
-        binds << s.tipo.left(3).trimmed();
+        binds << rtrim(s.tipo.left(3));
     }
     QString name;
     const QString join = customerJoin(db, &name);

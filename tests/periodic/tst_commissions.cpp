@@ -8,6 +8,7 @@
 #include "reports/output.h"
 #include "ui/session.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +32,8 @@ private slots:
     void settlementRowLeavesTheList();
     void settlementNavigation();
     void settlementRefusals();
+    void settlementByKeyboard();
+    void settlementActivation();
     void statementSelection_data();
     void statementSelection();
     void statementWindow();
@@ -233,6 +236,53 @@ void TstCommissions::settlementRefusals()
     t.grid()->item(0, 2)->setText(QStringLiteral("32/13/2026"));
     QCOMPARE(env_->messages().lastText(), QStringLiteral("Data inválida: 32/13/2026"));
     QTRY_COMPARE(t.grid()->item(0, 2)->text(), QStringLiteral("10/05/2026"));
+}
+
+void TstCommissions::settlementByKeyboard()
+{
+    SettlementSelection s;
+    s.empr = QStringLiteral("  1");
+    s.emitini = day(1, 1, 1990);
+    s.emitfim = day(31, 12, 2999);
+    s.payment = Payment::All;
+    Telcomis t(env_->db(), s);
+    QVERIFY(fattest::showActive(&t));
+    t.grid()->setFocus();
+    t.grid()->setCurrentCell(0, 6);
+    // F2 opens the cell's editor; Tab leaves the cell, which writes it.
+    QTest::keyClick(t.grid(), Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != t.grid());
+    QTest::keyClicks(editor, QStringLiteral("25/05/2026"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QTRY_COMPARE(t.grid()->item(0, 0)->background().color(), QColor(202, 238, 255));
+    QCOMPARE(env_->db().table(QStringLiteral("fatura.comissao")).byId(idOf(QStringLiteral("101")))->date(QStringLiteral("datapag")),
+             day(25, 5));
+    // The amounts cannot be typed into.
+    QVERIFY(!(t.grid()->item(0, 5)->flags() & Qt::ItemIsEditable));
+}
+
+void TstCommissions::settlementActivation()
+{
+    Comispag w;
+    w.openWork();
+    QVERIFY(fattest::showActive(&w));
+    w.option(3)->setChecked(true);
+    w.comissionado()->setCurrentIndex(0);
+    w.opcao_impressao(true);
+    Telcomis *t = w.lastScreen();
+    QVERIFY(t);
+    t->move(4);
+    QCOMPARE(t->agentCode()->text(), QStringLiteral("3"));
+    w.comissionado()->setCurrentIndex(2);
+    QVERIFY(fattest::showActive(t));
+    // Back in the selection window: its pick on the first entry, the screen on the first agent.
+    QVERIFY(fattest::showActive(&w));
+    QCOMPARE(w.comissionado()->currentIndex(), 0);
+    QCOMPARE(t->agentCode()->text(), QStringLiteral("1"));
+    QCOMPARE(w.emitini()->date(), day(1, 1, 1990));
+    QVERIFY(w.option(3)->isChecked());
+    t->close();
 }
 
 void TstCommissions::statementSelection_data()

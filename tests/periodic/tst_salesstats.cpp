@@ -27,6 +27,7 @@ private slots:
     void margin_data();
     void margin();
     void windows();
+    void listsReturnOnActivation();
 
 private:
     std::unique_ptr<perfix::Env> env_;
@@ -223,6 +224,24 @@ void TstSalesStats::windows()
     QVERIFY(!out.sent.last().pages.pageText(0).contains(QStringLiteral("Alfa")));
     QVERIFY(env_->messages().shown.isEmpty());
     reports::ReportOutput::install(nullptr);
+}
+
+void TstSalesStats::listsReturnOnActivation()
+{
+    Estatisticas w(StatsKind::Categoria);
+    QVERIFY(fattest::showActive(&w));
+    w.natini()->setCurrentIndex(1);
+    w.natfim()->setCurrentIndex(0);
+    w.categoria()->setCurrentIndex(2);
+    w.dataini()->setDate(day(2, 3));
+    // A preview or a result screen takes the focus, then gives it back.
+    QWidget other;
+    QVERIFY(fattest::showActive(&other));
+    QVERIFY(fattest::showActive(&w));
+    QCOMPARE(w.natini()->currentIndex(), 0);
+    QCOMPARE(w.natfim()->currentIndex(), 1);
+    QCOMPARE(w.categoria()->currentIndex(), 0);
+    QCOMPARE(w.dataini()->date(), day(2, 3));
 }
 
 FAT_WINDOW_TEST_MAIN(TstSalesStats)
