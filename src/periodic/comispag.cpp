@@ -1,5 +1,6 @@
 #include "periodic/comispag.h"
 
+#include "core/dates.h"
 #include "data/refreshtimer.h"
 #include "ui/format.h"
 #include "ui/messages.h"
@@ -256,20 +257,14 @@ void Telcomis::cellEdited(QTableWidgetItem *item)
         return;
     const SettlementRow row = rows_.at(item->row());
     const QString typed = item->text().trimmed();
-    QString digits = typed;
-    digits.remove(u'/').remove(u' ');
-    QDate value;
-    if (!digits.isEmpty()) {
-        value = QDate::fromString(typed, QStringLiteral("dd/MM/yyyy"));
-        if (!value.isValid())
-            value = QDate::fromString(typed, QStringLiteral("d/M/yyyy"));
-        if (!value.isValid()) {
-            ui::messages().message(this, QStringLiteral("Atenção !!!"), QStringLiteral("Data inválida: %1").arg(typed));
-            // Back to what is stored.
-            QMetaObject::invokeMethod(this, &Telcomis::reread, Qt::QueuedConnection);
-            return;
-        }
+    const std::optional<QDate> parsed = parseDate(typed);
+    if (!parsed) {
+        ui::messages().message(this, QStringLiteral("Atenção !!!"), QStringLiteral("Data inválida: %1").arg(typed));
+        // Back to what is stored.
+        QMetaObject::invokeMethod(this, &Telcomis::reread, Qt::QueuedConnection);
+        return;
     }
+    const QDate value = *parsed;
     const QDate stored = column == 2 ? row.emissao : row.datapag;
     if (value == stored)
         return;

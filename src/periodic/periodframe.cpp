@@ -1,5 +1,6 @@
 #include "periodic/periodframe.h"
 
+#include "core/dates.h"
 #include "data/database.h"
 #include "data/table.h"
 #include "ui/format.h"
@@ -32,17 +33,10 @@ void DateBox::setDate(const QDate &date)
 
 QDate DateBox::date(bool *ok) const
 {
-    QString digits = text();
-    digits.remove(u'/').remove(u' ');
-    if (digits.isEmpty()) {
-        if (ok)
-            *ok = true;
-        return QDate();
-    }
-    const QDate d = QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
+    const std::optional<QDate> d = parseDate(text());
     if (ok)
-        *ok = d.isValid();
-    return d;
+        *ok = d.has_value();
+    return d.value_or(QDate());
 }
 
 bool readDates(QWidget *parent, const QList<DateBox *> &boxes, QList<QDate> &dates)

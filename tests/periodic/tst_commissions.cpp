@@ -143,7 +143,8 @@ void TstCommissions::settlementWritesOnlyTheDate()
         QVERIFY(other.table(QStringLiteral("fatura.comissao")).update(r).ok());
     }
     data::Database::setCurrent(&env_->db());
-    t.grid()->item(0, 6)->setText(QStringLiteral("25/05/2026"));
+    // A two-digit year is read in the run's window.
+    t.grid()->item(0, 6)->setText(QStringLiteral("25/5/26"));
     QTRY_COMPARE(t.grid()->item(0, 0)->background().color(), QColor(202, 238, 255));
     auto stored = env_->db().table(QStringLiteral("fatura.comissao")).byId(id);
     QCOMPARE(stored->date(QStringLiteral("datapag")), day(25, 5));
