@@ -96,6 +96,7 @@ private slots:
     void records_data();
     void records();
     void everyLineIs126();
+    void wholeFileAsKept();
     void counts_data();
     void counts();
     void overflowIsReported();
@@ -246,6 +247,26 @@ void TstFiscalFile::everyLineIs126()
         QCOMPARE(file.lines.at(k).size(), 126);
         QCOMPARE(file.lines.at(k).left(2), types.at(k));
     }
+}
+
+void TstFiscalFile::wholeFileAsKept()
+{
+    // The expected file is kept beside the test; FAT_WRITE_GOLDEN writes it instead.
+    const QString path = QStringLiteral(FAT_TEST_DIR "/golden/sintegra_sample.txt");
+    const QByteArray actual = buildFiscalFile(sample(), day(29, 12)).lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+    if (qEnvironmentVariableIsSet("FAT_WRITE_GOLDEN")) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(actual);
+        return;
+    }
+    QFile in(path);
+    QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(path));
+    const QList<QByteArray> expected = in.readAll().split('\n'), got = actual.split('\n');
+    QCOMPARE(got.size(), expected.size());
+    for (int k = 0; k < got.size(); ++k)
+        QCOMPARE(got.at(k), expected.at(k));
 }
 
 void TstFiscalFile::counts_data()
