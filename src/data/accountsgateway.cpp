@@ -249,6 +249,68 @@ QList<AccountLine> AccountsGateway::customerAccount(const QString &empresa, int 
     return out;
 }
 
+bool AccountsGateway::customerPosition(const PositionSelection &s, QList<PositionLine> &out, QString *error) const
+{
+    if (!isPresent()) {
+        if (error)
+            *error = absentMessage();
+        return false;
+    }
+    const FieldDef day{f("datd"), FieldType::Date, 8, 0};
+    QVariantList binds;
+    // The same four conditions on open and on settled titles.
+    const auto where = [&](const char *t) {
+        const QString a = QString::fromLatin1(t);
+        QStringList w{a + QStringLiteral(".empresa = ?"), a + QStringLiteral(".clie = ?")};
+        binds << s.empresa << db_.decimalToSql(Decimal(s.clie), 0);
+        const auto bound = [&](const char *field, const QDate &d, const char *op) {
+            if (!d.isValid())
+                return;
+            w << QStringLiteral("%1.%2 %3 ?").arg(a, QString::fromLatin1(field), QString::fromLatin1(op));
+            binds << db_.toSql(day, d);
+        };
+        bound("vcto", s.vctoFrom, ">=");
+        bound("vcto", s.vctoTo, "<=");
+        bound("datd", s.emisFrom, ">=");
+        bound("datd", s.emisTo, "<=");
+        return w.join(QStringLiteral(" AND "));
+    };
+    const QString open = where("d");
+    const QString settled = where("r");
+    QString order;
+    switch (s.order) {
+    case PositionSelection::Order::Nota: order = QStringLiteral("nota"); break;
+    case PositionSelection::Order::Titulo: order = QStringLiteral("dp"); break;
+    case PositionSelection::Order::Emissao: order = QStringLiteral("datd"); break;
+    case PositionSelection::Order::Vencimento: order = QStringLiteral("nvcto"); break;
+    }
+    const QString sql =
+        QStringLiteral("SELECT nota, datd, dp, nvcto, data, valo, vald FROM ("
+                       "SELECT d.nota, d.datd, d.dp, d.nvcto, CAST(NULL AS DATE) AS data, d.vald AS valo, d.vald, "
+                       "0 AS kind, d.nume, d.id AS rid, 0 AS tid FROM contasbd.debito d WHERE %1 "
+                       "UNION ALL SELECT r.nota, r.datd, r.dp, r.nvcto, t.data, t.valo, r.vald, 1, r.nume, r.id, "
+                       "COALESCE(t.id, 0) FROM contasbd.debrec r LEFT JOIN contasbd.titrec t ON t.empresa = r.empresa "
+                       "AND t.nume = r.nume WHERE %2) u ORDER BY %3, kind, nume, rid, "
+                       "CASE WHEN data IS NULL THEN 0 ELSE 1 END, data, tid")
+            .arg(open, settled, order);
+    const int money = 2;
+    QList<PositionLine> lines;
+    QStringList columns;
+    const bool ok = db_.selectRows(sql, binds, &columns, [&](const QVariantList &v) {
+        PositionLine l;
+        l.nota = v.at(0).isNull() ? QString() : v.at(0).toString();
+        l.emissao = db_.fromSql(day, v.at(1)).toDate();
+        l.dp = v.at(2).isNull() ? QString() : v.at(2).toString();
+        l.nvcto = db_.fromSql(day, v.at(3)).toDate();
+        l.data = db_.fromSql(day, v.at(4)).toDate();
+        l.valo = db_.decimalFromSql(l.data.isValid() ? v.at(5) : v.at(6), money);
+        lines.append(l);
+    }, error);
+    if (ok)
+        out = std::move(lines);
+    return ok;
+}
+
 QList<AccountsPick> AccountsGateway::picks(const QString &table) const
 {
     QList<AccountsPick> out;

@@ -73,6 +73,29 @@ struct AccountLine
     bool received() const { return data.isValid(); }
 };
 
+// The customer position: one customer's titles of a company due (as first set) and issued
+// within two periods, an empty end being open, in one of four orders.
+struct PositionSelection
+{
+    enum class Order { Nota = 1, Titulo, Emissao, Vencimento };
+    QString empresa;
+    int clie = 0;
+    QDate vctoFrom, vctoTo, emisFrom, emisTo;
+    Order order = Order::Nota;
+};
+
+// A line of the position: an open title, or one receipt of a settled title. A settled title
+// without receipt (or a receipt without date) is a line still to be received, at the title's
+// value.
+struct PositionLine
+{
+    QString nota, dp;
+    QDate emissao, nvcto;
+    QDate data;   // the receipt date; null on a line to be received
+    Decimal valo; // the amount received, or the title's value on a line to be received
+    bool received() const { return data.isValid(); }
+};
+
 // The accounts system's titles as this system writes and reads them, and the staging of
 // payable titles while that system is absent. Each hand-off is one transaction under the
 // invoice's company: a failure writes nothing. Numbers are the highest plus one (per company
@@ -119,6 +142,9 @@ public:
     // The customer's open titles and the receipts of his settled titles in the company, by
     // number; a settled title without receipt gives one line without receipt date.
     QList<AccountLine> customerAccount(const QString &empresa, int clie) const;
+    // The position in one statement; false with the reason (also when the accounts database
+    // is absent).
+    bool customerPosition(const PositionSelection &s, QList<PositionLine> &out, QString *error = nullptr) const;
 
     // The pick lists in code order; empty when absent.
     QList<AccountsPick> documentTypes() const;   // tipodoc

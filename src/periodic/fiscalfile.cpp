@@ -1,0 +1,446 @@
+#include "periodic/fiscalfile.h"
+
+#include "core/text.h"
+#include "data/database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QSaveFile>
+#include <QSet>
+
+namespace fat::periodic {
+
+namespace {
+
+QString f(const char *s) { return QString::fromLatin1(s); }
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+QString withoutMarks(const QString &s)
+{
+    QString out;
+    for (const QChar c : s)
+        if (c != u'.' && c != u'/' && c != u'-' && c != u' ')
+            out += c;
+    return out;
+}
+
+} // namespace
+
+namespace fiscal {
+
+QString text(const QString &value, int width) { return value.left(width).leftJustified(width, u' '); }
+
+QString zeroFilled(const QString &value, int width)
+{
+    const QString t = value.trimmed();
+    if (t.size() >= width)
+        return t.left(width);
+    return QString(width - t.size(), u'0') + t;
+}
+
+QString amount(const Decimal &value, int width, int decimals)
+{
+    const Decimal r = value.rounded(decimals).abs();
+    // The mantissa at exactly `decimals` decimals.
+    qint64 m = r.mantissa();
+    for (int s = r.scale(); s < decimals; ++s)
+        m *= 10;
+    const QString digits = QString::number(m);
+    if (digits.size() > width)
+        return QString();
+    return QString(width - digits.size(), u'0') + digits;
+}
+
+QString date(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(8, u' '); }
+
+QString companyRegistration(const QString &estadual)
+{
+    const QString d = SoDigito(estadual);
+    return d.isEmpty() ? QStringLiteral("ISENTO") : d;
+}
+
+QString partnerRegistration50(const QString &insc)
+{
+    const QString rest = withoutMarks(insc);
+    return rest.isEmpty() ? QStringLiteral("ISENTO") : SoDigito(rest);
+}
+
+QString partnerRegistration74(const QString &insc)
+{
+    return insc.trimmed().isEmpty() ? QStringLiteral("ISENTO") : SoDigito(insc);
+}
+
+QString companyRegistration90(const QString &estadual) { return withoutMarks(estadual); }
+
+QString productCode(const QString &item) { return item.trimmed().left(14); }
+
+} // namespace fiscal
+
+namespace {
+
+using namespace fiscal;
+
+// Collects the lines of one generation and the values that did not fit.
+class Builder
+{
+public:
+    explicit Builder(FiscalFile &out) : out_(out) {}
+
+    // A fixed-width number; an overflow is noted under `what` and filled with blanks.
+    QString num(const Decimal &v, int width, int decimals, const QString &what)
+    {
+        const QString s = amount(v, width, decimals);
+        if (!s.isEmpty())
+            return s;
+        out_.overflows << QStringLiteral("%1: %2").arg(what, v.toBrazilian(decimals));
+        return QString(width, u' ');
+    }
+    QString count(qint64 n, int width, const QString &what) { return num(Decimal(n), width, 0, what); }
+
+    void line(const QString &l) { out_.lines << l; }
+
+private:
+    FiscalFile &out_;
+};
+
+QString seriesOf(const FiscalInvoice &n) { return text(n.serie.trimmed().left(3), 3); }
+QString numberOf(const FiscalInvoice &n) { return zeroFilled(SoDigito(n.nota).left(6), 6); }
+QString cfopOf(const FiscalInvoice &n) { return zeroFilled(QString::number(n.nato).left(4), 4); }
+QString what(const FiscalInvoice &n, const char *field)
+{
+    return QStringLiteral("nota %1, %2").arg(n.nota.trimmed(), QString::fromLatin1(field));
+}
+
+// The line's value before discount: quantity times unit price, exact until written.
+Decimal lineValue(const FiscalLine &l) { return l.qtde * l.punit; }
+
+// The whole number with which the house number begins.
+qint64 houseNumber(const QString &nume)
+{
+    qint64 v = 0;
+    int k = 0;
+    while (k < nume.size() && nume.at(k) == u' ')
+        ++k;
+    for (; k < nume.size() && isDigit(nume.at(k)) && v < Q_INT64_C(100000000000); ++k)
+        v = v * 10 + (nume.at(k).unicode() - u'0');
+    return v;
+}
+
+} // namespace
+
+FiscalFile buildFiscalFile(const FiscalData &data, const QDate &today)
+{
+    FiscalFile out;
+    Builder b(out);
+    const FiscalCompany &c = data.company;
+    FiscalCounts &n = out.counts;
+
+    // 10: company and period.
+    b.line(QStringLiteral("10") + text(c.cgc, 14) + text(companyRegistration(c.estadual), 14) + text(c.razao, 35)
+           + text(c.cidade, 30) + text(c.uf, 2) + zeroFilled(c.fax, 10) + date(data.dataini) + date(data.datafim)
+           + QStringLiteral("331"));
+    // 11: company address.
+    b.line(QStringLiteral("11") + text(TiraAcento(c.logradouro), 34)
+           + b.count(houseNumber(c.nume), 5, QStringLiteral("empresa, número do endereço"))
+           + text(TiraAcento(c.complemento), 22) + text(TiraAcento(c.bairro), 15) + text(c.cep, 8)
+           + text(TiraAcento(c.respons), 28) + zeroFilled(c.fone, 12));
+
+    // 50: one per invoice.
+    for (const FiscalInvoice &i : data.invoices) {
+        const bool taxed = i.hasTreatment && i.ticms == u"1";
+        const bool exempt = i.hasTreatment && i.ticms == u"2";
+        const bool other = i.hasTreatment && i.ticms == u"3";
+        const QString cnpj = i.partner.cgc.trimmed().isEmpty() ? QString(14, u'0') : zeroFilled(i.partner.cgc, 14);
+        b.line(QStringLiteral("50") + cnpj + text(partnerRegistration50(i.partner.insc), 14) + date(i.emissao)
+               + text(i.partner.esta, 2) + QStringLiteral("01") + seriesOf(i) + numberOf(i) + cfopOf(i)
+               + QStringLiteral("P") + b.num(i.totnota, 13, 2, what(i, "valor total"))
+               + b.num(taxed ? i.baseicms : Decimal(), 13, 2, what(i, "base do ICMS"))
+               + b.num(i.toticms, 13, 2, what(i, "valor do ICMS"))
+               + b.num(exempt ? i.totprod : Decimal(), 13, 2, what(i, "isenta"))
+               + b.num(other ? i.totprod : Decimal(), 13, 2, what(i, "outras"))
+               + b.num(i.icms, 4, 2, what(i, "alíquota")) + (i.cancela ? u'S' : u'N'));
+        ++n.r50;
+    }
+
+    // 54: one per item line, numbered from 1 in every invoice.
+    QStringList bases; // the ICMS base field of each record 54, in order
+    QStringList products;
+    for (const FiscalInvoice &i : data.invoices) {
+        int nitem = 0;
+        for (const FiscalLine &l : i.lines) {
+            ++nitem;
+            const Decimal value = lineValue(l);
+            const QString base = b.num(l.icms.isZero() ? Decimal() : value, 12, 2, what(i, "base do ICMS do item"));
+            const Decimal ipi = l.ipi.isZero() ? Decimal() : value.multiplied(l.ipi.divided(Decimal(100), 4), 2);
+            const QString product = productCode(l.item);
+            b.line(QStringLiteral("54") + text(i.partner.cgc, 14) + QStringLiteral("01") + seriesOf(i) + numberOf(i)
+                   + cfopOf(i) + zeroFilled(i.hasNature ? i.codtrib : QString(), 3)
+                   + b.count(nitem, 3, what(i, "número do item")) + text(product, 14)
+                   + b.num(l.qtde, 11, 3, what(i, "quantidade")) + b.num(value, 12, 2, what(i, "valor do item"))
+                   + b.num(l.valodesc, 12, 2, what(i, "desconto")) + base + amount(Decimal(), 12)
+                   + b.num(ipi, 12, 2, what(i, "valor do IPI")) + b.num(l.icms, 4, 2, what(i, "alíquota do item")));
+            bases << base;
+            products << product;
+            ++n.r54;
+        }
+    }
+
+    // 74: the same walk, dated the day of generation.
+    for (const FiscalInvoice &i : data.invoices)
+        for (const FiscalLine &l : i.lines) {
+            b.line(QStringLiteral("74") + date(today) + text(productCode(l.item), 14)
+                   + b.num(l.qtde, 13, 3, what(i, "quantidade")) + b.num(lineValue(l), 13, 2, what(i, "valor do item"))
+                   + QStringLiteral("1") + text(i.partner.cgc, 14) + text(partnerRegistration74(i.partner.insc), 14)
+                   + text(i.partner.esta, 2) + QString(45, u' '));
+            ++n.r74;
+        }
+
+    // 75: one per product code, carrying the base of its first record 54, in code order.
+    QMap<QString, QString> firstBase;
+    for (int k = 0; k < products.size(); ++k) {
+        const QString key = text(products.at(k), 14);
+        if (!firstBase.contains(key))
+            firstBase.insert(key, bases.at(k));
+    }
+    for (auto it = firstBase.cbegin(); it != firstBase.cend(); ++it) {
+        const FiscalMaterial m = data.materials.value(it.key().trimmed());
+        const QString product = QStringLiteral("produto %1").arg(it.key().trimmed());
+        b.line(QStringLiteral("75") + date(data.dataini) + date(data.datafim) + it.key() + QString(8, u' ')
+               + text(TiraAcento(m.nome), 53) + text(m.unid, 6) + b.num(m.ipi, 5, 2, product + QStringLiteral(", IPI"))
+               + b.num(m.icms, 4, 2, product + QStringLiteral(", ICMS"))
+               + b.num(m.redicms, 5, 2, product + QStringLiteral(", redução do ICMS")) + u'0' + it.value());
+        ++n.r75;
+    }
+
+    // 90: the counts, and the lines of the file.
+    b.line(QStringLiteral("90") + text(c.cgc.left(14), 14) + text(companyRegistration90(c.estadual), 14)
+           + QStringLiteral("50") + b.count(n.r50, 8, QStringLiteral("registros 50")) + QStringLiteral("51")
+           + b.count(n.r51, 8, QStringLiteral("registros 51")) + QStringLiteral("54")
+           + b.count(n.r54, 8, QStringLiteral("registros 54")) + QStringLiteral("74")
+           + b.count(n.r74, 8, QStringLiteral("registros 74")) + QStringLiteral("75")
+           + b.count(n.r75, 8, QStringLiteral("registros 75")) + QStringLiteral("99")
+           + b.count(n.lines(), 8, QStringLiteral("total de registros")) + QString(35, u' ') + u'1');
+    return out;
+}
+
+// ---- reading ----------------------------------------------------------------------------
+
+namespace {
+
+struct Fields
+{
+    data::Database &db;
+    const data::TableDef *def;
+    data::FieldDef operator()(const char *name) const
+    {
+        const data::FieldDef *fd = def ? def->field(f(name)) : nullptr;
+        return fd ? *fd : data::FieldDef{f(name), data::FieldType::Character, 0, 0};
+    }
+    Decimal dec(const QVariant &v, const char *name) const
+    {
+        return v.isNull() ? Decimal() : db.decimalFromSql(v, (*this)(name).decimals);
+    }
+};
+
+QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+} // namespace
+
+bool readFiscalData(data::Database &db, const QString &empr, const QDate &dataini, const QDate &datafim,
+                    FiscalData &out, QString *error)
+{
+    const data::Dictionary &dict = db.dictionary();
+    const data::TableDef *notaDef = dict.table(f("fatura.nota"));
+    const data::TableDef *lineDef = dict.table(f("fatura.compnota"));
+    if (!notaDef || !lineDef) {
+        if (error)
+            *error = QStringLiteral("As tabelas de notas fiscais não estão instaladas.");
+        return false;
+    }
+    const Fields nf{db, notaDef}, lf{db, lineDef};
+    const Fields matf{db, dict.table(f("geral.material"))}, trf{db, dict.table(f("geral.tributac"))};
+    FiscalData d;
+    QStringList columns;
+
+    // The company.
+    if (dict.contains(f("geral.empresa"))) {
+        QString err;
+        const bool ok = db.selectRows(
+            QStringLiteral("SELECT cgc, estadual, razao, cidade, ufempresa, fax, logradouro, nume, compl, bairro, cep, "
+                           "respons, fone FROM geral.empresa WHERE numero = ? ORDER BY id"),
+            {empr}, &columns,
+            [&](const QVariantList &v) {
+                if (!d.company.razao.isNull())
+                    return;
+                FiscalCompany &c = d.company;
+                QString *fields[] = {&c.cgc,        &c.estadual, &c.razao, &c.cidade, &c.uf,  &c.fax,    &c.logradouro,
+                                     &c.nume,       &c.complemento,    &c.bairro, &c.cep,   &c.respons, &c.fone};
+                for (int k = 0; k < 13; ++k)
+                    *fields[k] = v.at(k).isNull() ? QStringLiteral("") : v.at(k).toString();
+            },
+            &err);
+        if (!ok) {
+            if (error)
+                *error = err;
+            return false;
+        }
+    }
+    d.dataini = dataini;
+    d.datafim = datafim;
+
+    // The period's invoices of the company, in number order.
+    QString where = QStringLiteral(" WHERE n.empr = ?");
+    QVariantList binds{empr};
+    if (dataini.isValid()) {
+        where += QStringLiteral(" AND n.emissao >= ?");
+        binds << db.toSql(nf("emissao"), dataini);
+    }
+    if (datafim.isValid()) {
+        // An empty date counts as earlier than every date.
+        where += QStringLiteral(" AND (n.emissao IS NULL OR n.emissao <= ?)");
+        binds << db.toSql(nf("emissao"), datafim);
+    }
+    const bool natures = dict.contains(f("geral.natopera"));
+    const bool treatments = natures && dict.contains(f("geral.tributac"));
+    const bool customers = dict.contains(f("geral.clientes"));
+    const bool suppliers = dict.contains(f("geral.forneced"));
+    QString sql = QStringLiteral("SELECT n.nota, n.serie, n.entsaida, n.emissao, n.nato, n.totnota, n.baseicms, "
+                                 "n.toticms, n.totprod, n.icms, n.cancela, ");
+    sql += natures ? QStringLiteral("na.id, na.codtrib, ") : QStringLiteral("NULL, NULL, ");
+    sql += treatments ? QStringLiteral("t.id, t.ticms, ") : QStringLiteral("NULL, NULL, ");
+    sql += customers ? QStringLiteral("c.cgc, c.insc, c.esta, ") : QStringLiteral("NULL, NULL, NULL, ");
+    sql += suppliers ? QStringLiteral("s.cgc, s.insc, s.esta") : QStringLiteral("NULL, NULL, NULL");
+    sql += QStringLiteral(" FROM fatura.nota n");
+    if (natures)
+        sql += QStringLiteral(" LEFT JOIN geral.natopera na ON na.nato = n.nato");
+    if (treatments)
+        sql += QStringLiteral(" LEFT JOIN geral.tributac t ON t.trib = na.codtrib");
+    // Codes may repeat in imported partners: the first one answers for the code.
+    if (customers)
+        sql += QStringLiteral(" LEFT JOIN geral.clientes c ON n.entsaida <> 'E' AND c.id = "
+                              "(SELECT MIN(x.id) FROM geral.clientes x WHERE x.clie = n.clie)");
+    if (suppliers)
+        sql += QStringLiteral(" LEFT JOIN geral.forneced s ON n.entsaida = 'E' AND s.id = "
+                              "(SELECT MIN(x.id) FROM geral.forneced x WHERE x.forn = n.forn)");
+    sql += where + QStringLiteral(" ORDER BY n.nota, n.id");
+    QHash<QString, int> place; // entsaida + nota -> invoice
+    QString err;
+    bool ok = db.selectRows(sql, binds, &columns, [&](const QVariantList &v) {
+        FiscalInvoice i;
+        i.nota = textOf(v.at(0));
+        i.serie = textOf(v.at(1));
+        const QString dir = textOf(v.at(2));
+        i.entsaida = dir.isEmpty() ? u' ' : dir.at(0);
+        i.emissao = db.fromSql(nf("emissao"), v.at(3)).toDate();
+        i.nato = nf.dec(v.at(4), "nato").toInteger();
+        i.totnota = nf.dec(v.at(5), "totnota");
+        i.baseicms = nf.dec(v.at(6), "baseicms");
+        i.toticms = nf.dec(v.at(7), "toticms");
+        i.totprod = nf.dec(v.at(8), "totprod");
+        i.icms = nf.dec(v.at(9), "icms");
+        i.cancela = db.fromSql(nf("cancela"), v.at(10)).toBool();
+        i.hasNature = !v.at(11).isNull();
+        i.codtrib = textOf(v.at(12));
+        i.hasTreatment = !v.at(13).isNull();
+        i.ticms = textOf(v.at(14));
+        const int p = i.entsaida == u'E' ? 18 : 15;
+        i.partner = {textOf(v.at(p)), textOf(v.at(p + 1)), textOf(v.at(p + 2))};
+        place.insert(QString(i.entsaida) + i.nota, int(d.invoices.size()));
+        d.invoices.append(std::move(i));
+    }, &err);
+
+    // Their lines, in the order they were written.
+    if (ok)
+        ok = db.selectRows(QStringLiteral("SELECT c.entsaida, c.nota, c.item, c.qtde, c.punit, c.valodesc, c.icms, c.ipi "
+                                          "FROM fatura.compnota c JOIN fatura.nota n ON n.empr = c.empr AND "
+                                          "n.nota = c.nota AND n.entsaida = c.entsaida")
+                               + where + QStringLiteral(" ORDER BY c.id"),
+                           binds, &columns, [&](const QVariantList &v) {
+                               const auto it = place.constFind(textOf(v.at(0)) + textOf(v.at(1)));
+                               if (it == place.constEnd())
+                                   return;
+                               FiscalLine l;
+                               l.item = textOf(v.at(2));
+                               l.qtde = lf.dec(v.at(3), "qtde");
+                               l.punit = lf.dec(v.at(4), "punit");
+                               l.valodesc = lf.dec(v.at(5), "valodesc");
+                               l.icms = lf.dec(v.at(6), "icms");
+                               l.ipi = lf.dec(v.at(7), "ipi");
+                               d.invoices[*it].lines.append(l);
+                           }, &err);
+
+    // The products' materials: the code stored aligned to the left or to the right.
+    if (ok && dict.contains(f("geral.material"))) {
+        QSet<QString> codes;
+        for (const FiscalInvoice &i : std::as_const(d.invoices))
+            for (const FiscalLine &l : i.lines)
+                codes.insert(productCode(l.item));
+        const bool reductions = dict.contains(f("geral.tributac"));
+        const QString msql = QStringLiteral("SELECT m.item, m.nome, m.unid, m.ipi, m.icms, %1 FROM geral.material m%2 "
+                                            "WHERE m.item = ? OR m.item = ? ORDER BY m.id")
+                                 .arg(reductions ? QStringLiteral("t.redicms") : QStringLiteral("NULL"),
+                                      reductions ? QStringLiteral(" LEFT JOIN geral.tributac t ON t.trib = m.trib")
+                                                 : QString());
+        for (const QString &code : std::as_const(codes)) {
+            if (code.isEmpty() || !ok)
+                continue;
+            ok = db.selectRows(msql, {code, alignRight(code, 15)}, &columns, [&](const QVariantList &v) {
+                if (d.materials.contains(code) || textOf(v.at(0)).trimmed() != code)
+                    return;
+                d.materials.insert(code, {textOf(v.at(1)), textOf(v.at(2)), matf.dec(v.at(3), "ipi"),
+                                          matf.dec(v.at(4), "icms"), trf.dec(v.at(5), "redicms")});
+            }, &err);
+        }
+    }
+    if (!ok) {
+        if (error)
+            *error = err;
+        return false;
+    }
+    out = std::move(d);
+    return true;
+}
+
+// ---- writing ----------------------------------------------------------------------------
+
+bool writeFiscalFile(const QStringList &lines, const QString &path, QString *error,
+                     const std::function<bool(int, int)> &progress)
+{
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("O arquivo %1 não foi gravado.\n%2").arg(QDir::toNativeSeparators(path), why);
+        return false;
+    };
+    for (const QString &l : lines)
+        if (l.size() != 126)
+            return fail(QStringLiteral("Linha de tamanho errado (%1 caracteres): %2").arg(l.size()).arg(l.left(2)));
+    QSaveFile file(path);
+    // A failure anywhere leaves nothing at the path but what was there before.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    const int total = int(lines.size());
+    for (int k = 0; k < total; ++k) {
+        if (progress && !progress(k, total)) {
+            file.cancelWriting();
+            file.commit();
+            return fail(QStringLiteral("Gravação interrompida."));
+        }
+        const QByteArray bytes = lines.at(k).toLatin1() + "\r\n";
+        if (file.write(bytes) != bytes.size()) {
+            const QString why = file.errorString();
+            file.cancelWriting();
+            file.commit();
+            return fail(why);
+        }
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    if (progress)
+        progress(total, total);
+    return true;
+}
+
+} // namespace fat::periodic
