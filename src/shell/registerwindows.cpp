@@ -1,5 +1,6 @@
 #include "shell/windowregistry.h"
 
+#include "cancellation/cancellationwindows.h"
 #include "invoices_out/invoicesoutwindows.h"
 #include "lookup/codetables.h"
 #include "shell/admin/adminwindows.h"
@@ -36,6 +37,7 @@ void registerAllWindows(WindowRegistry &registry)
     fat::invoices_out::registerBatchWindows(registry);
     fat::titles::registerTitleWindows(registry);
     fat::titles::registerTitleConfigWindows(registry);
+    fat::cancellation::registerCancellationWindows(registry);
 }
 
 } // namespace fat::shell

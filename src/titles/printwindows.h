@@ -1,6 +1,7 @@
 #pragma once
 
 #include "titles/printselection.h"
+#include "ui/datebox.h"
 #include "ui/workwindow.h"
 
 #include <QDate>
@@ -17,16 +18,8 @@ class WindowRegistry;
 
 namespace fat::titles {
 
-// A date box of the selection windows: dd/mm/yyyy, empty for an open end.
-class PrintDateBox : public QLineEdit
-{
-    Q_OBJECT
-public:
-    explicit PrintDateBox(QWidget *parent = nullptr);
-    void setDate(const QDate &date);
-    // The date typed; a null date when the box is empty. `ok` false for a text that is no date.
-    QDate date(bool *ok = nullptr) const;
-};
+// The selection windows' date box, shared with the other report windows.
+using PrintDateBox = ui::DateBox;
 
 // The selection form the two batch windows share.
 class PrintSelectionForm : public QWidget
