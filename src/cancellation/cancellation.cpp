@@ -63,8 +63,8 @@ Filter cancelledFilter(const QString &empr, const QString &entsaida)
 
 WriteResult giveBackOrder(data::Database &, const documents::Invoice &)
 {
-    // ORDER GIVE-BACK: cancela_pedido of the order-balance service goes here, inside the
-    // cancellation's transaction.
+    // ORDER GIVE-BACK (to wire): return documents::OrderBalance(db).cancela_pedido(invoice);
+    // from src/documents/orderbalance.h, inside the cancellation's transaction.
     return {};
 }
 
@@ -86,9 +86,9 @@ CancelOutcome cancelInvoice(data::Database &db, const InvoiceKey &key)
         const documents::Nota &n = stored->nota;
         // What the invoice took and posted, in the order of its issue undone.
         const auto steps = [&]() -> WriteResult {
-            if (!n.nped.trimmed().isEmpty())
-                if (WriteResult w = giveBackOrder(db, *stored); !w)
-                    return w;
+            // Every invoice: lines of an invoice billed from several orders carry their own order.
+            if (WriteResult w = giveBackOrder(db, *stored); !w)
+                return w;
             if (WriteResult w = documents::handoff().invoiceTitlesRemoving(db, n.entsaida, n.empr, n.nota); !w)
                 return w;
             if (n.nsaida != 0)

@@ -40,9 +40,9 @@ struct CancelOutcome
 // all of it. Locks are the caller's.
 CancelOutcome cancelInvoice(data::Database &db, const documents::InvoiceKey &key);
 
-// The order billed by the invoice gets back what the invoice took of it (whole invoice).
-// Call point of the shared order-balance service's cancela_pedido; does nothing until that
-// service is wired in.
+// The orders billed by the invoice (its header's, or each line's own) get back what the
+// invoice took of them. ORDER GIVE-BACK call point: the shared order-balance service's
+// cancela_pedido goes here; it does nothing until that service is wired in.
 data::WriteResult giveBackOrder(data::Database &db, const documents::Invoice &invoice);
 
 // The messages of the window for each outcome but Cancelled.

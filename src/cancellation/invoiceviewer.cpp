@@ -353,6 +353,17 @@ bool InvoiceViewer::activationRule()
 void InvoiceViewer::atuacampos()
 {
     const Row shown = current_.value_or(Row());
+    if (options_.cancelled) {
+        // troca_figura: the moves only while an invoice is shown, their tooltips with them.
+        const QString &t = options_.recordTitle;
+        const std::pair<const char *, QString> moves[] = {{"Primeiro", QStringLiteral("Primeira ") + t},
+                                                         {"Anterior", t + QStringLiteral(" anterior")},
+                                                         {"Posterior", t + QStringLiteral(" posterior")},
+                                                         {"Ultimo", QStringLiteral("Última ") + t}};
+        for (const auto &[name, tip] : moves)
+            if (QPushButton *b = button(f(name)))
+                setButton(b, current_.has_value(), QString(), tip);
+    }
     for (const ViewBox &b : views_)
         if (QLineEdit *box = boxes_.value(b.name))
             box->setText(current_ ? b.text(shown) : QString());
