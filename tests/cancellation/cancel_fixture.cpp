@@ -145,3 +145,33 @@ std::unique_ptr<data::Database> secondStation(Env &env)
 }
 
 } // namespace canceltest
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace canceltest {
+
+QString compareGolden(const QString &name, const QString &text)
+{
+    const QString path = QStringLiteral(FAT_TEST_DIR "/golden/") + name;
+    if (!qEnvironmentVariableIsEmpty("FAT_WRITE_GOLDEN")) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QStringLiteral("cannot write ") + path;
+        out.write(text.toUtf8());
+        return {};
+    }
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("no golden file ") + path;
+    const QStringList want = QString::fromUtf8(in.readAll()).split(u'\n');
+    const QStringList got = text.split(u'\n');
+    for (int k = 0; k < std::max(want.size(), got.size()); ++k)
+        if (want.value(k) != got.value(k))
+            return QStringLiteral("row %1 differs:\n want: [%2]\n got:  [%3]").arg(k).arg(want.value(k), got.value(k));
+    return {};
+}
+
+} // namespace canceltest

@@ -81,3 +81,9 @@ inline void click(QWidget *w, const char *name)
 }
 
 } // namespace canceltest
+
+namespace canceltest {
+// Compares `text` with tests/cancellation/golden/<name>; with FAT_WRITE_GOLDEN set, writes it.
+// Empty when they agree, else the first row that differs.
+QString compareGolden(const QString &name, const QString &text);
+} // namespace canceltest
