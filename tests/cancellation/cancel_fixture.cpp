@@ -28,7 +28,7 @@ data::WriteResult RecordingHandoff::invoiceTitlesRemoving(data::Database &, cons
     return {};
 }
 
-Env::Env() : env(std::make_unique<fattest::WindowTestEnv>())
+Env::Env(const QString &backend) : env(std::make_unique<fattest::WindowTestEnv>(backend))
 {
     env->insert(QStringLiteral("fatura.senhas"), {{"login", "TESTE"}, {"notas", true}, {"relats", true}});
     ui::Session::instance().setLoggedInUser(QStringLiteral("TESTE"), false, false);

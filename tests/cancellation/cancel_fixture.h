@@ -49,7 +49,8 @@ struct Spec
 
 struct Env
 {
-    Env();
+    // On SQLite, or on a PostgreSQL database of its own ("postgresql", FATURAMENTO_TEST_PG set).
+    explicit Env(const QString &backend = QStringLiteral("sqlite"));
     ~Env();
     std::unique_ptr<fattest::WindowTestEnv> env;
     RecordingHandoff handoff;
