@@ -3,6 +3,7 @@
 #include "cancellation/cancellation.h"
 #include "data/database.h"
 #include "data/error.h"
+#include "data/refreshtimer.h"
 #include "ui/format.h"
 #include "ui/messages.h"
 #include "ui/session.h"
@@ -143,6 +144,7 @@ InvoiceViewer::InvoiceViewer(Options options, QWidget *parent)
     body_->addLayout(top);
     boxes_.insert(f("Tempresa"), empresa);
 
+    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &InvoiceViewer::refreshShown);
     primeiro();
 }
 
@@ -216,6 +218,7 @@ void InvoiceViewer::addItemGrid(const QList<ui::GridColumn> &columns)
     grid1_ = ui::readOnlyGrid(f("Grid1"), items_);
     grid1_->setParent(body_->parentWidget());
     grid1_->verticalHeader()->setVisible(true);
+    ui::fitColumns(grid1_, ui::columnShares(db().dictionary().require(CompnotaTable), columns));
     body_->addWidget(grid1_, 1);
 }
 
@@ -332,22 +335,35 @@ bool InvoiceViewer::activationRule()
 {
     if (closingDown_ || search_)
         return !closingDown_;
-    if (current_) {
-        // Shown again as stored now: another station's changes show, and an invoice that left
-        // the list gives way to its neighbour.
-        const Row before = *current_;
-        std::optional<Row> again = find(listFilter().equal(f("nota"), before.text(f("nota"))).limit(1));
-        if (again && again->id() == before.id())
-            setCurrent(again);
-        else
-            moveNear(before);
-    }
+    reshow();
     if (current_)
         return true;
     closingDown_ = true;
     ui::messages().message(this, QStringLiteral("Atenção ..."), options_.emptyText, ui::Messages::Icon::Critical);
     close();
     return false;
+}
+
+void InvoiceViewer::reshow()
+{
+    if (!current_)
+        return;
+    // Shown again as stored now: another station's changes show, and an invoice that left the
+    // list gives way to its neighbour.
+    const Row before = *current_;
+    std::optional<Row> again = find(listFilter().equal(f("nota"), before.text(f("nota"))).limit(1));
+    if (again && again->id() == before.id())
+        setCurrent(again);
+    else
+        moveNear(before);
+}
+
+void InvoiceViewer::refreshShown()
+{
+    // Never under a message box or while the search moves the window.
+    if (!checked_ || closingDown_ || search_ || !isVisible() || QApplication::activeModalWidget())
+        return;
+    reshow();
 }
 
 void InvoiceViewer::atuacampos()

@@ -99,6 +99,10 @@ protected:
     // Moves to the listed invoice after `row` in key order, else the one before, else none.
     void moveNear(const data::Row &row);
     void setCurrent(std::optional<data::Row> row);
+    // The current invoice read again; one that left the list gives way to its neighbour.
+    void reshow();
+    // The refresh timer: other stations' changes show.
+    void refreshShown();
 
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -4,6 +4,7 @@
 #include "reports/selectionlists.h"
 #include "ui/datebox.h"
 #include "ui/format.h"
+#include "ui/layoutfit.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
@@ -118,6 +119,18 @@ Telnfcan::Telnfcan(reports::Dataset rows, PesqcancOrder order, QWidget *parent)
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->verticalHeader()->setVisible(true); // the record marker
+    QList<ui::ColumnShare> shares;
+    for (const QString &field : model_->fields()) {
+        ui::ColumnShare share;
+        if (field == u"nota" || field == u"nome") {
+            share.weight = field == u"nome" ? 50 : 10;
+        } else {
+            share.text = false;
+            share.valueChars = field == u"emissao" ? 10 : field == u"hsaida" ? 5 : 16;
+        }
+        shares << share;
+    }
+    ui::fitColumns(grid_, shares);
     layout->addWidget(grid_, 1);
     auto *buttons = new QHBoxLayout;
     const auto button = [&](const char *name, const QString &text, const QString &tip) {

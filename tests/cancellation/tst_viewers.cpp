@@ -6,6 +6,8 @@
 #include "cancellation/cancelad.h"
 #include "cancellation/emitidas.h"
 #include "data/database.h"
+#include "data/refreshtimer.h"
+#include "ui/layoutfit.h"
 #include "invoices_out/pesqnota.h"
 #include "ui/invoicesearch.h"
 #include "ui/session.h"
@@ -284,6 +286,41 @@ private slots:
         QCOMPARE(n->box(QStringLiteral("Tfornece"))->text(), QStringLiteral("Fornecedora Três (3)"));
         QCOMPARE(n->box(QStringLiteral("Ttotnota"))->text(), QStringLiteral("1.234,50"));
         QVERIFY(!n->box(QStringLiteral("Tcliente")));
+    }
+
+    void otherStationsChangesShow()
+    {
+        canceltest::Env env;
+        Spec s;
+        s.nota = QStringLiteral("5");
+        s.lines = 1;
+        const qint64 id5 = env.add(s);
+        s.nota = QStringLiteral("6");
+        env.add(s);
+        auto w = open<Emitidas>();
+        QVERIFY(w);
+        // Every heading of the item grid reads whole.
+        for (int c = 0; c < w->grid1()->model()->columnCount(); ++c)
+            QVERIFY(w->grid1()->columnWidth(c) >= ui::headingWidth(w->grid1(), c));
+        {
+            auto other = canceltest::secondStation(env);
+            data::Row r;
+            r.setId(id5);
+            r.set(QStringLiteral("totnota"), dec("999.99"));
+            QVERIFY(other->table(QStringLiteral("fatura.nota")).update(r).ok());
+        }
+        emit data::RefreshTimer::instance().refresh();
+        QCOMPARE(w->box(QStringLiteral("Ttotnota"))->text(), QStringLiteral("999,99"));
+        {
+            // Cancelled elsewhere: it leaves the list and its neighbour shows.
+            auto other = canceltest::secondStation(env);
+            data::Row r;
+            r.setId(id5);
+            r.set(QStringLiteral("cancela"), true);
+            QVERIFY(other->table(QStringLiteral("fatura.nota")).update(r).ok());
+        }
+        emit data::RefreshTimer::instance().refresh();
+        QCOMPARE(number(w.get()), QStringLiteral("6"));
     }
 
     void emptyClosesWithItsMessage_data()
