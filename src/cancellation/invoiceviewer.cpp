@@ -218,7 +218,16 @@ void InvoiceViewer::addItemGrid(const QList<ui::GridColumn> &columns)
     grid1_ = ui::readOnlyGrid(f("Grid1"), items_);
     grid1_->setParent(body_->parentWidget());
     grid1_->verticalHeader()->setVisible(true);
-    ui::fitColumns(grid1_, ui::columnShares(db().dictionary().require(CompnotaTable), columns));
+    // Amounts as wide as the amounts of an invoice line, rates as wide as a rate.
+    QList<ui::ColumnShare> shares = ui::columnShares(db().dictionary().require(CompnotaTable), columns);
+    for (int c = 0; c < shares.size(); ++c)
+        if (!shares[c].text) {
+            const QString &field = columns.at(c).field;
+            shares[c].valueChars = field == u"percdesc" || field == u"ipi" || field == u"substrib" ? 6 : 12;
+        }
+    ui::fitColumns(grid1_, shares);
+    // On a small screen the item grid scrolls sideways rather than widen the window.
+    grid1_->setMinimumWidth(0);
     body_->addWidget(grid1_, 1);
 }
 
@@ -283,6 +292,13 @@ void InvoiceViewer::moveNear(const Row &row)
 }
 
 void InvoiceViewer::final() { close(); }
+
+void InvoiceViewer::companyChosen()
+{
+    const std::optional<Row> c = Session::instance().company();
+    boxes_.value(f("Tempresa"))->setText(c ? c->text(f("razao")) : QString());
+    primeiro();
+}
 
 QWidget *InvoiceViewer::buscaFunc()
 {

@@ -71,7 +71,8 @@ public:
     // With no current invoice: the message, and the window closes. False then.
     bool activationRule();
 
-    void companyChosen() override { primeiro(); }
+    // The company bar chose another company: its name, and its first invoice.
+    void companyChosen() override;
 
     // ui::InvoiceSearchClient
     ui::InvoiceSearchScope invoiceSearchScope() const override;

@@ -107,7 +107,10 @@ private slots:
         QCOMPARE(walk(n.get()), QStringList{QStringLiteral("10")});
         // The company term follows the company bar.
         ui::Session::instance().selectCompany(QStringLiteral("  2"));
+        QCOMPARE(e->box(QStringLiteral("Tempresa"))->text(), QStringLiteral("Empresa Um"));
         e->companyChosen();
+        QCOMPARE(e->box(QStringLiteral("Tempresa"))->text(), QStringLiteral("Empresa Dois"));
+        QCOMPARE(number(e.get()), QStringLiteral("12"));
         QCOMPARE(walk(e.get()), QStringList{QStringLiteral("12")});
         QCOMPARE(walk(c.get()), QStringList{QStringLiteral("13")});
     }
