@@ -432,6 +432,14 @@ void InvoiceViewer::showEvent(QShowEvent *event)
     }
 }
 
+bool InvoiceViewer::event(QEvent *event)
+{
+    // Inside the work area the window's frame tells it that it became the active one.
+    if (event->type() == QEvent::WindowActivate && checked_ && !QApplication::activeModalWidget())
+        QTimer::singleShot(0, this, [this] { activationRule(); });
+    return ui::RecordWindowBase::event(event);
+}
+
 void InvoiceViewer::changeEvent(QEvent *event)
 {
     ui::RecordWindowBase::changeEvent(event);

@@ -105,6 +105,7 @@ protected:
     // The refresh timer: other stations' changes show.
     void refreshShown();
 
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closing() override;

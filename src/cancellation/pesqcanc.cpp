@@ -285,6 +285,14 @@ void Pesqcanc::changeEvent(QEvent *event)
         resetLists();
 }
 
+bool Pesqcanc::event(QEvent *event)
+{
+    // Inside the work area the window's frame tells it that it became the active one.
+    if (event->type() == QEvent::WindowActivate)
+        resetLists();
+    return ui::WorkWindow::event(event);
+}
+
 void Pesqcanc::resetLists()
 {
     for (QComboBox *c : {selecao_, cliente_, forneced_, ordenar_})

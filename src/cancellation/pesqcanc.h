@@ -72,6 +72,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     QComboBox *selecao_, *cliente_, *forneced_, *ordenar_;

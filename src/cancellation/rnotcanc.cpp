@@ -98,6 +98,14 @@ void Rnotcanc::changeEvent(QEvent *event)
         resetLists();
 }
 
+bool Rnotcanc::event(QEvent *event)
+{
+    // Inside the work area the window's frame tells it that it became the active one.
+    if (event->type() == QEvent::WindowActivate)
+        resetLists();
+    return ui::WorkWindow::event(event);
+}
+
 void Rnotcanc::resetLists()
 {
     natini_->setCurrentIndex(0);

@@ -101,6 +101,28 @@ private slots:
         QVERIFY(w->lastOutcome()->done());
     }
 
+    void byKeyboard()
+    {
+        canceltest::Env env;
+        env.add(printed("10"));
+        env.add(printed("12"));
+        auto w = open();
+        QVERIFY(w);
+        // Tab reaches the buttons; Space presses them.
+        QPushButton *next = w->button(QStringLiteral("Posterior"));
+        QVERIFY(next->focusPolicy() & Qt::TabFocus);
+        next->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(next, Qt::Key_Space);
+        QCOMPARE(shownNumber(w.get()), QStringLiteral("12"));
+        QPushButton *cancel = w->button(QStringLiteral("Cancela"));
+        QVERIFY(cancel->focusPolicy() & Qt::TabFocus);
+        cancel->setFocus(Qt::TabFocusReason);
+        env->messages().answers = {Answer::Yes};
+        QTest::keyClick(cancel, Qt::Key_Space);
+        QVERIFY(env.header(QStringLiteral("  1"), QStringLiteral("12"))->logical(QStringLiteral("cancela")));
+        QCOMPARE(shownNumber(w.get()), QStringLiteral("10"));
+    }
+
     void neverPostedToStockAsksNoReversal()
     {
         canceltest::Env env;
