@@ -52,7 +52,7 @@ QString dateText(const Row &r, const QString &field)
 QString plainText(const Row &r, const QString &field)
 {
     const QVariant v = r.value(field);
-    if (v.canConvert<Decimal>() && v.userType() == qMetaTypeId<Decimal>())
+    if (v.metaType() == QMetaType::fromType<Decimal>())
         return QString::number(v.value<Decimal>().toInteger());
     return r.text(field);
 }
