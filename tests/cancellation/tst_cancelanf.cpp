@@ -4,6 +4,8 @@
 #include "cancel_fixture.h"
 
 #include "cancellation/cancelanf.h"
+#include "cancellation/cancellationwindows.h"
+#include "shell/windowregistry.h"
 #include "data/database.h"
 #include "documents/invoice.h"
 #include "ui/session.h"
@@ -347,6 +349,29 @@ private slots:
         QVERIFY(ui::WorkWindows::instance().isEnabled(ui::Target::MenuBar));
         QVERIFY(ui::WorkWindows::instance().isEnabled(ui::Target::MainToolbar));
         QVERIFY(!ui::Session::instance().temnota());
+    }
+
+    void openedByItsMenuNameWithTheRight()
+    {
+        canceltest::Env env;
+        env.add(printed("10"));
+        shell::WindowRegistry registry;
+        registerCancellationWindows(registry);
+        for (const char *name : {"cancelanf", "emitidas", "pesqcanc", "rnotcanc"})
+            QVERIFY2(registry.contains(QString::fromLatin1(name)), name);
+        QVERIFY(!registry.contains(QStringLiteral("cancelad")));
+        std::unique_ptr<ui::WorkWindow> w(registry.create(QStringLiteral("cancelanf"), nullptr));
+        QVERIFY(qobject_cast<Cancelanf *>(w.get()));
+        w.reset();
+        // Without the invoices right the window does not open, whatever opens it.
+        data::Table senhas = env.db().table(QStringLiteral("fatura.senhas"));
+        data::Row user = *senhas.first();
+        user.set(QStringLiteral("notas"), false);
+        QVERIFY(senhas.update(user).ok());
+        env->messages().clear();
+        for (const char *name : {"cancelanf", "emitidas", "pesqcanc"})
+            QVERIFY2(!registry.create(QString::fromLatin1(name), nullptr), name);
+        QCOMPARE(env->messages().lastText(), QStringLiteral("Usuário sem permissão para acessar as notas fiscais."));
     }
 
     void namesOfTheInvoiceMovedTo()
