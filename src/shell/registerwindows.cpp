@@ -1,5 +1,6 @@
 #include "shell/windowregistry.h"
 
+#include "cancellation/cancellationwindows.h"
 #include "invoices_out/invoicesoutwindows.h"
 #include "lookup/codetables.h"
 #include "shell/admin/adminwindows.h"
@@ -40,6 +41,7 @@ void registerAllWindows(WindowRegistry &registry)
     fat::titles::registerTitleConfigWindows(registry);
     fat::orderviews::registerOrderViewWindows(registry);
     fat::periodic::registerPeriodicWindows(registry);
+    fat::cancellation::registerCancellationWindows(registry);
 }
 
 } // namespace fat::shell

@@ -173,9 +173,9 @@ void Shell::openBars()
     pmenuemp_ = new Pmenuemp(main_->barArea());
     layout->addWidget(pmenuemp_);
     connect(pmenuemp_, &Pmenuemp::companyChosen, this, [this] {
-        // The outgoing-invoice window follows the new company to its first invoice.
+        // The open invoice-type windows follow the new company to its first invoice.
         if (Session::instance().temnota())
-            if (WorkWindow *w = openedWindow(QStringLiteral("pnota")))
+            for (WorkWindow *w : WorkWindows::instance().openWindows())
                 w->companyChosen();
     });
     pmenuemp_->openBar();

@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QPointer>
 #include <QTest>
 #include <QToolBar>
 
@@ -180,10 +181,15 @@ private slots:
     {
         QFETCH(QString, window);
         shell->openToolsToolbar(); // the bars at their tallest
-        fat::ui::WorkWindow *w = shell->openWindow(window);
+        QPointer<fat::ui::WorkWindow> w = shell->openWindow(window);
         QVERIFY(w);
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // A window with nothing to show says so and closes itself at once.
+        if (w)
+            QTest::qWaitForWindowExposed(w);
         QTest::qWait(200);
+        if (!w)
+            QSKIP("the window closed itself: nothing for it to show");
+        QVERIFY(QTest::qWaitForWindowExposed(w));
         shoot(window);
         checkButtons(w);
         auto *pages = w->findChild<QTabWidget *>();

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QTableView>
+#include <QPointer>
 #include <QTest>
 
 using namespace shelltest;
@@ -114,9 +115,11 @@ private slots:
         QFETCH(QString, window);
         Run run;
         QVERIFY(run.started);
-        fat::ui::WorkWindow *w = run.shell->openWindow(window);
+        QPointer<fat::ui::WorkWindow> w = run.shell->openWindow(window);
         QVERIFY(w);
         QTest::qWait(20);
+        if (!w)
+            QSKIP("the window closed itself: nothing for it to show");
         const QList<QTableView *> grids = w->findChildren<QTableView *>();
         if (grids.isEmpty())
             QSKIP("no list");

@@ -1,9 +1,9 @@
-#include "invoices_out/batchlists.h"
+#include "reports/selectionlists.h"
 
 #include "data/database.h"
 #include "data/table.h"
 
-namespace fat::invoices_out {
+namespace fat::reports {
 
 using data::Filter;
 
@@ -60,4 +60,4 @@ QString entryCostCentre(const QString &entry)
     return digits;
 }
 
-} // namespace fat::invoices_out
+} // namespace fat::reports
