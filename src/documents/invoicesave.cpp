@@ -234,6 +234,10 @@ WriteResult removeLine(data::Database &db, const InvoiceKey &key, qint64 lineId,
             if (n.nparc != 0)
                 if (WriteResult w = TitlesService(db).revalue({n.empr, n.nota}, n.totnota); !w)
                     return w;
+            // The agent's commission follows the products total that is left.
+            if (n.entsaida == Saida)
+                if (WriteResult w = recordCommission(db, n, header); !w)
+                    return w;
         }
         return {};
     });

@@ -401,6 +401,9 @@ private slots:
         inv.nota.nsaida = 9;
         inv.nota.nparc = 2;
         inv.nota.totnota = dec("25.5");
+        inv.nota.totprod = dec("25.5");
+        inv.nota.vend = 3;
+        inv.nota.pcomi = dec("10");
         QVERIFY(store.save(inv).ok());
         addTitle(db, TitleKind::Duplicata, inv.nota.nota, inv.nota.nota + u'A', "12.75");
         addTitle(db, TitleKind::Duplicata, inv.nota.nota, inv.nota.nota + u'B', "12.75");
@@ -426,6 +429,10 @@ private slots:
         QCOMPARE(after->nota.totnota, dec("5.5"));
         for (const Title &t : TitlesService(db).titles(TitleKind::Duplicata, {Empr, key.nota}))
             QCOMPARE(t.valor, dec("2.75"));
+        // the agent's commission follows the products that are left
+        const QList<Row> commission = db.table(QStringLiteral("fatura.comissao")).rows(Filter().equal(QStringLiteral("nota"), key.nota));
+        QCOMPARE(commission.size(), 1);
+        QCOMPARE(commission[0].decimal(QStringLiteral("valor")), dec("0.55"));
     }
 
     // Eight processes including at once: every number distinct, every title under its own
