@@ -290,7 +290,9 @@ private:
         out << completing(33, "geral.clientes");
         out << indexing(34, "geral.clientes", {QStringLiteral("nome"), QStringLiteral("ativo")});
         out << creating(35, "fatura.prodclie", {});
-        out << missingTablesStep(36);
+        // A company's invoices of a period read by one index.
+        out << indexing(38, "fatura.nota", {QStringLiteral("notaper")});
+        out << missingTablesStep(39);
         return out;
     }
 
