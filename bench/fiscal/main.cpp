@@ -193,7 +193,7 @@ int main(int argc, char **argv)
             Database db(inst);
             generate(db);
             const std::vector<QVariantList> rows = expectedRows(db);
-            std::vector<double> full, bare;
+            std::vector<double> full, bare, read;
             int written = 0;
             for (int i = 0; i < runs + 2; ++i) {
                 clearBooks(db);
@@ -204,6 +204,12 @@ int main(int argc, char **argv)
                 if (!r.ok)
                     throw DataError(r.error);
                 written = r.rows;
+                // The posting's read of the period's invoices alone (not in its figure).
+                t0 = Clock::now();
+                const auto selected = FiscalPosting(db, FiscalPosting::Book::Outgoing).selected(Company, {MonthStart, MonthEnd, {}, {}});
+                const double c = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                if (selected.isEmpty())
+                    throw DataError(QStringLiteral("no invoice selected"));
                 clearBooks(db);
                 t0 = Clock::now();
                 bareInserts(db, rows);
@@ -211,16 +217,19 @@ int main(int argc, char **argv)
                 if (i >= 2) { // the first two warm up
                     full.push_back(a);
                     bare.push_back(b);
+                    read.push_back(c);
                 }
             }
             if (written != int(rows.size()))
                 throw DataError(QStringLiteral("the posting wrote %1 rows, the baseline %2").arg(written).arg(rows.size()));
             std::sort(full.begin(), full.end());
             std::sort(bare.begin(), bare.end());
+            std::sort(read.begin(), read.end());
             std::printf("fiscal posting of one company's month (%d rows), %s, %d runs\n", written,
                         pg.isEmpty() ? "SQLite" : "PostgreSQL", runs);
             print("fiscal posting", full);
             print("baseline: bare inserts", bare);
+            print("(the invoices' read alone)", read);
             const double ratio = full[full.size() / 2] / bare[bare.size() / 2];
             std::printf("ratio %.2f, target 1.5: %s\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
             status = ratio <= 1.5 ? 0 : 1;

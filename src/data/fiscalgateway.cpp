@@ -133,12 +133,8 @@ QList<FiscalInvoice> FiscalGateway::invoices(Book book, const QString &empr, con
                     .arg(sql::id(f("esta")), sql::table(partnerTable), sql::id(partner), sql::id(f("id")));
     else
         cols << QStringLiteral("''");
-    // A closed period is read through the issue-date index: the company-and-direction index
-    // would walk every invoice the company ever issued. Comparing an expression of the two
-    // codes keeps the planner off that index, on both backends.
-    const bool byDate = from.isValid() && to.isValid();
-    QString where = QString::fromLatin1(byDate ? "(n.%1 || '') = ? AND (n.%2 || '') = ? AND n.%3 = ?"
-                                               : "n.%1 = ? AND n.%2 = ? AND n.%3 = ?")
+    // A period is read through the company, direction and issue-date index.
+    QString where = QStringLiteral("n.%1 = ? AND n.%2 = ? AND n.%3 = ?")
                         .arg(sql::id(f("empr")), sql::id(f("entsaida")), sql::id(f("impressa")));
     QVariantList binds{db_.toSql(*def.field(f("empr")), empr),
                        db_.toSql(*def.field(f("entsaida")), incoming ? f("E") : f("S")),

@@ -296,6 +296,8 @@ private:
         // Each invoice line keeps what it took from its order line.
         out << adding(37, "fatura.compnota", M, {number("qtdeped", 14, 3)},
                       [this](QStringList &c) { fillOrderTakes(c); });
+        // A company's invoices of a period read by one index.
+        out << indexing(38, "fatura.nota", {QStringLiteral("notaper")});
         // Orders: the whole header (the planned installments are a table of their own, which
         // the next step creates).
         out << declaredFields(39, "fatura.pedidos", M);

@@ -6,17 +6,50 @@
 
 namespace fat::reports {
 
+namespace {
+
+// The shared names of rows given in the order of `columns`, and where each column's value
+// goes: a repeated name keeps its first place and takes the later value, as setting the
+// names one by one would.
+const RowKeys *shapeOf(const QStringList &columns, QList<int> &place, bool &inOrder)
+{
+    const RowKeys *keys = RowKeys::empty();
+    place.clear();
+    inOrder = true;
+    for (const QString &c : columns) {
+        int i = keys->indexOf(c);
+        if (i < 0) {
+            keys = keys->with(c);
+            i = keys->size() - 1;
+        }
+        inOrder = inOrder && i == place.size();
+        place << i;
+    }
+    return keys;
+}
+
+Row rowOf(const RowKeys *keys, const QList<int> &place, bool inOrder, const QVariantList &values)
+{
+    if (inOrder && values.size() == place.size())
+        return Row(keys, values);
+    QVariantList v(keys->size());
+    for (int i = 0; i < place.size() && i < values.size(); ++i)
+        v[place.at(i)] = values.at(i);
+    return Row(keys, std::move(v));
+}
+
+} // namespace
+
 Dataset Dataset::fromList(const QStringList &columns, const QList<QVariantList> &values)
 {
     Dataset d;
     d.columns = columns;
+    QList<int> place;
+    bool inOrder = true;
+    const RowKeys *keys = shapeOf(columns, place, inOrder);
     d.rows.reserve(values.size());
-    for (const QVariantList &v : values) {
-        Row r;
-        for (int i = 0; i < columns.size(); ++i)
-            r.insert(columns.at(i), i < v.size() ? v.at(i) : QVariant());
-        d.rows.append(r);
-    }
+    for (const QVariantList &v : values)
+        d.rows.append(rowOf(keys, place, inOrder, v));
     return d;
 }
 
@@ -25,11 +58,13 @@ bool Dataset::fromSql(fat::data::Database &db, const QString &sql, const QVarian
 {
     Dataset d;
     int n = 0;
-    const bool ok = db.selectRows(sql, bound, &d.columns, [&d, &n](const QVariantList &values) {
-        Row r;
-        for (int i = 0; i < d.columns.size(); ++i)
-            r.insert(d.columns.at(i), values.at(i));
-        d.rows.append(r);
+    const RowKeys *keys = nullptr;
+    QList<int> place;
+    bool inOrder = true;
+    const bool ok = db.selectRows(sql, bound, &d.columns, [&](const QVariantList &values) {
+        if (!keys)
+            keys = shapeOf(d.columns, place, inOrder);
+        d.rows.append(rowOf(keys, place, inOrder, values));
         // Large tables: keep the window painting while the rows come in.
         if (++n % 2000 == 0)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "reports/row.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,9 +12,6 @@ class Database;
 }
 
 namespace fat::reports {
-
-// One row of a report's data: values by field name.
-using Row = QHash<QString, QVariant>;
 
 // The rows a report runs over, in the order they are printed.
 class Dataset

@@ -19,6 +19,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <string_view>
+
 namespace fat::titles {
 
 using documents::TitleKind;
@@ -111,18 +114,25 @@ bool selectInstallments(data::Database &db, const InstallmentSelection &s, Insta
     const data::FieldDef clie = fd("clie"), vcto = fd("vcto"), valor = fd("valor"), banc = fd("banc"),
                          emissao = fd("emissao");
     InstallmentResult r;
-    QSet<QString> seen;
-    seen.reserve(1024);
     QStringList columns;
-    // A year holds a few hundred dates: each is read once.
+    // A year holds a few hundred dates: each is read once. Rows in date order mostly repeat
+    // the row before's date, which is tried first.
     QHash<QString, QDate> dates;
-    const auto day = [&](const data::FieldDef &f, const QVariant &v) {
+    struct Last
+    {
+        QString key;
+        QDate date;
+    } lastVcto, lastEmissao;
+    const auto day = [&](const data::FieldDef &f, const QVariant &v, Last &last) {
         if (v.isNull() || v.typeId() != QMetaType::QString)
             return db.fromSql(f, v).toDate();
         const QString key = v.toString();
+        if (key == last.key && !key.isNull())
+            return last.date;
         auto it = dates.constFind(key);
         if (it == dates.constEnd())
             it = dates.insert(key, db.fromSql(f, v).toDate());
+        last = {key, *it};
         return *it;
     };
     const bool ok = db.selectRows(sql, binds, &columns, [&](const QVariantList &v) {
@@ -131,18 +141,22 @@ bool selectInstallments(data::Database &db, const InstallmentSelection &s, Insta
         t.nota = v.at(0).isNull() ? QStringLiteral("") : v.at(0).toString();
         t.ndoc = v.at(1).isNull() ? QStringLiteral("") : v.at(1).toString();
         t.clie = int(db.decimalFromSql(v.at(2), clie.decimals).toInteger());
-        t.vcto = day(vcto, v.at(3));
+        t.vcto = day(vcto, v.at(3), lastVcto);
         t.valor = db.decimalFromSql(v.at(4), valor.decimals);
         t.banc = int(db.decimalFromSql(v.at(5), banc.decimals).toInteger());
-        t.emissao = day(emissao, v.at(6));
-        const qsizetype before = seen.size();
-        seen.insert(t.nota);
-        if (seen.size() != before)
-            r.invoices << t.nota;
+        t.emissao = day(emissao, v.at(6), lastEmissao);
+        r.invoices << t.nota;
     }, error);
     if (!ok)
         return false;
-    std::sort(r.invoices.begin(), r.invoices.end());
+    // Code-unit order, as QString's own, without its general comparison per step.
+    const auto view = [](const QString &s) {
+        return std::u16string_view(reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size()));
+    };
+    std::sort(r.invoices.begin(), r.invoices.end(), [&view](const QString &a, const QString &b) { return view(a) < view(b); });
+    r.invoices.erase(std::unique(r.invoices.begin(), r.invoices.end(),
+                                 [&view](const QString &a, const QString &b) { return view(a) == view(b); }),
+                     r.invoices.end());
     out = std::move(r);
     return true;
 }

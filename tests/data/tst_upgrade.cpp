@@ -196,7 +196,7 @@ void TstUpgrade::freshInstallationNeedsNothing()
     Database db(inst.installation());
 
     const UpgradeSummary s = runSchemaUpgrade(db);
-    QCOMPARE(s.steps.size(), 38);
+    QCOMPARE(s.steps.size(), 39);
     QCOMPARE(s.changes(), QStringList());
     QVERIFY(messages_.shown.isEmpty());
     for (const UpgradeStepResult &r : s.steps)
@@ -286,6 +286,12 @@ void TstUpgrade::olderLayoutReachesCurrent()
         customerIndexes << i.name;
     QVERIFY2(customerIndexes.contains(QStringLiteral("nome")) && customerIndexes.contains(QStringLiteral("ativo")),
              qPrintable(customerIndexes.join(u',')));
+    // The invoices of a company's period are read through their own index.
+    QVERIFY(first.changes().contains(QStringLiteral("fatura.nota: index notaper built")));
+    bool periodIndex = false;
+    for (const fat::data::IndexDef &i : db.dictionary().require(QStringLiteral("fatura.nota")).indexes)
+        periodIndex = periodIndex || (i.name == u"notaper" && i.fields == QStringList({"empr", "entsaida", "emissao"}));
+    QVERIFY(periodIndex);
     const Row p = *db.table(QStringLiteral("fatura.parametr")).first();
     QVERIFY(p.decimal(QStringLiteral("numerosai")) == Decimal(57));
     QCOMPARE(p.text(QStringLiteral("calc_icms")), QStringLiteral("M"));
@@ -377,7 +383,7 @@ void TstUpgrade::lockedTableIsLeftForLater_data()
         {"geral.clientes", {2, 7, 18, 32, 33, 34}, 2}, // 18, 32-34 are silent
         {"fatura.parametr", {6, 10, 14, 16}, 3}, // 14 is silent
         {"fatura.compnota", {4, 26, 27, 37}, 4},
-        {"fatura.nota", {24, 25}, 2},
+        {"fatura.nota", {24, 25, 38}, 2}, // 38 is silent
         {"fatura.fichas", {8}, 1},
         {"geral.comissio", {17}, 0},
     };

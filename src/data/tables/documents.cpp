@@ -45,9 +45,11 @@ TableDef nota()
     // number, two invoices of one company and direction never do.
     t.key = names({"empr", "nota"});
     t.uniqueKey = false;
+    // `notaper`: one company's invoices of one direction over a period (the fiscal posting).
     t.indexes = {{QStringLiteral("nota"), t.key, false},
                  {QStringLiteral("emissao"), names({"emissao"}), false},
-                 {NotaDirectionIndex, names({"empr", "entsaida", "nota"}), true}};
+                 {NotaDirectionIndex, names({"empr", "entsaida", "nota"}), true},
+                 {QStringLiteral("notaper"), names({"empr", "entsaida", "emissao"}), false}};
     return t;
 }
 
