@@ -341,10 +341,11 @@ void Cancentr::companyChosen() { primeiro(); }
 
 void Cancentr::refusal(const WriteResult &result)
 {
-    messages().message(this, QStringLiteral("Atenção !!!"),
-                       refusalText(result, QStringLiteral("Nota Fiscal nº"),
-                                   QStringLiteral("Esta nota fiscal não pode ser cancelada.")),
-                       Messages::Icon::Critical);
+    QString text = refusalText(result, QStringLiteral("Nota Fiscal nº"), QStringLiteral("Esta nota fiscal não pode ser cancelada."));
+    // A reversal the hand-off refused says why (the stock database gone, say).
+    if (result.kind == WriteResult::Kind::DeleteRefused && !result.detail.isEmpty())
+        text += u'\n' + result.detail;
+    messages().message(this, QStringLiteral("Atenção !!!"), text, Messages::Icon::Critical);
 }
 
 void Cancentr::cancela()

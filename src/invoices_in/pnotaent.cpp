@@ -1055,10 +1055,11 @@ bool Pnotaent::editFromBox()
 
 void Pnotaent::refusal(const WriteResult &result)
 {
-    messages().message(this, QStringLiteral("Atenção !!!"),
-                       refusalText(result, QStringLiteral("Nota Fiscal nº"),
-                                   QStringLiteral("Este registro não pode ser excluido.")),
-                       Messages::Icon::Critical);
+    QString text = refusalText(result, QStringLiteral("Nota Fiscal nº"), QStringLiteral("Este registro não pode ser excluido."));
+    // A reversal the hand-off refused says why (the stock database gone, say).
+    if (result.kind == WriteResult::Kind::DeleteRefused && !result.detail.isEmpty())
+        text += u'\n' + result.detail;
+    messages().message(this, QStringLiteral("Atenção !!!"), text, Messages::Icon::Critical);
 }
 
 void Pnotaent::save()
