@@ -152,7 +152,7 @@ Cancentr::Cancentr(QWidget *parent) : RecordWindowBase(QStringLiteral("cancentr"
     connect(consult, &QPushButton::clicked, this, &Cancentr::consulta);
     r->addWidget(consult);
     QPushButton *fin = makeButton(QStringLiteral("Final"));
-    setButton(fin, true, QStringLiteral("saida.bmp"), QStringLiteral("Fecha esta janela"));
+    setButton(fin, true, QStringLiteral("wzclose.bmp"), QStringLiteral("Fecha esta janela"));
     connect(fin, &QPushButton::clicked, this, &Cancentr::final);
     r->addWidget(fin);
     r->addStretch();

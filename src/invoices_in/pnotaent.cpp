@@ -825,7 +825,7 @@ void Pnotaent::troca_figura()
     setButton(button(QStringLiteral("Posterior")), moves, QStringLiteral("wznext.bmp"), QStringLiteral("Nota fiscal posterior"));
     setButton(button(QStringLiteral("Primeiro")), moves, QStringLiteral("wztop.bmp"), QStringLiteral("Primeira Nota fiscal"));
     setButton(button(QStringLiteral("Ultimo")), moves, QStringLiteral("wzend.bmp"), QStringLiteral("Última Nota fiscal"));
-    setButton(button(QStringLiteral("Final")), browsing(), QStringLiteral("saida.bmp"), QStringLiteral("Fecha esta janela"));
+    setButton(button(QStringLiteral("Final")), browsing(), QStringLiteral("wzclose.bmp"), QStringLiteral("Fecha esta janela"));
     button(QStringLiteral("Tpesqforn"))->setEnabled(editing && ui::hasPartnerSearch(ui::PartnerKind::Supplier));
     setHeaderEditable(editing);
     troca_botao();
