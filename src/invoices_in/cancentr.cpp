@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/error.h"
 #include "invoices_in/notaentrada.h"
+#include "invoices_in/pesqnote.h"
 #include "invoices_out/notasaida.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
@@ -92,7 +93,8 @@ Cancentr::Cancentr(QWidget *parent) : RecordWindowBase(QStringLiteral("cancentr"
 
     auto *outer = new QVBoxLayout(this);
     auto *body = new QWidget;
-    outer->addWidget(new ui::ScrollPage(body, this));
+    page_ = new ui::ScrollPage(body, this);
+    outer->addWidget(page_);
     auto *layout = new QVBoxLayout(body);
     auto *grid = new QGridLayout;
     layout->addLayout(grid);
@@ -128,8 +130,9 @@ Cancentr::Cancentr(QWidget *parent) : RecordWindowBase(QStringLiteral("cancentr"
     grid1_->installEventFilter(this);
     layout->addWidget(grid1_, 1);
 
-    auto *r = new QHBoxLayout;
-    outer->addLayout(r);
+    commands_ = new QWidget(this);
+    auto *r = new QHBoxLayout(commands_);
+    outer->addWidget(commands_);
     auto *moves = new QHBoxLayout;
     makeGroup(QStringLiteral("Botoes2"),
               {QStringLiteral("Anterior"), QStringLiteral("Posterior"), QStringLiteral("Primeiro"), QStringLiteral("Ultimo")},
@@ -145,7 +148,7 @@ Cancentr::Cancentr(QWidget *parent) : RecordWindowBase(QStringLiteral("cancentr"
     r->addWidget(cancel);
     QPushButton *busca = makeButton(QStringLiteral("Busca_Func"));
     setPicture(busca, QStringLiteral("explorer.bmp"));
-    busca->setEnabled(false); // the incoming-invoice search is not installed
+    connect(busca, &QPushButton::clicked, this, &Cancentr::openSearch);
     r->addWidget(busca);
     QPushButton *consult = makeButton(QStringLiteral("Command2"));
     setPicture(consult, QStringLiteral("explorer.bmp"));
@@ -393,6 +396,39 @@ QWidget *Cancentr::consulta()
 }
 
 void Cancentr::final() { closeWindow(); }
+
+void Cancentr::setContentsEnabled(bool on)
+{
+    page_->setEnabled(on);
+    commands_->setEnabled(on);
+}
+
+QWidget *Cancentr::openSearch()
+{
+    auto *search = new Pesqnote(db(), *this, this);
+    setContentsEnabled(false);
+    search->show();
+    return search;
+}
+
+ui::InvoiceSearchScope Cancentr::invoiceSearchScope() const
+{
+    ui::InvoiceSearchScope scope;
+    scope.empr = Session::instance().companyNumero();
+    scope.entsaida = documents::Entrada;
+    scope.filter.equal(QStringLiteral("cancela"), false).equal(QStringLiteral("impressa"), true);
+    return scope;
+}
+
+void Cancentr::invoiceMoved(const documents::InvoiceKey &key)
+{
+    try {
+        qint64 id = 0;
+        if (documents::InvoiceStore(db()).header(key, &id))
+            showRow(table().byId(id));
+    } catch (const data::DataError &) {
+    }
+}
 
 void Cancentr::closing()
 {

@@ -2,6 +2,7 @@
 
 #include "documents/handoff.h"
 #include "documents/invoice.h"
+#include "ui/invoicesearch.h"
 #include "ui/recordbase.h"
 
 #include <QHash>
@@ -19,7 +20,9 @@ namespace fat::invoices_in {
 
 // The cancellation of printed incoming invoices: the company's printed, uncancelled incoming
 // invoices one at a time, read-only, and the button that cancels the one shown.
-class Cancentr : public ui::RecordWindowBase, public documents::AccountConsultCaller
+class Cancentr : public ui::RecordWindowBase,
+                 public documents::AccountConsultCaller,
+                 public ui::InvoiceSearchClient
 {
     Q_OBJECT
 public:
@@ -41,6 +44,8 @@ public:
     // Command2: the customer account consult, when the receivables integration offers it.
     QWidget *consulta();
     void final();
+    // Busca_Func: the incoming-invoice search over this window's list.
+    QWidget *openSearch();
     // Each activation: with nothing to show the window says so and closes.
     void activated();
 
@@ -48,7 +53,14 @@ public:
 
     // documents::AccountConsultCaller: an incoming invoice carries no customer.
     int consultCustomer() const override { return shown_ ? shown_->nota.clie : 0; }
-    void setConsultCallerEnabled(bool on) override { setEnabled(on); }
+    void setConsultCallerEnabled(bool on) override { setContentsEnabled(on); }
+
+    // ui::InvoiceSearchClient
+    ui::InvoiceSearchScope invoiceSearchScope() const override;
+    void invoiceMoved(const documents::InvoiceKey &key) override;
+    void invoiceMoveFirst() override { primeiro(); }
+    void invoiceChosen(const documents::InvoiceKey &key) override { invoiceMoved(key); }
+    void invoiceSearchClosed() override { setContentsEnabled(true); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -56,6 +68,8 @@ protected:
     void closing() override;
 
 private:
+    // Off while a dialog of the window is open (the dialog itself stays enabled).
+    void setContentsEnabled(bool on);
     bool showRow(const std::optional<data::Row> &row);
     void showEmpty();
     void showInvoice();
@@ -69,6 +83,8 @@ private:
     QHash<QString, QLineEdit *> boxes_;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
+    QWidget *page_ = nullptr;
+    QWidget *commands_ = nullptr;
     QTableView *grid1_ = nullptr;
     ui::RowListModel *stored_ = nullptr;
 };

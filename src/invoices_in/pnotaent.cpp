@@ -9,6 +9,7 @@
 #include "documents/invoicesave.h"
 #include "documents/taxsource.h"
 #include "invoices_in/notaentrada.h"
+#include "invoices_in/pesqnote.h"
 #include "invoices_out/notasaida.h"
 #include "invoices_out/pnota.h"
 #include "ui/format.h"
@@ -199,8 +200,8 @@ void Pnotaent::buildWidgets()
     QPushButton *busca = makeButton(QStringLiteral("Busca_Func"));
     busca->setText(QStringLiteral("..."));
     busca->setFocusPolicy(Qt::NoFocus);
-    busca->setEnabled(false); // the incoming-invoice search is not installed
     controls_.insert(busca->objectName(), busca);
+    connect(busca, &QPushButton::clicked, this, &Pnotaent::openSearch);
     r->addWidget(busca);
     QLineEdit *serie = addBox(QStringLiteral("Tserie"), 10, true);
     labelled(r, QStringLiteral("Série"), serie, 1);
@@ -826,6 +827,7 @@ void Pnotaent::troca_figura()
     setButton(button(QStringLiteral("Primeiro")), moves, QStringLiteral("wztop.bmp"), QStringLiteral("Primeira Nota fiscal"));
     setButton(button(QStringLiteral("Ultimo")), moves, QStringLiteral("wzend.bmp"), QStringLiteral("Última Nota fiscal"));
     setButton(button(QStringLiteral("Final")), browsing(), QStringLiteral("wzclose.bmp"), QStringLiteral("Fecha esta janela"));
+    button(QStringLiteral("Busca_Func"))->setEnabled(browsing());
     button(QStringLiteral("Tpesqforn"))->setEnabled(editing && ui::hasPartnerSearch(ui::PartnerKind::Supplier));
     setHeaderEditable(editing);
     troca_botao();
@@ -1600,6 +1602,39 @@ QWidget *Pnotaent::openMensage()
     d->confirm()->setEnabled(!browsing());
     d->open();
     return d;
+}
+
+QWidget *Pnotaent::openSearch()
+{
+    if (!browsing())
+        return nullptr;
+    auto *search = new Pesqnote(db(), *this, this);
+    setHostEnabled(false);
+    search->show();
+    return search;
+}
+
+ui::InvoiceSearchScope Pnotaent::invoiceSearchScope() const
+{
+    ui::InvoiceSearchScope scope;
+    scope.empr = Session::instance().companyNumero();
+    scope.entsaida = documents::Entrada;
+    scope.filter.equal(QStringLiteral("cancela"), false).equal(QStringLiteral("impressa"), false);
+    return scope;
+}
+
+void Pnotaent::invoiceMoved(const InvoiceKey &key)
+{
+    if (!browsing())
+        return;
+    try {
+        qint64 id = 0;
+        if (store_.header(key, &id) && showRow(table().byId(id))) {
+            troca_figura();
+            afterAction();
+        }
+    } catch (const data::DataError &) {
+    }
 }
 
 // ---- Closing -------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "documents/invoice.h"
 #include "invoices_out/invoicetexts.h"
+#include "ui/invoicesearch.h"
 #include "ui/partnersearch.h"
 #include "ui/recordbase.h"
 
@@ -30,7 +31,8 @@ namespace fat::invoices_in {
 // cancelled, one at a time, with the header, the stored lines and the item work list.
 class Pnotaent : public ui::RecordWindowBase,
                  public ui::PartnerSearchClient,
-                 public invoices_out::InvoiceTextHost
+                 public invoices_out::InvoiceTextHost,
+                 public ui::InvoiceSearchClient
 {
     Q_OBJECT
 public:
@@ -76,6 +78,8 @@ public:
     void botoesItem(int number);
     QWidget *openObserva();
     QWidget *openMensage();
+    // Busca_Func: the incoming-invoice search over this window's list, while browsing.
+    QWidget *openSearch();
 
     void companyChosen() override;
 
@@ -95,6 +99,13 @@ public:
     QString invoiceText(invoices_out::InvoiceText which) const override;
     void setInvoiceText(invoices_out::InvoiceText which, const QString &text) override;
     void setHostEnabled(bool enabled) override;
+
+    // ui::InvoiceSearchClient
+    ui::InvoiceSearchScope invoiceSearchScope() const override;
+    void invoiceMoved(const documents::InvoiceKey &key) override;
+    void invoiceMoveFirst() override { primeiro(); }
+    void invoiceChosen(const documents::InvoiceKey &key) override { invoiceMoved(key); }
+    void invoiceSearchClosed() override { setHostEnabled(true); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
