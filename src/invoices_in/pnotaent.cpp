@@ -10,6 +10,7 @@
 #include "documents/taxsource.h"
 #include "invoices_in/notaentrada.h"
 #include "invoices_in/pesqnote.h"
+#include "invoices_in/printentrada.h"
 #include "invoices_out/notasaida.h"
 #include "invoices_out/pnota.h"
 #include "ui/format.h"
@@ -398,15 +399,17 @@ void Pnotaent::buildWidgets()
     auto *form = new QGroupBox(QStringLiteral("Formulário"), body_);
     form->setObjectName(QStringLiteral("Opformulario"));
     auto *fo = new QHBoxLayout(form);
-    auto *continuo = new QRadioButton(QStringLiteral("Contínuo"), form);
-    continuo->setChecked(true);
-    fo->addWidget(continuo);
-    fo->addWidget(new QRadioButton(QStringLiteral("Em branco"), form));
-    form->setEnabled(false);
+    continuo_ = new QRadioButton(QStringLiteral("Contínuo"), form);
+    continuo_->setObjectName(QStringLiteral("Opformulario1"));
+    continuo_->setChecked(true);
+    fo->addWidget(continuo_);
+    auto *branco = new QRadioButton(QStringLiteral("Em branco"), form);
+    branco->setObjectName(QStringLiteral("Opformulario2"));
+    fo->addWidget(branco);
     r->addWidget(form);
     QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
-    setPicture(impressora, QStringLiteral("Dprinter6.bmp"));
-    impressora->setEnabled(false); // the incoming invoice's forms are not installed
+    setPicture(impressora, QStringLiteral("printer6.bmp"));
+    connect(impressora, &QPushButton::clicked, this, &Pnotaent::print);
     r->addWidget(impressora);
     QPushButton *fin = makeButton(QStringLiteral("Final"));
     r->addWidget(fin);
@@ -828,6 +831,7 @@ void Pnotaent::troca_figura()
     setButton(button(QStringLiteral("Ultimo")), moves, QStringLiteral("wzend.bmp"), QStringLiteral("Última Nota fiscal"));
     setButton(button(QStringLiteral("Final")), browsing(), QStringLiteral("wzclose.bmp"), QStringLiteral("Fecha esta janela"));
     button(QStringLiteral("Busca_Func"))->setEnabled(browsing());
+    button(QStringLiteral("Impressora"))->setEnabled(moves && own);
     button(QStringLiteral("Tpesqforn"))->setEnabled(editing && ui::hasPartnerSearch(ui::PartnerKind::Supplier));
     setHeaderEditable(editing);
     troca_botao();
@@ -1139,6 +1143,21 @@ void Pnotaent::handOff()
     } catch (const data::DataError &e) {
         refusal(WriteResult::refused(WriteResult::Kind::UpdateRefused, e.message()));
     }
+}
+
+void Pnotaent::print()
+{
+    if (!browsing() || !shown_ || foreignInvoice())
+        return;
+    IncomingPrinter printer(db(), this);
+    const InvoiceKey key = InvoiceKey::of(shown_->nota);
+    const IncomingPrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(key) : printer.folhabranco(key);
+    if (out != IncomingPrinter::Outcome::Issued)
+        return;
+    // An issued invoice leaves the list: the next one, else the last.
+    if (!showRow(nextListed()))
+        showEmpty();
+    troca_figura();
 }
 
 void Pnotaent::endEdit()

@@ -80,6 +80,8 @@ public:
     QWidget *openMensage();
     // Busca_Func: the incoming-invoice search over this window's list, while browsing.
     QWidget *openSearch();
+    // Impressora: the form chosen in Opformulario; an issued invoice leaves the list.
+    void print();
 
     void companyChosen() override;
 
@@ -181,6 +183,7 @@ private:
     QLabel *foreign_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
+    QRadioButton *continuo_ = nullptr;
     QStackedWidget *grids_ = nullptr;
     QTableView *grid1_ = nullptr;
     QTableView *grid2_ = nullptr;
