@@ -84,9 +84,13 @@ QString code5(int code) { return code == 0 ? QString() : QString::number(code).r
 
 } // namespace
 
-Cancentr::Cancentr(QWidget *parent) : RecordWindowBase(QStringLiteral("cancentr"), NotaTable, u'R', parent)
+Cancentr::Cancentr(QWidget *parent) : Cancentr(parent, false) {}
+
+Cancentr::Cancentr(QWidget *parent, bool viewer)
+    : RecordWindowBase(viewer ? QStringLiteral("emitdent") : QStringLiteral("cancentr"), NotaTable, u'R', parent),
+      viewer_(viewer)
 {
-    setObjectName(QStringLiteral("cancentr"));
+    setObjectName(viewer ? QStringLiteral("emitdent") : QStringLiteral("cancentr"));
     setDisables(ui::Target::MenuBar | ui::Target::MainToolbar);
     setReleasesMainButton(true);
     ui::useBrazilianMarks(this);
@@ -99,7 +103,10 @@ Cancentr::Cancentr(QWidget *parent) : RecordWindowBase(QStringLiteral("cancentr"
     auto *grid = new QGridLayout;
     layout->addLayout(grid);
     int at = 0;
-    for (const Shown &s : HeaderBoxes) {
+    QList<Shown> shownBoxes(std::begin(HeaderBoxes), std::end(HeaderBoxes));
+    if (viewer)
+        shownBoxes.append(Shown{"Tncusto", "Centro de Custos"});
+    for (const Shown &s : std::as_const(shownBoxes)) {
         auto *b = new QLineEdit(body);
         b->setObjectName(QString::fromLatin1(s.name));
         b->setReadOnly(true);
@@ -142,18 +149,22 @@ Cancentr::Cancentr(QWidget *parent) : RecordWindowBase(QStringLiteral("cancentr"
     connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &Cancentr::posterior);
     connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &Cancentr::primeiro);
     connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &Cancentr::ultimo);
-    QPushButton *cancel = makeButton(QStringLiteral("Cancela"));
-    setButton(cancel, true, QStringLiteral("cancelam.bmp"), QStringLiteral("Cancela nota fiscal"));
-    connect(cancel, &QPushButton::clicked, this, &Cancentr::cancela);
-    r->addWidget(cancel);
+    if (!viewer) {
+        QPushButton *cancel = makeButton(QStringLiteral("Cancela"));
+        setButton(cancel, true, QStringLiteral("cancelam.bmp"), QStringLiteral("Cancela nota fiscal"));
+        connect(cancel, &QPushButton::clicked, this, &Cancentr::cancela);
+        r->addWidget(cancel);
+    }
     QPushButton *busca = makeButton(QStringLiteral("Busca_Func"));
     setPicture(busca, QStringLiteral("explorer.bmp"));
     connect(busca, &QPushButton::clicked, this, &Cancentr::openSearch);
     r->addWidget(busca);
-    QPushButton *consult = makeButton(QStringLiteral("Command2"));
-    setPicture(consult, QStringLiteral("explorer.bmp"));
-    connect(consult, &QPushButton::clicked, this, &Cancentr::consulta);
-    r->addWidget(consult);
+    if (!viewer) {
+        QPushButton *consult = makeButton(QStringLiteral("Command2"));
+        setPicture(consult, QStringLiteral("explorer.bmp"));
+        connect(consult, &QPushButton::clicked, this, &Cancentr::consulta);
+        r->addWidget(consult);
+    }
     QPushButton *fin = makeButton(QStringLiteral("Final"));
     setButton(fin, true, QStringLiteral("wzclose.bmp"), QStringLiteral("Fecha esta janela"));
     connect(fin, &QPushButton::clicked, this, &Cancentr::final);
@@ -173,7 +184,9 @@ void Cancentr::showEvent(QShowEvent *event)
     if (opened_)
         return;
     opened_ = true;
-    Session::instance().setTemnota(true);
+    // The viewer does not count as an open invoice window for the company bar.
+    if (!viewer_)
+        Session::instance().setTemnota(true);
     primeiro();
     box(QStringLiteral("Tnota"))->setFocus();
 }
@@ -194,7 +207,9 @@ void Cancentr::activated()
         return;
     }
     closingDown_ = true;
-    messages().message(this, QStringLiteral("Atenção ..."), QStringLiteral("Não existem notas fiscais cadastradas."),
+    messages().message(this, QStringLiteral("Atenção ..."),
+                       viewer_ ? QStringLiteral("Não existem notas fiscais emitidas.")
+                               : QStringLiteral("Não existem notas fiscais cadastradas."),
                        Messages::Icon::Critical);
     // Closed once the activation that asked has returned.
     QTimer::singleShot(0, this, [this] { closeWindow(); });
@@ -250,6 +265,18 @@ void Cancentr::showInvoice()
     set("Tnatura", code5(n.nato));
     set("Tnato2", code5(n.nato2));
     set("Ttransporta", invoices_out::codeText(n.transp, 3, carrierName));
+    if (viewer_) {
+        QString centreName;
+        try {
+            const QString custos = QStringLiteral("geral.custos");
+            if (!n.custo.trimmed().isEmpty() && db().dictionary().contains(custos))
+                if (const std::optional<Row> c =
+                        db().table(custos).first(Filter().equal(QStringLiteral("custo"), n.custo.toUpper()).limit(1)))
+                    centreName = c->text(QStringLiteral("nome"));
+        } catch (const data::DataError &) {
+        }
+        set("Tncusto", invoices_out::costCentreText(n.custo, centreName));
+    }
     set("Tplaca", n.placa);
     set("Tufplaca", n.ufplaca);
     set("Tqtde", QString::number(n.qtdevolume));
@@ -285,6 +312,16 @@ void Cancentr::showInvoice()
 
 void Cancentr::troca_figura()
 {
+    if (viewer_) {
+        // The viewer's moves are always there, without tooltips.
+        for (const char *b : {"Anterior", "Posterior", "Primeiro", "Ultimo"})
+            setButton(button(QString::fromLatin1(b)), true, {}, {});
+        setPicture(button(QStringLiteral("Anterior")), QStringLiteral("wzback.bmp"));
+        setPicture(button(QStringLiteral("Posterior")), QStringLiteral("wznext.bmp"));
+        setPicture(button(QStringLiteral("Primeiro")), QStringLiteral("wztop.bmp"));
+        setPicture(button(QStringLiteral("Ultimo")), QStringLiteral("wzend.bmp"));
+        return;
+    }
     const bool any = shown_.has_value();
     setButton(button(QStringLiteral("Anterior")), any, QStringLiteral("wzback.bmp"), QStringLiteral("Nota fiscal anterior"));
     setButton(button(QStringLiteral("Posterior")), any, QStringLiteral("wznext.bmp"), QStringLiteral("Nota fiscal posterior"));
@@ -351,9 +388,23 @@ void Cancentr::refusal(const WriteResult &result)
     messages().message(this, QStringLiteral("Atenção !!!"), text, Messages::Icon::Critical);
 }
 
+bool Cancentr::eventFilter(QObject *watched, QEvent *event)
+{
+    // End in these columns of the lines goes on to the freight box (not in the viewer).
+    if (!viewer_ && watched == grid1_ && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_End) {
+        static const QList<int> toFreight = {0, 1, 3, 5, 7}; // Material, Nome, Qtde, Pr.Unitário, Total
+        if (toFreight.contains(grid1_->currentIndex().column())) {
+            box(QStringLiteral("Tfrete"))->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return RecordWindowBase::eventFilter(watched, event);
+}
+
 void Cancentr::cancela()
 {
-    if (!shown_ || !row_)
+    if (viewer_ || !shown_ || !row_)
         return;
     // Only an invoice of the list: one the list no longer holds is left alone.
     try {

@@ -29,7 +29,11 @@ public:
     explicit Cancentr(QWidget *parent = nullptr);
     ~Cancentr() override;
 
-    QString caption() const override { return QStringLiteral("Cancelamento - Notas Fiscais de Entrada"); }
+    QString caption() const override
+    {
+        return viewer_ ? QStringLiteral("Notas Fiscais de Entrada emitidas")
+                       : QStringLiteral("Cancelamento - Notas Fiscais de Entrada");
+    }
 
     const documents::Invoice *shown() const { return shown_ ? &*shown_ : nullptr; }
     QLineEdit *box(const QString &name) const { return boxes_.value(name); }
@@ -63,6 +67,10 @@ public:
     void invoiceSearchClosed() override { setContentsEnabled(true); }
 
 protected:
+    // The viewer of printed incoming invoices: the same list and header, the cost centre
+    // shown, nothing to cancel.
+    Cancentr(QWidget *parent, bool viewer);
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closing() override;
@@ -78,6 +86,7 @@ private:
 
     std::optional<documents::Invoice> shown_;
     std::optional<data::Row> row_;
+    bool viewer_ = false;
     bool opened_ = false;
     bool closingDown_ = false;
     QHash<QString, QLineEdit *> boxes_;
@@ -87,6 +96,14 @@ private:
     QWidget *commands_ = nullptr;
     QTableView *grid1_ = nullptr;
     ui::RowListModel *stored_ = nullptr;
+};
+
+// Emitdent: the printed, uncancelled incoming invoices, looked through and searched, never changed.
+class Emitdent : public Cancentr
+{
+    Q_OBJECT
+public:
+    explicit Emitdent(QWidget *parent = nullptr) : Cancentr(parent, true) {}
 };
 
 } // namespace fat::invoices_in

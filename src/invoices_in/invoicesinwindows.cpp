@@ -29,6 +29,9 @@ void registerInvoiceInWindows(shell::WindowRegistry &registry)
     registry.add(QStringLiteral("cancentr"), [](QWidget *parent) -> ui::WorkWindow * {
         return mayOpen(parent) ? new Cancentr(parent) : nullptr;
     });
+    registry.add(QStringLiteral("emitdent"), [](QWidget *parent) -> ui::WorkWindow * {
+        return mayOpen(parent) ? new Emitdent(parent) : nullptr;
+    });
 }
 
 } // namespace fat::invoices_in

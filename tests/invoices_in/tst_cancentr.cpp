@@ -4,6 +4,7 @@
 #include "pnotaent_fixture.h"
 
 #include "data/database.h"
+#include "data/schema.h"
 #include "data/stockgateway.h"
 #include "integration/accountshandoff.h"
 #include "invoices_in/invoicesinwindows.h"
@@ -11,6 +12,7 @@
 #include "ui/session.h"
 #include "ui/workwindow.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTableView>
 
@@ -232,6 +234,93 @@ private slots:
         QCOMPARE(env->messages().shown.last().seconds, 10);
         QVERIFY(!env->rows("fatura.nota").first().logical("cancela"));
         QCOMPARE(env.count("fatura.compnota"), 2);
+    }
+
+    // End in the material, name, quantity, price and total columns goes to the freight box.
+    void endKeyGoesToTheFreight()
+    {
+        pnotaentt::Env env;
+        printed(env, "10");
+        std::unique_ptr<Cancentr> w(pnotaentt::openCancentr());
+        for (int column : {0, 1, 3, 5, 7}) {
+            w->grid1()->setFocus();
+            w->grid1()->setCurrentIndex(w->grid1()->model()->index(0, column));
+            QTest::keyClick(w->grid1(), Qt::Key_End);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->box("Tfrete")));
+        }
+        w->grid1()->setFocus();
+        w->grid1()->setCurrentIndex(w->grid1()->model()->index(0, 2));
+        QTest::keyClick(w->grid1(), Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->grid1()));
+    }
+
+    // With the stock reversal asked for and the stock database gone, nothing is cancelled.
+    void stockDatabaseAbsent()
+    {
+        pnotaentt::Env env;
+        env.setParam("integramat", true);
+        env.setParam("cancmat", true);
+        printed(env, "10", 4);
+        data::Schema(env.db()).dropTable("estoque.estoque");
+        integration::installIntegrationHandoff();
+        std::unique_ptr<Cancentr> w(pnotaentt::openCancentr());
+        env->messages().answers = {Answer::Yes};
+        click(w.get(), "Cancela");
+        documents::Handoff::install(nullptr);
+        QVERIFY(env->messages().lastText().contains(QStringLiteral("estorno do estoque")));
+        QVERIFY(!env->rows("fatura.nota").first().logical("cancela"));
+        QCOMPARE(env.count("fatura.compnota"), 2);
+    }
+
+    // The viewer: the same list, the cost centre shown, nothing to cancel, moves always on
+    // without tooltips; it leaves m.temnota alone while open.
+    void viewer()
+    {
+        pnotaentt::Env env;
+        env->insert("geral.custos", {{"custo", "00001001001"}, {"nome", "Compras"}});
+        const qint64 id = printed(env, "10");
+        printed(env, "20");
+        pnotaentt::InvoiceSpec s;
+        s.nota = "15";
+        env.addInvoice(s); // not printed
+        data::Row r;
+        r.setId(id);
+        r.set("custo", "00001001001");
+        QVERIFY(env.db().table("fatura.nota").update(r).ok());
+        ui::Session::instance().setTemnota(false);
+        shell::WindowRegistry registry;
+        invoices_in::registerInvoiceInWindows(registry);
+        std::unique_ptr<Cancentr> w(qobject_cast<Cancentr *>(registry.create("emitdent", nullptr)));
+        QVERIFY(w);
+        w->openWork();
+        QVERIFY(fattest::showActive(w.get()));
+        QVERIFY(!ui::Session::instance().temnota());
+        QCOMPARE(shownNumber(w.get()), QStringLiteral("10"));
+        QCOMPARE(w->box("Tncusto")->text(), QStringLiteral("00001.001.001 - Compras"));
+        QVERIFY(!w->findChild<QPushButton *>("Cancela"));
+        QVERIFY(!w->findChild<QPushButton *>("Command2"));
+        QVERIFY(w->findChild<QPushButton *>("Anterior")->isEnabled());
+        QVERIFY(w->findChild<QPushButton *>("Anterior")->toolTip().isEmpty());
+        click(w.get(), "Posterior");
+        QCOMPARE(shownNumber(w.get()), QStringLiteral("20"));
+        click(w.get(), "Posterior");
+        QCOMPARE(env->messages().lastText(), QStringLiteral("Fim - Nota fiscal"));
+        QVERIFY(!w->box("Tncusto")->text().contains(QStringLiteral("Compras"))); // its own cost centre: none
+        w->cancela();
+        QVERIFY(!env->rows("fatura.nota").first().logical("cancela"));
+    }
+
+    void viewerEmpty()
+    {
+        pnotaentt::Env env;
+        shell::WindowRegistry registry;
+        invoices_in::registerInvoiceInWindows(registry);
+        QPointer<ui::WorkWindow> w(registry.create(QStringLiteral("emitdent"), nullptr));
+        w->openWork();
+        w->show();
+        w->activateWindow();
+        QTRY_VERIFY(w.isNull());
+        QCOMPARE(env->messages().lastText(), QStringLiteral("Não existem notas fiscais emitidas."));
     }
 
     void emptyListClosesTheWindow()
