@@ -112,7 +112,7 @@ Cancentr::Cancentr(QWidget *parent, bool viewer)
         b->setReadOnly(true);
         boxes_.insert(b->objectName(), b);
         const QString caption = QString::fromUtf8(s.caption);
-        const int r = at / 3, c = (at % 3) * 2;
+        const int r = at / 2, c = (at % 2) * 2;
         if (!caption.isEmpty()) {
             auto *l = new QLabel(caption, body);
             l->setBuddy(b);

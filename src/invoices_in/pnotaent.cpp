@@ -261,6 +261,8 @@ void Pnotaent::buildWidgets()
     controls_.insert(transp->objectName(), transp);
     labelled(r, QStringLiteral("Transportadora"), transp, 3);
     watch(transp);
+
+    r = row();
     auto *frete = new QGroupBox(QStringLiteral("Frete por conta"), body_);
     frete->setObjectName(QStringLiteral("Emitente"));
     auto *fl = new QHBoxLayout(frete);
@@ -274,8 +276,6 @@ void Pnotaent::buildWidgets()
     r->addWidget(frete);
     watch(emitente_);
     watch(destinatario_);
-
-    r = row();
     QLineEdit *placa = addBox(QStringLiteral("Tplaca"), 8, true);
     labelled(r, QStringLiteral("Placa do veículo / UF"), placa, 1);
     watch(placa);
@@ -285,6 +285,8 @@ void Pnotaent::buildWidgets()
     controls_.insert(uf->objectName(), uf);
     r->addWidget(uf, 1);
     watch(uf);
+
+    r = row();
     for (const auto &[name, caption] : {std::pair{"Tfrete", "Frete"}, {"Tseguro", "Seguro"},
                                         {"Tdespesas", "Despesas acessórias"}}) {
         QLineEdit *b = addAmount(QString::fromLatin1(name), 2);
@@ -297,12 +299,15 @@ void Pnotaent::buildWidgets()
     qtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), qtde));
     labelled(r, QStringLiteral("Quantidade"), qtde, 1);
     watch(qtde);
-    for (const auto &[name, caption] : {std::pair{"Tespecie", "Espécie"}, {"Tnumero", "Volume"}, {"Tmarca", "Marca"}}) {
+    for (const auto &[name, caption] : {std::pair{"Tespecie", "Espécie"}, {"Tnumero", "Volume"}}) {
         QLineEdit *b = addBox(QString::fromLatin1(name), 10);
         labelled(r, QString::fromUtf8(caption), b, 1);
         watch(b);
     }
     r = row();
+    QLineEdit *marca = addBox(QStringLiteral("Tmarca"), 10);
+    labelled(r, QStringLiteral("Marca"), marca, 1);
+    watch(marca);
     QLineEdit *pesobrut = addAmount(QStringLiteral("Tpesobrut"), 3);
     labelled(r, QStringLiteral("Peso Bruto"), pesobrut, 1);
     watch(pesobrut);
@@ -310,6 +315,7 @@ void Pnotaent::buildWidgets()
     pesoliq->setReadOnly(true);
     pesoliq->setFocusPolicy(Qt::NoFocus);
     labelled(r, QStringLiteral("Peso Líquido"), pesoliq, 1);
+    r = row();
     auto *custo = new PagedCombo(
         QStringLiteral("Tncusto"), QStringLiteral("geral.custos"), QStringLiteral("custo"), {QStringLiteral("custo")},
         [](const Row &c) { return invoices_out::costCentreText(c.text(QStringLiteral("custo")), nameOf(c)); }, body_);
@@ -392,6 +398,9 @@ void Pnotaent::buildWidgets()
                           QStringLiteral("Ultimo")},
                          moves);
     r->addLayout(moves);
+    r->addStretch();
+    r = new QHBoxLayout;
+    commands->addLayout(r);
     connect(button(QStringLiteral("Anterior")), &QPushButton::clicked, this, &Pnotaent::anterior);
     connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &Pnotaent::posterior);
     connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &Pnotaent::primeiro);
