@@ -95,7 +95,9 @@ WriteResult takeIncomingNumber(data::Database &db, Nota &nota)
     Nota numbered = nota;
     const WriteResult w = guarded(db, [&]() -> WriteResult {
         const std::optional<Row> p = db.table(ParametrTable).first(Filter().limit(1));
-        if (!p || !p->logical(QStringLiteral("autonota")))
+        // An inclusion begun under automatic numbering is numbered even if the switch went off
+        // meanwhile: its provisional number is never stored as the invoice's.
+        if (!p || (!p->logical(QStringLiteral("autonota")) && !documents::isPlaceholder(nota.nota)))
             return {};
         // The counter holds the next number to give; takeNext returns it advanced.
         QString number;

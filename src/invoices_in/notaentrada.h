@@ -33,7 +33,8 @@ QString presalvaMessage(const documents::InvoiceStore &store, const documents::N
 // company in either direction.
 QString incomingPlaceholder(data::Database &db, const QString &empr);
 
-// With parametr.autonota on, gives an incoming invoice being included the next free number of
+// With parametr.autonota on (or the inclusion holding its provisional number), gives an
+// incoming invoice being included the next free number of
 // numeroent (numbers already held by an incoming invoice of the company are skipped) and
 // advances numerosai once too when numeseq is on. Off: nothing changes. Runs inside the
 // caller's transaction when one is open.

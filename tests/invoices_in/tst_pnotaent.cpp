@@ -150,6 +150,22 @@ private slots:
         QCOMPARE(env.count("fatura.nota"), 1);
     }
 
+    // Automatic numbering switched off by another station during an inclusion: the inclusion
+    // still takes a number, never keeps its provisional one.
+    void numberingSwitchedOffMeanwhile()
+    {
+        pnotaentt::Env env;
+        env.setParam("autonota", true);
+        env.setParam("numeroent", dec(8));
+        std::unique_ptr<Pnotaent> w(pnotaentt::openPnotaent());
+        click(w.get(), "IncluirSalvar");
+        env.setParam("autonota", false);
+        click(w.get(), "IncluirSalvar");
+        QVERIFY(w->browsing());
+        QCOMPARE(env->rows("fatura.nota").first().text("nota"), QStringLiteral("         8"));
+        QCOMPARE(env.counter("numeroent"), 9);
+    }
+
     // A number already held by an incoming invoice of the company is skipped; an outgoing
     // invoice of the company with the counter's number does not stop it.
     void takenNumberSkipped()
