@@ -354,9 +354,14 @@ private slots:
 
     // A refusal inside the save's transaction writes nothing (header, lines, number,
     // supplier); a refusal inside the delete leaves the invoice whole.
+    void refusalsWriteNothing_data() { concurrentInclusions_data(); }
+
     void refusalsWriteNothing()
     {
-        pnotaentt::Env env;
+        QFETCH(QString, backend);
+        if (backend == u"postgresql" && qEnvironmentVariableIsEmpty("FATURAMENTO_TEST_PG"))
+            QSKIP("PostgreSQL run skipped: FATURAMENTO_TEST_PG is not set");
+        pnotaentt::Env env(backend);
         env.addTaxRows();
         env.addSupplier(7, "Fornecedor Sete");
         env.setParam("autonota", true);
@@ -586,9 +591,19 @@ private slots:
 
     // Eight stations including at once: every number distinct, the counter advanced by
     // exactly the number of invoices.
+    void concurrentInclusions_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("sqlite") << "sqlite";
+        QTest::newRow("postgresql") << "postgresql";
+    }
+
     void concurrentInclusions()
     {
-        pnotaentt::Env env;
+        QFETCH(QString, backend);
+        if (backend == u"postgresql" && qEnvironmentVariableIsEmpty("FATURAMENTO_TEST_PG"))
+            QSKIP("PostgreSQL run skipped: FATURAMENTO_TEST_PG is not set");
+        pnotaentt::Env env(backend);
         env.setParam("autonota", true);
         env.setParam("numeroent", dec(1000));
         const int processes = 8, each = 25;
