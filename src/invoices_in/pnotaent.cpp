@@ -313,7 +313,6 @@ void Pnotaent::buildWidgets()
     watch(pesobrut);
     QLineEdit *pesoliq = addAmount(QStringLiteral("Tpesoliq"), 3);
     pesoliq->setReadOnly(true);
-    pesoliq->setFocusPolicy(Qt::NoFocus);
     labelled(r, QStringLiteral("Peso Líquido"), pesoliq, 1);
     r = row();
     auto *custo = new PagedCombo(
@@ -345,7 +344,9 @@ void Pnotaent::buildWidgets()
         b->setFocusPolicy(Qt::NoFocus);
         labelled(r, QString::fromUtf8(caption), b, 1);
     }
-    for (const char *name : {"Tbaseicms", "Ttoticms"}) {
+    // The ICMS base, the ICMS and the net weight can be typed by mouse, outside the tab order;
+    // what is typed stands until the next recompute.
+    for (const char *name : {"Tbaseicms", "Ttoticms", "Tpesoliq"}) {
         QLineEdit *b = box(QString::fromLatin1(name));
         b->setFocusPolicy(Qt::ClickFocus);
         connect(b, &QLineEdit::textEdited, this, [this, b](const QString &text) {
@@ -354,9 +355,9 @@ void Pnotaent::buildWidgets()
             const std::optional<Decimal> v = ui::parseAmount(text);
             if (!v)
                 return;
-            const Decimal x = v->rounded(2);
+            const Decimal x = v->rounded(b->property("decimals").toInt());
             typedTotals_.insert(b->objectName(), x);
-            (b->objectName() == u"Tbaseicms" ? shown_->nota.baseicms : shown_->nota.toticms) = x;
+            typedTotal(b->objectName()) = x;
         });
     }
 
@@ -778,7 +779,7 @@ void Pnotaent::setHeaderEditable(bool editable)
         if (auto *b = qobject_cast<QLineEdit *>(w))
             b->setReadOnly(!editable || (b->objectName() == u"Tnota"
                                          && (!incluindo_ || (shown_ && documents::isPlaceholder(shown_->nota.nota)))));
-    for (const char *name : {"Tbaseicms", "Ttoticms"})
+    for (const char *name : {"Tbaseicms", "Ttoticms", "Tpesoliq"})
         box(QString::fromLatin1(name))->setReadOnly(!(editable || alteramat_));
     if (!editable && !alteramat_)
         typedTotals_.clear();
@@ -1420,11 +1421,17 @@ void Pnotaent::recompute(Trigger trigger)
     if (trigger == Trigger::Save) {
         // What was typed by mouse into the ICMS boxes stands until a recompute an edit starts.
         for (auto it = typedTotals_.cbegin(); it != typedTotals_.cend(); ++it)
-            (it.key() == u"Tbaseicms" ? shown_->nota.baseicms : shown_->nota.toticms) = it.value();
+            typedTotal(it.key()) = it.value();
     } else {
         typedTotals_.clear();
     }
     showTotals();
+}
+
+Decimal &Pnotaent::typedTotal(const QString &box)
+{
+    Nota &n = shown_->nota;
+    return box == u"Tbaseicms" ? n.baseicms : box == u"Ttoticms" ? n.toticms : n.pesoliq;
 }
 
 void Pnotaent::computeTotals(bool work)

@@ -152,6 +152,8 @@ private:
     void recompute(Trigger trigger);
     // The one computation over the work list (`work`) or the stored lines.
     void computeTotals(bool work);
+    // The header figure a totals box typed by mouse stands for.
+    Decimal &typedTotal(const QString &box);
     bool itemCheck(int row, const QString &field, QVariant &value);
     void itemEdited(int row, const QString &field, const QVariant &before);
     void exclusao();
@@ -173,7 +175,7 @@ private:
     int hostDisabled_ = 0;
     int priceDecimals_ = 2;
     Decimal perc_icms_;
-    // ICMS base and ICMS typed by mouse since the last recompute.
+    // ICMS base, ICMS and net weight typed by mouse since the last recompute.
     QHash<QString, Decimal> typedTotals_;
 
     QWidget *body_ = nullptr;

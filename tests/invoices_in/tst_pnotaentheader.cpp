@@ -157,6 +157,37 @@ private slots:
         QCOMPARE(env.count("fatura.nota"), 1);
     }
 
+    // The ICMS base typed by mouse stands at the save; a recompute a cell starts replaces it.
+    void typedIcmsBase()
+    {
+        pnotaentt::Env env;
+        env.addTaxRows();
+        env.setParam("calc_icms", "M");
+        env.setParam("codtrib", "M");
+        std::unique_ptr<Pnotaent> w(pnotaentt::openPnotaent());
+        click(w.get(), "IncluirSalvar");
+        pnotaentt::typeInto(w->box("Tnota"), "31");
+        emit w->combo("Tnatura")->codePicked(dec(5));
+        ui::WorkListModel *work = w->workList();
+        QVERIFY(work->setData(work->index(0, 0), QStringLiteral("A1")));
+        QVERIFY(work->setData(work->index(0, 3), QStringLiteral("1")));
+        QVERIFY(work->setData(work->index(0, 5), QStringLiteral("100")));
+        QCOMPARE(w->shown()->nota.baseicms, decimal("100"));
+        QVERIFY(!w->box("Tbaseicms")->isReadOnly());
+        QTest::mouseClick(w->box("Tbaseicms"), Qt::LeftButton);
+        w->box("Tbaseicms")->selectAll();
+        QTest::keyClicks(w->box("Tbaseicms"), "55,00");
+        QCOMPARE(w->shown()->nota.baseicms, decimal("55"));
+        QVERIFY(work->setData(work->index(0, 3), QStringLiteral("2")));
+        QCOMPARE(w->shown()->nota.baseicms, decimal("200"));
+        QTest::mouseClick(w->box("Tbaseicms"), Qt::LeftButton);
+        w->box("Tbaseicms")->selectAll();
+        QTest::keyClicks(w->box("Tbaseicms"), "77,00");
+        click(w.get(), "IncluirSalvar");
+        QCOMPARE(env->rows("fatura.nota").first().decimal("baseicms"), decimal("77"));
+        QVERIFY(w->box("Tbaseicms")->isReadOnly());
+    }
+
     // The window counts as an open invoice window while it is open.
     void temnota()
     {
