@@ -3,6 +3,8 @@
 // with their notices, the company bar and another window's invoices.
 #include "pnotaent_fixture.h"
 
+#include "data/refreshtimer.h"
+#include "data/database.h"
 #include "invoices_out/pnota.h"
 #include "ui/gridmodel.h"
 #include "ui/session.h"
@@ -186,6 +188,53 @@ private slots:
         click(w.get(), "IncluirSalvar");
         QCOMPARE(env->rows("fatura.nota").first().decimal("baseicms"), decimal("77"));
         QVERIFY(w->box("Tbaseicms")->isReadOnly());
+    }
+
+    // Another station's change shows at the next re-read; an invoice printed elsewhere leaves
+    // the list; nothing is re-read into an edit.
+    void otherStationsChangesShow()
+    {
+        pnotaentt::Env env;
+        const qint64 first = env.addInvoice("10");
+        env.addInvoice("20");
+        std::unique_ptr<Pnotaent> w(pnotaentt::openPnotaent());
+        data::Table nota = env.db().table("fatura.nota");
+        data::Row change;
+        change.setId(first);
+        change.set("marca", "OUTRA");
+        QVERIFY(nota.update(change).ok());
+        emit data::RefreshTimer::instance().refresh();
+        QCOMPARE(w->box("Tmarca")->text(), QStringLiteral("OUTRA"));
+        change.set("impressa", true);
+        QVERIFY(nota.update(change).ok());
+        emit data::RefreshTimer::instance().refresh();
+        QCOMPARE(shownNumber(w.get()), QStringLiteral("20"));
+        click(w.get(), "AlterarDesistir");
+        pnotaentt::typeInto(w->box("Tmarca"), "MINHA");
+        emit data::RefreshTimer::instance().refresh();
+        QCOMPARE(w->box("Tmarca")->text(), QStringLiteral("MINHA"));
+    }
+
+    // Undoing an inclusion goes back to the invoice shown before it, or, when another station
+    // deleted that one meanwhile, says so and goes to the first.
+    void undoGoesBack()
+    {
+        pnotaentt::Env env;
+        env.addInvoice("10");
+        const qint64 second = env.addInvoice("20");
+        std::unique_ptr<Pnotaent> w(pnotaentt::openPnotaent());
+        click(w.get(), "Ultimo");
+        click(w.get(), "IncluirSalvar");
+        click(w.get(), "AlterarDesistir");
+        QCOMPARE(shownNumber(w.get()), QStringLiteral("20"));
+        click(w.get(), "IncluirSalvar");
+        QVERIFY(env.db().table("fatura.nota").remove(second).ok());
+        env->messages().clear();
+        click(w.get(), "AlterarDesistir");
+        QCOMPARE(env->messages().lastText(),
+                 QStringLiteral("O registro posicionado anteriormente foi deletado por outro usuário. Você está sendo "
+                                "posicionado no começo da tabela"));
+        QCOMPARE(shownNumber(w.get()), QStringLiteral("10"));
     }
 
     // The window counts as an open invoice window while it is open.
