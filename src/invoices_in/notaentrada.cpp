@@ -90,14 +90,14 @@ QString incomingPlaceholder(data::Database &db, const QString &empr)
     }
 }
 
-WriteResult takeIncomingNumber(data::Database &db, Nota &nota)
+WriteResult takeIncomingNumber(data::Database &db, Nota &nota, bool provisional)
 {
     Nota numbered = nota;
     const WriteResult w = guarded(db, [&]() -> WriteResult {
         const std::optional<Row> p = db.table(ParametrTable).first(Filter().limit(1));
         // An inclusion begun under automatic numbering is numbered even if the switch went off
         // meanwhile: its provisional number is never stored as the invoice's.
-        if (!p || (!p->logical(QStringLiteral("autonota")) && !documents::isPlaceholder(nota.nota)))
+        if (!p || (!p->logical(QStringLiteral("autonota")) && !provisional))
             return {};
         // The counter holds the next number to give; takeNext returns it advanced.
         QString number;

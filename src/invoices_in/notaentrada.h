@@ -33,12 +33,12 @@ QString presalvaMessage(const documents::InvoiceStore &store, const documents::N
 // company in either direction.
 QString incomingPlaceholder(data::Database &db, const QString &empr);
 
-// With parametr.autonota on (or the inclusion holding its provisional number), gives an
-// incoming invoice being included the next free number of
-// numeroent (numbers already held by an incoming invoice of the company are skipped) and
-// advances numerosai once too when numeseq is on. Off: nothing changes. Runs inside the
-// caller's transaction when one is open.
-data::WriteResult takeIncomingNumber(data::Database &db, documents::Nota &nota);
+// With parametr.autonota on, or `provisional` (an inclusion begun under automatic numbering
+// holds its provisional number, whatever the switch says now), gives an incoming invoice being
+// included the next free number of numeroent (numbers already held by an incoming invoice of
+// the company are skipped) and advances numerosai once too when numeseq is on. Otherwise
+// nothing changes. Runs inside the caller's transaction when one is open.
+data::WriteResult takeIncomingNumber(data::Database &db, documents::Nota &nota, bool provisional = false);
 
 // The supplier's last purchase becomes this invoice; its largest purchase too when the stored
 // one is strictly smaller. No supplier (0 or not found): nothing.

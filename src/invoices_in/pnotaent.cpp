@@ -123,6 +123,10 @@ Pnotaent::Pnotaent(QWidget *parent)
     setReleasesMainButton(true);
     ui::useBrazilianMarks(this);
     installIncomingSteps(store_);
+    // The inclusion knows whether it holds a provisional number (a typed "NF..." is no such).
+    store_.setNumberStep([this](data::Database &db, Nota &nota) {
+        return takeIncomingNumber(db, nota, provisional_);
+    });
     buildWidgets();
     montagrid();
 }
@@ -646,7 +650,7 @@ void Pnotaent::showHeader()
         b->setText(any ? ui::formatAmount(v, b->property("decimals").toInt()) : QString());
     };
     // An inclusion numbered at its first save shows its number masked.
-    box(QStringLiteral("Tnota"))->setText(incluindo_ && documents::isPlaceholder(n.nota) ? QString(10, u'*') : n.nota);
+    box(QStringLiteral("Tnota"))->setText(incluindo_ && provisional_ ? QString(10, u'*') : n.nota);
     box(QStringLiteral("Tserie"))->setText(n.serie);
     box(QStringLiteral("Temissao"))->setText(formatDate(n.emissao));
     box(QStringLiteral("Tdsaida"))->setText(formatDate(n.dsaida));
@@ -721,7 +725,7 @@ void Pnotaent::collectHeader()
         if (const std::optional<QDate> d = parseDate(box(QString::fromLatin1(name))->text()))
             into = *d;
     };
-    if (incluindo_ && !documents::isPlaceholder(n.nota))
+    if (incluindo_ && !provisional_)
         n.nota = documents::alignedNumber(box(QStringLiteral("Tnota"))->text());
     n.serie = documents::alignedNumber(box(QStringLiteral("Tserie"))->text());
     date("Temissao", n.emissao);
@@ -777,8 +781,7 @@ void Pnotaent::setHeaderEditable(bool editable)
 {
     for (QWidget *w : std::as_const(header_))
         if (auto *b = qobject_cast<QLineEdit *>(w))
-            b->setReadOnly(!editable || (b->objectName() == u"Tnota"
-                                         && (!incluindo_ || (shown_ && documents::isPlaceholder(shown_->nota.nota)))));
+            b->setReadOnly(!editable || (b->objectName() == u"Tnota" && (!incluindo_ || provisional_)));
     for (const char *name : {"Tbaseicms", "Ttoticms", "Tpesoliq"})
         box(QString::fromLatin1(name))->setReadOnly(!(editable || alteramat_));
     if (!editable && !alteramat_)
@@ -1002,9 +1005,11 @@ void Pnotaent::inclusao()
     inv.nota = documents::newNota(Session::instance().companyNumero(), documents::Entrada, Origem);
     // Numbered at the first save; until then a number of its own that no other inclusion holds.
     const bool autonota = Session::instance().parametr().logical(QStringLiteral("autonota"));
+    provisional_ = false;
     if (autonota) {
         try {
             inv.nota.nota = incomingPlaceholder(db(), inv.nota.empr);
+            provisional_ = true;
         } catch (const data::DataError &) {
         }
     }
@@ -1173,6 +1178,7 @@ void Pnotaent::print()
 void Pnotaent::endEdit()
 {
     incluindo_ = false;
+    provisional_ = false;
     alterando_ = false;
     showWork(false);
     releaseLocks();
@@ -1518,7 +1524,7 @@ void Pnotaent::leaveBox(QWidget *w)
         auto *b = qobject_cast<QLineEdit *>(w);
         shown_->nota.serie = documents::alignedNumber(b->text());
         b->setText(shown_->nota.serie);
-    } else if (name == u"Tnota" && incluindo_ && !documents::isPlaceholder(shown_->nota.nota)) {
+    } else if (name == u"Tnota" && incluindo_ && !provisional_) {
         auto *b = qobject_cast<QLineEdit *>(w);
         shown_->nota.nota = documents::alignedNumber(b->text());
         b->setText(shown_->nota.nota);

@@ -166,6 +166,7 @@ private:
     std::optional<documents::Invoice> shown_;
     std::optional<data::Row> row_;
     bool incluindo_ = false;
+    bool provisional_ = false; // the inclusion holds a provisional number until its first save
     bool alterando_ = false;
     bool alteramat_ = false;
     bool tudo_ok_ = false;

@@ -166,6 +166,20 @@ private slots:
         QCOMPARE(env.counter("numeroent"), 9);
     }
 
+    // Without automatic numbering a typed number is stored as typed, whatever it looks like.
+    void typedNumberKept()
+    {
+        pnotaentt::Env env;
+        env.setParam("numeroent", dec(8));
+        std::unique_ptr<Pnotaent> w(pnotaentt::openPnotaent());
+        click(w.get(), "IncluirSalvar");
+        pnotaentt::typeInto(w->box("Tnota"), "NF12");
+        QCOMPARE(w->box("Tnota")->text(), QStringLiteral("NF12"));
+        click(w.get(), "IncluirSalvar");
+        QCOMPARE(env->rows("fatura.nota").first().text("nota"), QStringLiteral("      NF12"));
+        QCOMPARE(env.counter("numeroent"), 8);
+    }
+
     // A number already held by an incoming invoice of the company is skipped; an outgoing
     // invoice of the company with the counter's number does not stop it.
     void takenNumberSkipped()
