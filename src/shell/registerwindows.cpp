@@ -17,6 +17,7 @@
 #include "invoices_out/notafisc.h"
 #include "orderviews/orderviewwindows.h"
 #include "periodic/periodicwindows.h"
+#include "invoices_in/invoicesinwindows.h"
 
 namespace fat::shell {
 
@@ -42,6 +43,7 @@ void registerAllWindows(WindowRegistry &registry)
     fat::orderviews::registerOrderViewWindows(registry);
     fat::periodic::registerPeriodicWindows(registry);
     fat::cancellation::registerCancellationWindows(registry);
+    fat::invoices_in::registerInvoiceInWindows(registry);
 }
 
 } // namespace fat::shell

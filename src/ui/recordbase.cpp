@@ -197,6 +197,9 @@ const Picture *pictureFor(const QString &picture)
          {{QStringLiteral("window-close"), QStringLiteral("process-stop")}, QStyle::SP_DialogCloseButton}},
         {QStringLiteral("newview.bmp"), {{QStringLiteral("document-open")}, QStyle::SP_FileDialogContentsView}},
         {QStringLiteral("remover.bmp"), {{QStringLiteral("list-remove")}, QStyle::SP_DialogDiscardButton}},
+        {QStringLiteral("printer6.bmp"), {{QStringLiteral("document-print")}, QStyle::SP_DialogApplyButton}},
+        {QStringLiteral("cancelam.bmp"), {{QStringLiteral("edit-delete")}, QStyle::SP_BrowserStop}},
+        {QStringLiteral("explorer.bmp"), {{QStringLiteral("system-search"), QStringLiteral("edit-find")}, QStyle::SP_FileDialogContentsView}},
     };
     QString key = picture;
     if (key.startsWith(u'D') && !map.contains(key))

@@ -138,6 +138,13 @@ private slots:
         account.set(QStringLiteral("codigo"), QVariant::fromValue(fat::Decimal(1)));
         account.set(QStringLiteral("saldo"), QVariant::fromValue(fat::Decimal()));
         QVERIFY(fat::data::Table(env->db(), QStringLiteral("geral.bancos")).insert(account).ok());
+        // A printed incoming invoice, so the cancellation window has one to show (it closes on an empty list).
+        fat::data::Row printed;
+        for (const auto &[field, value] : {std::pair{"empr", "  1"}, {"nota", "         1"}, {"entsaida", "E"},
+                                           {"origem", "pnotaent"}})
+            printed.set(QString::fromLatin1(field), QString::fromLatin1(value));
+        printed.set(QStringLiteral("impressa"), true);
+        QVERIFY(fat::data::Table(env->db(), QStringLiteral("fatura.nota")).insert(printed).ok());
         shell = std::make_unique<Shell>(env->db());
         fat::shell::registerAllWindows(shell->registry());
         if (QByteArray(QTest::currentTestFunction()) == "dialogsCentred")

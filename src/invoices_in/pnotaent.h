@@ -1,0 +1,200 @@
+#pragma once
+
+#include "documents/invoice.h"
+#include "invoices_out/invoicetexts.h"
+#include "ui/invoicesearch.h"
+#include "ui/partnersearch.h"
+#include "ui/recordbase.h"
+
+#include <QHash>
+#include <optional>
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QStackedWidget;
+class QTableView;
+
+namespace fat::ui {
+class RowListModel;
+class WorkListModel;
+} // namespace fat::ui
+
+namespace fat::invoices_out {
+class PagedCombo;
+}
+
+namespace fat::invoices_in {
+
+// The incoming invoice window: the selected company's incoming invoices neither printed nor
+// cancelled, one at a time, with the header, the stored lines and the item work list.
+class Pnotaent : public ui::RecordWindowBase,
+                 public ui::PartnerSearchClient,
+                 public invoices_out::InvoiceTextHost,
+                 public ui::InvoiceSearchClient
+{
+    Q_OBJECT
+public:
+    explicit Pnotaent(QWidget *parent = nullptr);
+    ~Pnotaent() override;
+
+    // Untitled: it closes by its own button, only while browsing.
+    QString caption() const override { return QStringLiteral("Notas Fiscais - Entrada"); }
+
+    bool incluindo() const { return incluindo_; }
+    bool alterando() const { return alterando_; }
+    bool alteramat() const { return alteramat_; }
+    bool tudo_ok() const { return tudo_ok_; }
+    qint64 reg_atual() const { return reg_atual_; }
+    bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
+    bool hasUnsavedWork() const override { return !browsing(); }
+    bool hasCurrent() const { return shown_.has_value(); }
+    // The invoice shown (as typed while including or editing); none with an empty list.
+    const documents::Invoice *shown() const { return shown_ ? &*shown_ : nullptr; }
+    documents::ItemList &items() { return items_; }
+    documents::InvoiceStore &store() { return store_; }
+    // Another window included the invoice shown: it is only viewed here.
+    bool foreignInvoice() const;
+    const Decimal &perc_icms() const { return perc_icms_; }
+    int priceDecimals() const { return priceDecimals_; }
+
+    // The protocol's methods.
+    void inclusao();
+    void troca_figura();
+    void troca_botao();
+    void habilita();
+    void atuacampos();
+    void montagrid();
+    bool bloqueio();
+    bool presalva();
+    void oitoBotoes(int number);
+    void anterior();
+    void posterior();
+    void primeiro();
+    void ultimo();
+    void final();
+    // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
+    void botoesItem(int number);
+    QWidget *openObserva();
+    QWidget *openMensage();
+    // Busca_Func: the incoming-invoice search over this window's list, while browsing.
+    QWidget *openSearch();
+    // Impressora: the form chosen in Opformulario; an issued invoice leaves the list.
+    void print();
+
+    void companyChosen() override;
+
+    QWidget *control(const QString &name) const;
+    QLineEdit *box(const QString &name) const;
+    invoices_out::PagedCombo *combo(const QString &name) const;
+    QTableView *grid1() const { return grid1_; }
+    QTableView *grid2() const { return grid2_; }
+    ui::WorkListModel *workList() const { return work_; }
+    ui::RowListModel *storedList() const { return stored_; }
+
+    // ui::PartnerSearchClient: the supplier search hands its row back.
+    void partnerChosen(const ui::PartnerChoice &choice) override;
+    int currentPartnerCode() const override { return shown_ ? shown_->nota.forn : 0; }
+
+    // invoices_out::InvoiceTextHost
+    QString invoiceText(invoices_out::InvoiceText which) const override;
+    void setInvoiceText(invoices_out::InvoiceText which, const QString &text) override;
+    void setHostEnabled(bool enabled) override;
+
+    // ui::InvoiceSearchClient
+    ui::InvoiceSearchScope invoiceSearchScope() const override;
+    void invoiceMoved(const documents::InvoiceKey &key) override;
+    void invoiceMoveFirst() override { primeiro(); }
+    void invoiceChosen(const documents::InvoiceKey &key) override { invoiceMoved(key); }
+    void invoiceSearchClosed() override { setHostEnabled(true); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closing() override;
+
+private:
+    enum class Trigger { Supplier, Nature, Freight, Items, Save };
+
+    void buildWidgets();
+    QLineEdit *addBox(const QString &name, int maxLength = 0, bool upper = false);
+    QLineEdit *addAmount(const QString &name, int decimals);
+    void watch(QWidget *w);
+    void open();
+
+    bool showRow(const std::optional<data::Row> &row);
+    void showInvoice(qint64 id);
+    void showEmpty();
+    void showHeader();
+    void showLines();
+    void showTotals();
+    void collectHeader();
+    bool typedValuesFit();
+    void setHeaderEditable(bool editable);
+    void showWork(bool work);
+    void loadWork();
+    void collectWork();
+    void refreshShown();
+    void afterAction();
+    std::optional<data::Row> nextListed();
+
+    void startEdit(bool fromBox);
+    bool editFromBox();
+    void save();
+    void undo();
+    void remove();
+    void handOff();
+    void endEdit();
+    void backToRegAtual(const QString &title);
+    void refusal(const data::WriteResult &result);
+    void recompute(Trigger trigger);
+    // The one computation over the work list (`work`) or the stored lines.
+    void computeTotals(bool work);
+    // The header figure a totals box typed by mouse stands for.
+    Decimal &typedTotal(const QString &box);
+    bool itemCheck(int row, const QString &field, QVariant &value);
+    void itemEdited(int row, const QString &field, const QVariant &before);
+    void exclusao();
+
+    void leaveBox(QWidget *w);
+    void supplierLeft();
+
+    documents::InvoiceStore store_;
+    documents::ItemList items_;
+    std::optional<documents::Invoice> shown_;
+    std::optional<data::Row> row_;
+    bool incluindo_ = false;
+    bool provisional_ = false; // the inclusion holds a provisional number until its first save
+    bool alterando_ = false;
+    bool alteramat_ = false;
+    bool tudo_ok_ = false;
+    qint64 reg_atual_ = 0;
+    bool opened_ = false;
+    bool showing_ = false;
+    int hostDisabled_ = 0;
+    int priceDecimals_ = 2;
+    Decimal perc_icms_;
+    // ICMS base, ICMS and net weight typed by mouse since the last recompute.
+    QHash<QString, Decimal> typedTotals_;
+
+    QWidget *body_ = nullptr;
+    QWidget *commands_ = nullptr;
+    QHash<QString, QWidget *> controls_;
+    QList<QWidget *> header_;
+    QLabel *foreign_ = nullptr;
+    QRadioButton *emitente_ = nullptr;
+    QRadioButton *destinatario_ = nullptr;
+    QRadioButton *continuo_ = nullptr;
+    QStackedWidget *grids_ = nullptr;
+    QTableView *grid1_ = nullptr;
+    QTableView *grid2_ = nullptr;
+    ui::RowListModel *stored_ = nullptr;
+    ui::WorkListModel *work_ = nullptr;
+    QButtonGroup *oito_ = nullptr;
+    QButtonGroup *botoes2_ = nullptr;
+    QButtonGroup *botoesItem_ = nullptr;
+};
+
+} // namespace fat::invoices_in
