@@ -254,7 +254,7 @@ void Cancentr::showInvoice()
     try {
         if (const std::optional<Row> s = supplier(db(), n.forn))
             supplierName = s->text(QStringLiteral("nome")).trimmed();
-        const QString transpor = QStringLiteral("geral.transpor");
+        const QString transpor = QStringLiteral("fatura.transpor");
         if (n.transp != 0 && db().dictionary().contains(transpor))
             if (const std::optional<Row> t = db().table(transpor).first(
                     Filter().equal(QStringLiteral("transp"), QVariant::fromValue(Decimal(n.transp))).limit(1)))

@@ -258,7 +258,7 @@ void Pnotaent::buildWidgets()
 
     r = row();
     auto *transp = new PagedCombo(
-        QStringLiteral("Ttransporta"), QStringLiteral("geral.transpor"), QStringLiteral("transp"),
+        QStringLiteral("Ttransporta"), QStringLiteral("fatura.transpor"), QStringLiteral("transp"),
         {QStringLiteral("transp")},
         [](const Row &t) { return invoices_out::codeText(t.decimal(QStringLiteral("transp")).toInteger(), 3, nameOf(t)); },
         body_);

@@ -427,7 +427,7 @@ void Pnota::buildWidgets()
     labelled(r, QStringLiteral("% comissão"), pcomi, 1);
     watch(pcomi);
     auto *transp = new PagedCombo(
-        QStringLiteral("Ttransporta"), QStringLiteral("geral.transpor"), QStringLiteral("transp"),
+        QStringLiteral("Ttransporta"), QStringLiteral("fatura.transpor"), QStringLiteral("transp"),
         {QStringLiteral("transp")},
         [](const Row &t) { return codeText(t.decimal(QStringLiteral("transp")).toInteger(), 3, nameOf(t)); }, body_);
     controls_.insert(transp->objectName(), transp);

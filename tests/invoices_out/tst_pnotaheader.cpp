@@ -233,6 +233,19 @@ private slots:
         QCOMPARE(n.decimal("pcomi").toString(2), QStringLiteral("3.25"));
     }
 
+    // The carrier list offers the installation's carriers and the pick is saved.
+    void carrierFromItsTable()
+    {
+        Fixture f;
+        f.env->insert("fatura.transpor", {{"transp", dec(4)}, {"nome", "Transportes Quatro"}});
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        click(w.get(), "IncluirSalvar");
+        PagedCombo *carrier = w->combo(QStringLiteral("Ttransporta"));
+        QCOMPARE(carrier->rowCountListed(), 1);
+        pick(carrier, 4);
+        QCOMPARE(w->shown()->nota.transp, 4);
+    }
+
     // Typing into a list picks by the start of its order field (the name, or the code).
     void typingPicksFromTheList()
     {
