@@ -15,6 +15,7 @@
 #include "invoices_out/printpartnota.h"
 #include "invoices_out/notafisc.h"
 #include "orderviews/orderviewwindows.h"
+#include "complementary/complementarywindows.h"
 
 namespace fat::shell {
 
@@ -38,6 +39,7 @@ void registerAllWindows(WindowRegistry &registry)
     fat::titles::registerTitleWindows(registry);
     fat::titles::registerTitleConfigWindows(registry);
     fat::orderviews::registerOrderViewWindows(registry);
+    fat::complementary::registerComplementaryWindows(registry);
 }
 
 } // namespace fat::shell
