@@ -273,7 +273,7 @@ void ComplementaryWindow::buildWidgets()
     labelled(r, QStringLiteral("Centro de Custos"), custo, 3);
     watch(custo);
     auto *transp = new PagedCombo(
-        QStringLiteral("Ttransporta"), QStringLiteral("geral.transpor"), QStringLiteral("transp"), {QStringLiteral("transp")},
+        QStringLiteral("Ttransporta"), QStringLiteral("fatura.transpor"), QStringLiteral("transp"), {QStringLiteral("transp")},
         [](const Row &t) { return invoices_out::codeText(t.decimal(QStringLiteral("transp")).toInteger(), 3, nameOf(t)); },
         body_);
     controls_.insert(transp->objectName(), transp);
