@@ -409,7 +409,7 @@ namespace {
 
 QString text(const reports::Row &r, const QString &field) { return r.value(field).toString().trimmed(); }
 Decimal amount(const reports::Row &r, const QString &field) { return r.value(field).value<Decimal>(); }
-QString money(const reports::Row &r, const QString &field) { return formatNumber(amount(r, field), Money); }
+QString money(const reports::Row &r, const QString &field) { return formatNumber(amount(r, field), Money).trimmed(); }
 QString date(const reports::Row &r, const QString &field) { return dateText(r.value(field).toDate()); }
 
 // Label and value in a cell of `width`.
@@ -439,7 +439,7 @@ reports::ReportLayout blankSheetLayout(const Direction &d)
         const reports::Row &r = *ctx.row;
         const QString p = partner + u'.';
         QStringList lines;
-        const auto two = [&](const QString &a, const QString &b) { lines << reports::fitLeft(a, 50) + reports::fitLeft(b, 50); };
+        const auto two = [&](const QString &a, const QString &b) { lines << reports::fitLeft(a, 49) + u' ' + reports::fitLeft(b, 50); };
         two(cell(QStringLiteral("Nota Fiscal nº"), text(r, f("nota")), 50),
             cell(QStringLiteral("Emissão"), date(r, f("emissao")), 50));
         two(cell(QStringLiteral("Natureza da operação"),
@@ -475,8 +475,8 @@ reports::ReportLayout blankSheetLayout(const Direction &d)
             cell(QStringLiteral("Espécie"), text(r, f("especie")), 50));
         two(cell(QStringLiteral("Marca"), text(r, f("marca")), 50),
             cell(QStringLiteral("Volume"), text(r, f("volume")), 50));
-        two(cell(QStringLiteral("Peso Bruto"), formatNumber(amount(r, f("pesobrut")), Weight), 50),
-            cell(QStringLiteral("Peso Líquido"), formatNumber(amount(r, f("pesoliq")), Weight), 50));
+        two(cell(QStringLiteral("Peso Bruto"), formatNumber(amount(r, f("pesobrut")), Weight).trimmed(), 50),
+            cell(QStringLiteral("Peso Líquido"), formatNumber(amount(r, f("pesoliq")), Weight).trimmed(), 50));
         const QString mensagem = r.value(f("mensagem")).toString();
         if (!mensagem.trimmed().isEmpty()) {
             lines << QString();
