@@ -21,7 +21,7 @@ using data::Row;
 
 QVariant dec(const char *plain) { return QVariant::fromValue(*Decimal::parse(QString::fromLatin1(plain))); }
 
-Env::Env() : env(std::make_unique<fattest::WindowTestEnv>())
+Env::Env(const QString &backend) : env(std::make_unique<fattest::WindowTestEnv>(backend))
 {
     data::tables::ensureLegacyTables(db());
     env->insert(QStringLiteral("fatura.senhas"), {{"login", "TESTE"}, {"notas", true}});

@@ -27,7 +27,8 @@ struct InvoiceSpec
 
 struct Env
 {
-    Env();
+    // On SQLite, or on PostgreSQL with "postgresql" (FATURAMENTO_TEST_PG set).
+    explicit Env(const QString &backend = QStringLiteral("sqlite"));
     ~Env();
     std::unique_ptr<fattest::WindowTestEnv> env;
     fattest::WindowTestEnv *operator->() { return env.get(); }

@@ -382,11 +382,21 @@ private slots:
     }
 
     // Network mode: a row another station holds cannot be edited nor deleted.
-    void lockHeldByAnotherStation_data() { windows(); }
+    void lockHeldByAnotherStation_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("backend");
+        for (const char *w : {"pnotainf", "pnotinfe"})
+            for (const char *b : {"sqlite", "postgresql"})
+                QTest::newRow(QByteArray(w) + ' ' + b) << QString::fromLatin1(w) << QString::fromLatin1(b);
+    }
     void lockHeldByAnotherStation()
     {
         QFETCH(QString, window);
-        compt::Env env;
+        QFETCH(QString, backend);
+        if (backend == u"postgresql" && qEnvironmentVariableIsEmpty("FATURAMENTO_TEST_PG"))
+            QSKIP("PostgreSQL run skipped: FATURAMENTO_TEST_PG is not set");
+        compt::Env env(backend);
         compt::InvoiceSpec s;
         s.nota = "10";
         s.entsaida = direction(window);
