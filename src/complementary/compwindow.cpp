@@ -1117,9 +1117,9 @@ bool ComplementaryWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         break;
     case QEvent::FocusIn:
-        if (browsing() && qobject_cast<QComboBox *>(w)
-            && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason && shown_
-            && !foreignInvoice()) {
+        if (const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+            browsing() && qobject_cast<QComboBox *>(w) && why != Qt::ActiveWindowFocusReason
+            && why != Qt::PopupFocusReason && shown_ && !foreignInvoice()) {
             // Entering a list starts the edit, by mouse or keyboard.
             editFromBox();
         } else if (alterando_ && locksOnFocus(name)) {

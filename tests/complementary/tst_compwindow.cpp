@@ -6,6 +6,8 @@
 #include "data/database.h"
 #include "documents/invoice.h"
 #include "invoices_out/pnota.h"
+#include "data/refreshtimer.h"
+#include "ui/invoicesearch.h"
 #include "ui/partnersearch.h"
 #include "ui/session.h"
 
@@ -533,6 +535,89 @@ private slots:
         QTest::keyClick(w->combo("Ttransporta"), Qt::Key_Delete);
         click(w.get(), "IncluirSalvar");
         QCOMPARE(env.stored("10", "S")->transp, 0);
+    }
+
+    // The invoice search offers the view's invoices of the direction; a hit outside the view
+    // (another company) leaves the window where it is.
+    void invoiceSearch_data() { windows(); }
+    void invoiceSearch()
+    {
+        QFETCH(QString, window);
+        compt::Env env;
+        compt::InvoiceSpec s;
+        s.entsaida = direction(window);
+        s.origem = window;
+        for (const char *n : {"10", "20"}) {
+            s.nota = QString::fromLatin1(n);
+            env.addInvoice(s);
+        }
+        s.empr = "  2";
+        s.nota = "30";
+        env.addInvoice(s);
+        ui::InvoiceSearchClient *client = nullptr;
+        ui::registerInvoiceSearch([&client](ui::InvoiceSearchClient &c, QWidget *) -> QWidget * {
+            client = &c;
+            return new QWidget;
+        });
+        std::unique_ptr<ComplementaryWindow> w(compt::openWindow(window));
+        QVERIFY(enabled(w.get(), "Busca_Func"));
+        click(w.get(), "Busca_Func");
+        QVERIFY(client);
+        QVERIFY(!w->isEnabled());
+        const ui::InvoiceSearchScope scope = client->invoiceSearchScope();
+        QCOMPARE(scope.empr, QStringLiteral("  1"));
+        QCOMPARE(scope.entsaida, direction(window));
+        client->invoiceMoved({"  1", direction(window), documents::alignedNumber("20")});
+        QCOMPARE(shownNumber(w.get()), QStringLiteral("20"));
+        client->invoiceChosen({"  2", direction(window), documents::alignedNumber("30")});
+        QCOMPARE(shownNumber(w.get()), QStringLiteral("20"));
+        client->invoiceSearchClosed();
+        QVERIFY(w->isEnabled());
+    }
+
+    // Another station's changes show at the re-read; an invoice printed elsewhere leaves the view.
+    void otherStationsChangesShow()
+    {
+        compt::Env env;
+        compt::InvoiceSpec s;
+        s.nota = "10";
+        const qint64 first = env.addInvoice(s);
+        s.nota = "20";
+        env.addInvoice(s);
+        std::unique_ptr<ComplementaryWindow> w(compt::openWindow("pnotainf"));
+        data::Table nota = env.db().table("fatura.nota");
+        data::Row change;
+        change.setId(first);
+        change.set("marca", "OUTRA");
+        QVERIFY(nota.update(change).ok());
+        emit data::RefreshTimer::instance().refresh();
+        QCOMPARE(w->box("Tmarca")->text(), QStringLiteral("OUTRA"));
+        change.set("impressa", true);
+        QVERIFY(nota.update(change).ok());
+        emit data::RefreshTimer::instance().refresh();
+        QCOMPARE(shownNumber(w.get()), QStringLiteral("20"));
+    }
+
+    // Undoing an inclusion whose earlier invoice another station deleted: the notice, then the first.
+    void undoAfterTheShownInvoiceWasDeleted()
+    {
+        compt::Env env;
+        compt::InvoiceSpec s;
+        s.nota = "10";
+        env.addInvoice(s);
+        s.nota = "20";
+        env.addInvoice(s);
+        std::unique_ptr<ComplementaryWindow> w(compt::openWindow("pnotainf"));
+        click(w.get(), "Ultimo");
+        click(w.get(), "IncluirSalvar");
+        QVERIFY(documents::InvoiceStore(env.db()).remove({"  1", "S", documents::alignedNumber("20")}).ok());
+        env.messages().clear();
+        click(w.get(), "AlterarDesistir");
+        QCOMPARE(env.messages().lastText(),
+                 QStringLiteral("O registro posicionado anteriormente foi deletado por outro usuário. Você está sendo "
+                                "posicionado no começo da tabela"));
+        QCOMPARE(env.messages().shown.last().title, QStringLiteral("Atenção"));
+        QCOMPARE(shownNumber(w.get()), QStringLiteral("10"));
     }
 };
 
