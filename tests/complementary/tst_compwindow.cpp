@@ -619,6 +619,32 @@ private slots:
         QCOMPARE(env.messages().shown.last().title, QStringLiteral("Atenção"));
         QCOMPARE(shownNumber(w.get()), QStringLiteral("10"));
     }
+    // The freight payer: a click on an option of a browsed invoice starts the edit; the
+    // keyboard picks the other one; a new invoice has none.
+    void freightPayer()
+    {
+        compt::Env env;
+        compt::InvoiceSpec s;
+        s.nota = "10";
+        env.addInvoice(s); // rfret 1
+        std::unique_ptr<ComplementaryWindow> w(compt::openWindow("pnotainf"));
+        auto *emite = w->findChild<QRadioButton *>("Temite");
+        auto *destina = w->findChild<QRadioButton *>("Tdestina");
+        QVERIFY(emite->isChecked());
+        QTest::mouseClick(destina, Qt::LeftButton);
+        QVERIFY(w->alterando());
+        QVERIFY(destina->isChecked());
+        click(w.get(), "IncluirSalvar");
+        QCOMPARE(env.stored("10", "S")->rfret, 2);
+        click(w.get(), "AlterarDesistir");
+        emite->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(emite, Qt::Key_Space);
+        click(w.get(), "IncluirSalvar");
+        QCOMPARE(env.stored("10", "S")->rfret, 1);
+        click(w.get(), "IncluirSalvar");
+        QVERIFY(!emite->isChecked() && !destina->isChecked());
+        click(w.get(), "AlterarDesistir");
+    }
 };
 
 FAT_WINDOW_TEST_MAIN(TestCompWindow)
