@@ -18,6 +18,7 @@
 #include "orderviews/orderviewwindows.h"
 #include "periodic/periodicwindows.h"
 #include "invoices_in/invoicesinwindows.h"
+#include "complementary/complementarywindows.h"
 
 namespace fat::shell {
 
@@ -44,6 +45,7 @@ void registerAllWindows(WindowRegistry &registry)
     fat::periodic::registerPeriodicWindows(registry);
     fat::cancellation::registerCancellationWindows(registry);
     fat::invoices_in::registerInvoiceInWindows(registry);
+    fat::complementary::registerComplementaryWindows(registry);
 }
 
 } // namespace fat::shell

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "complementary/complementary.h"
+#include "documents/invoice.h"
+#include "ui/invoicesearch.h"
+#include "ui/partnersearch.h"
+#include "ui/recordbase.h"
+
+#include <QHash>
+#include <QPointer>
+#include <optional>
+
+class QButtonGroup;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+
+namespace fat::invoices_out {
+class PagedCombo;
+}
+
+namespace fat::complementary {
+
+// The complementary invoice window of one direction: the company's unprinted, uncancelled
+// invoices of the direction, one at a time on one panel of header fields typed by hand, the
+// command groups OitoBotoes and Botoes2, the searches and the print button. Invoices another
+// window included are shown read-only.
+class ComplementaryWindow : public ui::RecordWindowBase, public ui::PartnerSearchClient, public ui::InvoiceSearchClient
+{
+    Q_OBJECT
+public:
+    ComplementaryWindow(const Direction &direction, QWidget *parent = nullptr);
+    ~ComplementaryWindow() override;
+
+    QString caption() const override;
+    const Direction &direction() const { return direction_; }
+
+    bool incluindo() const { return incluindo_; }
+    bool alterando() const { return alterando_; }
+    bool tudo_ok() const { return tudo_ok_; }
+    qint64 reg_atual() const { return reg_atual_; }
+    bool browsing() const { return !incluindo_ && !alterando_; }
+    bool hasUnsavedWork() const override { return !browsing(); }
+    bool hasCurrent() const { return shown_.has_value(); }
+    // The invoice shown (as typed while including or editing).
+    const documents::Invoice *shown() const { return shown_ ? &*shown_ : nullptr; }
+    documents::InvoiceStore &store() { return store_; }
+    bool foreignInvoice() const;
+
+    // The protocol's methods.
+    void troca_figura();
+    void atuacampos();
+    bool bloqueio();
+    bool presalva();
+    void oitoBotoes(int number);
+    void anterior();
+    void posterior();
+    void primeiro();
+    void ultimo();
+    void final();
+    // Impressora: the form chosen in Opformulario.
+    void print();
+    QWidget *openSearch();
+
+    void companyChosen() override;
+
+    QWidget *control(const QString &name) const { return controls_.value(name); }
+    QLineEdit *box(const QString &name) const;
+    invoices_out::PagedCombo *combo(const QString &name) const;
+    QPlainTextEdit *obs() const { return obs_; }
+
+    // ui::PartnerSearchClient: Atualiza_Busca.
+    void partnerChosen(const ui::PartnerChoice &choice) override;
+    void partnerSearchClosed() override;
+
+    // ui::InvoiceSearchClient
+    ui::InvoiceSearchScope invoiceSearchScope() const override;
+    void invoiceMoved(const documents::InvoiceKey &key) override;
+    void invoiceMoveFirst() override;
+    void invoiceChosen(const documents::InvoiceKey &key) override;
+    void invoiceSearchClosed() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closing() override;
+
+private:
+    void buildWidgets();
+    QLineEdit *addBox(const QString &name, int maxLength = 0, bool upper = false);
+    QLineEdit *addAmount(const QString &name, int decimals);
+    void watch(QWidget *w);
+    void open();
+
+    bool showRow(const std::optional<data::Row> &row);
+    void showInvoice(qint64 id);
+    void showEmpty();
+    void showHeader();
+    void collectHeader();
+    bool typedValuesFit();
+    void setHeaderEditable(bool editable);
+    void afterAction();
+    void refreshShown();
+    void showListed(const documents::InvoiceKey &key);
+    // The next listed invoice after the one shown, else the last; empty when none is left.
+    void showNextOrLast();
+
+    void inclusao();
+    void startEdit(bool fromBox);
+    bool editFromBox();
+    void save();
+    void undo();
+    void remove();
+    void endEdit();
+    void backToRegAtual();
+    void refusal(const data::WriteResult &result);
+    void leaveBox(QWidget *w);
+    void setHostEnabled(bool enabled);
+    data::Filter view() const;
+
+    const Direction &direction_;
+    documents::InvoiceStore store_;
+    QString proposal_; // the number the inclusion was proposed, while it is kept
+    std::optional<documents::Invoice> shown_;
+    std::optional<data::Row> row_;
+    bool incluindo_ = false;
+    bool alterando_ = false;
+    bool tudo_ok_ = false;
+    qint64 reg_atual_ = 0;
+    bool opened_ = false;
+    bool showing_ = false;
+    int hostDisabled_ = 0;
+    QPointer<QWidget> search_;
+
+    QWidget *body_ = nullptr;
+    QHash<QString, QWidget *> controls_;
+    QList<QWidget *> header_;
+    QPlainTextEdit *obs_ = nullptr;
+    QRadioButton *emitente_ = nullptr;
+    QRadioButton *destinatario_ = nullptr;
+    QRadioButton *continuo_ = nullptr;
+    QButtonGroup *oito_ = nullptr;
+    QButtonGroup *botoes2_ = nullptr;
+};
+
+} // namespace fat::complementary
