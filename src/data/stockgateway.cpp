@@ -365,6 +365,26 @@ WriteResult StockGateway::reverseExitLine(const QString &empr, qint64 numero, co
     });
 }
 
+void StockGateway::moveReservation(const QString &empr, const QString &item, const Decimal &delta)
+{
+    if (delta.isZero() || !tablesPresent(db_, {Balances}))
+        return;
+    const TableDef &def = db_.dictionary().require(Balances);
+    const FieldDef *sreq = def.field(f("sreq"));
+    if (!sreq)
+        throw DataError(QStringLiteral("%1 não tem o campo sreq").arg(Balances));
+    auto move = [&](const QString &code, const Decimal &by) {
+        QSqlQuery &q = kept(QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE %3 = ? AND %4 = ?")
+                                .arg(sql::table(Balances), sql::id(sreq->name), sql::id(f("empr")), sql::id(f("item"))),
+                            {db_.decimalToSql(by.rounded(sreq->decimals), sreq->decimals),
+                             db_.toSql(*def.field(f("empr")), empr), db_.toSql(*def.field(f("item")), code)});
+        q.finish();
+    };
+    move(item, delta);
+    for (const Part &part : parts(item))
+        move(part.item, delta * part.qtde);
+}
+
 QList<StockType> StockGateway::documentTypes() const
 {
     QList<StockType> out;

@@ -95,6 +95,11 @@ public:
     // Adds `delta` to sdis of the balance row and sets the stamps; false when there is none.
     bool moveBalance(const QString &empr, const QString &item, const Decimal &delta,
                      const QList<QPair<QString, QVariant>> &stamps);
+    // Orders: adds `delta` to the reservation sreq of the company's balance row of `item` and
+    // `delta` x the part's quantity to each composition part's row, where those rows exist
+    // (none is made). One statement per row inside the caller's transaction; nothing without
+    // the balances table.
+    void moveReservation(const QString &empr, const QString &item, const Decimal &delta);
 
 private:
     enum class Kind { InvoiceExit, Entry, OrderExit };

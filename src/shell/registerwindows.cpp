@@ -14,6 +14,7 @@
 #include "integration/integrationwindows.h"
 #include "invoices_out/printpartnota.h"
 #include "invoices_out/notafisc.h"
+#include "orders/pedidos.h"
 
 namespace fat::shell {
 
@@ -36,6 +37,7 @@ void registerAllWindows(WindowRegistry &registry)
     fat::invoices_out::registerBatchWindows(registry);
     fat::titles::registerTitleWindows(registry);
     fat::titles::registerTitleConfigWindows(registry);
+    fat::orders::registerOrderWindows(registry);
 }
 
 } // namespace fat::shell
