@@ -6,6 +6,9 @@
 #include "data/lockmanager.h"
 #include "documents/invoice.h"
 #include "orders/condpag.h"
+#include "orders/orderprint.h"
+#include "reports/output.h"
+#include "data/installation.h"
 #include "shell/windowregistry.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
@@ -298,6 +301,7 @@ void Pedidos::buildWidgets()
     connect(button(QStringLiteral("Tobserva")), &QPushButton::clicked, this, &Pedidos::openPedidobs);
     connect(button(QStringLiteral("Command1")), &QPushButton::clicked, this, &Pedidos::openCondpag);
     connect(button(QStringLiteral("Command2")), &QPushButton::clicked, this, &Pedidos::openConsult);
+    connect(button(QStringLiteral("Timpressao")), &QPushButton::clicked, this, &Pedidos::print);
     r->addStretch();
 
     r = new QHBoxLayout;
@@ -551,8 +555,8 @@ void Pedidos::troca_figura()
     setButton(button(QStringLiteral("Primeiro")), moves, QStringLiteral("wztop.bmp"), QStringLiteral("Primeiro ") + Title);
     setButton(button(QStringLiteral("Ultimo")), moves, QStringLiteral("wzend.bmp"), QStringLiteral("Último ") + Title);
     setButton(button(QStringLiteral("Final")), browsing(), QStringLiteral("wzclose.bmp"), QStringLiteral("Fecha esta janela"));
-    // The order print layout is not built yet.
-    button(QStringLiteral("Timpressao"))->setEnabled(false);
+    // The order as stored prints, in every state.
+    button(QStringLiteral("Timpressao"))->setEnabled(shown_.has_value() && shown_->id != 0);
     button(QStringLiteral("Tobserva"))->setEnabled(shown_.has_value());
     button(QStringLiteral("Command1"))->setEnabled(shown_.has_value());
     button(QStringLiteral("Command2"))->setEnabled(shown_.has_value()
@@ -1326,6 +1330,26 @@ QWidget *Pedidos::openConsult()
     if (!shown_ || !Session::instance().parametr().logical(QStringLiteral("integrarec")))
         return nullptr;
     return documents::handoff().openAccountConsult(*this, this);
+}
+
+void Pedidos::print()
+{
+    if (!shown_ || shown_->id == 0)
+        return;
+    std::optional<Order> stored;
+    try {
+        stored = store_.load(shown_->id);
+    } catch (const data::DataError &e) {
+        messages().message(this, Attention3, e.message(), Messages::Icon::Critical);
+        return;
+    }
+    if (!stored) {
+        messages().message(this, Attention3, QStringLiteral("O pedido não foi encontrado; outra estação pode tê-lo excluído."),
+                           Messages::Icon::Critical);
+        return;
+    }
+    const reports::ReportPages pages = pedidoPages(db(), *stored, rows_, db().installation().programFolder());
+    reports::ReportOutput::instance().preview(pages, this);
 }
 
 // ---- Close ----------------------------------------------------------------------------------

@@ -69,6 +69,8 @@ public:
     QWidget *openCondpag();
     QWidget *openPedidobs();
     QWidget *openConsult();
+    // Timpressao: the stored order through the layout "Pedido", previewed.
+    void print();
     // Off while a dialog of the window is open.
     void setHostEnabled(bool enabled);
 
