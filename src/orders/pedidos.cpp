@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/error.h"
 #include "data/lockmanager.h"
+#include "data/refreshtimer.h"
 #include "documents/invoice.h"
 #include "orders/condpag.h"
 #include "orders/orderprint.h"
@@ -17,6 +18,7 @@
 #include "ui/pagedcombo.h"
 #include "ui/session.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDateTime>
 #include <QEvent>
@@ -387,6 +389,7 @@ void Pedidos::showEvent(QShowEvent *event)
 void Pedidos::open()
 {
     opened_ = true;
+    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &Pedidos::refreshShown);
     for (PagedCombo *c : findChildren<PagedCombo *>())
         c->refill();
     box(QStringLiteral("Tpedido"))->setReadOnly(true);
@@ -394,6 +397,52 @@ void Pedidos::open()
     primeiro();
     troca_figura();
     box(QStringLiteral("Tpedido"))->setFocus();
+}
+
+namespace {
+bool sameRows(const QList<Row> &a, const QList<Row> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (a[i].id() != b[i].id() || a[i].fieldNames().size() != b[i].fieldNames().size())
+            return false;
+        for (const QString &field : a[i].fieldNames())
+            if (a[i].value(field) != b[i].value(field))
+                return false;
+    }
+    return true;
+}
+} // namespace
+
+void Pedidos::refreshShown()
+{
+    // Only while browsing, and never under a message box or one of the window's dialogs.
+    if (!opened_ || !browsing() || !isVisible() || hostDisabled_ > 0 || QApplication::activeModalWidget())
+        return;
+    try {
+        if (!shown_) {
+            if (table().first(Filter(listFilter()).limit(1)))
+                primeiro();
+            return;
+        }
+        const std::optional<Row> row = table().byId(shown_->id);
+        if (!row || table().count(Filter(listFilter()).equal(f("id"), shown_->id)) == 0) {
+            // Deleted or closed elsewhere: it leaves the list.
+            primeiro();
+            return;
+        }
+        const QList<Row> lines = store_.lineRows(shown_->pedido.empr, shown_->pedido.nped);
+        if (!row_ || !sameRows({*row}, {*row_}) || !sameRows(lines, lineRows_)) {
+            const int at = grid1_->currentIndex().row();
+            showRow(row);
+            if (at >= 0 && at < lineRows_.size())
+                grid1_->selectRow(at);
+            troca_figura();
+        }
+    } catch (const data::DataError &) {
+        // A failed re-read leaves the order shown; the next tick tries again.
+    }
 }
 
 Filter Pedidos::listFilter() const

@@ -101,6 +101,8 @@ private:
     bool showRow(const std::optional<data::Row> &row);
     void showOrder(qint64 id);
     void showEmpty();
+    // The refresh timer's re-read: another station's change to the order shown shows.
+    void refreshShown();
     void showHeader();
     void showLines();
     void showTotals();

@@ -4,6 +4,7 @@
 #include "orders_fixture.h"
 
 #include "data/error.h"
+#include "data/refreshtimer.h"
 #include "orders/condpag.h"
 #include "ui/gridmodel.h"
 #include "ui/pagedcombo.h"
@@ -550,6 +551,39 @@ private slots:
         QCOMPARE(env->messages().texts(), QStringList{"Este pedido está bloqueado."});
         QCOMPARE(env->messages().shown.last().title, QStringLiteral("Atenção ..."));
         QCOMPARE(env.snapshot(), before);
+    }
+
+    // Another station's change to the order shown shows at the next re-read; an order closed
+    // elsewhere leaves the list; nothing is re-read into an edit.
+    void otherStationsChangesShow()
+    {
+        orderst::Env env;
+        const qint64 first = env.addOrder("10", {{"MAT1", "5"}});
+        env.addOrder("20");
+        Window w(orderst::openPedidos());
+        data::Table pedidos = env.db().table("fatura.pedidos");
+        data::Row change;
+        change.setId(first);
+        change.set("responsa", "OUTRA");
+        QVERIFY(pedidos.update(change).ok());
+        data::Table compedi = env.db().table("fatura.compedi");
+        auto line = compedi.first();
+        line->set("qtda", QVariant::fromValue(Decimal(2)));
+        QVERIFY(compedi.update(*line).ok());
+        emit data::RefreshTimer::instance().refresh();
+        QCOMPARE(w->box("Tresponsavel")->text(), QStringLiteral("OUTRA"));
+        QCOMPARE(w->storedList()->rows().first().decimal("qtda"), Decimal(2));
+        click(w.get(), "AlterarDesistir");
+        orderst::typeInto(w->box("Tresponsavel"), "MINHA");
+        change.set("responsa", "TERCEIRA");
+        QVERIFY(pedidos.update(change).ok());
+        emit data::RefreshTimer::instance().refresh();
+        QCOMPARE(w->box("Tresponsavel")->text(), QStringLiteral("MINHA"));
+        click(w.get(), "AlterarDesistir");
+        change.set("bloq", true);
+        QVERIFY(pedidos.update(change).ok());
+        emit data::RefreshTimer::instance().refresh();
+        QCOMPARE(w->shown()->pedido.nped.trimmed(), QStringLiteral("20"));
     }
 
     void movesWithNotices()
