@@ -256,6 +256,7 @@ void Pedidos::buildWidgets()
     grid2_ = new QTableView(grids_);
     grid2_->setObjectName(QStringLiteral("Grid2"));
     grid2_->setModel(work_);
+    grid2_->installEventFilter(this);
     grids_->addWidget(grid1_);
     grids_->addWidget(grid2_);
     for (QTableView *g : {grid1_, grid2_}) {
@@ -1290,6 +1291,18 @@ void Pedidos::leaveBox(QWidget *w)
 
 bool Pedidos::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == grid2_ && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
+        // PgDn in these columns goes on to the button that saves the lines.
+        static const QList<int> toSave = {0, 2, 3, 4, 5, 6};
+        if (toSave.contains(grid2_->currentIndex().column())) {
+            QPushButton *b = button(alteramat_ ? QStringLiteral("Altera_Item") : QStringLiteral("IncluirSalvar"));
+            if (b->isEnabled()) {
+                b->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+        }
+    }
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || !header_.contains(w))
         return RecordWindowBase::eventFilter(watched, event);

@@ -254,6 +254,15 @@ private slots:
         QCOMPARE(w->box("Ttotipi")->text(), QStringLiteral("2,25"));
         QCOMPARE(w->box("Ttotgeral")->text(), QStringLiteral("24,75"));
         QCOMPARE(cell(w.get(), 0, 8), QStringLiteral("22,50"));
+        // PgDn in the quantity column goes to the save button; in the name column it does not.
+        w->grid2()->setFocus();
+        w->grid2()->setCurrentIndex(w->workList()->index(0, Qtde));
+        QTest::keyClick(w->grid2(), Qt::Key_PageDown);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->button("IncluirSalvar")));
+        w->grid2()->setFocus();
+        w->grid2()->setCurrentIndex(w->workList()->index(0, Nome));
+        QTest::keyClick(w->grid2(), Qt::Key_PageDown);
+        QVERIFY(QApplication::focusWidget() != static_cast<QWidget *>(w->button("IncluirSalvar")));
         // Quantity and price are asked for while including; an unknown code is refused.
         env->messages().clear();
         QVERIFY(!w->workList()->setData(w->workList()->index(0, Qtde), "0"));
