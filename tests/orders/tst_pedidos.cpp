@@ -26,6 +26,21 @@ using ui::Messages;
 
 namespace {
 
+// Records the hand-offs of new orders instead of asking the user.
+struct RecordingHandoff : documents::Handoff
+{
+    QList<data::StockDocument> orders;
+    QStringList partners;
+    QList<qint64> storedLines; // the order's lines in the table when it was handed off
+    void afterOrderIncluded(QWidget *, const data::StockDocument &order, const QString &partnerName) override
+    {
+        storedLines.append(data::Database::current().table("fatura.compedi").count(
+            data::Filter().equal("empr", order.empr).equal("nped", order.ndoc)));
+        orders.append(order);
+        partners.append(partnerName);
+    }
+};
+
 using Window = std::unique_ptr<Pedidos>;
 
 // Column of the work list.
@@ -361,6 +376,40 @@ private slots:
         QCOMPARE(env.count("fatura.pedidos"), 0);
         QCOMPARE(env.count("fatura.compedi"), 0);
         QVERIFY(!w->shown());
+    }
+
+    // The first save of an order hands it to stock after its commit; an edit does not.
+    void newOrderIsHandedToStock()
+    {
+        orderst::Env env;
+        materials(env);
+        env.addCustomer(1, "Cliente Um", 3);
+        env.addAgent(3, "Agente", "2");
+        RecordingHandoff h;
+        documents::Handoff::install(&h);
+        Window w(orderst::openPedidos());
+        include(w.get(), "60", {{"MAT1", "4", "2,50"}, {"MAT2", "1", "3"}});
+        click(w.get(), "IncluirSalvar");
+        QVERIFY(w->browsing());
+        QCOMPARE(h.orders.size(), 1);
+        const data::StockDocument &doc = h.orders.first();
+        QCOMPARE(doc.ndoc, QStringLiteral("        60"));
+        QCOMPARE(doc.empr, QStringLiteral("  1"));
+        QCOMPARE(doc.clie, 1);
+        QCOMPARE(doc.vend, 3);
+        QCOMPARE(doc.pcomi, Decimal(2));
+        QCOMPARE(doc.lines.size(), 2);
+        QCOMPARE(doc.lines.at(0).item, QStringLiteral("MAT1"));
+        QCOMPARE(doc.lines.at(0).qtde, Decimal(4));
+        QCOMPARE(doc.lines.at(0).punit, dec("2.50"));
+        QCOMPARE(h.partners, QStringList{"Cliente Um"});
+        QCOMPARE(h.storedLines, QList<qint64>{2}); // committed before the hand-off
+        click(w.get(), "AlterarDesistir");
+        click(w.get(), "IncluirSalvar");
+        click(w.get(), "Altera_Item");
+        click(w.get(), "Altera_Item");
+        QCOMPARE(h.orders.size(), 1);
+        documents::Handoff::install(nullptr);
     }
 
     void numberedAtTheSave()
