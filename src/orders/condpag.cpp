@@ -154,6 +154,10 @@ void Condpag::atualiza_parcela()
         plannedInstallments(p.emissao, p.nparc, p.ndias, chosenMode(), p.avista, p.totgeral, feriado);
     QList<PlannedInstallment> stored;
     try {
+        if (!window_.installmentsWritable()) {
+            grid_->setRowCount(0);
+            return;
+        }
         if (const data::WriteResult w = window_.store().rebuildInstallments(p.empr, p.nped, rows); !w)
             ui::messages().message(this, QStringLiteral("ATENÇÃO !!!"),
                                    QStringLiteral("Este registro não pode ser gravado.\n") + w.detail,

@@ -208,6 +208,7 @@ void Pedidos::buildWidgets()
     QLineEdit *responsa = addBox(QStringLiteral("Tresponsavel"), 10);
     labelled(r, QStringLiteral("Responsável"), responsa, 1);
     watch(responsa);
+    r = row();
     auto *frete = new QLabel(QStringLiteral("Frete por conta"), body_);
     r->addWidget(frete);
     emitente_ = new QRadioButton(QStringLiteral("Emitente"), body_);
@@ -274,6 +275,8 @@ void Pedidos::buildWidgets()
     for (const auto &[name, caption] :
          {std::pair{"Ttotpedi", "Valor total do produto"}, {"Ttotipi", "Valor total IPI"},
           {"Ttotgeral", "Valor total do pedido"}, {"Ttotpeso", "Peso total"}}) {
+        if (QByteArray(name) == "Ttotgeral")
+            r = row();
         QLineEdit *b = addBox(f(name));
         b->setReadOnly(true);
         b->setFocusPolicy(Qt::NoFocus);
@@ -923,17 +926,16 @@ void Pedidos::undo()
         // cancela_parcelas: the planned installments filed under the inclusion's number go.
         const Pedido p = shown_->pedido;
         collectHeader();
+        // Never those of a stored order whose number was typed again.
         const QString nped = shown_->pedido.nped;
-        if (!nped.trimmed().isEmpty()) {
-            bool stored = false;
-            try {
-                stored = store_.exists(p.empr, nped);
-            } catch (const data::DataError &) {
-            }
-            if (!stored)
-                if (const WriteResult w = store_.removeInstallments(p.empr, nped); !w)
-                    refusal(w);
+        bool stored = true;
+        try {
+            stored = store_.exists(p.empr, nped);
+        } catch (const data::DataError &) {
         }
+        if (!stored)
+            if (const WriteResult w = store_.removeInstallments(p.empr, nped); !w)
+                refusal(w);
         endEdit();
         backToRegAtual(QStringLiteral("Atenção"));
     } else {
@@ -1348,6 +1350,19 @@ void Pedidos::setTerms(int nparc, int ndias, int modopag, bool avista)
     p.ndias = ndias;
     p.modopag = modopag;
     p.avista = avista;
+}
+
+bool Pedidos::installmentsWritable() const
+{
+    if (!shown_)
+        return false;
+    if (!incluindo_)
+        return true;
+    try {
+        return !store_.exists(shown_->pedido.empr, shown_->pedido.nped);
+    } catch (const data::DataError &) {
+        return false;
+    }
 }
 
 void Pedidos::setObserva(const QString &text)

@@ -65,6 +65,9 @@ public:
     // The header's terms and observations, edited by the dialogs while including or editing.
     void setTerms(int nparc, int ndias, int modopag, bool avista);
     void setObserva(const QString &text);
+    // The planned installments may be rebuilt under the order's number: not those of a stored
+    // order whose number an inclusion typed again.
+    bool installmentsWritable() const;
     // The dialogs of the buttons Command1 (Condpag), Tobserva (Pedidobs) and Command2.
     QWidget *openCondpag();
     QWidget *openPedidobs();

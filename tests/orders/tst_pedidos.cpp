@@ -495,6 +495,36 @@ private slots:
         QCOMPARE(env.count("fatura.condicao"), 2);
     }
 
+    // An inclusion that typed a stored order's number neither rebuilds nor takes away that
+    // order's planned installments.
+    void inclusionLeavesAStoredOrdersInstallments()
+    {
+        orderst::Env env;
+        env.addOrder("10");
+        QVERIFY(OrderStore(env.db()).rebuildInstallments("  1", orderNumber("10"), {{QDate(2024, 6, 1), Decimal(5)}}).ok());
+        Window w(orderst::openPedidos());
+        click(w.get(), "IncluirSalvar");
+        orderst::typeInto(w->box("Tpedido"), "10");
+        auto *d = qobject_cast<Condpag *>(w->openCondpag());
+        d->nparc()->setValue(3);
+        d->ndias()->setValue(10);
+        QCOMPARE(d->grid()->rowCount(), 0);
+        d->retorno();
+        click(w.get(), "AlterarDesistir");
+        const QList<PlannedInstallment> rows = OrderStore(env.db()).installments("  1", orderNumber("10"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().valor, Decimal(5));
+        // Without a number the rows filed under the blank number go with the undo.
+        click(w.get(), "IncluirSalvar");
+        d = qobject_cast<Condpag *>(w->openCondpag());
+        d->ndias()->setValue(10);
+        d->nparc()->setValue(2);
+        d->retorno();
+        QCOMPARE(env.db().table("fatura.condicao").count(data::Filter().equal("nped", "")), 2);
+        click(w.get(), "AlterarDesistir");
+        QCOMPARE(env.count("fatura.condicao"), 1);
+    }
+
     void observationsGoWithTheOrder()
     {
         orderst::Env env;
