@@ -32,6 +32,12 @@ struct RecordingHandoff : documents::Handoff
     QList<data::StockDocument> orders;
     QStringList partners;
     QList<qint64> storedLines; // the order's lines in the table when it was handed off
+    QList<int> consulted;      // the customers whose account was asked for
+    QWidget *openAccountConsult(documents::AccountConsultCaller &caller, QWidget *) override
+    {
+        consulted.append(caller.consultCustomer());
+        return nullptr;
+    }
     void afterOrderIncluded(QWidget *, const data::StockDocument &order, const QString &partnerName) override
     {
         storedLines.append(data::Database::current().table("fatura.compedi").count(
@@ -410,6 +416,50 @@ private slots:
         click(w.get(), "Altera_Item");
         QCOMPARE(h.orders.size(), 1);
         documents::Handoff::install(nullptr);
+    }
+
+    // The customer account is offered only with receivables integration, for the order's customer.
+    void customerAccountConsult()
+    {
+        orderst::Env env;
+        env.addOrder("10", {}, 7);
+        RecordingHandoff h;
+        documents::Handoff::install(&h);
+        Window w(orderst::openPedidos());
+        QVERIFY(!w->button("Command2")->isEnabled());
+        env.setParam("integrarec", true);
+        click(w.get(), "Primeiro");
+        QVERIFY(w->button("Command2")->isEnabled());
+        click(w.get(), "Command2");
+        QCOMPARE(h.consulted, QList<int>{7});
+        documents::Handoff::install(nullptr);
+    }
+
+    // The lines typed from the keyboard, as a clerk does.
+    void linesTypedFromTheKeyboard()
+    {
+        orderst::Env env;
+        materials(env);
+        env.addCustomer(1, "Cliente Um");
+        Window w(orderst::openPedidos());
+        click(w.get(), "IncluirSalvar");
+        QTableView *g = w->grid2();
+        // F2 opens the cell's editor; Tab stores what was typed.
+        auto type = [&](int col, const char *text) {
+            g->setFocus();
+            g->setCurrentIndex(w->workList()->index(0, col));
+            QTest::keyClick(g, Qt::Key_F2);
+            QWidget *editor = QApplication::focusWidget();
+            QVERIFY(editor && editor != g);
+            QTest::keyClicks(editor, QString::fromLatin1(text));
+            QTest::keyClick(editor, Qt::Key_Tab);
+        };
+        type(Item, "mat2");
+        QCOMPARE(cell(w.get(), 0, Item), QStringLiteral("MAT2"));
+        QCOMPARE(cell(w.get(), 0, Nome), QStringLiteral("Porca"));
+        type(Qtde, "3");
+        type(Punit, "1,5");
+        QCOMPARE(w->box("Ttotgeral")->text(), QStringLiteral("4,50"));
     }
 
     void numberedAtTheSave()
