@@ -54,16 +54,6 @@ Filter orderOf(const QString &empr, const QString &nped)
 
 QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
 
-// What each material of `lines` reserves, summed.
-QHash<QString, Decimal> reservations(const QList<OrderLine> &lines)
-{
-    QHash<QString, Decimal> out;
-    for (const OrderLine &l : lines)
-        if (!l.isEmpty())
-            out[l.item] += l.reserved();
-    return out;
-}
-
 } // namespace
 
 Decimal OrderLine::reserved() const

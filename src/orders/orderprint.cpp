@@ -52,14 +52,14 @@ reports::ReportLayout pedidoLayout()
     l.format = {66, 110};
     using K = reports::Column::Kind;
     l.columns = {
-        {f("item"), f("Material"), 15, K::Text},
-        {f("nomeitem"), QStringLiteral("Descrição"), 30, K::Text},
-        {f("unid"), f("UN"), 3, K::Text},
-        {f("qtde"), f("Qtde"), 12, K::Number, 3},
-        {f("punit"), QStringLiteral("Pr. unitário"), 13, K::Number, 2},
-        {f("ipi"), f("% IPI"), 6, K::Number, 2},
-        {f("peso"), f("Peso"), 9, K::Number, 3},
-        {f("ptotal"), f("Total"), 13, K::Number, 2},
+        {f("item"), f("Material"), 15, K::Text, 0, {}},
+        {f("nomeitem"), QStringLiteral("Descrição"), 30, K::Text, 0, {}},
+        {f("unid"), f("UN"), 3, K::Text, 0, {}},
+        {f("qtde"), f("Qtde"), 12, K::Number, 3, {}},
+        {f("punit"), QStringLiteral("Pr. unitário"), 13, K::Number, 2, {}},
+        {f("ipi"), f("% IPI"), 6, K::Number, 2, {}},
+        {f("peso"), f("Peso"), 9, K::Number, 3, {}},
+        {f("ptotal"), f("Total"), 13, K::Number, 2, {}},
     };
     l.pageHeader = [l](const reports::BandContext &ctx) {
         const int w = ctx.format.width;
