@@ -391,6 +391,14 @@ WriteResult StockGateway::reverseExitLine(const QString &empr, qint64 numero, co
     });
 }
 
+void StockGateway::moveReservation(const QString &empr, const QString &item, const Decimal &delta)
+{
+    if (delta.isZero() || !tablesPresent(db_, {Balances}))
+        return;
+    if (WriteResult w = moveReservations(empr, {{item, delta}}); !w)
+        throw DataError(w.detail);
+}
+
 QList<StockType> StockGateway::documentTypes() const
 {
     QList<StockType> out;

@@ -101,6 +101,11 @@ public:
     // increments in material order (stations meet in one order); rows are never made. Joins
     // the caller's transaction.
     WriteResult moveReservations(const QString &empr, const QMap<QString, Decimal> &byMaterial);
+    // Orders: adds `delta` to the reservation sreq of the company's balance row of `item` and
+    // `delta` x the part's quantity to each composition part's row, where those rows exist
+    // (none is made). One statement per row inside the caller's transaction; nothing without
+    // the balances table.
+    void moveReservation(const QString &empr, const QString &item, const Decimal &delta);
 
 private:
     enum class Kind { InvoiceExit, Entry, OrderExit };

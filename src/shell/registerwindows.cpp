@@ -19,6 +19,7 @@
 #include "periodic/periodicwindows.h"
 #include "invoices_in/invoicesinwindows.h"
 #include "complementary/complementarywindows.h"
+#include "orders/pedidos.h"
 
 namespace fat::shell {
 
@@ -46,6 +47,7 @@ void registerAllWindows(WindowRegistry &registry)
     fat::cancellation::registerCancellationWindows(registry);
     fat::invoices_in::registerInvoiceInWindows(registry);
     fat::complementary::registerComplementaryWindows(registry);
+    fat::orders::registerOrderWindows(registry);
 }
 
 } // namespace fat::shell

@@ -1,0 +1,1452 @@
+#include "orders/pedidos.h"
+
+#include "core/dates.h"
+#include "data/database.h"
+#include "data/error.h"
+#include "data/lockmanager.h"
+#include "data/refreshtimer.h"
+#include "documents/invoice.h"
+#include "orders/condpag.h"
+#include "orders/orderprint.h"
+#include "reports/output.h"
+#include "data/installation.h"
+#include "shell/windowregistry.h"
+#include "ui/format.h"
+#include "ui/gridmodel.h"
+#include "ui/layoutfit.h"
+#include "ui/messages.h"
+#include "ui/pagedcombo.h"
+#include "ui/session.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDateTime>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <tuple>
+
+namespace fat::orders {
+
+using data::Filter;
+using data::Row;
+using data::WriteResult;
+using ui::messages;
+using ui::Messages;
+using ui::PagedCombo;
+using ui::Session;
+
+namespace {
+
+const QString PedidosTable = QStringLiteral("fatura.pedidos");
+const QString CompediTable = QStringLiteral("fatura.compedi");
+const QString Title = QStringLiteral("Pedido");
+const QString Attention = QStringLiteral("Atenção ...");
+const QString Attention3 = QStringLiteral("Atenção !!!");
+
+QString f(const char *name) { return QString::fromLatin1(name); }
+QString nameOf(const Row &r) { return r.text(f("nome")); }
+
+QString codeText(qint64 code, int width, const QString &name)
+{
+    return QString::number(code).rightJustified(width, u' ') + QStringLiteral(" - ") + name.trimmed();
+}
+
+QString cnpjText(const QString &cgc)
+{
+    const QString c = cgc.leftJustified(14, u' ');
+    return c.mid(0, 2) + u' ' + c.mid(2, 3) + u' ' + c.mid(5, 3) + u'/' + c.mid(8, 4) + u' ' + c.mid(12, 2);
+}
+
+QString customerText(const Row &c)
+{
+    return c.text(f("nome")).trimmed() + QStringLiteral(" (") + QString::number(c.decimal(f("clie")).toInteger())
+           + QStringLiteral(") (") + cnpjText(c.text(f("cgc"))) + u')';
+}
+
+int code(const QVariant &v) { return int(v.value<Decimal>().toInteger()); }
+
+std::optional<Row> firstOf(data::Database &db, const QString &table, const Filter &filter)
+{
+    if (!db.dictionary().contains(table))
+        return std::nullopt;
+    return db.table(table).first(Filter(filter).limit(1));
+}
+
+// The columns of the line grids, in the order shown; zeros blank where marked.
+QList<ui::GridColumn> lineColumns(bool work)
+{
+    auto amount = [](int d, bool blankZero) {
+        return [d, blankZero](const QVariant &v) {
+            const Decimal x = v.value<Decimal>();
+            return blankZero && x.isZero() ? QString() : ui::formatAmount(x, d);
+        };
+    };
+    return {
+        {f("item"), QStringLiteral("Material"), {}, work},
+        {f("nomeitem"), QStringLiteral("Nome"), {}, work},
+        {f("unid"), QStringLiteral("UN"), {}, work},
+        {f("qtde"), QStringLiteral("Qtde"), amount(3, work), work},
+        {f("peso"), QStringLiteral("Peso"), amount(3, work), work},
+        {f("percdesc"), QStringLiteral("%"), amount(2, true), work},
+        {f("punit"), QStringLiteral("Pr. unitário"), amount(2, work), work},
+        {f("ipi"), QStringLiteral("% IPI"), amount(2, true), work},
+        {f("ptotal"), QStringLiteral("Total"), amount(2, true), false},
+        {f("qtda"), QStringLiteral("Atendida"), amount(3, true), false},
+    };
+}
+
+} // namespace
+
+Pedidos::Pedidos(QWidget *parent)
+    : RecordWindowBase(QStringLiteral("pedidos"), PedidosTable, u'R', parent), store_(data::Database::current())
+{
+    setObjectName(QStringLiteral("pedidos"));
+    setWindowTitle(Title);
+    setDisables(ui::Target::MenuBar | ui::Target::MainToolbar);
+    setReleasesMainButton(true);
+    ui::useBrazilianMarks(this);
+    try {
+        rows_ = documents::ItemList::rowsOf(db());
+    } catch (const data::DataError &) {
+    }
+    buildWidgets();
+}
+
+Pedidos::~Pedidos() = default;
+
+QWidget *Pedidos::control(const QString &name) const { return controls_.value(name); }
+QLineEdit *Pedidos::box(const QString &name) const { return qobject_cast<QLineEdit *>(controls_.value(name)); }
+PagedCombo *Pedidos::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
+
+QLineEdit *Pedidos::addBox(const QString &name, int maxLength)
+{
+    auto *b = new QLineEdit(body_);
+    b->setObjectName(name);
+    if (maxLength > 0)
+        b->setMaxLength(maxLength);
+    controls_.insert(name, b);
+    return b;
+}
+
+void Pedidos::watch(QWidget *w)
+{
+    header_.append(w);
+    w->installEventFilter(this);
+}
+
+void Pedidos::buildWidgets()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    body_ = new QWidget;
+    outer->addWidget(new ui::ScrollPage(body_, this));
+    auto *layout = new QVBoxLayout(body_);
+    auto row = [&]() {
+        auto *h = new QHBoxLayout;
+        layout->addLayout(h);
+        return h;
+    };
+    auto labelled = [&](QHBoxLayout *h, const QString &caption, QWidget *w, int stretch = 0) {
+        auto *l = new QLabel(caption, body_);
+        l->setBuddy(w);
+        h->addWidget(l);
+        h->addWidget(w, stretch);
+    };
+    auto addCombo = [&](const char *name, const char *table, const char *field, const char *order,
+                        std::function<QString(const Row &)> text) {
+        auto *c = new PagedCombo(f(name), f(table), f(field), {f(order)}, std::move(text), body_);
+        controls_.insert(c->objectName(), c);
+        return c;
+    };
+
+    QHBoxLayout *r = row();
+    QLineEdit *numero = addBox(QStringLiteral("Tpedido"), 10);
+    labelled(r, QStringLiteral("Pedido nº"), numero, 1);
+    watch(numero);
+    auto *busca = makeButton(QStringLiteral("Busca_Func"));
+    busca->setText(QStringLiteral("..."));
+    busca->setToolTip(QStringLiteral("Pesquisa pedidos"));
+    busca->setEnabled(false); // the order search comes with its own window
+    r->addWidget(busca);
+    QLineEdit *emissao = addBox(QStringLiteral("Temissao"), 10);
+    emissao->setInputMask(QStringLiteral("99/99/9999"));
+    labelled(r, QStringLiteral("Emissão"), emissao, 1);
+    watch(emissao);
+    QLineEdit *hora = addBox(QStringLiteral("Thora"), 8);
+    labelled(r, QStringLiteral("Hora"), hora, 1);
+    watch(hora);
+
+    r = row();
+    PagedCombo *cliente = addCombo("Tcliente", "geral.clientes", "clie", "nome", customerText);
+    labelled(r, QStringLiteral("Cliente"), cliente, 1);
+    watch(cliente);
+
+    r = row();
+    PagedCombo *comissio = addCombo("Tcomissio", "geral.comissio", "vend", "vend", [](const Row &v) {
+        return codeText(v.decimal(f("vend")).toInteger(), 4, nameOf(v));
+    });
+    labelled(r, QStringLiteral("Comissionado"), comissio, 3);
+    watch(comissio);
+    QLineEdit *pcomi = addBox(QStringLiteral("Tpcomi"), 6);
+    labelled(r, QStringLiteral("% comissão"), pcomi, 1);
+    watch(pcomi);
+
+    r = row();
+    QLineEdit *entrega = addBox(QStringLiteral("Tentrega"), 10);
+    entrega->setInputMask(QStringLiteral("99/99/9999"));
+    labelled(r, QStringLiteral("Prazo de entrega"), entrega, 1);
+    watch(entrega);
+    QLineEdit *responsa = addBox(QStringLiteral("Tresponsavel"), 10);
+    labelled(r, QStringLiteral("Responsável"), responsa, 1);
+    watch(responsa);
+    r = row();
+    auto *frete = new QLabel(QStringLiteral("Frete por conta"), body_);
+    r->addWidget(frete);
+    emitente_ = new QRadioButton(QStringLiteral("Emitente"), body_);
+    emitente_->setObjectName(QStringLiteral("Emitente"));
+    destinatario_ = new QRadioButton(QStringLiteral("Destinatário"), body_);
+    destinatario_->setObjectName(QStringLiteral("Destinatario"));
+    for (QRadioButton *b : {emitente_, destinatario_}) {
+        r->addWidget(b);
+        watch(b);
+        controls_.insert(b->objectName(), b);
+        connect(b, &QRadioButton::toggled, this, [this](bool) {
+            if (editing() && shown_ && !showing_)
+                shown_->pedido.rfret = destinatario_->isChecked() ? 2 : 1;
+        });
+    }
+
+    r = row();
+    PagedCombo *natura = addCombo("Tnatura", "geral.natopera", "nato", "nato", [](const Row &n) {
+        return codeText(n.decimal(f("nato")).toInteger(), 5, nameOf(n));
+    });
+    labelled(r, QStringLiteral("Natureza da operação"), natura, 1);
+    watch(natura);
+    PagedCombo *transp = addCombo("Ttransporta", "fatura.transpor", "transp", "transp", [](const Row &t) {
+        return codeText(t.decimal(f("transp")).toInteger(), 3, nameOf(t));
+    });
+    labelled(r, QStringLiteral("Transportadora"), transp, 1);
+    watch(transp);
+
+    grids_ = new QStackedWidget(body_);
+    grids_->setMinimumHeight(160);
+    layout->addWidget(grids_, 1);
+    stored_ = new ui::RowListModel(lineColumns(false), this);
+    grid1_ = ui::readOnlyGrid(QStringLiteral("Grid1"), stored_);
+    QList<data::FieldDef> fields;
+    const data::TableDef &def = db().dictionary().require(CompediTable);
+    for (const ui::GridColumn &c : lineColumns(true))
+        if (const data::FieldDef *fd = def.field(c.field)) {
+            data::FieldDef copy = *fd;
+            if (copy.name == u"punit")
+                copy.decimals = 2; // typed as the grid shows it
+            fields.append(copy);
+        }
+    work_ = new ui::WorkListModel(lineColumns(true), fields, rows_, this);
+    work_->setCellCheck([this](int row, const QString &field, QVariant &value) { return itemCheck(row, field, value); });
+    work_->setOnCellEdited([this](int row, const QString &field, const QVariant &before) { itemEdited(row, field, before); });
+    grid2_ = new QTableView(grids_);
+    grid2_->setObjectName(QStringLiteral("Grid2"));
+    grid2_->setModel(work_);
+    grid2_->installEventFilter(this);
+    grids_->addWidget(grid1_);
+    grids_->addWidget(grid2_);
+    for (QTableView *g : {grid1_, grid2_}) {
+        QHeaderView *h = g->horizontalHeader();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(QHeaderView::Interactive);
+        const int digit = g->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        for (int c = 0; c < g->model()->columnCount(); ++c) {
+            const int chars = c == 1 ? 30 : c == 0 ? 15 : 10;
+            h->resizeSection(c, std::max(ui::headingWidth(g, c), chars * digit + 8));
+        }
+    }
+
+    r = row();
+    for (const auto &[name, caption] :
+         {std::pair{"Ttotpedi", "Valor total do produto"}, {"Ttotipi", "Valor total IPI"},
+          {"Ttotgeral", "Valor total do pedido"}, {"Ttotpeso", "Peso total"}}) {
+        if (QByteArray(name) == "Ttotgeral")
+            r = row();
+        QLineEdit *b = addBox(f(name));
+        b->setReadOnly(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAlignment(Qt::AlignRight);
+        labelled(r, QString::fromUtf8(caption), b, 1);
+    }
+
+    commands_ = new QWidget(this);
+    auto *commands = new QVBoxLayout(commands_);
+    outer->addWidget(commands_);
+    r = new QHBoxLayout;
+    commands->addLayout(r);
+    auto *itemBox = new QHBoxLayout;
+    botoesItem_ = makeGroup(QStringLiteral("Botoes_Item"), {QStringLiteral("Altera_Item"), QStringLiteral("Deleta_item")},
+                            itemBox);
+    r->addLayout(itemBox);
+    connect(botoesItem_, &QButtonGroup::idClicked, this, &Pedidos::botoesItem);
+    for (const auto &[name, tip, text] :
+         {std::tuple{"Tobserva", "Observações do pedido", "Observações"},
+          {"Command1", "Condições de pagamento", "Condições"}, {"Command2", "Consulta conta do cliente", "Conta"},
+          {"Timpressao", "Imprime este pedido", "Imprime"}}) {
+        QPushButton *b = makeButton(f(name));
+        b->setText(QString::fromUtf8(text));
+        b->setToolTip(QString::fromUtf8(tip));
+        controls_.insert(b->objectName(), b);
+        r->addWidget(b);
+    }
+    connect(button(QStringLiteral("Tobserva")), &QPushButton::clicked, this, &Pedidos::openPedidobs);
+    connect(button(QStringLiteral("Command1")), &QPushButton::clicked, this, &Pedidos::openCondpag);
+    connect(button(QStringLiteral("Command2")), &QPushButton::clicked, this, &Pedidos::openConsult);
+    connect(button(QStringLiteral("Timpressao")), &QPushButton::clicked, this, &Pedidos::print);
+    r->addStretch();
+
+    r = new QHBoxLayout;
+    commands->addLayout(r);
+    auto *oito = new QHBoxLayout;
+    oito_ = makeGroup(QStringLiteral("OitoBotoes"),
+                      {QStringLiteral("IncluirSalvar"), QStringLiteral("AlterarDesistir"), QStringLiteral("Excluir")}, oito);
+    r->addLayout(oito);
+    connect(oito_, &QButtonGroup::idClicked, this, &Pedidos::oitoBotoes);
+    auto *moves = new QHBoxLayout;
+    botoes2_ = makeGroup(QStringLiteral("Botoes2"),
+                         {QStringLiteral("Anterior"), QStringLiteral("Posterior"), QStringLiteral("Primeiro"),
+                          QStringLiteral("Ultimo")},
+                         moves);
+    r->addLayout(moves);
+    connect(button(QStringLiteral("Anterior")), &QPushButton::clicked, this, &Pedidos::anterior);
+    connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &Pedidos::posterior);
+    connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &Pedidos::primeiro);
+    connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &Pedidos::ultimo);
+    QPushButton *fin = makeButton(QStringLiteral("Final"));
+    r->addWidget(fin);
+    connect(fin, &QPushButton::clicked, this, &Pedidos::final);
+    r->addStretch();
+
+    // Header lists.
+    connect(cliente, &PagedCombo::codePicked, this, [this](const QVariant &c) { customerChosen(code(c)); });
+    connect(cliente, &PagedCombo::cleared, this, [this] {
+        if (!editing() || !shown_)
+            return;
+        collectHeader();
+        shown_->pedido.clie = 0; // the terms copied from it stay
+        atuacampos();
+    });
+    connect(comissio, &PagedCombo::codePicked, this, [this](const QVariant &c) {
+        if (!editing() || !shown_)
+            return;
+        collectHeader();
+        Pedido &p = shown_->pedido;
+        p.vend = code(c);
+        // A percentage already set stays.
+        if (p.pcomi.isZero())
+            if (const std::optional<Row> a = firstOf(db(), f("geral.comissio"), Filter().equal(f("vend"), p.vend)))
+                p.pcomi = a->decimal(f("perc"));
+        showHeader();
+    });
+    connect(comissio, &PagedCombo::cleared, this, [this] {
+        if (!editing() || !shown_)
+            return;
+        collectHeader();
+        shown_->pedido.vend = 0;
+        shown_->pedido.pcomi = Decimal();
+        showHeader();
+    });
+    connect(natura, &PagedCombo::codePicked, this, [this](const QVariant &c) {
+        if (editing() && shown_)
+            shown_->pedido.nato = code(c);
+    });
+    connect(natura, &PagedCombo::cleared, this, [this] {
+        if (editing() && shown_)
+            shown_->pedido.nato = 0;
+        atuacampos();
+    });
+    connect(transp, &PagedCombo::codePicked, this, [this](const QVariant &c) {
+        if (editing() && shown_)
+            shown_->pedido.transp = code(c);
+    });
+    connect(transp, &PagedCombo::cleared, this, [this] {
+        if (editing() && shown_)
+            shown_->pedido.transp = 0;
+        atuacampos();
+    });
+}
+
+// ---- Opening, showing ------------------------------------------------------------------------
+
+void Pedidos::showEvent(QShowEvent *event)
+{
+    RecordWindowBase::showEvent(event);
+    if (!opened_)
+        open();
+}
+
+void Pedidos::open()
+{
+    opened_ = true;
+    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &Pedidos::refreshShown);
+    for (PagedCombo *c : findChildren<PagedCombo *>())
+        c->refill();
+    box(QStringLiteral("Tpedido"))->setReadOnly(true);
+    showWork(false);
+    primeiro();
+    troca_figura();
+    box(QStringLiteral("Tpedido"))->setFocus();
+}
+
+namespace {
+bool sameRows(const QList<Row> &a, const QList<Row> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (a[i].id() != b[i].id() || a[i].fieldNames().size() != b[i].fieldNames().size())
+            return false;
+        for (const QString &field : a[i].fieldNames())
+            if (a[i].value(field) != b[i].value(field))
+                return false;
+    }
+    return true;
+}
+} // namespace
+
+void Pedidos::refreshShown()
+{
+    // Only while browsing, and never under a message box or one of the window's dialogs.
+    if (!opened_ || !browsing() || !isVisible() || hostDisabled_ > 0 || QApplication::activeModalWidget())
+        return;
+    try {
+        if (!shown_) {
+            if (table().first(Filter(listFilter()).limit(1)))
+                primeiro();
+            return;
+        }
+        const std::optional<Row> row = table().byId(shown_->id);
+        if (!row || table().count(Filter(listFilter()).equal(f("id"), shown_->id)) == 0) {
+            // Deleted or closed elsewhere: it leaves the list.
+            primeiro();
+            return;
+        }
+        const QList<Row> lines = store_.lineRows(shown_->pedido.empr, shown_->pedido.nped);
+        if (!row_ || !sameRows({*row}, {*row_}) || !sameRows(lines, lineRows_)) {
+            const int at = grid1_->currentIndex().row();
+            showRow(row);
+            if (at >= 0 && at < lineRows_.size())
+                grid1_->selectRow(at);
+            troca_figura();
+        }
+    } catch (const data::DataError &) {
+        // A failed re-read leaves the order shown; the next tick tries again.
+    }
+}
+
+Filter Pedidos::listFilter() const
+{
+    return Filter().equal(f("empr"), Session::instance().companyNumero()).equal(f("bloq"), false);
+}
+
+bool Pedidos::showRow(const std::optional<Row> &row)
+{
+    if (!row)
+        return false;
+    row_ = row;
+    showOrder(row->id());
+    return shown_.has_value();
+}
+
+void Pedidos::showOrder(qint64 id)
+{
+    std::optional<Order> o;
+    try {
+        o = store_.load(id);
+        if (o)
+            lineRows_ = store_.lineRows(o->pedido.empr, o->pedido.nped);
+    } catch (const data::DataError &e) {
+        messages().message(this, QStringLiteral("ATENÇÃO !!!"), e.message(), Messages::Icon::Critical);
+    }
+    if (!o) {
+        showEmpty();
+        return;
+    }
+    shown_ = o;
+    showHeader();
+    showLines();
+}
+
+void Pedidos::showEmpty()
+{
+    shown_.reset();
+    row_.reset();
+    lineRows_.clear();
+    showHeader();
+    showLines();
+}
+
+void Pedidos::atuacampos()
+{
+    const QSignalBlocker b1(combo(QStringLiteral("Tcliente")));
+    const Pedido p = shown_ ? shown_->pedido : Pedido();
+    combo(QStringLiteral("Tcliente"))->setCode(QVariant::fromValue(Decimal(p.clie)));
+    combo(QStringLiteral("Tcomissio"))->setCode(QVariant::fromValue(Decimal(p.vend)));
+    combo(QStringLiteral("Tnatura"))->setCode(QVariant::fromValue(Decimal(p.nato)));
+    combo(QStringLiteral("Ttransporta"))->setCode(QVariant::fromValue(Decimal(p.transp)));
+}
+
+void Pedidos::showHeader()
+{
+    showing_ = true;
+    const Pedido p = shown_ ? shown_->pedido : Pedido();
+    const bool any = shown_.has_value();
+    box(QStringLiteral("Tpedido"))->setText(isPlaceholder(p.nped) ? QString(10, u'*') : p.nped.trimmed());
+    box(QStringLiteral("Temissao"))->setText(any ? formatDate(p.emissao) : QString());
+    box(QStringLiteral("Thora"))->setText(p.hora);
+    box(QStringLiteral("Tpcomi"))->setText(any ? ui::formatAmount(p.pcomi, 2) : QString());
+    box(QStringLiteral("Tentrega"))->setText(any ? formatDate(p.entrega) : QString());
+    box(QStringLiteral("Tresponsavel"))->setText(p.responsa);
+    emitente_->setChecked(any && p.rfret != 2);
+    destinatario_->setChecked(any && p.rfret == 2);
+    atuacampos();
+    showTotals();
+    showing_ = false;
+}
+
+void Pedidos::showTotals()
+{
+    const Pedido p = shown_ ? shown_->pedido : Pedido();
+    for (const auto &[name, value] : {std::pair{"Ttotpedi", p.totpedi}, {"Ttotipi", p.totipi},
+                                      {"Ttotgeral", p.totgeral}, {"Ttotpeso", p.totpeso}})
+        box(f(name))->setText(shown_ ? ui::formatAmount(value, 2) : QString());
+}
+
+void Pedidos::showLines()
+{
+    stored_->setRows(lineRows_);
+}
+
+void Pedidos::collectHeader()
+{
+    if (!shown_ || !editing())
+        return;
+    Pedido &p = shown_->pedido;
+    if (incluindo_ && !isPlaceholder(p.nped))
+        p.nped = orderNumber(box(QStringLiteral("Tpedido"))->text());
+    if (const std::optional<QDate> d = parseDate(box(QStringLiteral("Temissao"))->text()))
+        p.emissao = *d;
+    if (const std::optional<QDate> d = parseDate(box(QStringLiteral("Tentrega"))->text()))
+        p.entrega = *d;
+    p.hora = box(QStringLiteral("Thora"))->text();
+    p.responsa = box(QStringLiteral("Tresponsavel"))->text();
+    if (const std::optional<Decimal> v = ui::parseAmount(box(QStringLiteral("Tpcomi"))->text()))
+        if (v->rounded(2).fitsField(6, 2))
+            p.pcomi = v->rounded(2);
+    p.rfret = destinatario_->isChecked() ? 2 : 1;
+}
+
+void Pedidos::setHeaderEditable(bool editable)
+{
+    for (QWidget *w : std::as_const(header_)) {
+        if (auto *b = qobject_cast<QLineEdit *>(w))
+            b->setReadOnly(!editable || (b->objectName() == u"Tpedido" && !(incluindo_ && !isPlaceholder(shown_ ? shown_->pedido.nped : QString()))));
+    }
+}
+
+void Pedidos::showWork(bool work)
+{
+    grids_->setCurrentWidget(work ? static_cast<QWidget *>(grid2_) : grid1_);
+}
+
+void Pedidos::loadWork(const QList<OrderLine> &lines)
+{
+    // An order stored with more lines than the list has rows shows them all, so none is lost.
+    work_->resize(std::max(rows_, int(lines.size())));
+    work_->blank();
+    for (int i = 0; i < lines.size(); ++i)
+        work_->setRow(i, OrderStore::toRow(lines.at(i), QString(), QString()));
+}
+
+QList<OrderLine> Pedidos::collectWork() const
+{
+    QList<OrderLine> out;
+    for (int i = 0; i < work_->size(); ++i)
+        out.append(OrderStore::lineFrom(work_->row(i)));
+    return out;
+}
+
+// ---- States ---------------------------------------------------------------------------------
+
+void Pedidos::troca_figura()
+{
+    const bool any = shown_.has_value() && !incluindo_;
+    QPushButton *incl = button(QStringLiteral("IncluirSalvar"));
+    QPushButton *alt = button(QStringLiteral("AlterarDesistir"));
+    QPushButton *exc = button(QStringLiteral("Excluir"));
+    if (alteramat_) {
+        setButton(incl, false, QStringLiteral("Dwznew.bmp"), {});
+        setButton(alt, false, QStringLiteral("Dwzedit.bmp"), {});
+        setButton(exc, false, QStringLiteral("Dwzdelete.bmp"), {});
+    } else if (editing()) {
+        setButton(incl, true, QStringLiteral("wzsave.bmp"), QStringLiteral("Grava ") + Title);
+        setButton(alt, true, QStringLiteral("wzundo.bmp"), QStringLiteral("Desiste"));
+        setButton(exc, false, QStringLiteral("Dwzdelete.bmp"), {});
+    } else {
+        setButton(incl, true, QStringLiteral("wznew.bmp"), QStringLiteral("Inclui ") + Title);
+        setButton(alt, any, any ? QStringLiteral("wzedit.bmp") : QStringLiteral("Dwzedit.bmp"), QStringLiteral("Altera ") + Title);
+        setButton(exc, any, any ? QStringLiteral("wzdelete.bmp") : QStringLiteral("Dwzdelete.bmp"), QStringLiteral("Exclui ") + Title);
+    }
+    const bool moves = any && browsing();
+    setButton(button(QStringLiteral("Anterior")), moves, QStringLiteral("wzback.bmp"), Title + QStringLiteral(" anterior"));
+    setButton(button(QStringLiteral("Posterior")), moves, QStringLiteral("wznext.bmp"), Title + QStringLiteral(" posterior"));
+    setButton(button(QStringLiteral("Primeiro")), moves, QStringLiteral("wztop.bmp"), QStringLiteral("Primeiro ") + Title);
+    setButton(button(QStringLiteral("Ultimo")), moves, QStringLiteral("wzend.bmp"), QStringLiteral("Último ") + Title);
+    setButton(button(QStringLiteral("Final")), browsing(), QStringLiteral("wzclose.bmp"), QStringLiteral("Fecha esta janela"));
+    // The order as stored prints, in every state.
+    button(QStringLiteral("Timpressao"))->setEnabled(shown_.has_value() && shown_->id != 0);
+    button(QStringLiteral("Tobserva"))->setEnabled(shown_.has_value());
+    button(QStringLiteral("Command1"))->setEnabled(shown_.has_value());
+    button(QStringLiteral("Command2"))->setEnabled(shown_.has_value()
+                                                   && Session::instance().parametr().logical(QStringLiteral("integrarec")));
+    setHeaderEditable(editing());
+    troca_botao();
+}
+
+void Pedidos::troca_botao()
+{
+    const bool on = (browsing() && shown_) || alteramat_;
+    const bool del = alteramat_ || (on && !lineRows_.isEmpty());
+    setButton(button(QStringLiteral("Altera_Item")), on, on ? QStringLiteral("newview.bmp") : QStringLiteral("Dnewview.bmp"),
+              alteramat_ ? QStringLiteral("Grava a alteração") : QStringLiteral("Altera material"));
+    setButton(button(QStringLiteral("Deleta_item")), del, del ? QStringLiteral("remover.bmp") : QStringLiteral("Dremover.bmp"),
+              alteramat_ ? QStringLiteral("Desiste da Alteração") : QStringLiteral("Exclui material"));
+}
+
+bool Pedidos::bloqueio()
+{
+    if (!networkMode() || !alterando_ || !shown_ || shown_->id == 0)
+        return true;
+    if (db().locks().lockRow(PedidosTable, shown_->id))
+        return true;
+    messages().notice(this, lockRefusedText(), 10);
+    button(QStringLiteral("IncluirSalvar"))->setFocus();
+    alterando_ = false;
+    showOrder(shown_->id);
+    releaseLocks();
+    troca_figura();
+    return false;
+}
+
+// ---- Moves ----------------------------------------------------------------------------------
+
+void Pedidos::primeiro()
+{
+    if (!browsing())
+        return;
+    std::optional<Row> r;
+    try {
+        r = table().first(Filter(listFilter()).limit(1));
+    } catch (const data::DataError &) {
+    }
+    if (!showRow(r))
+        showEmpty();
+    troca_figura();
+}
+
+void Pedidos::ultimo()
+{
+    if (!browsing())
+        return;
+    std::optional<Row> r;
+    try {
+        r = table().first(Filter(listFilter()).descending().limit(1));
+    } catch (const data::DataError &) {
+    }
+    if (!showRow(r))
+        showEmpty();
+    troca_figura();
+}
+
+void Pedidos::anterior()
+{
+    if (!browsing() || !row_)
+        return;
+    std::optional<Row> r;
+    try {
+        r = table().first(Filter(listFilter()).before(*row_).descending().limit(1));
+    } catch (const data::DataError &) {
+    }
+    if (!r) {
+        messages().notice(this, QStringLiteral("Início - ") + Title, 2);
+        return;
+    }
+    showRow(r);
+    troca_figura();
+}
+
+void Pedidos::posterior()
+{
+    if (!browsing() || !row_)
+        return;
+    std::optional<Row> r;
+    try {
+        r = table().first(Filter(listFilter()).after(*row_).limit(1));
+    } catch (const data::DataError &) {
+    }
+    if (!r) {
+        messages().notice(this, QStringLiteral("Fim - ") + Title, 2);
+        return;
+    }
+    showRow(r);
+    troca_figura();
+}
+
+// ---- Include, edit, save, undo, delete ------------------------------------------------------
+
+void Pedidos::oitoBotoes(int number)
+{
+    switch (number) {
+    case 1:
+        if (editing())
+            save();
+        else
+            inclusao();
+        break;
+    case 2:
+        if (editing())
+            undo();
+        else
+            startEdit(false);
+        break;
+    case 3: remove(); break;
+    default: break;
+    }
+}
+
+void Pedidos::inclusao()
+{
+    if (!browsing() || !Session::instance().hasCompany())
+        return;
+    reg_atual_ = row_ ? row_->id() : 0;
+    Order o;
+    o.pedido = newPedido(Session::instance().companyNumero(), QDateTime::currentDateTime());
+    // Numbered at the save; until then a number of its own that no other inclusion holds.
+    if (Session::instance().parametr().logical(QStringLiteral("autopedi"))) {
+        try {
+            o.pedido.nped = newPlaceholder(db(), o.pedido.empr);
+        } catch (const data::DataError &) {
+        }
+    }
+    incluindo_ = true;
+    shown_ = o;
+    lineRows_.clear();
+    loadWork({});
+    showHeader();
+    showLines();
+    showWork(true);
+    troca_figura();
+    box(QStringLiteral("Tpedido"))->setFocus();
+}
+
+bool Pedidos::presalva()
+{
+    collectHeader();
+    tudo_ok_ = false;
+    if (!shown_)
+        return false;
+    const Pedido &p = shown_->pedido;
+    QList<std::pair<QString, QString>> failing;
+    if (p.nped.trimmed().isEmpty())
+        failing.append({Attention3, QStringLiteral("Número do pedido não informado.")});
+    else if (!isPlaceholder(p.nped)) {
+        bool held = false;
+        try {
+            held = store_.exists(p.empr, p.nped);
+        } catch (const data::DataError &) {
+        }
+        if (held)
+            failing.append({Attention3, QStringLiteral("Pedido já cadastrado.")});
+    }
+    if (p.totgeral.isZero())
+        failing.append({Attention, QStringLiteral("Não foi informado nenhum valor para o pedido.")});
+    if (p.clie == 0)
+        failing.append({Attention, QStringLiteral("Não foi informado o cliente deste pedido.")});
+    for (const auto &[title, text] : failing)
+        messages().message(this, title, text, Messages::Icon::Critical);
+    tudo_ok_ = failing.isEmpty();
+    return tudo_ok_;
+}
+
+void Pedidos::startEdit(bool fromBox)
+{
+    if (!browsing() || !shown_)
+        return;
+    if (!lockRow(shown_->id)) {
+        if (!fromBox)
+            button(QStringLiteral("AlterarDesistir"))->setFocus();
+        return;
+    }
+    // As stored now: another station may have changed it since it was shown.
+    showOrder(shown_->id);
+    if (!shown_) {
+        releaseLocks();
+        primeiro();
+        return;
+    }
+    alterando_ = true;
+    troca_figura();
+    if (!fromBox)
+        box(QStringLiteral("Temissao"))->setFocus();
+}
+
+bool Pedidos::editFromBox()
+{
+    if (!browsing())
+        return true;
+    if (!shown_)
+        return false;
+    startEdit(true);
+    return alterando_;
+}
+
+void Pedidos::refusal(const WriteResult &result)
+{
+    const QString number = shown_ ? shown_->pedido.nped.trimmed() : QString();
+    messages().message(this, QStringLiteral("ATENÇÃO !!!"),
+                       refusalText(result, Title, QStringLiteral("O pedido %1 não pode ser excluído.").arg(number)),
+                       Messages::Icon::Critical);
+}
+
+void Pedidos::save()
+{
+    if (!shown_)
+        return;
+    const bool included = incluindo_;
+    if (included) {
+        collectHeader();
+        recomputeWork();
+        if (!presalva()) {
+            box(QStringLiteral("Tpedido"))->setFocus();
+            return;
+        }
+        shown_->lines = collectWork();
+    } else {
+        collectHeader();
+        tudo_ok_ = true;
+    }
+    Order saving = *shown_;
+    const bool number = included && isPlaceholder(saving.pedido.nped);
+    WriteResult w;
+    try {
+        w = store_.save(saving, included ? OrderStore::Lines::Replace : OrderStore::Lines::Keep, number);
+    } catch (const data::DataError &e) {
+        w = WriteResult::refused(WriteResult::Kind::Other, e.message());
+    }
+    if (!w) {
+        // Nothing was written; what was typed stays to be mended or undone.
+        refusal(w);
+        return;
+    }
+    shown_ = saving;
+    endEdit();
+    try {
+        row_ = table().byId(shown_->id);
+    } catch (const data::DataError &) {
+        row_.reset();
+    }
+    showOrder(shown_->id);
+    troca_figura();
+    if (included)
+        handOff(); // after the commit: the dialog asks the user and posts on its own
+}
+
+void Pedidos::handOff()
+{
+    if (!shown_)
+        return;
+    const Pedido &p = shown_->pedido;
+    data::StockDocument doc;
+    doc.empr = p.empr;
+    doc.emissao = p.emissao;
+    doc.ndoc = p.nped;
+    doc.clie = p.clie;
+    doc.vend = p.vend;
+    doc.pcomi = p.pcomi;
+    for (const OrderLine &l : std::as_const(shown_->lines))
+        doc.lines.append({l.item, l.qtde, l.punit});
+    QString partner;
+    try {
+        if (const std::optional<Row> c = firstOf(db(), f("geral.clientes"), Filter().equal(f("clie"), p.clie)))
+            partner = nameOf(*c);
+    } catch (const data::DataError &) {
+    }
+    documents::handoff().afterOrderIncluded(this, doc, partner);
+}
+
+void Pedidos::endEdit()
+{
+    incluindo_ = false;
+    alterando_ = false;
+    alteramat_ = false;
+    showWork(false);
+    releaseLocks();
+    troca_figura();
+}
+
+void Pedidos::backToRegAtual(const QString &title)
+{
+    std::optional<Row> back;
+    try {
+        if (reg_atual_ != 0)
+            back = table().byId(reg_atual_);
+    } catch (const data::DataError &) {
+    }
+    if (reg_atual_ != 0 && !back)
+        messages().message(this, title,
+                           QStringLiteral("O registro posicionado anteriormente foi deletado por outro usuário. Você está "
+                                          "sendo posicionado no começo da tabela"),
+                           Messages::Icon::Information);
+    if (back)
+        showRow(back);
+    else
+        primeiro();
+}
+
+void Pedidos::undo()
+{
+    if (!shown_)
+        return;
+    if (incluindo_) {
+        // cancela_parcelas: the planned installments filed under the inclusion's number go.
+        const Pedido p = shown_->pedido;
+        collectHeader();
+        // Never those of a stored order whose number was typed again.
+        const QString nped = shown_->pedido.nped;
+        bool stored = true;
+        try {
+            stored = store_.exists(p.empr, nped);
+        } catch (const data::DataError &) {
+        }
+        if (!stored)
+            if (const WriteResult w = store_.removeInstallments(p.empr, nped); !w)
+                refusal(w);
+        endEdit();
+        backToRegAtual(QStringLiteral("Atenção"));
+    } else {
+        const qint64 id = shown_->id;
+        endEdit();
+        showOrder(id);
+        if (!shown_)
+            primeiro();
+    }
+    troca_figura();
+}
+
+void Pedidos::remove()
+{
+    if (!browsing() || !shown_)
+        return;
+    if (!lockRow(shown_->id))
+        return;
+    // As stored now: an invoice may have closed it since it was shown.
+    showOrder(shown_->id);
+    if (!shown_) {
+        releaseLocks();
+        primeiro();
+        return;
+    }
+    if (shown_->pedido.bloq) {
+        messages().message(this, Attention, QStringLiteral("Este pedido está bloqueado."), Messages::Icon::Critical);
+        releaseLocks();
+        return;
+    }
+    const Messages::Answer a = messages().question(
+        this, Attention3,
+        QStringLiteral("Confirma exclusão - ") + Title + QStringLiteral(": ") + shown_->pedido.nped.trimmed()
+            + QStringLiteral(" e todos os seus itens"),
+        Messages::Buttons::YesNo, Messages::Answer::No);
+    if (a != Messages::Answer::Yes) {
+        releaseLocks();
+        return;
+    }
+    const qint64 id = shown_->id;
+    const WriteResult w = store_.remove(id);
+    releaseLocks();
+    if (!w) {
+        refusal(w);
+        showOrder(id);
+        if (!shown_)
+            primeiro();
+        troca_figura();
+        return;
+    }
+    std::optional<Row> next;
+    try {
+        if (row_)
+            next = table().first(Filter(listFilter()).after(*row_).limit(1));
+        if (!next)
+            next = table().first(Filter(listFilter()).descending().limit(1));
+    } catch (const data::DataError &) {
+    }
+    if (!showRow(next))
+        showEmpty();
+    troca_figura();
+}
+
+// ---- Lines ----------------------------------------------------------------------------------
+
+void Pedidos::botoesItem(int number)
+{
+    if (number == 1 && !alteramat_) {
+        if (!browsing() || !shown_ || !lockRow(shown_->id))
+            return;
+        showOrder(shown_->id);
+        if (!shown_) {
+            releaseLocks();
+            primeiro();
+            return;
+        }
+        loadWork(shown_->lines);
+        alteramat_ = true;
+        showWork(true);
+        troca_figura();
+        grid2_->setFocus();
+        grid2_->setCurrentIndex(work_->index(0, 0));
+        return;
+    }
+    if (number == 1) {
+        // presalva_item checks nothing; the lines and the totals are stored together.
+        recomputeWork();
+        Order saving = *shown_;
+        saving.lines = collectWork();
+        WriteResult w;
+        try {
+            w = store_.save(saving, OrderStore::Lines::Replace);
+        } catch (const data::DataError &e) {
+            w = WriteResult::refused(WriteResult::Kind::Other, e.message());
+        }
+        if (!w) {
+            refusal(w);
+            return;
+        }
+    } else if (!alteramat_) {
+        exclusao();
+        troca_figura();
+        return;
+    }
+    // Saved, or undone: the order as stored.
+    alteramat_ = false;
+    showWork(false);
+    releaseLocks();
+    showOrder(shown_->id);
+    if (!shown_)
+        primeiro();
+    troca_figura();
+}
+
+void Pedidos::exclusao()
+{
+    if (!browsing() || !shown_ || lineRows_.isEmpty())
+        return;
+    const int at = std::max(grid1_->currentIndex().row(), 0);
+    if (at >= lineRows_.size())
+        return;
+    if (!lockRow(shown_->id))
+        return;
+    grid1_->setFocus();
+    grid1_->selectRow(at);
+    const Row line = lineRows_.at(at);
+    QString nome;
+    try {
+        if (const std::optional<Row> m = firstOf(db(), f("geral.material"), Filter().equal(f("item"), line.text(f("item")))))
+            nome = nameOf(*m);
+    } catch (const data::DataError &) {
+    }
+    const Messages::Answer a = messages().question(
+        this, Attention3,
+        QStringLiteral("Confirma exclusão - Material: ") + line.text(f("item")).trimmed() + QStringLiteral(" - ") + nome,
+        Messages::Buttons::YesNo, Messages::Answer::No);
+    if (a == Messages::Answer::Yes) {
+        QList<OrderLine> rest;
+        for (int i = 0; i < lineRows_.size(); ++i)
+            if (i != at)
+                rest.append(OrderStore::lineFrom(lineRows_.at(i)));
+        WriteResult w;
+        try {
+            w = store_.removeLine(shown_->id, line.id(), totalsOf(rest));
+        } catch (const data::DataError &e) {
+            w = WriteResult::refused(WriteResult::Kind::Other, e.message());
+        }
+        if (!w)
+            refusal(w);
+    }
+    releaseLocks();
+    showOrder(shown_->id);
+    if (!shown_) {
+        primeiro();
+        return;
+    }
+    if (!lineRows_.isEmpty())
+        grid1_->selectRow(std::min(at, int(lineRows_.size()) - 1));
+}
+
+OrderTotals Pedidos::totalsOf(QList<OrderLine> &lines) const
+{
+    const Pedido p = shown_ ? shown_->pedido : Pedido();
+    return computeTotals(lines, TotalsLookups::load(db(), p, lines));
+}
+
+void Pedidos::recomputeWork()
+{
+    if (!shown_)
+        return;
+    QList<OrderLine> lines = collectWork();
+    OrderTotals t;
+    try {
+        t = totalsOf(lines);
+    } catch (const data::DataError &e) {
+        messages().message(this, Attention3, e.message(), Messages::Icon::Critical);
+        return;
+    }
+    for (int i = 0; i < lines.size() && i < work_->size(); ++i) {
+        const Row r = work_->row(i);
+        if (r.decimal(f("ptotal")) != lines[i].ptotal)
+            work_->setValue(i, f("ptotal"), QVariant::fromValue(lines[i].ptotal));
+        if (r.decimal(f("valodesc")) != lines[i].valodesc)
+            work_->setValue(i, f("valodesc"), QVariant::fromValue(lines[i].valodesc));
+    }
+    Pedido &p = shown_->pedido;
+    p.totpedi = t.totpedi;
+    p.totipi = t.totipi;
+    p.totgeral = t.totgeral;
+    p.totpeso = t.totpeso;
+    showTotals();
+}
+
+void Pedidos::recomputeStored()
+{
+    if (!shown_)
+        return;
+    QList<OrderLine> lines = shown_->lines;
+    OrderTotals t;
+    try {
+        t = totalsOf(lines);
+    } catch (const data::DataError &e) {
+        messages().message(this, Attention3, e.message(), Messages::Icon::Critical);
+        return;
+    }
+    Pedido &p = shown_->pedido;
+    p.totpedi = t.totpedi;
+    p.totipi = t.totipi;
+    p.totgeral = t.totgeral;
+    p.totpeso = t.totpeso;
+    showTotals();
+}
+
+void Pedidos::atualiza_parcelas()
+{
+    if (!shown_ || shown_->pedido.nparc == 0)
+        return;
+    const Pedido &p = shown_->pedido;
+    if (const WriteResult w = store_.revalueInstallments(p.empr, p.nped, p.totgeral.divided(Decimal(p.nparc), 2)); !w)
+        refusal(w);
+}
+
+bool Pedidos::itemCheck(int row, const QString &field, QVariant &value)
+{
+    if (!shown_ || (!incluindo_ && !alteramat_))
+        return false;
+    if (field == u"item" || field == u"unid") {
+        value = value.toString().toUpper();
+        if (field == u"unid" || value.toString().trimmed().isEmpty())
+            return true;
+        bool found = false;
+        try {
+            found = firstOf(db(), f("geral.material"), Filter().equal(f("item"), value.toString())).has_value();
+        } catch (const data::DataError &) {
+        }
+        if (!found) {
+            messages().message(this, Attention, QStringLiteral("Código de material não encontrado no cadastro."),
+                               Messages::Icon::Critical);
+            return false;
+        }
+        return true;
+    }
+    const bool material = !work_->row(row).text(f("item")).trimmed().isEmpty();
+    if (incluindo_ && material && value.value<Decimal>().isZero()) {
+        if (field == u"qtde") {
+            messages().message(this, Attention, QStringLiteral("A quantidade não foi informada."), Messages::Icon::Critical);
+            return false;
+        }
+        if (field == u"punit") {
+            messages().message(this, Attention, QStringLiteral("O preço unitário não foi informado."),
+                               Messages::Icon::Critical);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Pedidos::itemEdited(int row, const QString &field, const QVariant &before)
+{
+    if (!shown_ || field == u"nomeitem")
+        return;
+    if (field == u"item" && before.toString().trimmed() != work_->row(row).text(f("item")).trimmed()) {
+        std::optional<Row> m;
+        try {
+            m = firstOf(db(), f("geral.material"), Filter().equal(f("item"), work_->row(row).text(f("item"))));
+        } catch (const data::DataError &) {
+        }
+        if (m) {
+            work_->setValue(row, f("nomeitem"), m->text(f("nome")));
+            work_->setValue(row, f("unid"), m->text(f("unid")));
+            work_->setValue(row, f("ipi"), QVariant::fromValue(m->decimal(f("ipi"))));
+        }
+    }
+    recomputeWork();
+}
+
+// ---- Header rules ---------------------------------------------------------------------------
+
+void Pedidos::customerChosen(int clie)
+{
+    if (!editing() || !shown_)
+        return;
+    collectHeader();
+    Pedido &p = shown_->pedido;
+    const bool changed = clie != salvaclie_ || salvaclie_ == 0;
+    p.clie = clie;
+    if (changed) {
+        try {
+            if (const std::optional<Row> c = firstOf(db(), f("geral.clientes"), Filter().equal(f("clie"), clie))) {
+                const int vend = int(c->decimal(f("vend")).toInteger());
+                if (vend != 0) {
+                    p.vend = vend;
+                    if (const std::optional<Row> a = firstOf(db(), f("geral.comissio"), Filter().equal(f("vend"), vend)))
+                        p.pcomi = a->decimal(f("perc"));
+                }
+                p.nparc = int(c->decimal(f("nparc")).toInteger());
+                p.avista = c->logical(f("avista"));
+                p.modopag = int(c->decimal(f("modopag")).toInteger());
+                p.ndias = int(c->decimal(f("ndias")).toInteger());
+                p.nato = int(c->decimal(f("nato")).toInteger());
+                p.transp = int(c->decimal(f("transp")).toInteger());
+            }
+            // A new order's lines start from the customer's usual materials; a stored order's
+            // lines are never replaced by a header edit.
+            if (incluindo_) {
+                work_->blank();
+                int at = 0;
+                if (db().dictionary().contains(f("fatura.prodclie")))
+                    for (const Row &u : db().table(f("fatura.prodclie")).rows(Filter().equal(f("clie"), clie))) {
+                        if (at >= work_->size())
+                            break;
+                        const QString item = u.text(f("item"));
+                        work_->setValue(at, f("item"), item);
+                        if (const std::optional<Row> m = firstOf(db(), f("geral.material"), Filter().equal(f("item"), item)))
+                            work_->setValue(at, f("nomeitem"), m->text(f("nome")));
+                        ++at;
+                    }
+                recomputeWork();
+            }
+        } catch (const data::DataError &e) {
+            messages().message(this, Attention3, e.message(), Messages::Icon::Critical);
+        }
+    }
+    salvaclie_ = clie;
+    showHeader();
+    grid2_->setCurrentIndex(work_->index(0, 0));
+}
+
+void Pedidos::leaveBox(QWidget *w)
+{
+    if (!editing() || !shown_ || showing_)
+        return;
+    const QString name = w->objectName();
+    if (name == u"Tnatura") {
+        collectHeader();
+        if (incluindo_)
+            recomputeWork();
+        else
+            recomputeStored();
+        atualiza_parcelas();
+        return;
+    }
+    if (auto *b = qobject_cast<QLineEdit *>(w)) {
+        if (name == u"Tpcomi") {
+            const QString why = ui::amountRefusal(b->text(), 6, 2, QStringLiteral("% comissão"));
+            if (!why.isEmpty()) {
+                messages().message(this, Attention3, why, Messages::Icon::Critical);
+                b->setText(ui::formatAmount(shown_->pedido.pcomi, 2));
+                return;
+            }
+        }
+        collectHeader();
+    }
+}
+
+bool Pedidos::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid2_ && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
+        // PgDn in these columns goes on to the button that saves the lines.
+        static const QList<int> toSave = {0, 2, 3, 4, 5, 6};
+        if (toSave.contains(grid2_->currentIndex().column())) {
+            QPushButton *b = button(alteramat_ ? QStringLiteral("Altera_Item") : QStringLiteral("IncluirSalvar"));
+            if (b->isEnabled()) {
+                b->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+        }
+    }
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || !header_.contains(w))
+        return RecordWindowBase::eventFilter(watched, event);
+    const QString name = w->objectName();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (alteramat_)
+            return true;
+        if (browsing() && name != u"Tpedido" && !editFromBox())
+            return true; // refused: the click is lost
+        break;
+    case QEvent::FocusIn:
+        if (browsing() && !alteramat_ && (name == u"Tcomissio" || name == u"Ttransporta"))
+            editFromBox();
+        else if (alterando_)
+            bloqueio();
+        if (name == u"Tcliente" && shown_)
+            salvaclie_ = shown_->pedido.clie;
+        break;
+    case QEvent::FocusOut: leaveBox(w); break;
+    case QEvent::KeyPress: {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const bool moving = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+        // A browsed order is not changed by typing into its lists or options.
+        if (browsing() && !moving && (qobject_cast<QComboBox *>(w) || qobject_cast<QRadioButton *>(w)))
+            return true;
+        break;
+    }
+    default: break;
+    }
+    return RecordWindowBase::eventFilter(watched, event);
+}
+
+// ---- Dialogs --------------------------------------------------------------------------------
+
+void Pedidos::setTerms(int nparc, int ndias, int modopag, bool avista)
+{
+    if (!shown_ || !editing())
+        return;
+    Pedido &p = shown_->pedido;
+    p.nparc = nparc;
+    p.ndias = ndias;
+    p.modopag = modopag;
+    p.avista = avista;
+}
+
+bool Pedidos::installmentsWritable() const
+{
+    if (!shown_)
+        return false;
+    if (!incluindo_)
+        return true;
+    try {
+        return !store_.exists(shown_->pedido.empr, shown_->pedido.nped);
+    } catch (const data::DataError &) {
+        return false;
+    }
+}
+
+void Pedidos::setObserva(const QString &text)
+{
+    if (shown_ && editing())
+        shown_->pedido.observa = text;
+}
+
+void Pedidos::setHostEnabled(bool enabled)
+{
+    hostDisabled_ = std::max(0, hostDisabled_ + (enabled ? -1 : 1));
+    body_->setEnabled(hostDisabled_ == 0);
+    commands_->setEnabled(hostDisabled_ == 0);
+    if (hostDisabled_ == 0) {
+        showHeader();
+        troca_figura();
+    }
+}
+
+QWidget *Pedidos::openCondpag()
+{
+    if (!shown_)
+        return nullptr;
+    collectHeader();
+    auto *d = new Condpag(*this);
+    d->show();
+    return d;
+}
+
+QWidget *Pedidos::openPedidobs()
+{
+    if (!shown_)
+        return nullptr;
+    collectHeader();
+    auto *d = new Pedidobs(*this);
+    d->show();
+    return d;
+}
+
+QWidget *Pedidos::openConsult()
+{
+    if (!shown_ || !Session::instance().parametr().logical(QStringLiteral("integrarec")))
+        return nullptr;
+    return documents::handoff().openAccountConsult(*this, this);
+}
+
+void Pedidos::print()
+{
+    if (!shown_ || shown_->id == 0)
+        return;
+    std::optional<Order> stored;
+    try {
+        stored = store_.load(shown_->id);
+    } catch (const data::DataError &e) {
+        messages().message(this, Attention3, e.message(), Messages::Icon::Critical);
+        return;
+    }
+    if (!stored) {
+        messages().message(this, Attention3, QStringLiteral("O pedido não foi encontrado; outra estação pode tê-lo excluído."),
+                           Messages::Icon::Critical);
+        return;
+    }
+    const reports::ReportPages pages = pedidoPages(db(), *stored, rows_, db().installation().programFolder());
+    reports::ReportOutput::instance().preview(pages, this);
+}
+
+// ---- Close ----------------------------------------------------------------------------------
+
+void Pedidos::final()
+{
+    if (!browsing())
+        return;
+    closeWindow();
+}
+
+void Pedidos::closing()
+{
+    releaseLocks();
+    RecordWindowBase::closing();
+}
+
+void registerOrderWindows(shell::WindowRegistry &registry)
+{
+    registry.add(QStringLiteral("pedidos"), [](QWidget *parent) -> ui::WorkWindow * { return new Pedidos(parent); });
+}
+
+} // namespace fat::orders

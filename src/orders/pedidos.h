@@ -1,0 +1,179 @@
+#pragma once
+
+#include "documents/handoff.h"
+#include "orders/order.h"
+#include "ui/recordbase.h"
+
+#include <QHash>
+#include <QPointer>
+#include <optional>
+
+class QButtonGroup;
+class QLineEdit;
+class QRadioButton;
+class QStackedWidget;
+class QTableView;
+
+namespace fat::ui {
+class PagedCombo;
+class RowListModel;
+class WorkListModel;
+} // namespace fat::ui
+
+namespace fat::orders {
+
+// The sales-order window: the selected company's open orders, one at a time, with the
+// header, the stored lines and the line work list, the command groups OitoBotoes, Botoes2 and
+// Botoes_Item, and the payment-conditions and observations dialogs.
+class Pedidos : public ui::RecordWindowBase, public documents::AccountConsultCaller
+{
+    Q_OBJECT
+public:
+    explicit Pedidos(QWidget *parent = nullptr);
+    ~Pedidos() override;
+
+    QString caption() const override { return QStringLiteral("Pedido"); }
+
+    bool incluindo() const { return incluindo_; }
+    bool alterando() const { return alterando_; }
+    bool alteramat() const { return alteramat_; }
+    bool tudo_ok() const { return tudo_ok_; }
+    qint64 reg_atual() const { return reg_atual_; }
+    bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
+    bool editing() const { return incluindo_ || alterando_; }
+    bool hasUnsavedWork() const override { return !browsing(); }
+    // The order shown (as typed while including or editing); none with an empty list.
+    const Order *shown() const { return shown_ ? &*shown_ : nullptr; }
+    OrderStore &store() { return store_; }
+
+    // The protocol's methods.
+    void inclusao();
+    void troca_figura();
+    void troca_botao();
+    void atuacampos();
+    bool bloqueio();
+    bool presalva();
+    void oitoBotoes(int number);
+    void anterior();
+    void posterior();
+    void primeiro();
+    void ultimo();
+    void final();
+    // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
+    void botoesItem(int number);
+
+    // The header's terms and observations, edited by the dialogs while including or editing.
+    void setTerms(int nparc, int ndias, int modopag, bool avista);
+    void setObserva(const QString &text);
+    // The planned installments may be rebuilt under the order's number: not those of a stored
+    // order whose number an inclusion typed again.
+    bool installmentsWritable() const;
+    // The dialogs of the buttons Command1 (Condpag), Tobserva (Pedidobs) and Command2.
+    QWidget *openCondpag();
+    QWidget *openPedidobs();
+    QWidget *openConsult();
+    // Timpressao: the stored order through the layout "Pedido", previewed.
+    void print();
+    // Off while a dialog of the window is open.
+    void setHostEnabled(bool enabled);
+
+    QWidget *control(const QString &name) const;
+    QLineEdit *box(const QString &name) const;
+    ui::PagedCombo *combo(const QString &name) const;
+    QTableView *grid1() const { return grid1_; }
+    QTableView *grid2() const { return grid2_; }
+    ui::WorkListModel *workList() const { return work_; }
+    ui::RowListModel *storedList() const { return stored_; }
+
+    // documents::AccountConsultCaller
+    int consultCustomer() const override { return shown_ ? shown_->pedido.clie : 0; }
+    void setConsultCallerEnabled(bool on) override { setHostEnabled(on); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closing() override;
+
+private:
+    void buildWidgets();
+    QLineEdit *addBox(const QString &name, int maxLength = 0);
+    void watch(QWidget *w);
+    void open();
+
+    data::Filter listFilter() const;
+    bool showRow(const std::optional<data::Row> &row);
+    void showOrder(qint64 id);
+    void showEmpty();
+    // The refresh timer's re-read: another station's change to the order shown shows.
+    void refreshShown();
+    void showHeader();
+    void showLines();
+    void showTotals();
+    void collectHeader();
+    void setHeaderEditable(bool editable);
+    void showWork(bool work);
+    void loadWork(const QList<OrderLine> &lines);
+    QList<OrderLine> collectWork() const;
+
+    void startEdit(bool fromBox);
+    bool editFromBox();
+    void save();
+    void undo();
+    void remove();
+    void endEdit();
+    void backToRegAtual(const QString &title);
+    void refusal(const data::WriteResult &result);
+    void handOff();
+    void exclusao();
+    // zeratotais/atuatotais over the work list; zeratotgrid1/atuatotgrid1 over the stored lines.
+    void recomputeWork();
+    void recomputeStored();
+    OrderTotals totalsOf(QList<OrderLine> &lines) const;
+    void atualiza_parcelas();
+
+    bool itemCheck(int row, const QString &field, QVariant &value);
+    void itemEdited(int row, const QString &field, const QVariant &before);
+    void customerChosen(int clie);
+    void leaveBox(QWidget *w);
+
+    OrderStore store_;
+    int rows_ = 20; // rows of the work list
+    std::optional<Order> shown_;
+    std::optional<data::Row> row_; // the listed pedidos row of the order shown
+    QList<data::Row> lineRows_;    // the stored lines shown, with their ids
+    bool incluindo_ = false;
+    bool alterando_ = false;
+    bool alteramat_ = false;
+    bool tudo_ok_ = false;
+    qint64 reg_atual_ = 0;
+    bool opened_ = false;
+    bool showing_ = false;
+    int salvaclie_ = 0;
+    int hostDisabled_ = 0;
+
+    QWidget *body_ = nullptr;
+    QWidget *commands_ = nullptr;
+    QHash<QString, QWidget *> controls_;
+    QList<QWidget *> header_;
+    QRadioButton *emitente_ = nullptr;
+    QRadioButton *destinatario_ = nullptr;
+    QStackedWidget *grids_ = nullptr;
+    QTableView *grid1_ = nullptr;
+    QTableView *grid2_ = nullptr;
+    ui::RowListModel *stored_ = nullptr;
+    ui::WorkListModel *work_ = nullptr;
+    QButtonGroup *oito_ = nullptr;
+    QButtonGroup *botoes2_ = nullptr;
+    QButtonGroup *botoesItem_ = nullptr;
+};
+
+// Registers "pedidos" for the shell.
+} // namespace fat::orders
+
+namespace fat::shell {
+class WindowRegistry;
+}
+
+namespace fat::orders {
+void registerOrderWindows(shell::WindowRegistry &registry);
+}
