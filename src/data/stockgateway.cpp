@@ -107,6 +107,32 @@ bool StockGateway::moveBalance(const QString &empr, const QString &item, const D
     return found;
 }
 
+WriteResult StockGateway::moveReservations(const QString &empr, const QMap<QString, Decimal> &byMaterial)
+{
+    const TableDef &def = db_.dictionary().require(Balances);
+    const FieldDef *sreq = def.field(f("sreq"));
+    if (!sreq)
+        return refusal(QStringLiteral("%1 não tem o campo sreq").arg(Balances));
+    QMap<QString, Decimal> moves;
+    for (auto it = byMaterial.cbegin(); it != byMaterial.cend(); ++it) {
+        if (it.value().isZero())
+            continue;
+        moves[it.key()] += it.value();
+        for (const Part &part : parts(it.key()))
+            moves[part.item] += (it.value() * part.qtde).rounded(sreq->decimals);
+    }
+    Table balances(db_, Balances);
+    for (auto it = moves.cbegin(); it != moves.cend(); ++it) {
+        if (it.value().isZero())
+            continue;
+        if (WriteResult w = balances.add({{f("sreq"), it.value()}},
+                                         Filter().equal(f("empr"), empr).equal(f("item"), it.key()));
+            !w)
+            return w;
+    }
+    return {};
+}
+
 QSqlQuery &StockGateway::kept(const QString &text, const QVariantList &binds)
 {
     // Prepared once per gateway: a document runs each of these for many lines.

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -95,6 +96,11 @@ public:
     // Adds `delta` to sdis of the balance row and sets the stamps; false when there is none.
     bool moveBalance(const QString &empr, const QString &item, const Decimal &delta,
                      const QList<QPair<QString, QVariant>> &stamps);
+    // Adds each material's delta to sreq (the quantity reserved by open orders) of its balance
+    // row, and delta × the part's quantity per unit to each composition part's row, by atomic
+    // increments in material order (stations meet in one order); rows are never made. Joins
+    // the caller's transaction.
+    WriteResult moveReservations(const QString &empr, const QMap<QString, Decimal> &byMaterial);
 
 private:
     enum class Kind { InvoiceExit, Entry, OrderExit };

@@ -694,6 +694,63 @@ WriteResult Table::update(Row &row)
     }
 }
 
+WriteResult Table::add(const QList<QPair<QString, Decimal>> &deltas, const Filter &where, QList<Row> *changed,
+                       const QStringList &returning)
+{
+    try {
+        if (deltas.isEmpty())
+            throw DataError(QStringLiteral("%1: nada a somar").arg(name()));
+        QStringList sets;
+        QVariantList binds;
+        for (const auto &[field, delta] : deltas) {
+            const FieldDef *f = def_.field(field);
+            if (!f || (f->type != FieldType::Numeric && f->type != FieldType::Integer))
+                throw DataError(QStringLiteral("%1.%2 não é um campo numérico").arg(name(), field));
+            sets.append(QStringLiteral("%1 = %1 + ?").arg(sql::id(f->name)));
+            if (f->type == FieldType::Numeric)
+                binds.append(db_.decimalToSql(delta.rounded(f->decimals), f->decimals));
+            else
+                binds.append(QVariant::fromValue<qlonglong>(delta.rounded(0).toInteger()));
+        }
+        QList<const FieldDef *> back;
+        QStringList cols{sql::id(QStringLiteral("id"))};
+        for (const QString &field : returning) {
+            const FieldDef *f = def_.field(field);
+            if (!f)
+                throw DataError(QStringLiteral("Campo %1 não existe em %2").arg(field, name()));
+            back.append(f);
+            cols.append(sql::id(f->name));
+        }
+        Filter conditions;
+        conditions.conditions = where.conditions;
+        const QString whereSql = whereClause(conditions, binds);
+        const QString text = QStringLiteral("UPDATE %1 SET %2%3 RETURNING %4")
+                                 .arg(sql::table(name()), sets.join(u','), whereSql, cols.join(u','));
+        std::optional<Transaction> t;
+        if (needsOwnLevel(false))
+            t.emplace(db_);
+        QList<QVariantList> rows;
+        SqlFailure failure;
+        if (!db_.run(text, binds, &rows, &failure))
+            return mapError(failure.message, failure.nativeCode, WriteResult::Kind::UpdateRefused);
+        if (changed) {
+            changed->clear();
+            for (const QVariantList &values : std::as_const(rows)) {
+                Row r;
+                r.setId(values.value(0).toLongLong());
+                for (int i = 0; i < back.size(); ++i)
+                    r.set(back[i]->name, db_.fromSql(*back[i], values.value(i + 1)));
+                changed->append(r);
+            }
+        }
+        if (t && !t->commit())
+            return WriteResult::refused(WriteResult::Kind::Other, t->error());
+        return {};
+    } catch (const DataError &e) {
+        return WriteResult::refused(WriteResult::Kind::Other, e.message());
+    }
+}
+
 WriteResult Table::remove(qint64 id)
 {
     try {

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -139,6 +140,13 @@ public:
     // Writes every field set in `row` to the row of row.id(); the values are normalised in `row`.
     WriteResult update(Row &row);
     WriteResult remove(qint64 id);
+    // Adds each delta to its numeric field on the rows `where` picks (its conditions only) by
+    // one UPDATE (field = field + delta), so that a change another station makes to the same
+    // row meanwhile is never lost; the rows stay locked for the caller's transaction. `changed`
+    // gets the rows changed: their id and the `returning` fields as they are after the change
+    // (all zero deltas lock and read). Widths are not checked: the caller keeps values in range.
+    WriteResult add(const QList<QPair<QString, Decimal>> &deltas, const Filter &where, QList<Row> *changed = nullptr,
+                    const QStringList &returning = {});
 
     // The value as the field stores it: text cut to width without trailing blanks, numbers
     // rounded to the decimals. Throws DataError for an unknown field.

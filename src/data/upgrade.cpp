@@ -11,6 +11,9 @@
 #include "data/transaction.h"
 #include "ui/messages.h"
 
+#include <QHash>
+#include <QMap>
+
 #include <algorithm>
 #include <functional>
 
@@ -290,6 +293,9 @@ private:
         out << completing(33, "geral.clientes");
         out << indexing(34, "geral.clientes", {QStringLiteral("nome"), QStringLiteral("ativo")});
         out << creating(35, "fatura.prodclie", {});
+        // Each invoice line keeps what it took from its order line.
+        out << adding(37, "fatura.compnota", M, {number("qtdeped", 14, 3)},
+                      [this](QStringList &c) { fillOrderTakes(c); });
         // Orders: the whole header (the planned installments are a table of their own, which
         // the next step creates).
         out << declaredFields(39, "fatura.pedidos", M);
@@ -365,6 +371,85 @@ private:
         db_.exec(QStringLiteral("UPDATE fatura.compnota SET entsaida = ? WHERE entsaida = ?"),
                  {QStringLiteral("S"), QString(QStringLiteral(""))});
         changes << QStringLiteral("fatura.compnota: entsaida taken from the invoices");
+    }
+
+    // Older lines did not record what they took from their order lines. Each order line's
+    // invoiced quantity is shared out among the lines of the outgoing, uncancelled invoices
+    // that bill it, earliest invoice first, a line taking at most its own quantity; the rest
+    // get 0. A later give-back then never returns more than the order line holds.
+    void fillOrderTakes(QStringList &changes)
+    {
+        const QString compediName = QStringLiteral("fatura.compedi");
+        const QString notaName = QStringLiteral("fatura.nota");
+        const QString qtda = QStringLiteral("qtda");
+        const QString linesName = QStringLiteral("fatura.compnota");
+        const QString empr = QStringLiteral("empr"), nota = QStringLiteral("nota"), entsaida = QStringLiteral("entsaida");
+        const QString nped = QStringLiteral("nped"), item = QStringLiteral("item"), nomeitem = QStringLiteral("nomeitem");
+        if (!hasTable(compediName) || !hasTable(notaName))
+            return;
+        const auto has = [this](const QString &table, const QStringList &fields) {
+            return std::all_of(fields.cbegin(), fields.cend(), [&](const QString &f) { return schema_.fieldExists(table, f); });
+        };
+        // A layout too old to name orders on its lines has nothing to share out.
+        if (!has(compediName, {qtda, item, nomeitem}) || !has(notaName, {nped, entsaida})
+            || !has(linesName, {item, nomeitem, QStringLiteral("qtde"), entsaida}))
+            return;
+        const bool lineRefs = schema_.fieldExists(linesName, nped);
+        Table headers = db_.table(notaName);
+        Table lines = db_.table(linesName);
+        Table compedi = db_.table(compediName);
+        const bool cancelFlag = schema_.fieldExists(notaName, QStringLiteral("cancela"));
+        const auto withOrder = [&] {
+            return Filter().equal(entsaida, QStringLiteral("S")).add(nped, Filter::Op::NotEqual, QString());
+        };
+        // The invoices that bill an order in the header or on a line, in the order they were made.
+        QMap<qint64, Row> invoices;
+        for (const Row &h : headers.rows(withOrder()))
+            invoices.insert(h.id(), h);
+        for (const Row &l : lineRefs ? lines.rows(withOrder()) : QList<Row>())
+            if (const std::optional<Row> h = headers.first(
+                    Filter().equal(empr, l.text(empr)).equal(nota, l.text(nota)).equal(entsaida, QStringLiteral("S")).limit(1)))
+                invoices.insert(h->id(), *h);
+        QHash<qint64, Decimal> unshared; // order line -> invoiced quantity not yet given to a line
+        int filled = 0;
+        for (const Row &h : std::as_const(invoices)) {
+            if (cancelFlag && h.logical(QStringLiteral("cancela")))
+                continue;
+            const Filter own = Filter()
+                                   .equal(empr, h.text(empr))
+                                   .equal(nota, h.text(nota))
+                                   .equal(entsaida, QStringLiteral("S"))
+                                   .orderBy({QStringLiteral("id")});
+            for (const Row &l : lines.rows(own)) {
+                const QString own = lineRefs ? l.text(nped) : QString();
+                const QString ref = own.trimmed().isEmpty() ? h.text(nped) : own;
+                if (ref.trimmed().isEmpty())
+                    continue;
+                const std::optional<Row> ordered = compedi.first(Filter()
+                                                                     .equal(empr, h.text(empr))
+                                                                     .equal(nped, ref)
+                                                                     .equal(item, l.text(item))
+                                                                     .equal(nomeitem, l.text(nomeitem))
+                                                                     .limit(1));
+                if (!ordered)
+                    continue;
+                auto left = unshared.find(ordered->id());
+                if (left == unshared.end())
+                    left = unshared.insert(ordered->id(), ordered->decimal(qtda));
+                const Decimal take = std::min(l.decimal(QStringLiteral("qtde")), *left);
+                if (take <= Decimal())
+                    continue;
+                *left -= take;
+                Row change;
+                change.setId(l.id());
+                change.setDecimal(QStringLiteral("qtdeped"), take);
+                if (const WriteResult w = lines.update(change); !w)
+                    throw DataError(QStringLiteral("fatura.compnota: %1").arg(w.detail));
+                ++filled;
+            }
+        }
+        if (filled)
+            changes << QStringLiteral("fatura.compnota: qtdeped of %1 lines taken from their orders").arg(filled);
     }
 
     static bool sameRules(const QList<DeleteRule> &a, const QList<DeleteRule> &b)

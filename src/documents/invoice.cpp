@@ -63,6 +63,7 @@ const Binding<Compnota, Decimal> lineDecimals[] = {
     {"qtde", &Compnota::qtde},         {"punit", &Compnota::punit}, {"ptotal", &Compnota::ptotal},
     {"percdesc", &Compnota::percdesc}, {"valodesc", &Compnota::valodesc}, {"icms", &Compnota::icms},
     {"substrib", &Compnota::substrib}, {"peso", &Compnota::peso}, {"ipi", &Compnota::ipi},
+    {"qtdeped", &Compnota::qtdeped},
 };
 
 QString f(const char *name) { return QString::fromLatin1(name); }
@@ -204,6 +205,7 @@ Row InvoiceStore::toRow(const Compnota &line, const InvoiceKey &key)
 Compnota InvoiceStore::compnotaFrom(const Row &r)
 {
     Compnota c;
+    c.id = r.id();
     for (const auto &b : lineTexts)
         c.*b.member = r.text(f(b.name));
     for (const auto &b : lineDecimals)
@@ -321,6 +323,10 @@ WriteResult InvoiceStore::save(Invoice &invoice, Lines lines)
         const std::optional<InvoiceKey> old = before ? std::optional(InvoiceKey::of(*before)) : std::nullopt;
 
         if (lines == Lines::Replace) {
+            std::optional<Invoice> stored;
+            if (before && !linesSteps_.isEmpty()) {
+                stored = Invoice{saved.id, *before, this->lines(*old)};
+            }
             if (old && !(*old == key))
                 if (WriteResult w = removeLines(compnota, *old); !w)
                     return w;
@@ -336,6 +342,9 @@ WriteResult InvoiceStore::save(Invoice &invoice, Lines lines)
                 written.append(compnotaFrom(r));
             }
             saved.lines = written;
+            for (const LinesStep &step : std::as_const(linesSteps_))
+                if (WriteResult w = step(db_, stored, saved); !w)
+                    return w;
         } else {
             if (old && !(*old == key))
                 if (WriteResult w = moveLines(compnota, *old, key); !w)

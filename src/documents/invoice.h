@@ -66,8 +66,10 @@ struct Nota : NotaFields
 // An invoice line as compnota stores it; company, direction and number are its header's.
 struct Compnota : CompnotaFields
 {
+    qint64 id = 0;    // its compnota row; 0 until stored
     QString nomeitem; // C(60)
     QString nped;     // C(10) the order the line bills (invoices from orders)
+    Decimal qtdeped;  // N(14,3) what the line took from its order line, given back exactly
 
     bool isEmpty() const { return item.trimmed().isEmpty(); }
 };
@@ -158,6 +160,12 @@ public:
                                                      const std::optional<Nota> &before)>;
     using DeleteStep = std::function<data::WriteResult(data::Database &db, const Invoice &deleted)>;
     void addSaveStep(SaveStep step) { saveSteps_.append(std::move(step)); }
+    // Runs when a save wrote the lines (Lines::Replace), before the save steps: `stored` is
+    // the invoice as it was, old lines included (none for an inclusion); `saved` has the new
+    // lines with their rows, and what the step changes in it is what the save returns.
+    using LinesStep = std::function<data::WriteResult(data::Database &db, const std::optional<Invoice> &stored,
+                                                      Invoice &saved)>;
+    void addLinesStep(LinesStep step) { linesSteps_.append(std::move(step)); }
     void addDeleteStep(DeleteStep step) { deleteSteps_.append(std::move(step)); }
     // Gives an inclusion its number inside the save's transaction, before the header is
     // written (automatic numbering); a refusal undoes the save.
@@ -184,6 +192,7 @@ private:
 
     data::Database &db_;
     QList<SaveStep> saveSteps_;
+    QList<LinesStep> linesSteps_;
     QList<DeleteStep> deleteSteps_;
     NumberStep numberStep_;
 };

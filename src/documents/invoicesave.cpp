@@ -5,6 +5,7 @@
 #include "data/error.h"
 #include "data/transaction.h"
 #include "documents/handoff.h"
+#include "documents/orderbalance.h"
 #include "documents/titles.h"
 
 #include <QRandomGenerator>
@@ -169,12 +170,23 @@ void installInvoiceSteps(InvoiceStore &store)
             return WriteResult{};
         return takeInvoiceNumber(db, nota);
     });
+    // The order follows the lines: billed at the inclusion, given back and billed again when
+    // the item list is rewritten; a header-only save bills nothing again.
+    store.addLinesStep([](data::Database &db, const std::optional<Invoice> &stored, Invoice &saved) {
+        if (saved.nota.entsaida != Saida)
+            return WriteResult{};
+        OrderBalance orders(db);
+        return stored ? orders.linesReplaced(*stored, saved) : orders.pedidos(saved);
+    });
     store.addSaveStep([](data::Database &db, const Invoice &saved, const std::optional<Nota> &before) {
         if (WriteResult w = recordPurchase(db, saved.nota); !w)
             return w;
         return recordCommission(db, saved.nota, before);
     });
     store.addDeleteStep([](data::Database &db, const Invoice &deleted) {
+        if (deleted.nota.entsaida == Saida)
+            if (WriteResult w = OrderBalance(db).cancela_pedido(deleted); !w)
+                return w;
         if (WriteResult w = removeCommission(db, deleted.nota); !w)
             return w;
         if (WriteResult w = TitlesService(db).removeAll({deleted.nota.empr, deleted.nota.nota}); !w)
@@ -199,6 +211,11 @@ WriteResult removeLine(data::Database &db, const InvoiceKey &key, qint64 lineId,
             || line->text(QStringLiteral("entsaida")) != key.entsaida)
             return WriteResult::refused(WriteResult::Kind::DeleteRefused,
                                         QStringLiteral("O item não pertence mais a esta nota."));
+        if (header->entsaida == Saida)
+            if (WriteResult w = OrderBalance(db).cancela_item_pedido(Invoice{notaId, *header, {}},
+                                                                     InvoiceStore::compnotaFrom(*line));
+                !w)
+                return w;
         if (header->nsaida != 0)
             if (WriteResult w = handoff().invoiceLineRemoving(db, key.empr, header->nsaida, line->text(QStringLiteral("item")));
                 !w)

@@ -13,8 +13,9 @@ class Database;
 namespace fat::documents {
 
 // What an outgoing invoice's save and delete do besides the header and lines: the number
-// from the counter, the customer's purchase statistics, the agent's commission row, and on
-// delete the commission, the titles and the stock exit. Each runs inside the store's
+// from the counter, the order balances, the customer's purchase statistics, the agent's
+// commission row, and on delete the order give-back, the commission, the titles and the
+// stock exit. Each runs inside the store's
 // transaction, so a refusal anywhere undoes the whole save or delete.
 
 // A placeholder number for an inclusion numbered at its first save: "NF" and eight random
@@ -43,7 +44,8 @@ data::WriteResult removeCommission(data::Database &db, const Nota &nota);
 void installInvoiceSteps(InvoiceStore &store);
 
 // Deletes one stored line (its compnota row) of a stored invoice in one transaction: the
-// stock exit of the line is reversed through the hand-off and the header's totals and titles
+// line's take goes back to its order line, the stock exit of the line is reversed through
+// the hand-off and the header's totals and titles
 // follow `recomputed` (the invoice as it stands without the line, totals computed by the caller;
 // none keeps the header as stored).
 data::WriteResult removeLine(data::Database &db, const InvoiceKey &key, qint64 lineId,

@@ -181,6 +181,8 @@ private slots:
     void repeatedNumbersLeaveTheIndexForLater();
     void lockedTableIsLeftForLater_data();
     void lockedTableIsLeftForLater();
+    void olderLinesGetTheirOrderTakes_data() { upgradetest::backendRows(); }
+    void olderLinesGetTheirOrderTakes();
 
 private:
     fat::ui::RecordingMessages messages_;
@@ -194,7 +196,7 @@ void TstUpgrade::freshInstallationNeedsNothing()
     Database db(inst.installation());
 
     const UpgradeSummary s = runSchemaUpgrade(db);
-    QCOMPARE(s.steps.size(), 37);
+    QCOMPARE(s.steps.size(), 38);
     QCOMPARE(s.changes(), QStringList());
     QVERIFY(messages_.shown.isEmpty());
     for (const UpgradeStepResult &r : s.steps)
@@ -248,6 +250,7 @@ void TstUpgrade::olderLayoutReachesCurrent()
         {"fatura.nota", "origem", "C(10,0)"},       {"fatura.nota", "mensagem", "M(0,0)"},
         {"fatura.nota", "pesobrut", "N(14,3)"},     {"fatura.nota", "banc", "N(3,0)"},
         {"fatura.compnota", "ptotal", "N(15,3)"},   {"fatura.compnota", "entsaida", "C(1,0)"},
+        {"fatura.compnota", "qtdeped", "N(14,3)"},
         {"fatura.partnota", "nproduto", "N(2,0)"},
     };
     for (const auto &[t, f, want] : expected)
@@ -373,7 +376,7 @@ void TstUpgrade::lockedTableIsLeftForLater_data()
         {"geral.material", {1}, 1},
         {"geral.clientes", {2, 7, 18, 32, 33, 34}, 2}, // 18, 32-34 are silent
         {"fatura.parametr", {6, 10, 14, 16}, 3}, // 14 is silent
-        {"fatura.compnota", {4, 26, 27}, 3},
+        {"fatura.compnota", {4, 26, 27, 37}, 4},
         {"fatura.nota", {24, 25}, 2},
         {"fatura.fichas", {8}, 1},
         {"geral.comissio", {17}, 0},
@@ -424,6 +427,86 @@ void TstUpgrade::lockedTableIsLeftForLater()
         QVERIFY2(r.outcome == want, qPrintable(QStringLiteral("step %1 %2").arg(r.step).arg(r.detail)));
     }
     QVERIFY(messages_.shown.isEmpty());
+}
+
+// Lines stored before each line recorded its take: an order line's invoiced quantity is
+// shared out among the outgoing, uncancelled invoices billing it, earliest first, so giving
+// every invoice back never takes qtda below 0.
+void TstUpgrade::olderLinesGetTheirOrderTakes()
+{
+    QFETCH(bool, postgres);
+    upgradetest::TempInstallation inst;
+    UPGRADETEST_INSTALL(inst, postgres);
+    Database db(inst.installation());
+    {
+        Schema schema(db);
+        TableDef older = Dictionary::builtin().require(QStringLiteral("fatura.compnota"));
+        older.fields.removeIf([](const FieldDef &f) { return f.name == u"qtdeped"; });
+        schema.dropTable(older.qualifiedName());
+        schema.createTable(older);
+    }
+    const auto dec = [](const char *v) { return QVariant::fromValue(*Decimal::parse(QString::fromLatin1(v))); };
+    const auto insert = [&db](const char *table, std::initializer_list<std::pair<const char *, QVariant>> values) {
+        Row r;
+        for (const auto &[f, v] : values)
+            r.set(QString::fromLatin1(f), v);
+        if (!db.table(QString::fromLatin1(table)).insert(r).ok())
+            QTest::qFail("insert refused", __FILE__, __LINE__);
+        return r.id();
+    };
+    const QString order = QStringLiteral("        P1");
+    insert("fatura.pedidos", {{"empr", "  1"}, {"nped", order}});
+    insert("fatura.compedi", {{"empr", "  1"}, {"nped", order}, {"item", "A"}, {"nomeitem", "Parafuso"},
+                              {"qtde", dec("10")}, {"qtda", dec("10")}});
+    insert("fatura.compedi", {{"empr", "  1"}, {"nped", order}, {"item", "C"}, {"nomeitem", "Porca"},
+                              {"qtde", dec("5")}, {"qtda", dec("2")}});
+    struct Invoice
+    {
+        const char *nota;
+        const char *entsaida;
+        const char *nped;
+        bool cancela;
+    };
+    for (const Invoice &i : {Invoice{"1", "S", "        P1", false}, Invoice{"2", "S", "        P1", false},
+                             Invoice{"3", "S", "        P1", true}, Invoice{"4", "E", "        P1", false},
+                             Invoice{"5", "S", "", false}, Invoice{"6", "S", "", false}})
+        insert("fatura.nota", {{"empr", "  1"}, {"nota", QString::fromLatin1(i.nota).rightJustified(10)},
+                               {"entsaida", i.entsaida}, {"nped", i.nped}, {"cancela", i.cancela}});
+    struct Line
+    {
+        const char *nota;
+        const char *entsaida;
+        const char *item;
+        const char *nomeitem;
+        const char *qtde;
+        const char *nped;
+        const char *want;
+    };
+    const QList<Line> lines = {
+        {"1", "S", "A", "Parafuso", "4", "", "4"},
+        {"1", "S", "B", "Arruela", "2", "", "0"},     // no order line
+        {"2", "S", "A", "Parafuso", "12", "", "6"},   // what is left of the 10
+        {"3", "S", "A", "Parafuso", "3", "", "0"},    // cancelled: given back already
+        {"4", "E", "A", "Parafuso", "5", "", "0"},    // incoming
+        {"5", "S", "C", "Porca", "5", "        P1", "2"}, // the line names its order
+        {"6", "S", "A", "Parafuso", "1", "", "0"},    // no order
+        {"2", "S", "A", "Parafusos", "1", "", "0"},   // another name: not the order line
+    };
+    QList<qint64> ids;
+    for (const Line &l : lines)
+        ids << insert("fatura.compnota", {{"empr", "  1"}, {"nota", QString::fromLatin1(l.nota).rightJustified(10)},
+                                          {"entsaida", l.entsaida}, {"item", l.item}, {"nomeitem", l.nomeitem},
+                                          {"qtde", dec(l.qtde)}, {"nped", l.nped}});
+
+    const UpgradeSummary s = runSchemaUpgrade(db);
+    QCOMPARE(s.step(37)->outcome, Outcome::Changed);
+    QVERIFY2(s.changes().contains(QStringLiteral("fatura.compnota: qtdeped of 3 lines taken from their orders")),
+             qPrintable(s.changes().join(u'\n')));
+    Table compnota = db.table(QStringLiteral("fatura.compnota"));
+    for (int i = 0; i < lines.size(); ++i)
+        QCOMPARE(compnota.byId(ids[i])->decimal(QStringLiteral("qtdeped")).toString(3),
+                 Decimal::parse(QString::fromLatin1(lines[i].want))->toString(3));
+    QCOMPARE(runSchemaUpgrade(db).step(37)->outcome, Outcome::InPlace);
 }
 
 int main(int argc, char **argv)

@@ -57,13 +57,14 @@ TableDef compnota()
     t.database = DbFatura;
     t.name = QStringLiteral("compnota");
     // Stored order matters: older layouts are recognised by it. The line value keeps three
-    // decimals and every amount a money field holds. The direction comes last, so that a line
-    // belongs to company, direction and number.
+    // decimals and every amount a money field holds. The direction follows, so that a line
+    // belongs to company, direction and number; then what the line took from its order line.
     t.fields = {
         text("empr", 3),          text("nota", 10),         text("item", 15),    number("qtde", 14, 3),
         number("punit", 14, 6),   number("ptotal", 15, 3),  number("percdesc", 6, 2), money("valodesc"),
         number("icms", 6, 2),     number("substrib", 6, 2), text("nomeitem", 60), text("unid", 3),
         number("peso", 9, 3),     number("ipi", 6, 2),      text("nped", 10),    text("entsaida", 1),
+        number("qtdeped", 14, 3),
     };
     t.key = names({"empr", "nota", "item"});
     t.uniqueKey = false;
