@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/error.h"
 #include "data/lockmanager.h"
+#include "data/refreshtimer.h"
 #include "documents/handoff.h"
 #include "documents/taxsource.h"
 #include "documents/titles.h"
@@ -200,6 +201,15 @@ void Pnotaped::buildWidgets()
     QLineEdit *numero = addBox(QStringLiteral("Tnota"), 10);
     labelled(r, QStringLiteral("Nota Fiscal nº"), numero, 1);
     watch(numero);
+    for (const char *name : {"Busca_Func", "Command2"}) {
+        QPushButton *b = makeButton(QString::fromLatin1(name));
+        b->setText(QStringLiteral("..."));
+        b->setFocusPolicy(Qt::NoFocus);
+        r->addWidget(b);
+    }
+    button(QStringLiteral("Command2"))->setToolTip(QStringLiteral("Contas a receber do cliente"));
+    connect(button(QStringLiteral("Busca_Func")), &QPushButton::clicked, this, [this] { openSearch(); });
+    connect(button(QStringLiteral("Command2")), &QPushButton::clicked, this, [this] { openConsult(); });
     QLineEdit *serie = addBox(QStringLiteral("Tserie"), 10, true);
     labelled(r, QStringLiteral("Série"), serie, 1);
     watch(serie);
@@ -497,6 +507,7 @@ void Pnotaped::open()
 {
     opened_ = true;
     Session::instance().setTemnota(true);
+    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &Pnotaped::refreshShown);
     for (PagedCombo *c : findChildren<PagedCombo *>())
         c->refill();
     box(QStringLiteral("Tnota"))->setReadOnly(true);
@@ -771,6 +782,8 @@ void Pnotaped::troca_figura()
     setButton(button(QStringLiteral("Final")), browsing(), QStringLiteral("wzclose.bmp"), QStringLiteral("Fecha esta janela"));
     button(QStringLiteral("Impressora"))->setEnabled(moves && own);
     button(QStringLiteral("Tlancped"))->setEnabled(incluindo_);
+    button(QStringLiteral("Busca_Func"))->setEnabled(moves && ui::hasInvoiceSearch());
+    button(QStringLiteral("Command2"))->setEnabled(Session::instance().parametr().logical(QStringLiteral("integrarec")));
     button(QStringLiteral("Tfichas"))->setEnabled(documents::hasInstallmentDialog(documents::InstallmentDialog::Pfichas));
     button(QStringLiteral("Tduplicat"))->setEnabled(documents::hasInstallmentDialog(documents::InstallmentDialog::Duplica2));
     setHeaderEditable(editing);
@@ -1391,6 +1404,112 @@ void Pnotaped::pickerClosed()
     loadWork();
     recompute();
     grid2_->setCurrentIndex(work_->index(0, 0));
+}
+
+// ---- Search, account consult, re-read -----------------------------------------------------
+
+QWidget *Pnotaped::openSearch()
+{
+    if (search_)
+        return search_;
+    if (!browsing() || !ui::hasInvoiceSearch())
+        return nullptr;
+    setHostEnabled(false);
+    search_ = ui::openInvoiceSearch(*this, this);
+    if (!search_)
+        setHostEnabled(true);
+    return search_;
+}
+
+ui::InvoiceSearchScope Pnotaped::invoiceSearchScope() const
+{
+    Filter f;
+    f.equal(QStringLiteral("cancela"), false).equal(QStringLiteral("impressa"), false);
+    return {Session::instance().companyNumero(), documents::Saida, f};
+}
+
+void Pnotaped::invoiceSearchClosed()
+{
+    setHostEnabled(true);
+    troca_figura();
+}
+
+void Pnotaped::showListed(const InvoiceKey &key)
+{
+    if (!browsing())
+        return;
+    try {
+        if (const std::optional<Row> r =
+                table().first(Filter(listFilter(key.empr)).equal(QStringLiteral("nota"), key.nota).limit(1)))
+            showRow(r);
+    } catch (const data::DataError &e) {
+        messages().message(this, Title, e.message(), Messages::Icon::Critical);
+    }
+    troca_figura();
+    afterAction();
+}
+
+QWidget *Pnotaped::openConsult()
+{
+    if (consult_)
+        return consult_;
+    if (!Session::instance().parametr().logical(QStringLiteral("integrarec")))
+        return nullptr;
+    consult_ = documents::handoff().openAccountConsult(*this, this);
+    return consult_;
+}
+
+void Pnotaped::setConsultCallerEnabled(bool on)
+{
+    setHostEnabled(on);
+    if (on)
+        afterAction();
+}
+
+void Pnotaped::refreshShown()
+{
+    // Only while browsing, and never under a message box or one of the window's dialogs.
+    if (!opened_ || !browsing() || !isVisible() || hostDisabled_ > 0 || QApplication::activeModalWidget())
+        return;
+    try {
+        const Filter listed = listFilter(Session::instance().companyNumero());
+        if (!shown_) {
+            if (table().first(Filter(listed).limit(1)))
+                primeiro();
+            return;
+        }
+        if (table().count(Filter(listed).equal(QStringLiteral("id"), shown_->id)) == 0) {
+            // Deleted, printed or cancelled elsewhere: it leaves the list.
+            primeiro();
+            return;
+        }
+        const std::optional<Invoice> now = store_.load(shown_->id);
+        if (!now)
+            return;
+        const InvoiceKey key = InvoiceKey::of(now->nota);
+        auto same = [](const Row &a, const Row &b) {
+            if (a.fieldNames() != b.fieldNames())
+                return false;
+            for (const QString &f : a.fieldNames())
+                if (a.value(f) != b.value(f))
+                    return false;
+            return true;
+        };
+        bool changed = now->lines.size() != shown_->lines.size()
+                       || !same(documents::InvoiceStore::toRow(now->nota), documents::InvoiceStore::toRow(shown_->nota));
+        for (int i = 0; !changed && i < now->lines.size(); ++i)
+            changed = !same(documents::InvoiceStore::toRow(now->lines.at(i), key),
+                            documents::InvoiceStore::toRow(shown_->lines.at(i), key));
+        if (changed) {
+            shown_ = now;
+            row_ = table().byId(now->id);
+            showHeader();
+            showLines();
+            troca_figura();
+        }
+    } catch (const data::DataError &) {
+        // A failed re-read leaves the shown invoice; the next tick tries again.
+    }
 }
 
 // ---- Header rules --------------------------------------------------------------------------

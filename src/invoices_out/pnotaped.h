@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/handoff.h"
 #include "documents/installmentcontext.h"
 #include "documents/invoice.h"
 #include "documents/invoicesave.h"
@@ -7,6 +8,7 @@
 #include "invoices_out/invoicetexts.h"
 #include "invoices_out/notasaida.h"
 #include "invoices_out/pnota.h"
+#include "ui/invoicesearch.h"
 #include "ui/recordbase.h"
 
 #include <QHash>
@@ -34,7 +36,11 @@ inline const QString OrigemPedidos = QStringLiteral("pnotaped");
 // The invoice-from-orders window: the selected company's unprinted outgoing invoices, one at
 // a time, whose lines come from the open lines of the customer's ticked orders (Tlancped)
 // and name their order each; the first save bills those orders, a delete gives them back.
-class Pnotaped : public ui::RecordWindowBase, public documents::InstallmentContext, public InvoiceTextHost
+class Pnotaped : public ui::RecordWindowBase,
+                 public documents::InstallmentContext,
+                 public InvoiceTextHost,
+                 public ui::InvoiceSearchClient,
+                 public documents::AccountConsultCaller
 {
     Q_OBJECT
 public:
@@ -81,6 +87,11 @@ public:
 
     void companyChosen() override;
 
+    // Busca_Func: the invoice search, only while browsing; the window is disabled until it closes.
+    QWidget *openSearch();
+    // Command2: the customer's receivables, only with parametr.integrarec on.
+    QWidget *openConsult();
+
     QWidget *control(const QString &name) const;
     QLineEdit *box(const QString &name) const;
     PagedCombo *combo(const QString &name) const;
@@ -107,6 +118,17 @@ public:
     void disableCaller() override { setHostEnabled(false); }
     void enableCaller() override { setHostEnabled(true); }
     void refreshCaller() override { showHeader(); }
+
+    // ui::InvoiceSearchClient
+    ui::InvoiceSearchScope invoiceSearchScope() const override;
+    void invoiceMoved(const documents::InvoiceKey &key) override { showListed(key); }
+    void invoiceMoveFirst() override { primeiro(); }
+    void invoiceChosen(const documents::InvoiceKey &key) override { showListed(key); }
+    void invoiceSearchClosed() override;
+
+    // documents::AccountConsultCaller
+    int consultCustomer() const override { return shown_ ? shown_->nota.clie : 0; }
+    void setConsultCallerEnabled(bool on) override;
 
     // InvoiceTextHost
     QString invoiceText(InvoiceText which) const override;
@@ -165,6 +187,9 @@ private:
     void customerPicked(const QVariant &code);
     void customerLeft();
     void pickerClosed();
+    void showListed(const documents::InvoiceKey &key);
+    // The refresh timer's re-read: another station's change to the invoice shown shows.
+    void refreshShown();
 
     documents::InvoiceStore store_;
     documents::ItemList items_;
@@ -183,6 +208,8 @@ private:
     Decimal perc_icms_;
     QList<documents::TitlesKey> titleKeys_;
     QPointer<Confpedi> picker_;
+    QPointer<QWidget> search_;
+    QPointer<QWidget> consult_;
 
     QWidget *body_ = nullptr;
     QWidget *commands_ = nullptr;
