@@ -1334,6 +1334,8 @@ bool Pnotaped::computeTotals(bool work)
         return false;
     documents::applyTaxResult(result, shown_->nota, lines);
     perc_icms_ = result.perc_icms;
+    if (result.countedLines > 0)
+        tributac_ = result.tributac;
     if (!work) {
         shown_->lines = lines;
         showLines();
@@ -1512,6 +1514,101 @@ void Pnotaped::refreshShown()
     }
 }
 
+// ---- Header adjustments --------------------------------------------------------------------
+
+void Pnotaped::natureRow()
+{
+    if (!shown_ || Session::instance().parametr().text(QStringLiteral("codtrib")) != u"N")
+        return;
+    try {
+        const documents::TaxLookups l = documents::loadTaxLookups(db(), shown_->nota.nato, shown_->nota.clie, {});
+        if (l.natopera)
+            if (const documents::TributacRow *t = l.tributac(l.natopera->codtrib))
+                tributac_ = *t;
+    } catch (const data::DataError &) {
+    }
+}
+
+namespace {
+Decimal percentOf(const Decimal &v, const Decimal &rate) { return (v * rate).divided(Decimal(100), 6); }
+} // namespace
+
+void Pnotaped::adjustFreight()
+{
+    if (!shown_ || browsing())
+        return;
+    collectHeader();
+    Nota &n = shown_->nota;
+    const Decimal before = freteant_;
+    const Decimal now = n.frete;
+    freteant_ = now;
+    const documents::ParametrFields par = documents::parametrFields(Session::instance().parametr());
+    if (before == now || !par.somafret || !tributac_ || tributac_->ticms != u'1' || n.rfret != 1)
+        return;
+    // Each step stored to the cent, as the field holds it.
+    n.totnota = (n.totnota - before).rounded(2);
+    n.totnota = (n.totnota + now).rounded(2);
+    if (par.freteicms) {
+        n.baseicms = (n.baseicms - before).rounded(2);
+        n.baseicms = (n.baseicms + now).rounded(2);
+        n.toticms = (n.toticms - percentOf(before, perc_icms_)).rounded(2);
+        n.toticms = (n.toticms + percentOf(now, perc_icms_)).rounded(2);
+    }
+    showTotals();
+    atualiza_parcelas();
+}
+
+void Pnotaped::adjustValueDiscount()
+{
+    if (!shown_ || browsing() || shape_.header != GridShape::HeaderDiscount::Value)
+        return;
+    collectHeader();
+    Nota &n = shown_->nota;
+    const Decimal before = descoanterior_;
+    const Decimal now = n.valodesc;
+    descoanterior_ = now;
+    if (before == now)
+        return;
+    n.totnota = (n.totnota + before - now).rounded(2);
+    n.totprod = (n.totprod + before - now).rounded(2);
+    if (tributac_ && tributac_->ticms == u'1') {
+        n.baseicms = (n.baseicms + before - now).rounded(2);
+        if (Session::instance().parametr().text(QStringLiteral("calc_icms")) == u"E")
+            n.toticms = percentOf(n.baseicms, n.icms).rounded(2);
+    }
+    showTotals();
+    atualiza_parcelas();
+}
+
+void Pnotaped::adjustPercentDiscount()
+{
+    if (!shown_ || browsing() || shape_.header != GridShape::HeaderDiscount::Percent)
+        return;
+    collectHeader();
+    Nota &n = shown_->nota;
+    const Decimal before = descoanterior_;
+    const Decimal now = n.percdesc;
+    descoanterior_ = now;
+    if (before == now)
+        return;
+    if (before >= Decimal(100)) {
+        // A whole discount cannot be divided out again: the totals come back from the lines.
+        computeTotals(incluindo_ || alteramat_);
+    }
+    const bool taxed = tributac_ && tributac_->ticms == u'1';
+    for (Decimal *x : {&n.totnota, &n.totprod, taxed ? &n.baseicms : nullptr}) {
+        if (!x)
+            continue;
+        if (before < Decimal(100))
+            *x = (*x * Decimal(100)).divided(Decimal(100) - before, 2);
+        *x = (*x - percentOf(*x, now)).rounded(2);
+    }
+    if (taxed && Session::instance().parametr().text(QStringLiteral("calc_icms")) == u"E")
+        n.toticms = percentOf(n.baseicms, n.icms).rounded(2);
+    showTotals();
+    atualiza_parcelas();
+}
+
 // ---- Header rules --------------------------------------------------------------------------
 
 void Pnotaped::customerPicked(const QVariant &code)
@@ -1582,8 +1679,15 @@ void Pnotaped::leaveBox(QWidget *w)
         b->setText(shown_->nota.hsaida);
     } else if (name == u"Tcliente") {
         customerLeft();
-    } else if (name == u"Tnatura" || name == u"Tfrete" || name == u"Tdesconto" || name == u"Tpercdesc") {
+    } else if (name == u"Tnatura") {
         recompute();
+        natureRow();
+    } else if (name == u"Tfrete") {
+        adjustFreight();
+    } else if (name == u"Tdesconto") {
+        adjustValueDiscount();
+    } else if (name == u"Tpercdesc") {
+        adjustPercentDiscount();
     } else if (auto *b = qobject_cast<QLineEdit *>(w); b && isAmountBox(b)) {
         if (const std::optional<Decimal> v = ui::parseAmount(b->text()))
             b->setText(ui::formatAmount(*v, b->property("decimals").toInt()));
@@ -1610,6 +1714,10 @@ bool Pnotaped::eventFilter(QObject *watched, QEvent *event)
             bloqueio();
         if (name == u"Tcliente" && shown_)
             salvaclie_ = shown_->nota.clie;
+        if (shown_ && name == u"Tfrete")
+            freteant_ = shown_->nota.frete;
+        if (shown_ && (name == u"Tdesconto" || name == u"Tpercdesc"))
+            descoanterior_ = name == u"Tdesconto" ? shown_->nota.valodesc : shown_->nota.percdesc;
         break;
     case QEvent::FocusOut:
         leaveBox(w);

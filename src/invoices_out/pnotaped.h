@@ -187,6 +187,14 @@ private:
     void customerPicked(const QVariant &code);
     void customerLeft();
     void pickerClosed();
+    // The running totals moved by the change of a header box since it was entered: the
+    // freight, the header discount as a value or as a percentage.
+    void adjustFreight();
+    void adjustValueDiscount();
+    void adjustPercentDiscount();
+    // The tax row the adjustments test: the nature's (tax rows by nature), else the last
+    // line's that a recompute counted.
+    void natureRow();
     void showListed(const documents::InvoiceKey &key);
     // The refresh timer's re-read: another station's change to the invoice shown shows.
     void refreshShown();
@@ -206,6 +214,9 @@ private:
     int salvaclie_ = 0;
     int hostDisabled_ = 0;
     Decimal perc_icms_;
+    std::optional<documents::TributacRow> tributac_;
+    Decimal freteant_;      // m.freteant
+    Decimal descoanterior_; // m.descoanterior
     QList<documents::TitlesKey> titleKeys_;
     QPointer<Confpedi> picker_;
     QPointer<QWidget> search_;

@@ -62,6 +62,27 @@ void include(pnotapedt::Orders &f, Pnotaped *w, const QString &nota = QStringLit
     QCOMPARE(w->items().filled().size(), 2);
 }
 
+// Customer 6's order 7 of 100 x 10.00 without IPI: a total of 1000.00, ICMS 18 %.
+void includeThousand(pnotapedt::Orders &f, Pnotaped *w)
+{
+    click(w, "IncluirSalvar");
+    pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("300"));
+    pnotat::leave(w->box(QStringLiteral("Tnota")));
+    pick(w->combo(QStringLiteral("Tcliente")), 6);
+    pick(w->combo(QStringLiteral("Tnatura")), 5);
+    click(w, "Tlancped");
+    QPointer<Confpedi> p = w->picker();
+    QVERIFY(p);
+    for (int r = 0; r < p->grid()->rowCount(); ++r)
+        if (p->grid()->item(r, 0)->text() == u"7")
+            p->grid()->item(r, 3)->setCheckState(Qt::Checked);
+    f.env->messages().answers = {ui::Messages::Answer::Yes};
+    QTest::mouseClick(p->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(!p || !p->isVisible());
+    QCOMPARE(w->shown()->nota.totnota, Decimal(1000));
+    QCOMPARE(w->shown()->nota.toticms, Decimal(180));
+}
+
 struct RecordingHandoff : documents::Handoff
 {
     QStringList callers;
@@ -196,6 +217,55 @@ private slots:
         QVERIFY(!w->button(QStringLiteral("Impressora"))->isEnabled());
         QTest::mouseClick(w->box(QStringLiteral("Tmarca")), Qt::LeftButton);
         QVERIFY(w->browsing());
+    }
+
+    // Leaving the freight and header discount boxes moves the running totals by the change.
+    void headerAdjustments_data()
+    {
+        QTest::addColumn<QString>("desconto");
+        QTest::addColumn<QString>("mododesc");
+        QTest::addColumn<bool>("destinatario");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("totnota");
+        QTest::addColumn<QStringList>("toticms");
+        QTest::newRow("freight, issuer") << "S" << "P" << false << "Tfrete" << QStringList{"100", "150"}
+                                         << QStringList{"1100", "1150"} << QStringList{"198", "207"};
+        QTest::newRow("freight, addressee") << "S" << "P" << true << "Tfrete" << QStringList{"100"}
+                                            << QStringList{"1000"} << QStringList{"180"};
+        QTest::newRow("percent") << "N" << "P" << false << "Tpercdesc" << QStringList{"10", "20"}
+                                 << QStringList{"900", "800"} << QStringList{"180", "180"};
+        QTest::newRow("value") << "N" << "V" << false << "Tdesconto" << QStringList{"50", "80"}
+                               << QStringList{"950", "920"} << QStringList{"180", "180"};
+    }
+    void headerAdjustments()
+    {
+        QFETCH(QString, desconto);
+        QFETCH(QString, mododesc);
+        QFETCH(bool, destinatario);
+        QFETCH(QString, box);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, totnota);
+        QFETCH(QStringList, toticms);
+        pnotapedt::Orders f;
+        f.addOrder("  1", "7", 6, false, {{"B2", "100", "0", "10"}});
+        f.env.setParam("somafret", true);
+        f.env.setParam("freteicms", true);
+        f.env.setParam("desconto", desconto);
+        f.env.setParam("mododesc", mododesc);
+        std::unique_ptr<Pnotaped> w(pnotapedt::openPnotaped());
+        includeThousand(f, w.get());
+        if (destinatario)
+            QTest::mouseClick(qobject_cast<QWidget *>(w->control(QStringLiteral("Emitente"))->findChild<QObject *>(
+                                  QStringLiteral("Emitente2"))),
+                              Qt::LeftButton);
+        for (int i = 0; i < typed.size(); ++i) {
+            pnotat::typeInto(w->box(box), typed.at(i));
+            pnotat::leave(w->box(box));
+            QCOMPARE(w->shown()->nota.totnota, *Decimal::parse(totnota.at(i)));
+            QCOMPARE(w->shown()->nota.toticms, *Decimal::parse(toticms.at(i)));
+            QCOMPARE(w->box(QStringLiteral("Ttotnota"))->text(), Decimal::parse(totnota.at(i))->toBrazilian(2));
+        }
     }
 
     // The pre-printed form by the print parameters' layout; confirmed, the invoice is issued
