@@ -1188,9 +1188,7 @@ void Pnotaped::botoesItem(int number)
             loadWork();
             alteramat_ = true;
             showWork(true);
-            troca_figura();
-            for (const char *b : {"Final", "Anterior", "Posterior", "Primeiro", "Ultimo"})
-                button(QString::fromLatin1(b))->setEnabled(false);
+            troca_figura(); // no moves, search or close while the lines are edited
             return;
         }
         computeTotals(true);

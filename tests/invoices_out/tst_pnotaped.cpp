@@ -263,6 +263,38 @@ private slots:
         QCOMPARE(w->shown()->nota.totprod, Decimal(65));
     }
 
+    // The item edit of a saved invoice rewrites its lines; the orders follow the new lines
+    // (what the old ones took comes back, the new ones take again) and keep their numbers.
+    void itemEditKeepsTheOrders()
+    {
+        pnotapedt::Orders f;
+        std::unique_ptr<Pnotaped> w(pnotapedt::openPnotaped());
+        includeFromOrders(f, w.get());
+        click(w.get(), "IncluirSalvar");
+        QVERIFY(w->browsing());
+        QCOMPARE(f.qtda("1", "A1"), Decimal(10));
+        click(w.get(), "Altera_Item");
+        QVERIFY(w->alteramat());
+        QVERIFY(!w->button(QStringLiteral("Final"))->isEnabled());
+        QVERIFY(!w->button(QStringLiteral("Anterior"))->isEnabled());
+        QCOMPARE(cell(w.get(), 0, "item"), QStringLiteral("A1"));
+        ui::WorkListModel *work = w->workList();
+        const int qtdeColumn = int(invoices_out::montagrid(ui::Session::instance().parametr()).fields().indexOf("qtde"));
+        QVERIFY(work->setData(work->index(0, qtdeColumn), QStringLiteral("2"), Qt::EditRole));
+        click(w.get(), "Altera_Item"); // Grava a alteração
+        QVERIFY(w->browsing());
+        const std::optional<documents::Invoice> saved =
+            documents::InvoiceStore(f.env.db()).load({"  1", "S", aligned("100")});
+        QCOMPARE(saved->lines.size(), 3);
+        QCOMPARE(saved->lines.at(0).qtde, Decimal(2));
+        QCOMPARE(saved->lines.at(0).nped, aligned("1"));
+        QCOMPARE(saved->lines.at(2).nped, aligned("2"));
+        QCOMPARE(f.qtda("1", "A1"), Decimal(6));
+        QCOMPARE(f.qtda("2", "C3"), Decimal(3));
+        QCOMPARE(f.order("1").logical("bloq"), false);
+        QCOMPARE(saved->nota.totprod, Decimal(75)); // 10 + 35 + 30
+    }
+
     // A refusal at the end of the save's transaction leaves nothing written: no invoice, no
     // line, no order billed; the inclusion stays for the user.
     void lateRefusalWritesNothing()
