@@ -91,14 +91,32 @@ QString cell(Pnotaped *w, int row, const char *field)
 class TestPnotaped : public QObject
 {
     Q_OBJECT
+    QString backend() const
+    {
+        QFETCH_GLOBAL(QString, backend);
+        return backend;
+    }
+
 private slots:
-    void init() { ui::Session::instance().reloadParameters(); }
+    void initTestCase_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgresql") << QStringLiteral("postgresql");
+    }
+    void init()
+    {
+        QFETCH_GLOBAL(QString, backend);
+        if (backend == u"postgresql" && qEnvironmentVariableIsEmpty("FATURAMENTO_TEST_PG"))
+            QSKIP("PostgreSQL run skipped: FATURAMENTO_TEST_PG is not set");
+        ui::Session::instance().reloadParameters();
+    }
 
     // The picker lists only the chosen customer's open orders of the company; the ticked
     // orders' open quantities fill the rows from the first, each with its order number.
     void pickerCopiesTheTickedOrders()
     {
-        pnotapedt::Orders f;
+        pnotapedt::Orders f(backend());
         std::unique_ptr<Pnotaped> w(pnotapedt::openPnotaped());
         QVERIFY(w);
         QVERIFY(!w->button(QStringLiteral("Tlancped"))->isEnabled());
@@ -153,7 +171,7 @@ private slots:
     // Fecha asks; Yes leaves without copying a line.
     void pickerClosedCopiesNothing()
     {
-        pnotapedt::Orders f;
+        pnotapedt::Orders f(backend());
         std::unique_ptr<Pnotaped> w(pnotapedt::openPnotaped());
         click(w.get(), "IncluirSalvar");
         pick(w->combo(QStringLiteral("Tcliente")), 5);
@@ -174,7 +192,7 @@ private slots:
     // gives them, and bills both orders; the delete gives every quantity back.
     void saveBillsTheOrdersDeleteGivesBack()
     {
-        pnotapedt::Orders f;
+        pnotapedt::Orders f(backend());
         std::unique_ptr<Pnotaped> w(pnotapedt::openPnotaped());
         includeFromOrders(f, w.get());
         // Order 2's line is billed in part: 1 of 3.
@@ -246,7 +264,7 @@ private slots:
     // Deleting one stored line gives its quantity back to its own order only.
     void lineDeleteGivesBackItsOrder()
     {
-        pnotapedt::Orders f;
+        pnotapedt::Orders f(backend());
         std::unique_ptr<Pnotaped> w(pnotapedt::openPnotaped());
         includeFromOrders(f, w.get());
         click(w.get(), "IncluirSalvar");
@@ -267,7 +285,7 @@ private slots:
     // (what the old ones took comes back, the new ones take again) and keep their numbers.
     void itemEditKeepsTheOrders()
     {
-        pnotapedt::Orders f;
+        pnotapedt::Orders f(backend());
         std::unique_ptr<Pnotaped> w(pnotapedt::openPnotaped());
         includeFromOrders(f, w.get());
         click(w.get(), "IncluirSalvar");
@@ -299,7 +317,7 @@ private slots:
     // line, no order billed; the inclusion stays for the user.
     void lateRefusalWritesNothing()
     {
-        pnotapedt::Orders f;
+        pnotapedt::Orders f(backend());
         std::unique_ptr<Pnotaped> w(pnotapedt::openPnotaped());
         w->store().addSaveStep([](data::Database &, const documents::Invoice &, const std::optional<documents::Nota> &) {
             return data::WriteResult::refused(data::WriteResult::Kind::Other, QStringLiteral("recusado no fim"));
@@ -323,7 +341,7 @@ private slots:
     // stay billed.
     void lockHeldElsewhereRefusesEditAndDelete()
     {
-        pnotapedt::Orders f;
+        pnotapedt::Orders f(backend());
         std::unique_ptr<Pnotaped> w(pnotapedt::openPnotaped());
         includeFromOrders(f, w.get());
         click(w.get(), "IncluirSalvar");
@@ -356,7 +374,7 @@ private slots:
     // The main toolbar's invoice button opens this window with agrupaped on.
     void registeredUnderItsName()
     {
-        pnotapedt::Orders f;
+        pnotapedt::Orders f(backend());
         std::unique_ptr<Pnotaped> w(pnotapedt::openPnotaped());
         QVERIFY(w);
         QCOMPARE(w->objectName(), QStringLiteral("Pnotaped"));
