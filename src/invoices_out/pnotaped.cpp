@@ -32,6 +32,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <tuple>
 
 namespace fat::invoices_out {
@@ -1231,9 +1232,30 @@ void Pnotaped::exclusao()
     }
     const Invoice before = *shown_;
     const InvoiceKey key = InvoiceKey::of(before.nota);
-    // The invoice without the line, its totals afresh from the lines left; the order
-    // give-back, the stock reversal and the titles follow inside the delete.
-    shown_->lines.removeAt(at);
+    // The invoice as stored now (another station may have changed it) without the line, its
+    // totals afresh from the lines left; the order give-back, the stock reversal and the
+    // titles follow inside the delete.
+    std::optional<Invoice> now;
+    try {
+        now = store_.load(before.id);
+    } catch (const data::DataError &) {
+    }
+    const qsizetype stored = now ? std::distance(now->lines.cbegin(),
+                                                 std::find_if(now->lines.cbegin(), now->lines.cend(),
+                                                              [&](const Compnota &l) { return l.id == line.id; }))
+                                 : 0;
+    if (!now || stored >= now->lines.size()) {
+        releaseLocks();
+        messages().message(this, Title,
+                           QStringLiteral("Este registro não pode ser excluido.\nO item não pertence mais a esta nota."),
+                           Messages::Icon::Critical);
+        showInvoice(before.id);
+        if (!shown_)
+            primeiro();
+        return;
+    }
+    shown_ = *now;
+    shown_->lines.removeAt(stored);
     if (line.id == 0 || !computeTotals(false)) {
         releaseLocks();
         shown_ = before;
@@ -1391,12 +1413,12 @@ Confpedi *Pnotaped::tlancped()
     const int from = std::max(grid2_->currentIndex().row(), 0);
     picker_ = new Confpedi(db(), shown_->nota.empr, orders, items_, from, perc_icms_, this);
     picker_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker_, &QDialog::finished, this, &Pnotaped::pickerClosed);
+    connect(picker_, &QDialog::finished, this, [this, p = picker_.data()] { pickerClosed(p->leftOut()); });
     picker_->open();
     return picker_;
 }
 
-void Pnotaped::pickerClosed()
+void Pnotaped::pickerClosed(int leftOut)
 {
     if (!incluindo_ || !shown_)
         return;
@@ -1404,6 +1426,12 @@ void Pnotaped::pickerClosed()
     loadWork();
     recompute();
     grid2_->setCurrentIndex(work_->index(0, 0));
+    // Lines that did not fit stay open on their orders; the user is told, not left to guess.
+    if (leftOut > 0)
+        messages().message(this, Title,
+                           QStringLiteral("%1 item(ns) dos pedidos não couberam na nota fiscal e não foram incluídos.")
+                               .arg(leftOut),
+                           Messages::Icon::Warning);
 }
 
 // ---- Search, account consult, re-read -----------------------------------------------------

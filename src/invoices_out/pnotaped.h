@@ -186,7 +186,7 @@ private:
     void leaveBox(QWidget *w);
     void customerPicked(const QVariant &code);
     void customerLeft();
-    void pickerClosed();
+    void pickerClosed(int leftOut);
     // The running totals moved by the change of a header box since it was entered: the
     // freight, the header discount as a value or as a percentage.
     void adjustFreight();

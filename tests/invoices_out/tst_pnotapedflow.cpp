@@ -135,6 +135,36 @@ private slots:
         QCOMPARE(h.callers.size(), 1);
     }
 
+    // A form of two item rows: order 1's two lines fill it, order 2's line is not copied and
+    // the user is told; saved, order 2 stays as it was.
+    void linesThatDoNotFit()
+    {
+        pnotapedt::Orders f;
+        f.env->insert("fatura.partnota", {{"nproduto", dec(2)}, {"cliente", "lumbrena"}});
+        std::unique_ptr<Pnotaped> w(pnotapedt::openPnotaped());
+        QCOMPARE(w->items().size(), 2);
+        click(w.get(), "IncluirSalvar");
+        pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("400"));
+        pnotat::leave(w->box(QStringLiteral("Tnota")));
+        pick(w->combo(QStringLiteral("Tcliente")), 5);
+        click(w.get(), "Tlancped");
+        QPointer<Confpedi> p = w->picker();
+        for (int r = 0; r < p->grid()->rowCount(); ++r)
+            p->grid()->item(r, 3)->setCheckState(Qt::Checked);
+        f.env->messages().answers = {ui::Messages::Answer::Yes};
+        QTest::mouseClick(p->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(!p || !p->isVisible());
+        QCOMPARE(f.env->messages().lastText(),
+                 QStringLiteral("1 item(ns) dos pedidos não couberam na nota fiscal e não foram incluídos."));
+        QCOMPARE(w->items().filled().size(), 2);
+        QCOMPARE(w->items().at(1).nped, aligned("1"));
+        click(w.get(), "IncluirSalvar");
+        QVERIFY(w->browsing());
+        QCOMPARE(f.qtda("1", "B2"), Decimal(5));
+        QCOMPARE(f.qtda("2", "C3"), Decimal());
+        QCOMPARE(f.order("2").logical("bloq"), false);
+    }
+
     // The number is checked at the save: blank, or another invoice's of the company.
     void numberRefusals_data()
     {
