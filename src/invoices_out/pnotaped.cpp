@@ -336,6 +336,23 @@ void Pnotaped::buildWidgets()
         labelled(r, QString::fromUtf8(caption), b, 1);
     }
 
+    // The ICMS base, the ICMS and the net weight take a typed correction (by mouse, outside
+    // the tab order) that stands until the next recompute.
+    for (const char *name : {"Tbaseicms", "Ttoticms", "Tpesoliq"}) {
+        QLineEdit *b = box(QString::fromLatin1(name));
+        b->setFocusPolicy(Qt::ClickFocus);
+        connect(b, &QLineEdit::textEdited, this, [this, b](const QString &text) {
+            if (browsing() || !shown_)
+                return;
+            const std::optional<Decimal> v = ui::parseAmount(text);
+            if (!v)
+                return;
+            const Decimal x = v->rounded(b->property("decimals").toInt());
+            Nota &n = shown_->nota;
+            (b->objectName() == u"Tbaseicms" ? n.baseicms : b->objectName() == u"Ttoticms" ? n.toticms : n.pesoliq) = x;
+        });
+    }
+
     commands_ = new QWidget(this);
     auto *commands = new QVBoxLayout(commands_);
     outer->addWidget(commands_);
@@ -715,6 +732,8 @@ void Pnotaped::setHeaderEditable(bool editable)
     for (QWidget *w : std::as_const(header_))
         if (auto *b = qobject_cast<QLineEdit *>(w))
             b->setReadOnly(!editable || (b->objectName() == u"Tnota" && (!incluindo_ || numberIsPlaceholder())));
+    for (const char *name : {"Tbaseicms", "Ttoticms", "Tpesoliq"})
+        box(QString::fromLatin1(name))->setReadOnly(!(editable || alteramat_));
 }
 
 void Pnotaped::showWork(bool work) { grids_->setCurrentWidget(work ? static_cast<QWidget *>(grid2_) : grid1_); }
@@ -983,12 +1002,13 @@ void Pnotaped::save()
             box(QStringLiteral("Tnota"))->setFocus();
             return;
         }
-        computeTotals(true);
+        // The totals stand as the edits left them (the header adjustments and typed
+        // corrections included): the save recomputes nothing.
+        collectWork();
         shown_->lines = items_.filled();
     } else {
         collectHeader();
         tudo_ok_ = true;
-        computeTotals(false);
     }
     Invoice saving = *shown_;
     // The inclusion bills the lines' orders inside the save; a header edit bills nothing.
@@ -1192,7 +1212,7 @@ void Pnotaped::botoesItem(int number)
             troca_figura(); // no moves, search or close while the lines are edited
             return;
         }
-        computeTotals(true);
+        collectWork();
         Invoice saving = *shown_;
         saving.lines = items_.filled();
         if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace); !w) {

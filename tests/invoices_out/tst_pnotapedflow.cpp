@@ -296,6 +296,32 @@ private slots:
             QCOMPARE(w->shown()->nota.toticms, *Decimal::parse(toticms.at(i)));
             QCOMPARE(w->box(QStringLiteral("Ttotnota"))->text(), Decimal::parse(totnota.at(i))->toBrazilian(2));
         }
+        // The save stores the totals as they stand.
+        click(w.get(), "IncluirSalvar");
+        QVERIFY(w->browsing());
+        const std::optional<documents::Nota> stored = documents::InvoiceStore(f.env.db()).header({"  1", "S", aligned("300")});
+        QVERIFY(stored);
+        QCOMPARE(stored->totnota, *Decimal::parse(totnota.last()));
+        QCOMPARE(stored->toticms, *Decimal::parse(toticms.last()));
+    }
+
+    // The ICMS box takes a typed correction, outside the tab order, which the save keeps.
+    void typedIcmsStands()
+    {
+        pnotapedt::Orders f;
+        f.addOrder("  1", "7", 6, false, {{"B2", "100", "0", "10"}});
+        std::unique_ptr<Pnotaped> w(pnotapedt::openPnotaped());
+        includeThousand(f, w.get());
+        QLineEdit *icms = w->box(QStringLiteral("Ttoticms"));
+        QCOMPARE(icms->focusPolicy(), Qt::ClickFocus);
+        QVERIFY(!icms->isReadOnly());
+        QTest::mouseClick(icms, Qt::LeftButton);
+        icms->selectAll();
+        QTest::keyClicks(icms, QStringLiteral("170,50"));
+        click(w.get(), "IncluirSalvar");
+        QVERIFY(w->browsing());
+        QVERIFY(icms->isReadOnly());
+        QCOMPARE(documents::InvoiceStore(f.env.db()).header({"  1", "S", aligned("300")})->toticms, *Decimal::parse(QStringLiteral("170.50")));
     }
 
     // The pre-printed form by the print parameters' layout; confirmed, the invoice is issued
