@@ -1445,7 +1445,10 @@ void Pnotaped::pickerClosed(int leftOut)
     // The copied rows into the grid, then every row added up again.
     loadWork();
     recompute();
+    // Back to the work grid, on its first row, for the picked lines to be checked.
+    activateWindow();
     grid2_->setCurrentIndex(work_->index(0, 0));
+    grid2_->setFocus();
     // Lines that did not fit stay open on their orders; the user is told, not left to guess.
     if (leftOut > 0)
         messages().message(this, Title,

@@ -168,6 +168,32 @@ private slots:
         QCOMPARE(w->shown()->nota.totprod, Decimal(95));
     }
 
+    // Another customer empties the picked lines, their orders included, and brings its usual
+    // materials; leaving the box on the same customer changes no line.
+    void anotherCustomerEmptiesTheLines()
+    {
+        pnotapedt::Orders f(backend());
+        f.env.addUsual(6, QStringLiteral("C3"));
+        f.env.setCustomerDefaults(6, 2, 30, 1, false, 5, 0);
+        std::unique_ptr<Pnotaped> w(pnotapedt::openPnotaped());
+        includeFromOrders(f, w.get());
+        QCOMPARE(w->items().filled().size(), 3);
+        QTRY_VERIFY(w->isActiveWindow());
+        QVERIFY(w->grid2()->hasFocus());
+        w->combo(QStringLiteral("Tcliente"))->setFocus(Qt::TabFocusReason);
+        pnotat::leave(w->combo(QStringLiteral("Tcliente")));
+        QCOMPARE(w->items().filled().size(), 3);
+        pick(w->combo(QStringLiteral("Tcliente")), 6);
+        QCOMPARE(w->shown()->nota.clie, 6);
+        QCOMPARE(w->shown()->nota.nparc, 2);
+        const QList<documents::Compnota> lines = w->items().filled();
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.at(0).item, QStringLiteral("C3"));
+        QCOMPARE(lines.at(0).nomeitem, QStringLiteral("Nome C3"));
+        QCOMPARE(lines.at(0).nped.trimmed(), QString());
+        QCOMPARE(cell(w.get(), 1, "item"), QString());
+    }
+
     // Fecha asks; Yes leaves without copying a line.
     void pickerClosedCopiesNothing()
     {
