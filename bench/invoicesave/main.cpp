@@ -409,7 +409,7 @@ int measure(Database &db, const QString &backend, int notas, int linhas, int run
     for (auto *v : {&save, &remove, &bareSaveMs, &bareRemoveMs, &orderSave, &orderRemove})
         std::sort(v->begin(), v->end());
     std::printf("%s, %d invoices stored, %d runs (ms)\n", qPrintable(backend), notas, runs);
-    fatbench::printSpread("save: 30 lines, 3 duplicatas, commission", save);
+    fatbench::printSpread("save: 30 lines, 3 dupl., commission", save);
     fatbench::printSpread("  bare SQL of the same writes", bareSaveMs);
     fatbench::printSpread("delete", remove);
     fatbench::printSpread("  bare SQL of the same writes", bareRemoveMs);

@@ -324,9 +324,8 @@ WriteResult InvoiceStore::save(Invoice &invoice, Lines lines)
 
         if (lines == Lines::Replace) {
             std::optional<Invoice> stored;
-            if (before && !linesSteps_.isEmpty()) {
+            if (before && !linesSteps_.isEmpty())
                 stored = Invoice{saved.id, *before, this->lines(*old)};
-            }
             if (old && !(*old == key))
                 if (WriteResult w = removeLines(compnota, *old); !w)
                     return w;

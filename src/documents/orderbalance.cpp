@@ -71,19 +71,19 @@ struct OrderLine
 
 OrderBalance::OrderBalance(data::Database &db) : db_(db) {}
 
-WriteResult OrderBalance::pedidos(Invoice &invoice) { return apply(nullptr, &invoice, true); }
+WriteResult OrderBalance::pedidos(Invoice &invoice) { return apply(nullptr, &invoice); }
 
-WriteResult OrderBalance::cancela_pedido(const Invoice &invoice) { return apply(&invoice, nullptr, false); }
+WriteResult OrderBalance::cancela_pedido(const Invoice &invoice) { return apply(&invoice, nullptr); }
 
 WriteResult OrderBalance::cancela_item_pedido(const Invoice &invoice, const Compnota &line)
 {
     const Invoice one{invoice.id, invoice.nota, {line}};
-    return apply(&one, nullptr, false);
+    return apply(&one, nullptr);
 }
 
-WriteResult OrderBalance::linesReplaced(const Invoice &stored, Invoice &saved) { return apply(&stored, &saved, true); }
+WriteResult OrderBalance::linesReplaced(const Invoice &stored, Invoice &saved) { return apply(&stored, &saved); }
 
-WriteResult OrderBalance::apply(const Invoice *giving, Invoice *taking, bool dating)
+WriteResult OrderBalance::apply(const Invoice *giving, Invoice *taking)
 {
     try {
         std::set<OrderKey> named;
@@ -205,7 +205,7 @@ WriteResult OrderBalance::apply(const Invoice *giving, Invoice *taking, bool dat
             h->set(QStringLiteral("bloq"), closed);
             h->set(QStringLiteral("situacao"),
                    closed ? QStringLiteral("A") : totqtda.isZero() ? QStringLiteral("N") : QStringLiteral("P"));
-            if (dating && billed > Decimal() && emissao.isValid())
+            if (billed > Decimal() && emissao.isValid())
                 h->set(QStringLiteral("dfat"), emissao);
             if (WriteResult w = pedidos.update(*h); !w)
                 return w;

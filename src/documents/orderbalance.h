@@ -44,7 +44,8 @@ public:
     data::WriteResult linesReplaced(const Invoice &stored, Invoice &saved);
 
 private:
-    data::WriteResult apply(const Invoice *giving, Invoice *taking, bool dating);
+    // Gives back `giving`'s takes, then bills `taking`'s lines (either may be none).
+    data::WriteResult apply(const Invoice *giving, Invoice *taking);
 
     data::Database &db_;
 };

@@ -344,6 +344,54 @@ private slots:
         QCOMPARE(takes(db, 2), QStringLiteral("5"));
     }
 
+    // An invoice whose lines name their own orders (as invoices from orders do) bills each
+    // order apart, and the service's give-back (as a cancellation calls it) reopens both.
+    void linesOfTwoOrders()
+    {
+        FAT_BACKEND(inst);
+        install(inst);
+        Database &db = inst.db();
+        setParametr(db, false);
+        addOrder(db, QStringLiteral("A=10"));
+        const QString other = QStringLiteral("        78");
+        for (const char *table : {"fatura.compedi", "fatura.pedidos"}) {
+            const QString t = QString::fromLatin1(table);
+            for (Row r : db.table(t).rows()) {
+                r.setId(0);
+                r.set(QStringLiteral("nped"), other);
+                if (t == CompediT)
+                    r.setDecimal(QStringLiteral("qtde"), Decimal(4));
+                QVERIFY(db.table(t).insert(r).ok());
+            }
+        }
+        InvoiceStore store(db);
+        Invoice inv = newInvoice(1, QStringLiteral("A4@ A6@"));
+        inv.lines[1].nped = other;
+        QVERIFY(store.save(inv).ok());
+        {
+            Transaction t(db);
+            QVERIFY(OrderBalance(db).pedidos(inv).ok());
+            QVERIFY(t.commit());
+        }
+        QCOMPARE(takes(db, 1), QStringLiteral("4,4"));
+        const auto state = [&](const QString &nped) {
+            const Row h = *db.table(PedidosT).first(Filter().equal(QStringLiteral("nped"), nped));
+            return h.decimal(QStringLiteral("saldo")).toString(0) + u'/' + h.decimal(QStringLiteral("totqtda")).toString(0)
+                + u'/' + h.text(QStringLiteral("situacao")) + (h.logical(QStringLiteral("bloq")) ? u'*' : u'-');
+        };
+        QCOMPARE(state(Order), QStringLiteral("6/4/P-"));
+        QCOMPARE(state(other), QStringLiteral("0/4/A*"));
+
+        const Invoice stored = *store.load(keyOf(1));
+        {
+            Transaction t(db);
+            QVERIFY(OrderBalance(db).cancela_pedido(stored).ok());
+            QVERIFY(t.commit());
+        }
+        QCOMPARE(state(Order), QStringLiteral("10/0/N-"));
+        QCOMPARE(state(other), QStringLiteral("4/0/N-"));
+    }
+
     // A refusal at the last write of a save, of a delete, of a line delete and of an item-list
     // edit: orders, lines, reservations and invoices as they were.
     void refusalLeavesEverything()
