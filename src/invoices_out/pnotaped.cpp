@@ -814,9 +814,9 @@ void Pnotaped::troca_botao()
 {
     const bool on = (browsing() && shown_ && !foreignInvoice()) || alteramat_;
     const bool del = alteramat_ || (on && !shown_->lines.isEmpty());
-    setButton(button(QStringLiteral("Altera_Item")), on, on ? QStringLiteral("Newview.bmp") : QStringLiteral("Dnewview.bmp"),
+    setButton(button(QStringLiteral("Altera_Item")), on, on ? QStringLiteral("newview.bmp") : QStringLiteral("Dnewview.bmp"),
               alteramat_ ? QStringLiteral("Grava a alteração") : QStringLiteral("Altera material"));
-    setButton(button(QStringLiteral("Deleta_item")), del, del ? QStringLiteral("Remover.bmp") : QStringLiteral("Dremover.bmp"),
+    setButton(button(QStringLiteral("Deleta_item")), del, del ? QStringLiteral("remover.bmp") : QStringLiteral("Dremover.bmp"),
               alteramat_ ? QStringLiteral("Desiste da Alteração") : QStringLiteral("Exclui material"));
 }
 
@@ -1304,9 +1304,17 @@ void Pnotaped::exclusao()
 
 bool Pnotaped::itemCheck(int row, const QString &field, QVariant &value)
 {
-    Q_UNUSED(row);
     if (!shown_ || (!incluindo_ && !alteramat_))
         return false;
+    // A line of a new invoice needs its quantity and its price.
+    if ((field == u"qtde" || field == u"punit") && incluindo_ && value.value<Decimal>().isZero()
+        && !work_->row(row).text(QStringLiteral("item")).trimmed().isEmpty()) {
+        messages().message(this, Attention,
+                           field == u"qtde" ? QStringLiteral("A quantidade não foi informada.")
+                                            : QStringLiteral("O preço unitário não foi informado."),
+                           Messages::Icon::Critical);
+        return false;
+    }
     if (field == u"item" || field == u"unid") {
         value = value.toString().toUpper();
         if (field == u"unid" || value.toString().trimmed().isEmpty())

@@ -224,6 +224,9 @@ private slots:
         // Order 2's line is billed in part: 1 of 3.
         ui::WorkListModel *work = w->workList();
         const int qtdeColumn = int(invoices_out::montagrid(ui::Session::instance().parametr()).fields().indexOf("qtde"));
+        // A picked line's quantity cannot be emptied.
+        QVERIFY(!work->setData(work->index(2, qtdeColumn), QStringLiteral("0"), Qt::EditRole));
+        QCOMPARE(f.env->messages().lastText(), QStringLiteral("A quantidade não foi informada."));
         QVERIFY(work->setData(work->index(2, qtdeColumn), QStringLiteral("1"), Qt::EditRole));
         click(w.get(), "IncluirSalvar");
         QVERIFY2(w->browsing(), qPrintable(f.env->messages().texts().join('\n')));
