@@ -1,0 +1,1927 @@
+#include "invoices_out/pnotaped.h"
+
+#include "core/dates.h"
+#include "data/database.h"
+#include "data/error.h"
+#include "data/lockmanager.h"
+#include "data/refreshtimer.h"
+#include "documents/handoff.h"
+#include "documents/taxsource.h"
+#include "documents/titles.h"
+#include "invoices_out/confpedi.h"
+#include "invoices_out/printinvoice.h"
+#include "ui/format.h"
+#include "ui/gridmodel.h"
+#include "ui/layoutfit.h"
+#include "ui/messages.h"
+#include "ui/session.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
+
+namespace fat::invoices_out {
+
+using data::Filter;
+using data::Row;
+using data::WriteResult;
+using documents::Compnota;
+using documents::Invoice;
+using documents::InvoiceKey;
+using documents::Nota;
+using ui::messages;
+using ui::Messages;
+using ui::Session;
+
+namespace {
+
+const QString NotaTable = QStringLiteral("fatura.nota");
+const QString CompnotaTable = QStringLiteral("fatura.compnota");
+const QString Attention = QStringLiteral("Atenção ...");
+const QString Title = QStringLiteral("Atenção !!!");
+const QString ForeignText =
+    QStringLiteral("Nota fiscal incluída por outra janela: aqui ela é apenas consultada.");
+
+documents::TitlesKey titleKey(const Nota &n) { return {n.empr, n.nota}; }
+QVariant dec(qint64 v) { return QVariant::fromValue(Decimal(v)); }
+QString nameOf(const Row &r) { return r.text(QStringLiteral("nome")); }
+
+// An inclusion's placeholder number shows masked and never comes back as typed.
+QString maskedNumber(const QString &nota)
+{
+    return documents::isPlaceholder(nota) ? QString(nota.size(), u'*') : nota;
+}
+QString typedNumber(const QString &text, const QString &current)
+{
+    if (documents::isPlaceholder(current))
+        return current;
+    return documents::alignedNumber(text);
+}
+
+bool isAmountBox(const QLineEdit *box) { return box->property("decimals").isValid(); }
+
+// The item columns in the order shown; the same captions as the outgoing invoice window's.
+QList<ui::GridColumn> itemColumns(const GridShape &shape, bool editable)
+{
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("item"), QStringLiteral("Material")},  {QStringLiteral("nomeitem"), QStringLiteral("Nome")},
+        {QStringLiteral("unid"), QStringLiteral("UN")},        {QStringLiteral("qtde"), QStringLiteral("Qtde")},
+        {QStringLiteral("peso"), QStringLiteral("Peso")},      {QStringLiteral("percdesc"), QStringLiteral("%")},
+        {QStringLiteral("valodesc"), QStringLiteral("Desconto")}, {QStringLiteral("punit"), QStringLiteral("Pr.Unitário")},
+        {QStringLiteral("ipi"), QStringLiteral("% IPI")},      {QStringLiteral("substrib"), QStringLiteral("% S.T.")},
+        {QStringLiteral("ptotal"), QStringLiteral("Total")},
+    };
+    static const QHash<QString, int> decimals = {
+        {QStringLiteral("qtde"), 3}, {QStringLiteral("peso"), 3},  {QStringLiteral("percdesc"), 2},
+        {QStringLiteral("valodesc"), 2}, {QStringLiteral("ipi"), 2}, {QStringLiteral("substrib"), 2},
+        {QStringLiteral("ptotal"), 2},
+    };
+    QList<ui::GridColumn> out;
+    for (const QString &f : shape.fields()) {
+        ui::GridColumn c{f, captions.value(f)};
+        const int d = f == u"punit" ? shape.priceDecimals : decimals.value(f, -1);
+        if (d >= 0) {
+            const bool blankZero = editable || f == u"percdesc" || f == u"valodesc";
+            c.format = [d, blankZero](const QVariant &v) {
+                const Decimal x = v.value<Decimal>();
+                return blankZero && x.isZero() ? QString() : ui::formatAmount(x, d);
+            };
+        }
+        c.editable = editable && f != u"ptotal";
+        out.append(c);
+    }
+    return out;
+}
+
+std::optional<Row> materialRow(data::Database &db, const QString &item)
+{
+    const QString table = QStringLiteral("geral.material");
+    if (item.trimmed().isEmpty() || !db.dictionary().contains(table))
+        return std::nullopt;
+    return db.table(table).first(Filter().equal(QStringLiteral("item"), item).limit(1));
+}
+
+} // namespace
+
+Pnotaped::Pnotaped(QWidget *parent)
+    : RecordWindowBase(QStringLiteral("pnotaped"), NotaTable, u'R', parent), store_(data::Database::current()),
+      items_(documents::ItemList::rowsOf(data::Database::current()))
+{
+    setObjectName(QStringLiteral("Pnotaped"));
+    setDisables(ui::Target::MenuBar | ui::Target::MainToolbar);
+    setReleasesMainButton(true);
+    ui::useBrazilianMarks(this);
+    // Number, order balances, statistics and commission go with the save; the order
+    // give-back, commission, titles and stock exit with the delete.
+    documents::installInvoiceSteps(store_);
+    buildWidgets();
+    buildGrids();
+}
+
+Pnotaped::~Pnotaped()
+{
+    if (opened_)
+        Session::instance().setTemnota(false);
+}
+
+data::Database &Pnotaped::database() const { return db(); }
+QWidget *Pnotaped::control(const QString &name) const { return controls_.value(name); }
+QLineEdit *Pnotaped::box(const QString &name) const { return qobject_cast<QLineEdit *>(controls_.value(name)); }
+PagedCombo *Pnotaped::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
+
+QLineEdit *Pnotaped::addBox(const QString &name, int maxLength, bool upper)
+{
+    auto *b = new QLineEdit(body_);
+    b->setObjectName(name);
+    if (maxLength > 0) {
+        b->setMaxLength(maxLength);
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QString(maxLength + 1, u'X')) + 12);
+    }
+    if (upper)
+        ui::makeUpperCase(b);
+    controls_.insert(name, b);
+    return b;
+}
+
+QLineEdit *Pnotaped::addAmount(const QString &name, int decimals)
+{
+    QLineEdit *b = addBox(name);
+    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99")) + 12);
+    b->setAlignment(Qt::AlignRight);
+    b->setProperty("decimals", decimals);
+    return b;
+}
+
+void Pnotaped::watch(QWidget *w)
+{
+    header_.append(w);
+    w->installEventFilter(this);
+}
+
+void Pnotaped::buildWidgets()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    body_ = new QWidget;
+    outer->addWidget(new ui::ScrollPage(body_, this));
+    auto *layout = new QVBoxLayout(body_);
+    auto row = [&]() {
+        auto *h = new QHBoxLayout;
+        layout->addLayout(h);
+        return h;
+    };
+    auto labelled = [&](QHBoxLayout *h, const QString &caption, QWidget *w, int stretch = 0) {
+        if (!caption.isEmpty()) {
+            auto *l = new QLabel(caption, body_);
+            l->setBuddy(w);
+            h->addWidget(l);
+        }
+        h->addWidget(w, stretch);
+    };
+
+    QHBoxLayout *r = row();
+    QLineEdit *empresa = addBox(QStringLiteral("Tempresa"));
+    empresa->setReadOnly(true);
+    empresa->setFocusPolicy(Qt::NoFocus);
+    labelled(r, QStringLiteral("Empresa"), empresa, 3);
+    QLineEdit *numero = addBox(QStringLiteral("Tnota"), 10);
+    labelled(r, QStringLiteral("Nota Fiscal nº"), numero, 1);
+    watch(numero);
+    for (const char *name : {"Busca_Func", "Command2"}) {
+        QPushButton *b = makeButton(QString::fromLatin1(name));
+        b->setText(QStringLiteral("..."));
+        b->setFocusPolicy(Qt::NoFocus);
+        r->addWidget(b);
+    }
+    button(QStringLiteral("Command2"))->setToolTip(QStringLiteral("Contas a receber do cliente"));
+    connect(button(QStringLiteral("Busca_Func")), &QPushButton::clicked, this, [this] { openSearch(); });
+    connect(button(QStringLiteral("Command2")), &QPushButton::clicked, this, [this] { openConsult(); });
+    QLineEdit *serie = addBox(QStringLiteral("Tserie"), 10, true);
+    labelled(r, QStringLiteral("Série"), serie, 1);
+    watch(serie);
+
+    r = row();
+    auto natureText = [](const Row &n) { return codeText(n.decimal(QStringLiteral("nato")).toInteger(), 5, nameOf(n)); };
+    for (const char *name : {"Tnatura", "Tnato2"}) {
+        auto *c = new PagedCombo(QString::fromLatin1(name), QStringLiteral("geral.natopera"), QStringLiteral("nato"),
+                                 {QStringLiteral("nato")}, natureText, body_);
+        controls_.insert(c->objectName(), c);
+        labelled(r, QByteArray(name) == "Tnatura" ? QStringLiteral("Natureza da operação") : QString(), c, 3);
+        watch(c);
+    }
+
+    r = row();
+    auto *cliente = new PagedCombo(QStringLiteral("Tcliente"), QStringLiteral("geral.clientes"), QStringLiteral("clie"),
+                                   {QStringLiteral("nome")}, [](const Row &c) { return customerText(c); }, body_);
+    controls_.insert(cliente->objectName(), cliente);
+    labelled(r, QStringLiteral("Cliente"), cliente, 4);
+    watch(cliente);
+    QLineEdit *emissao = addBox(QStringLiteral("Temissao"), 10);
+    emissao->setInputMask(QStringLiteral("99/99/9999"));
+    labelled(r, QStringLiteral("Emissão"), emissao, 1);
+    watch(emissao);
+
+    r = row();
+    auto *comissio = new PagedCombo(
+        QStringLiteral("Tcomissio"), QStringLiteral("geral.comissio"), QStringLiteral("vend"), {QStringLiteral("vend")},
+        [](const Row &a) { return codeText(a.decimal(QStringLiteral("vend")).toInteger(), 4, nameOf(a)); }, body_);
+    controls_.insert(comissio->objectName(), comissio);
+    labelled(r, QStringLiteral("Vendedor"), comissio, 3);
+    watch(comissio);
+    QLineEdit *pcomi = addAmount(QStringLiteral("Tpcomi"), 2);
+    labelled(r, QStringLiteral("% comissão"), pcomi, 1);
+    watch(pcomi);
+    auto *transp = new PagedCombo(
+        QStringLiteral("Ttransporta"), QStringLiteral("geral.transpor"), QStringLiteral("transp"),
+        {QStringLiteral("transp")},
+        [](const Row &t) { return codeText(t.decimal(QStringLiteral("transp")).toInteger(), 3, nameOf(t)); }, body_);
+    controls_.insert(transp->objectName(), transp);
+    labelled(r, QStringLiteral("Transportadora"), transp, 3);
+    watch(transp);
+
+    r = row();
+    auto *frete = new QGroupBox(QStringLiteral("Frete por conta"), body_);
+    frete->setObjectName(QStringLiteral("Emitente"));
+    auto *fl = new QHBoxLayout(frete);
+    emitente_ = new QRadioButton(QStringLiteral("Emitente"), frete);
+    emitente_->setObjectName(QStringLiteral("Emitente1"));
+    destinatario_ = new QRadioButton(QStringLiteral("Destinatário"), frete);
+    destinatario_->setObjectName(QStringLiteral("Emitente2"));
+    fl->addWidget(emitente_);
+    fl->addWidget(destinatario_);
+    controls_.insert(frete->objectName(), frete);
+    r->addWidget(frete);
+    watch(emitente_);
+    watch(destinatario_);
+    QLineEdit *placa = addBox(QStringLiteral("Tplaca"), 8, true);
+    labelled(r, QStringLiteral("Placa do veículo / UF"), placa, 1);
+    watch(placa);
+    auto *uf = new PagedCombo(QStringLiteral("Tufplaca"), QStringLiteral("geral.estados"), QStringLiteral("sigla"),
+                              {QStringLiteral("sigla")},
+                              [](const Row &e) { return e.text(QStringLiteral("sigla")) + QStringLiteral(" - ") + nameOf(e); },
+                              body_);
+    controls_.insert(uf->objectName(), uf);
+    r->addWidget(uf, 1);
+    watch(uf);
+
+    r = row();
+    QLineEdit *qtde = addBox(QStringLiteral("Tqtde"), 8);
+    qtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), qtde));
+    labelled(r, QStringLiteral("Quantidade"), qtde, 1);
+    watch(qtde);
+    for (const auto &[name, caption] : {std::pair{"Tespecie", "Espécie"}, {"Tnumero", "Volume"}, {"Tmarca", "Marca"}}) {
+        QLineEdit *b = addBox(QString::fromLatin1(name), 10);
+        labelled(r, QString::fromUtf8(caption), b, 1);
+        watch(b);
+    }
+    r = row();
+    QLineEdit *pesobrut = addAmount(QStringLiteral("Tpesobrut"), 3);
+    labelled(r, QStringLiteral("Peso Bruto"), pesobrut, 1);
+    watch(pesobrut);
+    QLineEdit *pesoliq = addAmount(QStringLiteral("Tpesoliq"), 3);
+    pesoliq->setReadOnly(true);
+    pesoliq->setFocusPolicy(Qt::NoFocus);
+    labelled(r, QStringLiteral("Peso Líquido"), pesoliq, 1);
+    QLineEdit *dsaida = addBox(QStringLiteral("Tdsaida"), 10);
+    dsaida->setInputMask(QStringLiteral("99/99/9999"));
+    labelled(r, QStringLiteral("Data saída"), dsaida, 1);
+    watch(dsaida);
+    QLineEdit *hsaida = addBox(QStringLiteral("Thsaida"), 8);
+    labelled(r, QStringLiteral("Hora"), hsaida, 1);
+    watch(hsaida);
+
+    r = row();
+    for (const auto &[name, caption] : {std::pair{"Tfrete", "Frete"}, {"Tseguro", "Seguro"},
+                                        {"Tdespesas", "Despesas acessórias"}, {"Tdesconto", "Desconto"},
+                                        {"Tpercdesc", "% Desconto"}}) {
+        QLineEdit *b = addAmount(QString::fromLatin1(name), 2);
+        labelled(r, QString::fromUtf8(caption), b, 1);
+        watch(b);
+    }
+
+    foreign_ = new QLabel(ForeignText, body_);
+    foreign_->setObjectName(QStringLiteral("Lorigem"));
+    foreign_->hide();
+    layout->addWidget(foreign_);
+
+    grids_ = new QStackedWidget(body_);
+    grids_->setMinimumHeight(160);
+    layout->addWidget(grids_, 1);
+
+    r = row();
+    for (const auto &[name, caption] :
+         {std::pair{"Tbaseicms", "Base ICMS"}, {"Ttoticms", "ICMS"}, {"Tbasesubs", "Base ICMS substituição"},
+          {"Ticmssubs", "ICMS substituição"}, {"Tbaseipi", "Base IPI"}, {"Ttotalipi", "Total IPI"},
+          {"Ttotprod", "Total de produtos"}, {"Ttotnota", "Total da nota"}}) {
+        if (QByteArray(name) == "Ticmssubs" || QByteArray(name) == "Ttotalipi")
+            r = row();
+        QLineEdit *b = addAmount(QString::fromLatin1(name), 2);
+        b->setReadOnly(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        labelled(r, QString::fromUtf8(caption), b, 1);
+    }
+
+    // The ICMS base, the ICMS and the net weight take a typed correction (by mouse, outside
+    // the tab order) that stands until the next recompute.
+    for (const char *name : {"Tbaseicms", "Ttoticms", "Tpesoliq"}) {
+        QLineEdit *b = box(QString::fromLatin1(name));
+        b->setFocusPolicy(Qt::ClickFocus);
+        connect(b, &QLineEdit::textEdited, this, [this, b](const QString &text) {
+            if (browsing() || !shown_)
+                return;
+            const std::optional<Decimal> v = ui::parseAmount(text);
+            if (!v)
+                return;
+            const Decimal x = v->rounded(b->property("decimals").toInt());
+            Nota &n = shown_->nota;
+            (b->objectName() == u"Tbaseicms" ? n.baseicms : b->objectName() == u"Ttoticms" ? n.toticms : n.pesoliq) = x;
+        });
+    }
+
+    commands_ = new QWidget(this);
+    auto *commands = new QVBoxLayout(commands_);
+    outer->addWidget(commands_);
+    r = new QHBoxLayout;
+    commands->addLayout(r);
+    auto *itemBox = new QHBoxLayout;
+    botoesItem_ = makeGroup(QStringLiteral("Botoes_Item"), {QStringLiteral("Altera_Item"), QStringLiteral("Deleta_item")},
+                            itemBox);
+    r->addLayout(itemBox);
+    connect(botoesItem_, &QButtonGroup::idClicked, this, &Pnotaped::botoesItem);
+    QPushButton *lanc = makeButton(QStringLiteral("Tlancped"));
+    lanc->setText(QStringLiteral("Pedidos"));
+    lanc->setToolTip(QStringLiteral("Inclusão de pedidos"));
+    r->addWidget(lanc);
+    connect(lanc, &QPushButton::clicked, this, [this] { tlancped(); });
+    for (const auto &[name, tip, text] :
+         {std::tuple{"Tobserva", "Observações", "Observações"}, {"Tmensage", "Mensagens no corpo da nota", "Mensagens"},
+          {"Tfichas", "Fichas de compensação", "Fichas"}, {"Tduplicat", "Duplicatas", "Duplicatas"}}) {
+        QPushButton *b = makeButton(QString::fromLatin1(name));
+        b->setText(QString::fromUtf8(text));
+        b->setToolTip(QString::fromUtf8(tip));
+        r->addWidget(b);
+    }
+    connect(button(QStringLiteral("Tobserva")), &QPushButton::clicked, this, &Pnotaped::openObserva);
+    connect(button(QStringLiteral("Tmensage")), &QPushButton::clicked, this, &Pnotaped::openMensage);
+    connect(button(QStringLiteral("Tfichas")), &QPushButton::clicked, this,
+            [this] { openInstallments(documents::InstallmentDialog::Pfichas); });
+    connect(button(QStringLiteral("Tduplicat")), &QPushButton::clicked, this,
+            [this] { openInstallments(documents::InstallmentDialog::Duplica2); });
+    r->addStretch();
+
+    r = new QHBoxLayout;
+    commands->addLayout(r);
+    auto *oito = new QHBoxLayout;
+    oito_ = makeGroup(QStringLiteral("OitoBotoes"),
+                      {QStringLiteral("IncluirSalvar"), QStringLiteral("AlterarDesistir"), QStringLiteral("Excluir")}, oito);
+    r->addLayout(oito);
+    connect(oito_, &QButtonGroup::idClicked, this, &Pnotaped::oitoBotoes);
+    auto *moves = new QHBoxLayout;
+    botoes2_ = makeGroup(QStringLiteral("Botoes2"),
+                         {QStringLiteral("Anterior"), QStringLiteral("Posterior"), QStringLiteral("Primeiro"),
+                          QStringLiteral("Ultimo")},
+                         moves);
+    r->addLayout(moves);
+    connect(button(QStringLiteral("Anterior")), &QPushButton::clicked, this, &Pnotaped::anterior);
+    connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &Pnotaped::posterior);
+    connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &Pnotaped::primeiro);
+    connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &Pnotaped::ultimo);
+    auto *form = new QGroupBox(QStringLiteral("Formulário"), this);
+    form->setObjectName(QStringLiteral("Opformulario"));
+    auto *fo = new QHBoxLayout(form);
+    continuo_ = new QRadioButton(QStringLiteral("Contínuo"), form);
+    auto *branco = new QRadioButton(QStringLiteral("Em branco"), form);
+    continuo_->setChecked(true);
+    fo->addWidget(continuo_);
+    fo->addWidget(branco);
+    r->addWidget(form);
+    QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
+    connect(impressora, &QPushButton::clicked, this, &Pnotaped::print);
+    r->addWidget(impressora);
+    QPushButton *fin = makeButton(QStringLiteral("Final"));
+    r->addWidget(fin);
+    connect(fin, &QPushButton::clicked, this, &Pnotaped::final);
+    r->addStretch();
+
+    connect(cliente, &PagedCombo::codePicked, this, &Pnotaped::customerPicked);
+    connect(cliente, &PagedCombo::cleared, this, [this] {
+        if (browsing() || !shown_)
+            return;
+        shown_->nota.clie = 0;
+        atuacampos();
+    });
+    connect(comissio, &PagedCombo::codePicked, this, [this](const QVariant &code) {
+        if (browsing() || !shown_)
+            return;
+        collectHeader();
+        Nota &n = shown_->nota;
+        n.vend = int(code.value<Decimal>().toInteger());
+        try {
+            if (const std::optional<Row> a = db().table(QStringLiteral("geral.comissio"))
+                                                 .first(Filter().equal(QStringLiteral("vend"), n.vend).limit(1)))
+                n.pcomi = a->decimal(QStringLiteral("perc"));
+        } catch (const data::DataError &) {
+        }
+        showHeader();
+    });
+    connect(comissio, &PagedCombo::cleared, this, [this] {
+        if (browsing() || !shown_)
+            return;
+        collectHeader();
+        shown_->nota.vend = 0;
+        shown_->nota.pcomi = Decimal();
+        showHeader();
+    });
+    connect(transp, &PagedCombo::codePicked, this, [this](const QVariant &c) {
+        if (!browsing() && shown_)
+            shown_->nota.transp = int(c.value<Decimal>().toInteger());
+        atuacampos();
+    });
+    connect(transp, &PagedCombo::cleared, this, [this] {
+        if (browsing() || !shown_)
+            return;
+        shown_->nota.transp = 0;
+        atuacampos();
+    });
+    using NatureField = std::pair<const char *, int Nota::*>;
+    for (const auto &[name, field] : {NatureField{"Tnatura", &Nota::nato}, NatureField{"Tnato2", &Nota::nato2}})
+        connect(combo(QString::fromLatin1(name)), &PagedCombo::codePicked, this, [this, field](const QVariant &code) {
+            if (!browsing() && shown_)
+                shown_->nota.*field = int(code.value<Decimal>().toInteger());
+        });
+    connect(uf, &PagedCombo::codePicked, this, [this](const QVariant &code) {
+        if (!browsing() && shown_)
+            shown_->nota.ufplaca = code.toString();
+    });
+    for (QRadioButton *b : {emitente_, destinatario_})
+        connect(b, &QRadioButton::toggled, this, [this](bool) {
+            if (!browsing() && shown_ && !showing_)
+                shown_->nota.rfret = destinatario_->isChecked() ? 2 : 1;
+        });
+}
+
+void Pnotaped::buildGrids()
+{
+    shape_ = invoices_out::montagrid(Session::instance().parametr());
+    const data::TableDef &def = db().dictionary().require(CompnotaTable);
+    QList<data::FieldDef> fields;
+    for (const QString &f : shape_.fields())
+        if (const data::FieldDef *fd = def.field(f))
+            fields.append(*fd);
+    stored_ = new ui::RowListModel(itemColumns(shape_, false), this);
+    grid1_ = ui::readOnlyGrid(QStringLiteral("Grid1"), stored_);
+    work_ = new ui::WorkListModel(itemColumns(shape_, true), fields, items_.size(), this);
+    work_->setCellCheck([this](int row, const QString &field, QVariant &value) { return itemCheck(row, field, value); });
+    work_->setOnCellEdited(
+        [this](int row, const QString &field, const QVariant &before) { itemEdited(row, field, before); });
+    grid2_ = new QTableView(grids_);
+    grid2_->setObjectName(QStringLiteral("Grid2"));
+    grid2_->setModel(work_);
+    grids_->addWidget(grid1_);
+    grids_->addWidget(grid2_);
+    grids_->setCurrentWidget(grid1_);
+    for (QTableView *g : {grid1_, grid2_}) {
+        QHeaderView *h = g->horizontalHeader();
+        h->setSectionResizeMode(QHeaderView::Interactive);
+        const int digit = g->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        for (int c = 0; c < g->model()->columnCount(); ++c) {
+            const QString field = shape_.fields().value(c);
+            const int chars = field == u"nomeitem" ? 30 : field == u"item" ? 15 : 10;
+            h->resizeSection(c, std::max(ui::headingWidth(g, c), chars * digit + 8));
+        }
+    }
+    box(QStringLiteral("Tpercdesc"))->setVisible(shape_.header == GridShape::HeaderDiscount::Percent);
+    box(QStringLiteral("Tdesconto"))->setVisible(shape_.header == GridShape::HeaderDiscount::Value);
+    for (QLabel *l : body_->findChildren<QLabel *>())
+        if (l->buddy() == box(QStringLiteral("Tpercdesc")) || l->buddy() == box(QStringLiteral("Tdesconto")))
+            l->setVisible(l->buddy()->isVisibleTo(body_));
+}
+
+// ---- Opening, showing ----------------------------------------------------------------------
+
+void Pnotaped::showEvent(QShowEvent *event)
+{
+    RecordWindowBase::showEvent(event);
+    if (!opened_)
+        open();
+}
+
+void Pnotaped::open()
+{
+    opened_ = true;
+    Session::instance().setTemnota(true);
+    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &Pnotaped::refreshShown);
+    for (PagedCombo *c : findChildren<PagedCombo *>())
+        c->refill();
+    box(QStringLiteral("Tnota"))->setReadOnly(true);
+    perc_icms_ = Decimal();
+    try {
+        const QString estados = QStringLiteral("geral.estados");
+        if (Session::instance().parametr().text(QStringLiteral("calc_icms")) == u"E"
+            && db().dictionary().contains(estados))
+            if (const std::optional<Row> e = db().table(estados).first(Filter().orderBy({QStringLiteral("sigla")}).limit(1)))
+                perc_icms_ = e->decimal(QStringLiteral("icms"));
+    } catch (const data::DataError &) {
+    }
+    showWork(false);
+    primeiro();
+    box(QStringLiteral("Tnota"))->setFocus();
+}
+
+bool Pnotaped::foreignInvoice() const { return shown_ && shown_->id != 0 && shown_->nota.origem != OrigemPedidos; }
+
+bool Pnotaped::showRow(const std::optional<Row> &row)
+{
+    if (!row)
+        return false;
+    row_ = row;
+    showInvoice(row->id());
+    return true;
+}
+
+void Pnotaped::showInvoice(qint64 id)
+{
+    try {
+        shown_ = store_.load(id);
+    } catch (const data::DataError &e) {
+        messages().message(this, Title, e.message(), Messages::Icon::Critical);
+        shown_.reset();
+    }
+    if (!shown_)
+        row_.reset();
+    showHeader();
+    showLines();
+}
+
+void Pnotaped::showEmpty()
+{
+    row_.reset();
+    shown_.reset();
+    showHeader();
+    showLines();
+}
+
+void Pnotaped::showHeader()
+{
+    showing_ = true;
+    const std::optional<Row> company = Session::instance().company();
+    box(QStringLiteral("Tempresa"))->setText(company ? company->text(QStringLiteral("razao")) : QString());
+    const Nota n = shown_ ? shown_->nota : Nota();
+    const bool any = shown_.has_value();
+    auto amount = [&](const char *name, const Decimal &v) {
+        QLineEdit *b = box(QString::fromLatin1(name));
+        b->setText(any ? ui::formatAmount(v, b->property("decimals").toInt()) : QString());
+    };
+    box(QStringLiteral("Tnota"))->setText(maskedNumber(n.nota));
+    box(QStringLiteral("Tserie"))->setText(n.serie);
+    box(QStringLiteral("Temissao"))->setText(formatDate(n.emissao));
+    box(QStringLiteral("Tdsaida"))->setText(formatDate(n.dsaida));
+    box(QStringLiteral("Thsaida"))->setText(n.hsaida);
+    amount("Tpcomi", n.pcomi);
+    box(QStringLiteral("Tplaca"))->setText(n.placa);
+    box(QStringLiteral("Tqtde"))->setText(any ? QString::number(n.qtdevolume) : QString());
+    box(QStringLiteral("Tespecie"))->setText(n.especie);
+    box(QStringLiteral("Tnumero"))->setText(n.volume);
+    box(QStringLiteral("Tmarca"))->setText(n.marca);
+    amount("Tpesobrut", n.pesobrut);
+    amount("Tfrete", n.frete);
+    amount("Tseguro", n.seguro);
+    amount("Tdespesas", n.despaces);
+    amount("Tpercdesc", n.percdesc);
+    {
+        const QSignalBlocker a(emitente_), b(destinatario_);
+        emitente_->setAutoExclusive(false);
+        emitente_->setChecked(any && n.rfret != 2);
+        destinatario_->setChecked(any && n.rfret == 2);
+        emitente_->setAutoExclusive(true);
+    }
+    combo(QStringLiteral("Tnatura"))->setCode(dec(n.nato));
+    combo(QStringLiteral("Tnato2"))->setCode(dec(n.nato2));
+    combo(QStringLiteral("Tufplaca"))->setCode(n.ufplaca);
+    showTotals();
+    atuacampos();
+    foreign_->setVisible(foreignInvoice());
+    showing_ = false;
+}
+
+void Pnotaped::showTotals()
+{
+    const Nota n = shown_ ? shown_->nota : Nota();
+    for (const auto &[name, value] :
+         {std::pair{"Tbaseicms", n.baseicms}, {"Ttoticms", n.toticms}, {"Tbasesubs", n.basesub},
+          {"Ticmssubs", n.icmssub}, {"Tbaseipi", n.baseipi}, {"Ttotalipi", n.totipi}, {"Ttotprod", n.totprod},
+          {"Ttotnota", n.totnota}, {"Tpesoliq", n.pesoliq}, {"Tdesconto", n.valodesc}}) {
+        QLineEdit *b = box(QString::fromLatin1(name));
+        b->setText(shown_ ? ui::formatAmount(value, b->property("decimals").toInt()) : QString());
+    }
+}
+
+void Pnotaped::atuacampos()
+{
+    if (!shown_) {
+        for (const char *c : {"Tcliente", "Tcomissio", "Ttransporta"})
+            combo(QString::fromLatin1(c))->setCode(QVariant());
+        return;
+    }
+    const Nota &n = shown_->nota;
+    combo(QStringLiteral("Tcliente"))->setCode(dec(n.clie));
+    combo(QStringLiteral("Tcomissio"))->setCode(dec(n.vend));
+    combo(QStringLiteral("Ttransporta"))->setCode(dec(n.transp));
+}
+
+void Pnotaped::showLines()
+{
+    QList<Row> rows;
+    if (shown_)
+        for (const Compnota &l : shown_->lines)
+            rows.append(documents::InvoiceStore::toRow(l, InvoiceKey::of(shown_->nota)));
+    stored_->setRows(rows);
+    if (!rows.isEmpty())
+        grid1_->selectRow(0);
+}
+
+void Pnotaped::collectHeader()
+{
+    if (!shown_ || browsing())
+        return;
+    Nota &n = shown_->nota;
+    auto amount = [&](const char *name, Decimal &into) {
+        QLineEdit *b = box(QString::fromLatin1(name));
+        if (const std::optional<Decimal> v = ui::parseAmount(b->text()))
+            into = v->rounded(b->property("decimals").toInt());
+    };
+    auto date = [&](const char *name, QDate &into) {
+        if (const std::optional<QDate> d = parseDate(box(QString::fromLatin1(name))->text()))
+            into = *d;
+    };
+    if (incluindo_)
+        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota);
+    n.serie = documents::alignedNumber(box(QStringLiteral("Tserie"))->text());
+    date("Temissao", n.emissao);
+    date("Tdsaida", n.dsaida);
+    n.hsaida = exitTime(box(QStringLiteral("Thsaida"))->text());
+    amount("Tpcomi", n.pcomi);
+    n.placa = box(QStringLiteral("Tplaca"))->text();
+    n.qtdevolume = box(QStringLiteral("Tqtde"))->text().toInt();
+    n.especie = box(QStringLiteral("Tespecie"))->text();
+    n.volume = box(QStringLiteral("Tnumero"))->text();
+    n.marca = box(QStringLiteral("Tmarca"))->text();
+    amount("Tpesobrut", n.pesobrut);
+    amount("Tfrete", n.frete);
+    amount("Tseguro", n.seguro);
+    amount("Tdespesas", n.despaces);
+    if (shape_.header == GridShape::HeaderDiscount::Value)
+        amount("Tdesconto", n.valodesc);
+    if (shape_.header == GridShape::HeaderDiscount::Percent)
+        amount("Tpercdesc", n.percdesc);
+    n.rfret = destinatario_->isChecked() ? 2 : 1;
+}
+
+bool Pnotaped::typedValuesFit()
+{
+    struct Amount
+    {
+        const char *box;
+        const char *label;
+        int width;
+        int decimals;
+    };
+    static const Amount amounts[] = {
+        {"Tpcomi", "% comissão", 6, 2},  {"Tpesobrut", "Peso Bruto", 14, 3}, {"Tfrete", "Frete", 14, 2},
+        {"Tseguro", "Seguro", 14, 2},    {"Tdespesas", "Despesas acessórias", 14, 2},
+        {"Tdesconto", "Desconto", 14, 2}, {"Tpercdesc", "% Desconto", 6, 2},
+    };
+    auto refuse = [this](QLineEdit *b, const QString &why) {
+        messages().message(this, Title, why, Messages::Icon::Critical);
+        b->setFocus();
+        return false;
+    };
+    for (const Amount &a : amounts) {
+        QLineEdit *b = box(QString::fromLatin1(a.box));
+        if (!b->isVisibleTo(this))
+            continue;
+        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label));
+        if (!why.isEmpty())
+            return refuse(b, why);
+    }
+    for (const auto &[name, label] : {std::pair{"Temissao", "Emissão"}, {"Tdsaida", "Data saída"}}) {
+        QLineEdit *b = box(QString::fromLatin1(name));
+        if (!parseDate(b->text()))
+            return refuse(b, QString::fromUtf8(label) + QStringLiteral(" - valor inválido."));
+    }
+    return true;
+}
+
+void Pnotaped::setHeaderEditable(bool editable)
+{
+    for (QWidget *w : std::as_const(header_))
+        if (auto *b = qobject_cast<QLineEdit *>(w))
+            b->setReadOnly(!editable || (b->objectName() == u"Tnota" && (!incluindo_ || numberIsPlaceholder())));
+    for (const char *name : {"Tbaseicms", "Ttoticms", "Tpesoliq"})
+        box(QString::fromLatin1(name))->setReadOnly(!(editable || alteramat_));
+}
+
+void Pnotaped::showWork(bool work) { grids_->setCurrentWidget(work ? static_cast<QWidget *>(grid2_) : grid1_); }
+
+void Pnotaped::loadWork()
+{
+    work_->resize(items_.size());
+    work_->blank();
+    for (int i = 0; i < items_.size() && i < work_->size(); ++i)
+        if (!items_.at(i).isEmpty())
+            work_->setRow(i, documents::InvoiceStore::toRow(items_.at(i), {}));
+}
+
+void Pnotaped::collectWork()
+{
+    for (int i = 0; i < items_.size() && i < work_->size(); ++i) {
+        const Compnota line = documents::InvoiceStore::compnotaFrom(work_->row(i));
+        Compnota &row = items_[i];
+        const Compnota before = row;
+        row = line;
+        // What the grid does not show stays with the row: its order, its ICMS rate, the
+        // discount columns removed.
+        row.nped = before.nped;
+        row.icms = before.icms;
+        if (!shape_.percentColumn)
+            row.percdesc = before.percdesc;
+        if (!shape_.valueColumn)
+            row.valodesc = before.valodesc;
+        if (!shape_.substitution)
+            row.substrib = before.substrib;
+        if (line.isEmpty())
+            row = Compnota();
+    }
+}
+
+// ---- States --------------------------------------------------------------------------------
+
+void Pnotaped::troca_figura()
+{
+    const bool any = shown_.has_value() && !incluindo_;
+    const bool own = any && !foreignInvoice();
+    QPushButton *incl = button(QStringLiteral("IncluirSalvar"));
+    QPushButton *alt = button(QStringLiteral("AlterarDesistir"));
+    QPushButton *exc = button(QStringLiteral("Excluir"));
+    const bool editing = incluindo_ || alterando_;
+    if (alteramat_) {
+        setButton(incl, false, QStringLiteral("Dwznew.bmp"), {});
+        setButton(alt, false, QStringLiteral("Dwzedit.bmp"), {});
+        setButton(exc, false, QStringLiteral("Dwzdelete.bmp"), {});
+    } else if (editing) {
+        setButton(incl, true, QStringLiteral("wzsave.bmp"), QStringLiteral("Grava Nota fiscal"));
+        setButton(alt, true, QStringLiteral("wzundo.bmp"), QStringLiteral("Desiste"));
+        setButton(exc, false, QStringLiteral("Dwzdelete.bmp"), {});
+    } else {
+        setButton(incl, true, QStringLiteral("wznew.bmp"), QStringLiteral("Inclui nova Nota fiscal"));
+        setButton(alt, own, own ? QStringLiteral("wzedit.bmp") : QStringLiteral("Dwzedit.bmp"),
+                  QStringLiteral("Altera esta Nota fiscal"));
+        setButton(exc, own, own ? QStringLiteral("wzdelete.bmp") : QStringLiteral("Dwzdelete.bmp"),
+                  QStringLiteral("Exclui esta Nota fiscal"));
+    }
+    const bool moves = any && browsing();
+    setButton(button(QStringLiteral("Anterior")), moves, QStringLiteral("wzback.bmp"), QStringLiteral("Nota fiscal anterior"));
+    setButton(button(QStringLiteral("Posterior")), moves, QStringLiteral("wznext.bmp"), QStringLiteral("Nota fiscal posterior"));
+    setButton(button(QStringLiteral("Primeiro")), moves, QStringLiteral("wztop.bmp"), QStringLiteral("Primeira Nota fiscal"));
+    setButton(button(QStringLiteral("Ultimo")), moves, QStringLiteral("wzend.bmp"), QStringLiteral("Última Nota fiscal"));
+    setButton(button(QStringLiteral("Final")), browsing(), QStringLiteral("wzclose.bmp"), QStringLiteral("Fecha esta janela"));
+    button(QStringLiteral("Impressora"))->setEnabled(moves && own);
+    button(QStringLiteral("Tlancped"))->setEnabled(incluindo_);
+    button(QStringLiteral("Busca_Func"))->setEnabled(moves && ui::hasInvoiceSearch());
+    button(QStringLiteral("Command2"))->setEnabled(Session::instance().parametr().logical(QStringLiteral("integrarec")));
+    button(QStringLiteral("Tfichas"))->setEnabled(documents::hasInstallmentDialog(documents::InstallmentDialog::Pfichas));
+    button(QStringLiteral("Tduplicat"))->setEnabled(documents::hasInstallmentDialog(documents::InstallmentDialog::Duplica2));
+    setHeaderEditable(editing);
+    troca_botao();
+}
+
+void Pnotaped::troca_botao()
+{
+    const bool on = (browsing() && shown_ && !foreignInvoice()) || alteramat_;
+    const bool del = alteramat_ || (on && !shown_->lines.isEmpty());
+    setButton(button(QStringLiteral("Altera_Item")), on, on ? QStringLiteral("newview.bmp") : QStringLiteral("Dnewview.bmp"),
+              alteramat_ ? QStringLiteral("Grava a alteração") : QStringLiteral("Altera material"));
+    setButton(button(QStringLiteral("Deleta_item")), del, del ? QStringLiteral("remover.bmp") : QStringLiteral("Dremover.bmp"),
+              alteramat_ ? QStringLiteral("Desiste da Alteração") : QStringLiteral("Exclui material"));
+}
+
+void Pnotaped::afterAction()
+{
+    atuacampos();
+    update();
+}
+
+bool Pnotaped::bloqueio()
+{
+    if (!networkMode() || !alterando_ || !shown_ || shown_->id == 0)
+        return true;
+    if (db().locks().lockRow(NotaTable, shown_->id))
+        return true;
+    messages().notice(this, lockRefusedText(), 10);
+    alterando_ = false;
+    showInvoice(shown_->id);
+    releaseLocks();
+    troca_figura();
+    return false;
+}
+
+// ---- Moves ---------------------------------------------------------------------------------
+
+void Pnotaped::moveTo(const Filter &filter, const QString &notice)
+{
+    if (!browsing())
+        return;
+    try {
+        if (!showRow(table().first(filter))) {
+            if (notice.isEmpty())
+                showEmpty();
+            else
+                messages().notice(this, notice, 2);
+        }
+    } catch (const data::DataError &e) {
+        messages().message(this, Title, e.message(), Messages::Icon::Critical);
+        if (notice.isEmpty())
+            showEmpty();
+    }
+    troca_figura();
+    afterAction();
+}
+
+void Pnotaped::primeiro() { moveTo(listFilter(Session::instance().companyNumero()).limit(1), {}); }
+void Pnotaped::ultimo() { moveTo(listFilter(Session::instance().companyNumero()).descending().limit(1), {}); }
+
+void Pnotaped::anterior()
+{
+    if (row_)
+        moveTo(listFilter(Session::instance().companyNumero()).before(*row_).descending().limit(1),
+               QStringLiteral("Início - Nota fiscal"));
+}
+
+void Pnotaped::posterior()
+{
+    if (row_)
+        moveTo(listFilter(Session::instance().companyNumero()).after(*row_).limit(1), QStringLiteral("Fim - Nota fiscal"));
+}
+
+void Pnotaped::companyChosen()
+{
+    if (browsing())
+        primeiro();
+}
+
+// ---- Include, edit, save, undo, delete -----------------------------------------------------
+
+void Pnotaped::oitoBotoes(int number)
+{
+    switch (number) {
+    case 1:
+        if (incluindo_ || alterando_)
+            save();
+        else
+            inclusao();
+        break;
+    case 2:
+        if (incluindo_ || alterando_)
+            undo();
+        else
+            startEdit(false);
+        break;
+    case 3: remove(); break;
+    default: break;
+    }
+    afterAction();
+}
+
+void Pnotaped::inclusao()
+{
+    if (!browsing() || !Session::instance().hasCompany())
+        return;
+    reg_atual_ = row_ ? row_->id() : 0;
+    incluindo_ = true;
+    titleKeys_.clear();
+    salvaclie_ = 0;
+    Invoice inv;
+    inv.nota = documents::newNota(Session::instance().companyNumero(), documents::Saida, OrigemPedidos);
+    // Numbered at the first save; until then a placeholder no other inclusion holds.
+    if (Session::instance().parametr().logical(QStringLiteral("autonota"))) {
+        try {
+            inv.nota.nota = documents::newPlaceholder(db(), inv.nota.empr);
+        } catch (const data::DataError &) {
+        }
+    }
+    shown_ = inv;
+    items_.clear();
+    loadWork();
+    showHeader();
+    showLines();
+    showWork(true);
+    grid2_->setCurrentIndex(work_->index(0, 0));
+    troca_figura();
+    box(QStringLiteral("Tnota"))->setFocus();
+}
+
+bool Pnotaped::presalva()
+{
+    collectHeader();
+    tudo_ok_ = shown_.has_value();
+    if (!shown_)
+        return false;
+    const QString text = presalvaMessage(store_, shown_->nota);
+    if (!text.isEmpty()) {
+        messages().message(this, Attention, text, Messages::Icon::Critical);
+        tudo_ok_ = false;
+    }
+    return tudo_ok_;
+}
+
+void Pnotaped::startEdit(bool fromBox)
+{
+    if (!browsing() || !shown_ || foreignInvoice())
+        return;
+    if (!lockRow(shown_->id)) {
+        if (!fromBox)
+            button(QStringLiteral("AlterarDesistir"))->setFocus();
+        return;
+    }
+    // As stored now: another station may have changed it since it was shown.
+    showInvoice(shown_->id);
+    if (!shown_) {
+        releaseLocks();
+        primeiro();
+        return;
+    }
+    alterando_ = true;
+    showWork(false);
+    troca_figura();
+    if (!fromBox)
+        box(QStringLiteral("Tserie"))->setFocus();
+}
+
+bool Pnotaped::editFromBox()
+{
+    if (!browsing())
+        return true;
+    if (!shown_)
+        return false;
+    if (foreignInvoice()) {
+        messages().notice(this, ForeignText, 3);
+        return false;
+    }
+    startEdit(true);
+    return alterando_;
+}
+
+void Pnotaped::refusal(const WriteResult &result)
+{
+    messages().message(this, Title,
+                       refusalText(result, QStringLiteral("Nota Fiscal nº"), QStringLiteral("Este registro não pode ser excluido.")),
+                       Messages::Icon::Critical);
+}
+
+void Pnotaped::save()
+{
+    if (!shown_ || !typedValuesFit())
+        return;
+    if (incluindo_) {
+        if (!presalva()) {
+            box(QStringLiteral("Tnota"))->setFocus();
+            return;
+        }
+        // The totals stand as the edits left them (the header adjustments and typed
+        // corrections included): the save recomputes nothing.
+        collectWork();
+        shown_->lines = items_.filled();
+    } else {
+        collectHeader();
+        tudo_ok_ = true;
+    }
+    Invoice saving = *shown_;
+    // The inclusion bills the lines' orders inside the save; a header edit bills nothing.
+    const WriteResult w = store_.save(saving, incluindo_ ? documents::InvoiceStore::Lines::Replace
+                                                         : documents::InvoiceStore::Lines::Keep);
+    if (!w) {
+        // Nothing was written; the typed invoice stays for the user to mend or undo.
+        refusal(w);
+        return;
+    }
+    const bool included = incluindo_;
+    shown_ = saving;
+    endEdit();
+    if (included)
+        handOff();
+    try {
+        row_ = table().byId(shown_->id);
+    } catch (const data::DataError &) {
+        row_.reset();
+    }
+    showHeader();
+    showLines();
+    atualiza_parcelas();
+}
+
+void Pnotaped::handOff()
+{
+    const Nota &n = shown_->nota;
+    data::StockDocument doc;
+    doc.notaId = shown_->id;
+    doc.empr = n.empr;
+    doc.emissao = n.emissao;
+    doc.ndoc = n.nota;
+    doc.clie = n.clie;
+    doc.vend = n.vend;
+    doc.pcomi = n.pcomi;
+    doc.nsaida = n.nsaida;
+    for (const Compnota &l : std::as_const(shown_->lines))
+        doc.lines.append({l.item, l.qtde, l.punit});
+    QString partner;
+    QString kind;
+    try {
+        if (const std::optional<Row> c = db().table(QStringLiteral("geral.clientes"))
+                                             .first(Filter().equal(QStringLiteral("clie"), n.clie).limit(1)))
+            partner = nameOf(*c);
+        kind = documents::receivablesKind(db(), n.empr, n.nota, n.nparc);
+    } catch (const data::DataError &) {
+    }
+    const qint64 nsaida = documents::handoff().afterInvoiceSaved(this, OrigemPedidos, doc, partner, kind);
+    if (nsaida == 0 || nsaida == n.nsaida)
+        return;
+    shown_->nota.nsaida = int(nsaida);
+    Row r;
+    r.setId(shown_->id);
+    r.set(QStringLiteral("nsaida"), nsaida);
+    try {
+        if (const WriteResult w = table().update(r); !w)
+            refusal(w);
+    } catch (const data::DataError &e) {
+        refusal(WriteResult::refused(WriteResult::Kind::UpdateRefused, e.message()));
+    }
+}
+
+void Pnotaped::print()
+{
+    if (!browsing() || !shown_ || foreignInvoice())
+        return;
+    InvoicePrinter printer(db(), this);
+    const InvoiceKey key = InvoiceKey::of(shown_->nota);
+    const InvoicePrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(key) : printer.folhabranco(key);
+    if (out == InvoicePrinter::Outcome::Issued)
+        goNextOrLast(); // an issued invoice leaves the list
+}
+
+void Pnotaped::goNextOrLast()
+{
+    std::optional<Row> next;
+    try {
+        Filter f = listFilter(Session::instance().companyNumero());
+        if (row_)
+            next = table().first(Filter(f).after(*row_).limit(1));
+        if (!next)
+            next = table().first(f.descending().limit(1));
+    } catch (const data::DataError &) {
+    }
+    if (!showRow(next))
+        showEmpty();
+    troca_figura();
+}
+
+void Pnotaped::endEdit()
+{
+    incluindo_ = false;
+    alterando_ = false;
+    showWork(false);
+    releaseLocks();
+    troca_figura();
+}
+
+void Pnotaped::backToRegAtual(const QString &title)
+{
+    std::optional<Row> back;
+    try {
+        if (reg_atual_ != 0)
+            back = table().byId(reg_atual_);
+    } catch (const data::DataError &) {
+    }
+    if (reg_atual_ != 0 && !back)
+        messages().message(this, title,
+                           QStringLiteral("O registro posicionado anteriormente foi deletado por outro usuário. Você está "
+                                          "sendo posicionado no começo da tabela"),
+                           Messages::Icon::Information);
+    if (back)
+        showRow(back);
+    else
+        primeiro();
+}
+
+void Pnotaped::undo()
+{
+    if (incluindo_) {
+        collectHeader();
+        // Titles the installment dialogs wrote for the inclusion go with it, unless their
+        // number belongs to a stored invoice.
+        for (const documents::TitlesKey &key : std::as_const(titleKeys_)) {
+            bool stored = true;
+            try {
+                stored = !key.nota.trimmed().isEmpty() && store_.exists({key.empr, documents::Saida, key.nota});
+            } catch (const data::DataError &) {
+            }
+            if (!stored)
+                if (WriteResult w = documents::TitlesService(db()).removeAll(key); !w)
+                    refusal(w);
+        }
+        titleKeys_.clear();
+        endEdit();
+        backToRegAtual(QStringLiteral("Atenção"));
+    } else {
+        const qint64 id = shown_ ? shown_->id : 0;
+        endEdit();
+        showInvoice(id);
+        if (!shown_)
+            primeiro();
+        else
+            atualiza_parcelas();
+    }
+    troca_figura();
+}
+
+void Pnotaped::remove()
+{
+    if (!browsing() || !shown_ || foreignInvoice())
+        return;
+    button(QStringLiteral("Impressora"))->setEnabled(false);
+    if (!lockRow(shown_->id)) {
+        troca_figura();
+        return;
+    }
+    const Invoice current = *shown_;
+    const Messages::Answer a = messages().question(
+        this, Title,
+        QStringLiteral("Confirma exclusão - Nota fiscal: ") + current.nota.nota.trimmed() + QStringLiteral(" e todos os seus itens"),
+        Messages::Buttons::YesNo, Messages::Answer::No);
+    if (a != Messages::Answer::Yes) {
+        releaseLocks();
+        troca_figura();
+        return;
+    }
+    // One transaction: the orders given back, lines, titles, commission and header.
+    const WriteResult w = store_.remove(InvoiceKey::of(current.nota));
+    releaseLocks();
+    if (!w) {
+        refusal(w);
+        showInvoice(current.id);
+        if (!shown_)
+            primeiro();
+        troca_figura();
+        return;
+    }
+    goNextOrLast();
+}
+
+// ---- Item list -----------------------------------------------------------------------------
+
+void Pnotaped::botoesItem(int number)
+{
+    if (number == 1) {
+        if (!alteramat_) {
+            if (!browsing() || !shown_ || foreignInvoice() || !lockRow(shown_->id))
+                return;
+            showInvoice(shown_->id);
+            if (!shown_) {
+                releaseLocks();
+                primeiro();
+                return;
+            }
+            items_.load(shown_->lines);
+            loadWork();
+            alteramat_ = true;
+            showWork(true);
+            troca_figura(); // no moves, search or close while the lines are edited
+            return;
+        }
+        collectWork();
+        Invoice saving = *shown_;
+        saving.lines = items_.filled();
+        if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace); !w) {
+            refusal(w);
+            return;
+        }
+        shown_ = saving;
+        atualiza_parcelas();
+    } else if (!alteramat_) {
+        exclusao();
+        troca_figura();
+        return;
+    }
+    alteramat_ = false;
+    showWork(false);
+    if (shown_)
+        showInvoice(shown_->id);
+    releaseLocks();
+    troca_figura();
+}
+
+void Pnotaped::exclusao()
+{
+    if (!browsing() || !shown_ || foreignInvoice() || shown_->lines.isEmpty())
+        return;
+    const int at = std::max(grid1_->currentIndex().row(), 0);
+    if (at >= shown_->lines.size() || !lockRow(shown_->id))
+        return;
+    grid1_->setFocus();
+    const Compnota line = shown_->lines.at(at);
+    const Messages::Answer a = messages().question(
+        this, Title, QStringLiteral("Confirma exclusão - Material: ") + line.item.trimmed() + QStringLiteral(" - ") + line.nomeitem,
+        Messages::Buttons::YesNo, Messages::Answer::No);
+    if (a != Messages::Answer::Yes) {
+        releaseLocks();
+        return;
+    }
+    const Invoice before = *shown_;
+    const InvoiceKey key = InvoiceKey::of(before.nota);
+    // The invoice as stored now (another station may have changed it) without the line, its
+    // totals afresh from the lines left; the order give-back, the stock reversal and the
+    // titles follow inside the delete.
+    std::optional<Invoice> now;
+    try {
+        now = store_.load(before.id);
+    } catch (const data::DataError &) {
+    }
+    const qsizetype stored = now ? std::distance(now->lines.cbegin(),
+                                                 std::find_if(now->lines.cbegin(), now->lines.cend(),
+                                                              [&](const Compnota &l) { return l.id == line.id; }))
+                                 : 0;
+    if (!now || stored >= now->lines.size()) {
+        releaseLocks();
+        messages().message(this, Title,
+                           QStringLiteral("Este registro não pode ser excluido.\nO item não pertence mais a esta nota."),
+                           Messages::Icon::Critical);
+        showInvoice(before.id);
+        if (!shown_)
+            primeiro();
+        return;
+    }
+    shown_ = *now;
+    shown_->lines.removeAt(stored);
+    if (line.id == 0 || !computeTotals(false)) {
+        releaseLocks();
+        shown_ = before;
+        showHeader();
+        showLines();
+        return;
+    }
+    const WriteResult w = documents::removeLine(db(), key, line.id, shown_->nota);
+    releaseLocks();
+    if (!w) {
+        shown_ = before;
+        if (w.kind == WriteResult::Kind::DeleteRefused && !w.detail.isEmpty())
+            messages().message(this, Title, QStringLiteral("Este registro não pode ser excluido.\n") + w.detail,
+                               Messages::Icon::Critical);
+        else
+            refusal(w);
+    }
+    showInvoice(before.id);
+    if (!shown_) {
+        primeiro();
+        return;
+    }
+    if (!shown_->lines.isEmpty())
+        grid1_->selectRow(std::min(at, int(shown_->lines.size()) - 1));
+}
+
+bool Pnotaped::itemCheck(int row, const QString &field, QVariant &value)
+{
+    if (!shown_ || (!incluindo_ && !alteramat_))
+        return false;
+    // A line of a new invoice needs its quantity and its price.
+    if ((field == u"qtde" || field == u"punit") && incluindo_ && value.value<Decimal>().isZero()
+        && !work_->row(row).text(QStringLiteral("item")).trimmed().isEmpty()) {
+        messages().message(this, Attention,
+                           field == u"qtde" ? QStringLiteral("A quantidade não foi informada.")
+                                            : QStringLiteral("O preço unitário não foi informado."),
+                           Messages::Icon::Critical);
+        return false;
+    }
+    if (field == u"item" || field == u"unid") {
+        value = value.toString().toUpper();
+        if (field == u"unid" || value.toString().trimmed().isEmpty())
+            return true;
+        bool found = false;
+        try {
+            found = materialRow(db(), value.toString()).has_value();
+        } catch (const data::DataError &) {
+        }
+        if (!found) {
+            messages().message(this, Attention, QStringLiteral("Código de material não encontrado."),
+                               Messages::Icon::Critical);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Pnotaped::itemEdited(int row, const QString &field, const QVariant &before)
+{
+    if (!shown_ || field == u"nomeitem")
+        return;
+    if (field == u"item" && before.toString().trimmed() != work_->row(row).text(QStringLiteral("item")).trimmed()) {
+        std::optional<Row> m;
+        try {
+            m = materialRow(db(), work_->row(row).text(QStringLiteral("item")));
+        } catch (const data::DataError &) {
+        }
+        if (m) {
+            work_->setValue(row, QStringLiteral("nomeitem"), m->text(QStringLiteral("nome")));
+            work_->setValue(row, QStringLiteral("unid"), m->text(QStringLiteral("unid")));
+            work_->setValue(row, QStringLiteral("ipi"), QVariant::fromValue(m->decimal(QStringLiteral("ipi"))));
+        }
+        if (row < items_.size())
+            items_[row].icms = perc_icms_;
+    }
+    recompute();
+}
+
+// ---- Totals --------------------------------------------------------------------------------
+
+bool Pnotaped::computeTotals(bool work)
+{
+    if (!shown_)
+        return false;
+    QList<Compnota> lines;
+    if (work) {
+        collectWork();
+        lines = items_.rows();
+    } else {
+        lines = shown_->lines;
+    }
+    const QList<documents::CompnotaFields> fields = documents::taxLines(lines);
+    documents::TaxResult result;
+    try {
+        const documents::TaxLookups lookups = documents::loadTaxLookups(db(), shown_->nota.nato, shown_->nota.clie, fields);
+        const documents::TaxEngine engine(documents::parametrFields(Session::instance().parametr()),
+                                          documents::TaxOptions::fromOrders());
+        result = engine.compute(shown_->nota, fields, lookups, perc_icms_);
+    } catch (const data::DataError &e) {
+        messages().message(this, Title, e.message(), Messages::Icon::Critical);
+        return false;
+    }
+    if (result.overflow)
+        return false;
+    documents::applyTaxResult(result, shown_->nota, lines);
+    perc_icms_ = result.perc_icms;
+    if (result.countedLines > 0)
+        tributac_ = result.tributac;
+    if (!work) {
+        shown_->lines = lines;
+        showLines();
+        return true;
+    }
+    for (int i = 0; i < lines.size() && i < items_.size(); ++i) {
+        Compnota &row = items_[i];
+        if (row.isEmpty())
+            continue;
+        static_cast<documents::CompnotaFields &>(row) = lines[i];
+        if (i < work_->size()) {
+            work_->setValue(i, QStringLiteral("ptotal"), QVariant::fromValue(row.ptotal));
+            if (shape_.valueColumn)
+                work_->setValue(i, QStringLiteral("valodesc"), QVariant::fromValue(row.valodesc));
+        }
+    }
+    return true;
+}
+
+void Pnotaped::recompute()
+{
+    if (!shown_ || browsing())
+        return;
+    collectHeader();
+    const Decimal before = shown_->nota.totnota;
+    computeTotals(incluindo_ || alteramat_);
+    showTotals();
+    if (shown_->nota.totnota != before)
+        atualiza_parcelas();
+}
+
+void Pnotaped::atualiza_parcelas()
+{
+    if (!shown_ || shown_->nota.nparc == 0 || shown_->nota.nota.trimmed().isEmpty())
+        return;
+    if (const WriteResult w = documents::TitlesService(db()).revalue(titleKey(shown_->nota), shown_->nota.totnota); !w)
+        refusal(w);
+}
+
+// ---- Order picker --------------------------------------------------------------------------
+
+Confpedi *Pnotaped::tlancped()
+{
+    if (!incluindo_ || !shown_ || picker_)
+        return nullptr;
+    collectHeader();
+    collectWork();
+    QList<OpenOrder> orders;
+    try {
+        orders = openOrders(db(), shown_->nota.empr, shown_->nota.clie);
+    } catch (const data::DataError &e) {
+        messages().message(this, Title, e.message(), Messages::Icon::Critical);
+        return nullptr;
+    }
+    const int from = std::max(grid2_->currentIndex().row(), 0);
+    picker_ = new Confpedi(db(), shown_->nota.empr, orders, items_, from, perc_icms_, this);
+    picker_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(picker_, &QDialog::finished, this, [this, p = picker_.data()] { pickerClosed(p->leftOut()); });
+    picker_->open();
+    return picker_;
+}
+
+void Pnotaped::pickerClosed(int leftOut)
+{
+    if (!incluindo_ || !shown_)
+        return;
+    // The copied rows into the grid, then every row added up again.
+    loadWork();
+    recompute();
+    // Back to the work grid, on its first row, for the picked lines to be checked.
+    activateWindow();
+    grid2_->setCurrentIndex(work_->index(0, 0));
+    grid2_->setFocus();
+    // Lines that did not fit stay open on their orders; the user is told, not left to guess.
+    if (leftOut > 0)
+        messages().message(this, Title,
+                           QStringLiteral("%1 item(ns) dos pedidos não couberam na nota fiscal e não foram incluídos.")
+                               .arg(leftOut),
+                           Messages::Icon::Warning);
+}
+
+// ---- Search, account consult, re-read -----------------------------------------------------
+
+QWidget *Pnotaped::openSearch()
+{
+    if (search_)
+        return search_;
+    if (!browsing() || !ui::hasInvoiceSearch())
+        return nullptr;
+    setHostEnabled(false);
+    search_ = ui::openInvoiceSearch(*this, this);
+    if (!search_)
+        setHostEnabled(true);
+    return search_;
+}
+
+ui::InvoiceSearchScope Pnotaped::invoiceSearchScope() const
+{
+    Filter f;
+    f.equal(QStringLiteral("cancela"), false).equal(QStringLiteral("impressa"), false);
+    return {Session::instance().companyNumero(), documents::Saida, f};
+}
+
+void Pnotaped::invoiceSearchClosed()
+{
+    setHostEnabled(true);
+    troca_figura();
+}
+
+void Pnotaped::showListed(const InvoiceKey &key)
+{
+    if (!browsing())
+        return;
+    try {
+        if (const std::optional<Row> r =
+                table().first(Filter(listFilter(key.empr)).equal(QStringLiteral("nota"), key.nota).limit(1)))
+            showRow(r);
+    } catch (const data::DataError &e) {
+        messages().message(this, Title, e.message(), Messages::Icon::Critical);
+    }
+    troca_figura();
+    afterAction();
+}
+
+QWidget *Pnotaped::openConsult()
+{
+    if (consult_)
+        return consult_;
+    if (!Session::instance().parametr().logical(QStringLiteral("integrarec")))
+        return nullptr;
+    consult_ = documents::handoff().openAccountConsult(*this, this);
+    return consult_;
+}
+
+void Pnotaped::setConsultCallerEnabled(bool on)
+{
+    setHostEnabled(on);
+    if (on)
+        afterAction();
+}
+
+void Pnotaped::refreshShown()
+{
+    // Only while browsing, and never under a message box or one of the window's dialogs.
+    if (!opened_ || !browsing() || !isVisible() || hostDisabled_ > 0 || QApplication::activeModalWidget())
+        return;
+    try {
+        const Filter listed = listFilter(Session::instance().companyNumero());
+        if (!shown_) {
+            if (table().first(Filter(listed).limit(1)))
+                primeiro();
+            return;
+        }
+        if (table().count(Filter(listed).equal(QStringLiteral("id"), shown_->id)) == 0) {
+            // Deleted, printed or cancelled elsewhere: it leaves the list.
+            primeiro();
+            return;
+        }
+        const std::optional<Invoice> now = store_.load(shown_->id);
+        if (!now)
+            return;
+        const InvoiceKey key = InvoiceKey::of(now->nota);
+        auto same = [](const Row &a, const Row &b) {
+            if (a.fieldNames() != b.fieldNames())
+                return false;
+            for (const QString &f : a.fieldNames())
+                if (a.value(f) != b.value(f))
+                    return false;
+            return true;
+        };
+        bool changed = now->lines.size() != shown_->lines.size()
+                       || !same(documents::InvoiceStore::toRow(now->nota), documents::InvoiceStore::toRow(shown_->nota));
+        for (int i = 0; !changed && i < now->lines.size(); ++i)
+            changed = !same(documents::InvoiceStore::toRow(now->lines.at(i), key),
+                            documents::InvoiceStore::toRow(shown_->lines.at(i), key));
+        if (changed) {
+            shown_ = now;
+            row_ = table().byId(now->id);
+            showHeader();
+            showLines();
+            troca_figura();
+        }
+    } catch (const data::DataError &) {
+        // A failed re-read leaves the shown invoice; the next tick tries again.
+    }
+}
+
+// ---- Header adjustments --------------------------------------------------------------------
+
+void Pnotaped::natureRow()
+{
+    if (!shown_ || Session::instance().parametr().text(QStringLiteral("codtrib")) != u"N")
+        return;
+    try {
+        const documents::TaxLookups l = documents::loadTaxLookups(db(), shown_->nota.nato, shown_->nota.clie, {});
+        if (l.natopera)
+            if (const documents::TributacRow *t = l.tributac(l.natopera->codtrib))
+                tributac_ = *t;
+    } catch (const data::DataError &) {
+    }
+}
+
+namespace {
+Decimal percentOf(const Decimal &v, const Decimal &rate) { return (v * rate).divided(Decimal(100), 6); }
+} // namespace
+
+void Pnotaped::adjustFreight()
+{
+    if (!shown_ || browsing())
+        return;
+    collectHeader();
+    Nota &n = shown_->nota;
+    const Decimal before = freteant_;
+    const Decimal now = n.frete;
+    freteant_ = now;
+    const documents::ParametrFields par = documents::parametrFields(Session::instance().parametr());
+    if (before == now || !par.somafret || !tributac_ || tributac_->ticms != u'1' || n.rfret != 1)
+        return;
+    // Each step stored to the cent, as the field holds it.
+    n.totnota = (n.totnota - before).rounded(2);
+    n.totnota = (n.totnota + now).rounded(2);
+    if (par.freteicms) {
+        n.baseicms = (n.baseicms - before).rounded(2);
+        n.baseicms = (n.baseicms + now).rounded(2);
+        n.toticms = (n.toticms - percentOf(before, perc_icms_)).rounded(2);
+        n.toticms = (n.toticms + percentOf(now, perc_icms_)).rounded(2);
+    }
+    showTotals();
+    atualiza_parcelas();
+}
+
+void Pnotaped::adjustValueDiscount()
+{
+    if (!shown_ || browsing() || shape_.header != GridShape::HeaderDiscount::Value)
+        return;
+    collectHeader();
+    Nota &n = shown_->nota;
+    const Decimal before = descoanterior_;
+    const Decimal now = n.valodesc;
+    descoanterior_ = now;
+    if (before == now)
+        return;
+    n.totnota = (n.totnota + before - now).rounded(2);
+    n.totprod = (n.totprod + before - now).rounded(2);
+    if (tributac_ && tributac_->ticms == u'1') {
+        n.baseicms = (n.baseicms + before - now).rounded(2);
+        if (Session::instance().parametr().text(QStringLiteral("calc_icms")) == u"E")
+            n.toticms = percentOf(n.baseicms, n.icms).rounded(2);
+    }
+    showTotals();
+    atualiza_parcelas();
+}
+
+void Pnotaped::adjustPercentDiscount()
+{
+    if (!shown_ || browsing() || shape_.header != GridShape::HeaderDiscount::Percent)
+        return;
+    collectHeader();
+    Nota &n = shown_->nota;
+    const Decimal before = descoanterior_;
+    const Decimal now = n.percdesc;
+    descoanterior_ = now;
+    if (before == now)
+        return;
+    if (before >= Decimal(100)) {
+        // A whole discount cannot be divided out again: the totals come back from the lines.
+        computeTotals(incluindo_ || alteramat_);
+    }
+    const bool taxed = tributac_ && tributac_->ticms == u'1';
+    for (Decimal *x : {&n.totnota, &n.totprod, taxed ? &n.baseicms : nullptr}) {
+        if (!x)
+            continue;
+        if (before < Decimal(100))
+            *x = (*x * Decimal(100)).divided(Decimal(100) - before, 2);
+        *x = (*x - percentOf(*x, now)).rounded(2);
+    }
+    if (taxed && Session::instance().parametr().text(QStringLiteral("calc_icms")) == u"E")
+        n.toticms = percentOf(n.baseicms, n.icms).rounded(2);
+    showTotals();
+    atualiza_parcelas();
+}
+
+// ---- Header rules --------------------------------------------------------------------------
+
+void Pnotaped::customerPicked(const QVariant &code)
+{
+    if (browsing() || !shown_)
+        return;
+    collectHeader();
+    chooseCustomer(db(), shown_->nota, int(code.value<Decimal>().toInteger()));
+    showHeader();
+}
+
+void Pnotaped::customerLeft()
+{
+    if (browsing() || !shown_)
+        return;
+    Nota &n = shown_->nota;
+    if (Session::instance().parametr().text(QStringLiteral("calc_icms")) == u"E") {
+        Decimal rate;
+        try {
+            rate = customerStateRate(db(), n.clie).value_or(Decimal());
+        } catch (const data::DataError &) {
+        }
+        perc_icms_ = rate;
+        n.icms = rate;
+    } else {
+        n.icms = Decimal();
+    }
+    recompute();
+    if (n.clie != 0 && n.clie != salvaclie_) {
+        collectHeader();
+        try {
+            copyBillingDefaults(db(), n);
+            // Only a new invoice takes the usual materials (its picked lines go too); a
+            // stored invoice keeps its lines, whose orders were billed at its first save.
+            if (incluindo_) {
+                items_.clear();
+                const QList<Compnota> usual = usualMaterials(db(), n.clie, items_.size());
+                for (int i = 0; i < usual.size() && i < items_.size(); ++i)
+                    items_[i] = usual.at(i);
+                loadWork();
+                grid2_->setCurrentIndex(work_->index(0, 0));
+            }
+        } catch (const data::DataError &e) {
+            messages().message(this, Title, e.message(), Messages::Icon::Critical);
+        }
+        showHeader();
+    }
+    salvaclie_ = n.clie;
+    atuacampos();
+}
+
+void Pnotaped::leaveBox(QWidget *w)
+{
+    if (browsing() || !shown_)
+        return;
+    const QString name = w->objectName();
+    if (name == u"Tserie") {
+        auto *b = qobject_cast<QLineEdit *>(w);
+        shown_->nota.serie = documents::alignedNumber(b->text());
+        b->setText(shown_->nota.serie);
+    } else if (name == u"Tnota" && incluindo_) {
+        auto *b = qobject_cast<QLineEdit *>(w);
+        shown_->nota.nota = typedNumber(b->text(), shown_->nota.nota);
+        b->setText(maskedNumber(shown_->nota.nota));
+    } else if (name == u"Thsaida") {
+        auto *b = qobject_cast<QLineEdit *>(w);
+        shown_->nota.hsaida = exitTime(b->text());
+        b->setText(shown_->nota.hsaida);
+    } else if (name == u"Tcliente") {
+        customerLeft();
+    } else if (name == u"Tnatura") {
+        recompute();
+        natureRow();
+    } else if (name == u"Tfrete") {
+        adjustFreight();
+    } else if (name == u"Tdesconto") {
+        adjustValueDiscount();
+    } else if (name == u"Tpercdesc") {
+        adjustPercentDiscount();
+    } else if (auto *b = qobject_cast<QLineEdit *>(w); b && isAmountBox(b)) {
+        if (const std::optional<Decimal> v = ui::parseAmount(b->text()))
+            b->setText(ui::formatAmount(*v, b->property("decimals").toInt()));
+    }
+}
+
+bool Pnotaped::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || !header_.contains(w))
+        return RecordWindowBase::eventFilter(watched, event);
+    const QString name = w->objectName();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (alteramat_)
+            return true;
+        // A click in a box of a browsed invoice starts its edit; refused, the click is lost.
+        if (browsing() && name != u"Tnota" && !editFromBox())
+            return true;
+        break;
+    case QEvent::FocusIn:
+        if (alterando_)
+            bloqueio();
+        if (name == u"Tcliente" && shown_)
+            salvaclie_ = shown_->nota.clie;
+        if (shown_ && name == u"Tfrete")
+            freteant_ = shown_->nota.frete;
+        if (shown_ && (name == u"Tdesconto" || name == u"Tpercdesc"))
+            descoanterior_ = name == u"Tdesconto" ? shown_->nota.valodesc : shown_->nota.percdesc;
+        break;
+    case QEvent::FocusOut:
+        leaveBox(w);
+        break;
+    case QEvent::KeyPress: {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const bool moving = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+        // A browsed invoice is not changed by typing into its lists.
+        if (browsing() && (qobject_cast<QComboBox *>(w) || qobject_cast<QRadioButton *>(w)) && !moving)
+            return true;
+        break;
+    }
+    default: break;
+    }
+    return RecordWindowBase::eventFilter(watched, event);
+}
+
+// ---- Dialogs -------------------------------------------------------------------------------
+
+QString Pnotaped::invoiceText(InvoiceText which) const
+{
+    if (!shown_)
+        return {};
+    return which == InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa;
+}
+
+void Pnotaped::setInvoiceText(InvoiceText which, const QString &text)
+{
+    if (!shown_ || browsing())
+        return;
+    (which == InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa) = text;
+}
+
+void Pnotaped::setHostEnabled(bool enabled)
+{
+    hostDisabled_ = std::max(0, hostDisabled_ + (enabled ? -1 : 1));
+    body_->setEnabled(hostDisabled_ == 0);
+    commands_->setEnabled(hostDisabled_ == 0);
+}
+
+QWidget *Pnotaped::openObserva()
+{
+    if (browsing() && shown_ && !foreignInvoice())
+        editFromBox();
+    auto *d = new Pobserva(*this, QStringLiteral("pnotaped"), this);
+    d->text()->setReadOnly(browsing());
+    d->open();
+    return d;
+}
+
+QWidget *Pnotaped::openMensage()
+{
+    if (browsing() && shown_ && !foreignInvoice())
+        editFromBox();
+    auto *d = new PMensage(*this, QStringLiteral("pnotaped"), this);
+    d->text()->setReadOnly(browsing());
+    d->confirm()->setEnabled(!browsing());
+    d->open();
+    return d;
+}
+
+QWidget *Pnotaped::openInstallments(documents::InstallmentDialog which)
+{
+    if (!shown_)
+        return nullptr;
+    if (browsing() && !editFromBox())
+        return nullptr;
+    collectHeader();
+    // An invoice of this window has duplicatas or bank slips, never both.
+    try {
+        const documents::TitlesKey key = invoice();
+        const bool fichas = which == documents::InstallmentDialog::Pfichas;
+        const QString other = fichas ? QStringLiteral("fatura.duplicat") : QStringLiteral("fatura.fichas");
+        if (db().dictionary().contains(other)
+            && db().table(other).first(
+                Filter().equal(QStringLiteral("empr"), key.empr).equal(QStringLiteral("nota"), key.nota).limit(1))) {
+            messages().message(this, Attention,
+                               fichas ? QStringLiteral("Já existem duplicatas para esta nota fiscal.")
+                                      : QStringLiteral("Já existem fichas de compensação para esta nota fiscal."),
+                               Messages::Icon::Critical);
+            return nullptr;
+        }
+    } catch (const data::DataError &e) {
+        messages().message(this, Title, e.message(), Messages::Icon::Critical);
+        return nullptr;
+    }
+    if (incluindo_) {
+        // The dialogs write at once under the typed number: a blank one or a stored invoice's
+        // number would reach titles that are not this inclusion's.
+        if (const QString text = presalvaMessage(store_, shown_->nota); !text.isEmpty()) {
+            messages().message(this, Attention, text, Messages::Icon::Critical);
+            box(QStringLiteral("Tnota"))->setFocus();
+            return nullptr;
+        }
+        const documents::TitlesKey key = invoice();
+        if (std::none_of(titleKeys_.cbegin(), titleKeys_.cend(),
+                         [&](const documents::TitlesKey &k) { return k.empr == key.empr && k.nota == key.nota; }))
+            titleKeys_.append(key);
+    }
+    return documents::openInstallmentDialog(which, *this, this);
+}
+
+documents::TitlesKey Pnotaped::invoice() const
+{
+    if (!shown_)
+        return {};
+    Nota n = shown_->nota;
+    if (incluindo_)
+        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota);
+    return titleKey(n);
+}
+
+documents::InstallmentFields Pnotaped::fields() const
+{
+    documents::InstallmentFields f;
+    if (!shown_)
+        return f;
+    const Nota &n = shown_->nota;
+    f.nparc = n.nparc;
+    f.ndias = n.ndias;
+    f.modopag = n.modopag;
+    f.avista = n.avista;
+    f.banc = n.banc;
+    f.totnota = n.totnota;
+    f.emissao = n.emissao;
+    f.clie = n.clie;
+    return f;
+}
+
+void Pnotaped::setNparc(int v) { if (shown_ && !browsing()) shown_->nota.nparc = v; }
+void Pnotaped::setNdias(int v) { if (shown_ && !browsing()) shown_->nota.ndias = v; }
+void Pnotaped::setModopag(int v) { if (shown_ && !browsing()) shown_->nota.modopag = v; }
+void Pnotaped::setAvista(bool v) { if (shown_ && !browsing()) shown_->nota.avista = v; }
+void Pnotaped::setBanc(int v) { if (shown_ && !browsing()) shown_->nota.banc = v; }
+
+// ---- Closing -------------------------------------------------------------------------------
+
+void Pnotaped::final()
+{
+    if (browsing())
+        closeWindow();
+}
+
+void Pnotaped::closing()
+{
+    Session::instance().setTemnota(false);
+    RecordWindowBase::closing();
+}
+
+} // namespace fat::invoices_out
