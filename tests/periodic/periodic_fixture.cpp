@@ -1,5 +1,7 @@
 #include "periodic_fixture.h"
 
+#include <QApplication>
+
 #include "ui/session.h"
 #include "ui/workwindow.h"
 
@@ -34,6 +36,12 @@ Env::Env(const QString &backend) : env_(std::make_unique<fattest::WindowTestEnv>
 Env::~Env()
 {
     fat::ui::WorkWindows::instance().reset();
+    // Result screens a test left open hold this installation's database: they close first,
+    // so that no refresh of theirs reaches a closed connection during the next test.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->testAttribute(Qt::WA_DeleteOnClose))
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     env_.reset();
 }
 
