@@ -7,9 +7,7 @@
 #include "data/refreshtimer.h"
 #include "documents/invoice.h"
 #include "orders/condpag.h"
-#include "orders/orderprint.h"
-#include "reports/output.h"
-#include "data/installation.h"
+#include "orderviews/orderprint.h"
 #include "shell/windowregistry.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
@@ -1413,9 +1411,10 @@ void Pedidos::print()
 {
     if (!shown_ || shown_->id == 0)
         return;
-    std::optional<Order> stored;
+    // The order as stored prints; one deleted elsewhere is said so, not printed empty.
+    std::optional<Row> stored;
     try {
-        stored = store_.load(shown_->id);
+        stored = table().byId(shown_->id);
     } catch (const data::DataError &e) {
         messages().message(this, Attention3, e.message(), Messages::Icon::Critical);
         return;
@@ -1425,8 +1424,7 @@ void Pedidos::print()
                            Messages::Icon::Critical);
         return;
     }
-    const reports::ReportPages pages = pedidoPages(db(), *stored, rows_, db().installation().programFolder());
-    reports::ReportOutput::instance().preview(pages, this);
+    orderviews::printOrder(db(), stored->text(f("empr")), stored->text(f("nped")), this);
 }
 
 // ---- Close ----------------------------------------------------------------------------------
