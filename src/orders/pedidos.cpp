@@ -7,9 +7,7 @@
 #include "data/refreshtimer.h"
 #include "documents/invoice.h"
 #include "orders/condpag.h"
-#include "orders/orderprint.h"
-#include "reports/output.h"
-#include "data/installation.h"
+#include "orderviews/orderprint.h"
 #include "shell/windowregistry.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
@@ -121,7 +119,18 @@ Pedidos::Pedidos(QWidget *parent)
     buildWidgets();
 }
 
-Pedidos::~Pedidos() = default;
+Pedidos::~Pedidos()
+{
+    // A search still open would call back into this window as it goes.
+    delete search_.data();
+}
+
+bool Pedidos::ownCompany() const
+{
+    return shown_ && shown_->pedido.empr == Session::instance().companyNumero();
+}
+
+bool Pedidos::listed() const { return ownCompany() && !shown_->pedido.bloq; }
 
 QWidget *Pedidos::control(const QString &name) const { return controls_.value(name); }
 QLineEdit *Pedidos::box(const QString &name) const { return qobject_cast<QLineEdit *>(controls_.value(name)); }
@@ -175,7 +184,7 @@ void Pedidos::buildWidgets()
     auto *busca = makeButton(QStringLiteral("Busca_Func"));
     busca->setText(QStringLiteral("..."));
     busca->setToolTip(QStringLiteral("Pesquisa pedidos"));
-    busca->setEnabled(false); // the order search comes with its own window
+    connect(busca, &QPushButton::clicked, this, &Pedidos::busca);
     r->addWidget(busca);
     QLineEdit *emissao = addBox(QStringLiteral("Temissao"), 10);
     emissao->setInputMask(QStringLiteral("99/99/9999"));
@@ -431,8 +440,9 @@ void Pedidos::refreshShown()
             return;
         }
         const std::optional<Row> row = table().byId(shown_->id);
-        if (!row || table().count(Filter(listFilter()).equal(f("id"), shown_->id)) == 0) {
-            // Deleted or closed elsewhere: it leaves the list.
+        // Deleted, or closed elsewhere: it leaves the list. An order the search showed from
+        // outside the list stays shown while it is there.
+        if (!row || (listed() && table().count(Filter(listFilter()).equal(f("id"), shown_->id)) == 0)) {
             primeiro();
             return;
         }
@@ -480,6 +490,20 @@ void Pedidos::showOrder(qint64 id)
     shown_ = o;
     showHeader();
     showLines();
+}
+
+void Pedidos::showFound(qint64 id)
+{
+    if (!browsing())
+        return;
+    std::optional<Row> r;
+    try {
+        r = table().byId(id);
+    } catch (const data::DataError &) {
+    }
+    if (!showRow(r))
+        primeiro();
+    troca_figura();
 }
 
 void Pedidos::showEmpty()
@@ -586,6 +610,10 @@ QList<OrderLine> Pedidos::collectWork() const
 void Pedidos::troca_figura()
 {
     const bool any = shown_.has_value() && !incluindo_;
+    // An order from outside the list is only looked at; a closed one of the company may be
+    // tried for delete, which refuses it.
+    const bool editable = any && listed();
+    const bool deletable = any && ownCompany();
     QPushButton *incl = button(QStringLiteral("IncluirSalvar"));
     QPushButton *alt = button(QStringLiteral("AlterarDesistir"));
     QPushButton *exc = button(QStringLiteral("Excluir"));
@@ -599,8 +627,10 @@ void Pedidos::troca_figura()
         setButton(exc, false, QStringLiteral("Dwzdelete.bmp"), {});
     } else {
         setButton(incl, true, QStringLiteral("wznew.bmp"), QStringLiteral("Inclui ") + Title);
-        setButton(alt, any, any ? QStringLiteral("wzedit.bmp") : QStringLiteral("Dwzedit.bmp"), QStringLiteral("Altera ") + Title);
-        setButton(exc, any, any ? QStringLiteral("wzdelete.bmp") : QStringLiteral("Dwzdelete.bmp"), QStringLiteral("Exclui ") + Title);
+        setButton(alt, editable, editable ? QStringLiteral("wzedit.bmp") : QStringLiteral("Dwzedit.bmp"),
+                  QStringLiteral("Altera ") + Title);
+        setButton(exc, deletable, deletable ? QStringLiteral("wzdelete.bmp") : QStringLiteral("Dwzdelete.bmp"),
+                  QStringLiteral("Exclui ") + Title);
     }
     const bool moves = any && browsing();
     setButton(button(QStringLiteral("Anterior")), moves, QStringLiteral("wzback.bmp"), Title + QStringLiteral(" anterior"));
@@ -608,6 +638,7 @@ void Pedidos::troca_figura()
     setButton(button(QStringLiteral("Primeiro")), moves, QStringLiteral("wztop.bmp"), QStringLiteral("Primeiro ") + Title);
     setButton(button(QStringLiteral("Ultimo")), moves, QStringLiteral("wzend.bmp"), QStringLiteral("Último ") + Title);
     setButton(button(QStringLiteral("Final")), browsing(), QStringLiteral("wzclose.bmp"), QStringLiteral("Fecha esta janela"));
+    setButton(button(QStringLiteral("Busca_Func")), browsing() && ui::hasOrderSearch(), {}, QStringLiteral("Pesquisa pedidos"));
     // The order as stored prints, in every state.
     button(QStringLiteral("Timpressao"))->setEnabled(shown_.has_value() && shown_->id != 0);
     button(QStringLiteral("Tobserva"))->setEnabled(shown_.has_value());
@@ -620,7 +651,7 @@ void Pedidos::troca_figura()
 
 void Pedidos::troca_botao()
 {
-    const bool on = (browsing() && shown_) || alteramat_;
+    const bool on = (browsing() && listed()) || alteramat_;
     const bool del = alteramat_ || (on && !lineRows_.isEmpty());
     setButton(button(QStringLiteral("Altera_Item")), on, on ? QStringLiteral("newview.bmp") : QStringLiteral("Dnewview.bmp"),
               alteramat_ ? QStringLiteral("Grava a alteração") : QStringLiteral("Altera material"));
@@ -785,7 +816,7 @@ bool Pedidos::presalva()
 
 void Pedidos::startEdit(bool fromBox)
 {
-    if (!browsing() || !shown_)
+    if (!browsing() || !listed())
         return;
     if (!lockRow(shown_->id)) {
         if (!fromBox)
@@ -794,7 +825,7 @@ void Pedidos::startEdit(bool fromBox)
     }
     // As stored now: another station may have changed it since it was shown.
     showOrder(shown_->id);
-    if (!shown_) {
+    if (!shown_ || !listed()) {
         releaseLocks();
         primeiro();
         return;
@@ -809,7 +840,7 @@ bool Pedidos::editFromBox()
 {
     if (!browsing())
         return true;
-    if (!shown_)
+    if (!listed())
         return false;
     startEdit(true);
     return alterando_;
@@ -950,7 +981,8 @@ void Pedidos::undo()
 
 void Pedidos::remove()
 {
-    if (!browsing() || !shown_)
+    // Another company's order is not deleted here.
+    if (!browsing() || !ownCompany())
         return;
     if (!lockRow(shown_->id))
         return;
@@ -1004,10 +1036,10 @@ void Pedidos::remove()
 void Pedidos::botoesItem(int number)
 {
     if (number == 1 && !alteramat_) {
-        if (!browsing() || !shown_ || !lockRow(shown_->id))
+        if (!browsing() || !listed() || !lockRow(shown_->id))
             return;
         showOrder(shown_->id);
-        if (!shown_) {
+        if (!shown_ || !listed()) {
             releaseLocks();
             primeiro();
             return;
@@ -1052,13 +1084,28 @@ void Pedidos::botoesItem(int number)
 
 void Pedidos::exclusao()
 {
-    if (!browsing() || !shown_ || lineRows_.isEmpty())
+    if (!browsing() || !listed() || lineRows_.isEmpty())
         return;
     const int at = std::max(grid1_->currentIndex().row(), 0);
     if (at >= lineRows_.size())
         return;
     if (!lockRow(shown_->id))
         return;
+    // As stored now: an invoice may have closed it since it was shown.
+    try {
+        const std::optional<Row> now = table().byId(shown_->id);
+        if (!now || now->logical(f("bloq"))) {
+            releaseLocks();
+            showOrder(shown_->id);
+            if (!shown_)
+                primeiro();
+            troca_figura();
+            return;
+        }
+    } catch (const data::DataError &) {
+        releaseLocks();
+        return;
+    }
     grid1_->setFocus();
     grid1_->selectRow(at);
     const Row line = lineRows_.at(at);
@@ -1357,7 +1404,7 @@ bool Pedidos::installmentsWritable() const
     if (!shown_)
         return false;
     if (!incluindo_)
-        return true;
+        return listed(); // not another company's or a closed order's, shown by the search
     try {
         return !store_.exists(shown_->pedido.empr, shown_->pedido.nped);
     } catch (const data::DataError &) {
@@ -1409,13 +1456,33 @@ QWidget *Pedidos::openConsult()
     return documents::handoff().openAccountConsult(*this, this);
 }
 
+QWidget *Pedidos::busca()
+{
+    if (!browsing() || search_ || hostDisabled_ > 0)
+        return nullptr;
+    search_ = ui::openOrderSearch(*this, nullptr);
+    return search_;
+}
+
+void Pedidos::orderSearchClosed()
+{
+    // The order the search left current, as stored now, its number in the number box.
+    if (!browsing())
+        return;
+    if (shown_)
+        showFound(shown_->id);
+    else
+        primeiro();
+}
+
 void Pedidos::print()
 {
     if (!shown_ || shown_->id == 0)
         return;
-    std::optional<Order> stored;
+    // The order as stored prints; one deleted elsewhere is said so, not printed empty.
+    std::optional<Row> stored;
     try {
-        stored = store_.load(shown_->id);
+        stored = table().byId(shown_->id);
     } catch (const data::DataError &e) {
         messages().message(this, Attention3, e.message(), Messages::Icon::Critical);
         return;
@@ -1425,8 +1492,7 @@ void Pedidos::print()
                            Messages::Icon::Critical);
         return;
     }
-    const reports::ReportPages pages = pedidoPages(db(), *stored, rows_, db().installation().programFolder());
-    reports::ReportOutput::instance().preview(pages, this);
+    orderviews::printOrder(db(), stored->text(f("empr")), stored->text(f("nped")), this);
 }
 
 // ---- Close ----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "documents/handoff.h"
 #include "orders/order.h"
+#include "ui/ordersearch.h"
 #include "ui/recordbase.h"
 
 #include <QHash>
@@ -24,8 +25,9 @@ namespace fat::orders {
 
 // The sales-order window: the selected company's open orders, one at a time, with the
 // header, the stored lines and the line work list, the command groups OitoBotoes, Botoes2 and
-// Botoes_Item, and the payment-conditions and observations dialogs.
-class Pedidos : public ui::RecordWindowBase, public documents::AccountConsultCaller
+// Botoes_Item, the payment-conditions and observations dialogs, and the order search, which may
+// show an order outside the list (another company's, or a closed one) read-only.
+class Pedidos : public ui::RecordWindowBase, public documents::AccountConsultCaller, public ui::OrderSearchClient
 {
     Q_OBJECT
 public:
@@ -44,6 +46,10 @@ public:
     bool hasUnsavedWork() const override { return !browsing(); }
     // The order shown (as typed while including or editing); none with an empty list.
     const Order *shown() const { return shown_ ? &*shown_ : nullptr; }
+    // The order shown is one of the list, the company's open orders: the only ones edited,
+    // deleted or whose lines change here. The search may show others.
+    bool listed() const;
+    bool ownCompany() const;
     OrderStore &store() { return store_; }
 
     // The protocol's methods.
@@ -74,6 +80,9 @@ public:
     QWidget *openConsult();
     // Timpressao: the stored order through the layout "Pedido", previewed.
     void print();
+    // Busca_Func: the order search, only while browsing; nullptr when it does not open.
+    QWidget *busca();
+    QWidget *searchWindow() const { return search_; }
     // Off while a dialog of the window is open.
     void setHostEnabled(bool enabled);
 
@@ -89,6 +98,13 @@ public:
     int consultCustomer() const override { return shown_ ? shown_->pedido.clie : 0; }
     void setConsultCallerEnabled(bool on) override { setHostEnabled(on); }
 
+    // ui::OrderSearchClient
+    void setOrderSearchCallerEnabled(bool enabled) override { setHostEnabled(enabled); }
+    void orderMoved(const ui::OrderRef &order) override { showFound(order.id); }
+    void orderMoveFirst() override { primeiro(); }
+    void orderChosen(const ui::OrderRef &order) override { showFound(order.id); }
+    void orderSearchClosed() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -103,6 +119,8 @@ private:
     data::Filter listFilter() const;
     bool showRow(const std::optional<data::Row> &row);
     void showOrder(qint64 id);
+    // An order the search found, in the list or not.
+    void showFound(qint64 id);
     void showEmpty();
     // The refresh timer's re-read: another station's change to the order shown shows.
     void refreshShown();
@@ -165,6 +183,7 @@ private:
     QButtonGroup *oito_ = nullptr;
     QButtonGroup *botoes2_ = nullptr;
     QButtonGroup *botoesItem_ = nullptr;
+    QPointer<QWidget> search_;
 };
 
 // Registers "pedidos" for the shell.

@@ -1,12 +1,15 @@
 #include "orderviews/orderprint.h"
 
 #include "data/database.h"
+#include "data/installation.h"
 #include "data/table.h"
 #include "printing/masks.h"
 #include "reports/output.h"
 #include "reports/registry.h"
 #include "ui/messages.h"
 #include "ui/session.h"
+
+#include <QDir>
 
 namespace fat::orderviews {
 
@@ -159,19 +162,33 @@ int printRowCount(data::Database &db)
     return row ? int(row->decimal(f("nproduto")).toInteger()) : 0;
 }
 
+OrderPictures orderPictures(data::Database &db)
+{
+    const data::Row &par = ui::Session::instance().parametr();
+    const QDir dir(db.installation().programFolder());
+    const auto path = [&](const char *field) {
+        const QString name = par.text(f(field)).trimmed();
+        return name.isEmpty() ? QString() : dir.filePath(name);
+    };
+    return {path("logotipo"), path("cabec")};
+}
+
 bool orderPrintRows(data::Database &db, const QString &empr, const QString &nped, int nproduto, reports::Dataset &out,
-                    QString *error)
+                    QString *error, const OrderPictures &pictures)
 {
     reports::Dataset d;
     d.columns = HeaderFields + LineFields;
     for (const QString &c : CustomerFields)
         d.columns << f("clientes.") + c;
-    d.columns << f("comissio.nome") << f("material.nome") << f("unidade.nome");
+    d.columns << f("comissio.nome") << f("material.nome") << f("unidade.nome") << f("m.logotipo") << f("m.cabecnota");
     try {
         Filter hf;
         hf.equal(f("empr"), empr).equal(f("nped"), nped).limit(1);
         const auto header = db.table(f("fatura.pedidos")).first(hf);
         reports::Row head;
+        // The layout reads the pictures from any row, the filler rows too.
+        head.insert(f("m.logotipo"), pictures.logotipo);
+        head.insert(f("m.cabecnota"), pictures.cabecnota);
         if (header) {
             for (const QString &field : HeaderFields)
                 head.insert(field, header->value(field));
@@ -202,7 +219,8 @@ bool orderPrintRows(data::Database &db, const QString &empr, const QString &nped
         }
         reports::Row filler;
         for (auto it = head.cbegin(); it != head.cend(); ++it)
-            if (FillerFields.contains(it.key()) || it.key().startsWith(f("clientes.")) || it.key() == f("comissio.nome"))
+            if (FillerFields.contains(it.key()) || it.key().startsWith(f("clientes.")) || it.key().startsWith(f("m."))
+                || it.key() == f("comissio.nome"))
                 filler.insert(it.key(), it.value());
         for (int k = lines; k <= nproduto; ++k)
             d.rows.append(filler);
@@ -232,7 +250,7 @@ bool printOrder(data::Database &db, const QString &empr, const QString &nped, QW
 {
     reports::Dataset rows;
     QString error;
-    if (!orderPrintRows(db, empr, nped, printRowCount(db), rows, &error)) {
+    if (!orderPrintRows(db, empr, nped, printRowCount(db), rows, &error, orderPictures(db))) {
         ui::messages().message(parent, QStringLiteral("Atenção !!!"),
                                QStringLiteral("O pedido não pôde ser lido.\n") + error, ui::Messages::Icon::Warning);
         return false;

@@ -25,10 +25,19 @@ namespace fat::orderviews {
 // only the order's nped, clie, observa, totpedi, totgeral, totpeso, totipi, nato, vend and
 // rfret (so c <= nproduto lines give nproduto + 1 rows, more lines no extra row). Each row
 // carries its links: "clientes.*" (the first customer of the code), "comissio.nome",
-// "material.nome", "unidade.nome". An order that is not there gives the empty rows of an
-// order without data. False, with the reason, when the rows could not be read.
+// "material.nome", "unidade.nome", and the two pictures' paths ("m.logotipo", "m.cabecnota").
+// An order that is not there gives the empty rows of an order without data. False, with the
+// reason, when the rows could not be read.
+struct OrderPictures
+{
+    QString logotipo; // the firm's logo
+    QString cabecnota; // the letterhead
+};
 bool orderPrintRows(data::Database &db, const QString &empr, const QString &nped, int nproduto,
-                    reports::Dataset &out, QString *error = nullptr);
+                    reports::Dataset &out, QString *error = nullptr, const OrderPictures &pictures = {});
+
+// The program folder followed by parametr.logotipo and parametr.cabec (empty when unset).
+OrderPictures orderPictures(data::Database &db);
 
 // partnota.nproduto (0 without the record).
 int printRowCount(data::Database &db);
@@ -39,8 +48,8 @@ reports::ReportPages orderPages(const reports::Dataset &rows, int priceDecimals 
 
 void registerOrderLayout(reports::ReportRegistry &registry);
 
-// Reads the order, lays it out and shows it in the preview, from which printing asks for the
-// printer. Changes no table. False, after saying why, when the rows could not be read.
+// Reads the order as stored, lays it out (`nproduto` rows, prices with `ndecimal` places) and
+// shows it in the preview, from which printing asks for the printer. Changes no table. False, after saying why, when the rows could not be read.
 bool printOrder(data::Database &db, const QString &empr, const QString &nped, QWidget *parent);
 
 } // namespace fat::orderviews

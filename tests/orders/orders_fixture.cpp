@@ -100,10 +100,10 @@ Decimal Env::sreq(const QString &item, const QString &empr)
     return r ? r->decimal(QStringLiteral("sreq")) : Decimal(-999999);
 }
 
-qint64 Env::addOrder(const QString &nped, const QList<LineSpec> &lines, int clie, bool bloq)
+qint64 Env::addOrder(const QString &nped, const QList<LineSpec> &lines, int clie, bool bloq, const QString &empr)
 {
     orders::Order o;
-    o.pedido = orders::newPedido(QStringLiteral("  1"), QDateTime(QDate(2024, 5, 8), QTime(10, 0)));
+    o.pedido = orders::newPedido(empr, QDateTime(QDate(2024, 5, 8), QTime(10, 0)));
     o.pedido.nped = orders::orderNumber(nped);
     o.pedido.clie = clie;
     o.pedido.bloq = bloq;

@@ -50,7 +50,8 @@ struct Env
     fat::Decimal sreq(const QString &item, const QString &empr = QStringLiteral("  1"));
 
     // Stores an order through the order model (reservations included); returns its id.
-    qint64 addOrder(const QString &nped, const QList<LineSpec> &lines = {}, int clie = 1, bool bloq = false);
+    qint64 addOrder(const QString &nped, const QList<LineSpec> &lines = {}, int clie = 1, bool bloq = false,
+                    const QString &empr = QStringLiteral("  1"));
     // Every row of the order tables and the balances as text, to compare before and after.
     QStringList snapshot();
 };

@@ -691,6 +691,42 @@ private slots:
         QCOMPARE(env.snapshot(), before);
     }
 
+    // Closed by an invoice since it was shown: neither its header nor its lines change.
+    void closedElsewhereIsNotChanged_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("edit") << QStringLiteral("edit");
+        QTest::newRow("line edit") << QStringLiteral("line edit");
+        QTest::newRow("line delete") << QStringLiteral("line delete");
+    }
+    void closedElsewhereIsNotChanged()
+    {
+        QFETCH(QString, action);
+        orderst::Env env;
+        env.addBalance("MAT1", "20");
+        const qint64 id = env.addOrder("10", {{"MAT1", "5"}, {"MAT1", "2"}});
+        Window w(orderst::openPedidos());
+        QCOMPARE(w->shown()->id, id);
+        data::Row close;
+        close.setId(id);
+        close.set("bloq", true);
+        QVERIFY(env.db().table("fatura.pedidos").update(close).ok());
+        const QStringList before = env.snapshot();
+        env->messages().clear();
+        w->grid1()->selectRow(0);
+        if (action == u"edit")
+            click(w.get(), "AlterarDesistir");
+        else if (action == u"line edit")
+            click(w.get(), "Altera_Item");
+        else
+            click(w.get(), "Deleta_item");
+        QVERIFY(w->browsing());
+        for (const auto &e : env->messages().shown)
+            QVERIFY2(e.kind != ui::RecordingMessages::Kind::Question, qPrintable(e.text));
+        QCOMPARE(env.snapshot(), before);
+        QVERIFY(!w->button("AlterarDesistir")->isEnabled());
+    }
+
     // Another station's change to the order shown shows at the next re-read; an order closed
     // elsewhere leaves the list; nothing is re-read into an edit.
     void otherStationsChangesShow()
