@@ -86,7 +86,6 @@ public:
     QList<Row> rows(Book book, Target target, const QString &empresa) const;
 
 private:
-    QSqlQuery &kept(const QString &text, const QVariantList &binds);
     // The mantissa a field's numbers stay below (at the field's decimals).
     static qint64 limitOf(const FieldDef &field);
     QVariant number(const FieldDef &field, qint64 limit, const Decimal &value, const QString &table) const;
@@ -100,7 +99,6 @@ private:
     };
 
     Database &db_;
-    QHash<QString, QSqlQuery> prepared_;
     QHash<QString, Insert> inserts_;
 };
 
