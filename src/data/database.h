@@ -46,7 +46,7 @@ private:
     friend class StatementCache;
     const Database *db_ = nullptr;
     sqlite3_stmt *stmt_ = nullptr;     // SQLite
-    const QSqlQuery *query_ = nullptr; // otherwise
+    const QVariantList *values_ = nullptr; // otherwise
 };
 
 // PostgreSQL connection settings, read from the program's folder (conexao.ini, section

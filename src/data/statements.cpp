@@ -266,13 +266,8 @@ struct StatementCache::Driver
     // latest): freeing them inside a spoilt PostgreSQL transaction would fail.
     QList<std::shared_ptr<QSqlQuery>> retired;
     qint64 changes = 0;
-    quint64 generation = 0; // as Sqlite's
 
-    void forget()
-    {
-        kept.clear();
-        ++generation;
-    }
+    void forget() { kept.clear(); }
 
     void fail(const QString &sql, const QSqlError &e, SqlFailure *failure) const
     {
@@ -281,54 +276,6 @@ struct StatementCache::Driver
         failure->nativeCode = e.nativeErrorCode();
         failure->message = e.text() + QStringLiteral(" [") + e.nativeErrorCode() + QStringLiteral("] (") + sql + u')';
         failure->duplicate = isDuplicateCode(e.nativeErrorCode());
-    }
-
-    bool select(const Database &database, const QString &sql, const QVariantList &values,
-                const std::function<void(const ResultRow &)> &each, SqlFailure *failure)
-    {
-        // Out of the cache while its rows are handed over, as on SQLite.
-        std::shared_ptr<QSqlQuery> q = kept.take(sql);
-        bool ok = true;
-        if (!q) {
-            q = std::make_shared<QSqlQuery>(connection);
-            q->setForwardOnly(true);
-            ok = q->prepare(sql);
-        }
-        if (ok) {
-            for (int i = 0; i < values.size(); ++i)
-                q->bindValue(i, values[i]);
-            ok = q->exec();
-        }
-        if (!ok) {
-            fail(sql, q->lastError(), failure);
-            retired.append(q);
-            return false;
-        }
-        retired.clear();
-        changes = q->numRowsAffected();
-        const quint64 since = generation;
-        struct Return
-        {
-            Driver &cache;
-            const QString &sql;
-            const std::shared_ptr<QSqlQuery> &q;
-            quint64 since;
-            ~Return()
-            {
-                q->finish();
-                if (cache.generation != since || cache.kept.contains(sql))
-                    return;
-                if (cache.kept.size() >= MaxKept)
-                    cache.forget();
-                cache.kept.insert(sql, q);
-            }
-        } back{*this, sql, q, since};
-        ResultRow row;
-        row.db_ = &database;
-        row.query_ = q.get();
-        while (q->next())
-            each(row);
-        return true;
     }
 
     bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure)
@@ -428,7 +375,20 @@ bool StatementCache::insert(const QString &sql, const QVariantList &values, qint
 bool StatementCache::select(const Database &db, const QString &sql, const QVariantList &values,
                             const std::function<void(const ResultRow &)> &row, SqlFailure *failure)
 {
-    return sqlite_ ? sqlite_->select(db, sql, values, row, failure) : driver_->select(db, sql, values, row, failure);
+    if (sqlite_)
+        return sqlite_->select(db, sql, values, row, failure);
+    // The driver cannot run another statement while it hands rows over (it fetches them
+    // one by one): they are all fetched first.
+    QList<QVariantList> rows;
+    if (!driver_->run(sql, values, &rows, failure))
+        return false;
+    ResultRow r;
+    r.db_ = &db;
+    for (const QVariantList &values : std::as_const(rows)) {
+        r.values_ = &values;
+        row(r);
+    }
+    return true;
 }
 
 void StatementCache::forget()
@@ -477,17 +437,17 @@ qint64 StatementCache::changes() const
 
 int ResultRow::count() const
 {
-    return stmt_ ? sqlite3_column_count(stmt_) : query_->record().count();
+    return stmt_ ? sqlite3_column_count(stmt_) : int(values_->size());
 }
 
 QVariant ResultRow::value(int c) const
 {
-    return stmt_ ? sqliteValue(stmt_, c) : query_->value(c);
+    return stmt_ ? sqliteValue(stmt_, c) : values_->value(c);
 }
 
 bool ResultRow::isNull(int c) const
 {
-    return stmt_ ? sqlite3_column_type(stmt_, c) == SQLITE_NULL : query_->isNull(c);
+    return stmt_ ? sqlite3_column_type(stmt_, c) == SQLITE_NULL : values_->value(c).isNull();
 }
 
 QString ResultRow::text(int c) const
