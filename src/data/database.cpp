@@ -430,6 +430,16 @@ bool Database::selectKept(const QString &sqlText, const QVariantList &values,
     return false;
 }
 
+bool Database::execKept(const QString &sqlText, const QVariantList &values, QString *error)
+{
+    SqlFailure failure;
+    if (statements_->run(sqlText, values, nullptr, &failure))
+        return true;
+    if (error)
+        *error = failure.message;
+    return false;
+}
+
 namespace {
 
 QString nonNull(QString s)

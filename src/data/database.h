@@ -135,6 +135,9 @@ public:
     // backend's message in `error`.
     bool selectKept(const QString &sql, const QVariantList &values, const std::function<void(const ResultRow &row)> &row,
                     QString *error);
+    // A write repeated often (row after row) through a kept statement, as Table's own
+    // writes go. False with the backend's message in `error`.
+    bool execKept(const QString &sql, const QVariantList &values, QString *error);
 
     // Conversion of application values (QString, Decimal, QDate, bool, qint64) to and from
     // what the backend stores. toSql cuts and rounds as the field says; it does not check

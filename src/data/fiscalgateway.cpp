@@ -167,7 +167,7 @@ QList<FiscalInvoice> FiscalGateway::invoices(Book book, const QString &empr, con
             v.cancela = q.logical(18);
             v.partner = dec(19).toInteger();
             v.estado = q.text(20);
-            out << v;
+            out << std::move(v);
         },
         &error);
     if (!ok)
@@ -222,7 +222,8 @@ void FiscalGateway::append(Book book, Target target, const FiscalBookRow &row)
     const QString table = tableOf(book, target);
     auto it = inserts_.find(table);
     if (it == inserts_.end()) {
-        // Prepared once per table with its field list: a run appends hundreds of rows.
+        // Worked out once per table with its field list: a run appends hundreds of rows,
+        // through the connection's kept statement.
         Insert ins;
         ins.fields = db_.dictionary().require(table).fields;
         QStringList cols, marks;
@@ -232,14 +233,12 @@ void FiscalGateway::append(Book book, Target target, const FiscalBookRow &row)
             ins.members << slotOf(fd.name);
             ins.limits << limitOf(fd);
         }
-        ins.query = QSqlQuery(db_.connection());
-        ins.query.setForwardOnly(true);
-        if (!ins.query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(sql::table(table), cols.join(u','), marks.join(u','))))
-            throw DataError(ins.query.lastError().text());
+        ins.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(sql::table(table), cols.join(u','), marks.join(u','));
         it = inserts_.insert(table, ins);
     }
     Insert &ins = *it;
+    QVariantList binds;
+    binds.reserve(ins.fields.size());
     for (int i = 0; i < ins.fields.size(); ++i) {
         const FieldDef &fd = ins.fields[i];
         auto money = [&](const Decimal &d) { return number(fd, ins.limits[i], d, table); };
@@ -272,11 +271,11 @@ void FiscalGateway::append(Book book, Target target, const FiscalBookRow &row)
         case SObserv: v = text(row.observ); break;
         case SNone: v = db_.toSql(fd, Table::blankValue(fd)); break;
         }
-        ins.query.bindValue(i, v);
+        binds.append(v);
     }
-    if (!ins.query.exec())
-        throw DataError(ins.query.lastError().text());
-    ins.query.finish();
+    QString error;
+    if (!db_.execKept(ins.sql, binds, &error))
+        throw DataError(error);
 }
 
 QList<Row> FiscalGateway::rows(Book book, Target target, const QString &empresa) const

@@ -92,7 +92,7 @@ private:
 
     struct Insert
     {
-        QSqlQuery query;
+        QString sql;
         QList<FieldDef> fields;
         QList<int> members; // which member of FiscalBookRow each field takes
         QList<qint64> limits;
