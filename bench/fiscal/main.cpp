@@ -2,7 +2,9 @@
 // three companies, a year of invoices (300 printed outgoing invoices per company and month,
 // one in five with a second nature, one in fifty cancelled), 2,000 customers; beside the
 // bare SQL of the same inserts (prepared once, one transaction, values worked out before).
-// Target: the posting takes at most 1.5 times the bare inserts.
+// Target: the posting takes at most 1.5 times the bare inserts. On SQLite the same inserts
+// through SQLite's own interface are timed too (the storage layer writes that way), and
+// printed beside the target's figure.
 //
 //   bench-fiscal [runs]                 SQLite in a temporary folder
 //   bench-fiscal [runs] --pg "<conn>"   PostgreSQL: a database made for the run on that server
@@ -19,12 +21,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <sqlite3.h>
 #include <vector>
 
 using fat::Decimal;
@@ -147,6 +151,45 @@ void bareInserts(Database &db, const std::vector<QVariantList> &rows)
     db.exec(QStringLiteral("COMMIT"));
 }
 
+// The same inserts through SQLite's own interface: prepared once, bound, stepped, reset.
+void bareSqliteInserts(Database &db, const std::vector<QVariantList> &rows)
+{
+    const TableDef &def = db.dictionary().require(QStringLiteral("escrita.saidas"));
+    QStringList cols, marks;
+    for (const FieldDef &f : def.fields) {
+        cols << QStringLiteral("\"%1\"").arg(f.name);
+        marks << QStringLiteral("?");
+    }
+    const QVariant handle = db.connection().driver()->handle();
+    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
+    const auto check = [h](int rc, int want) {
+        if (rc != want)
+            throw DataError(QString::fromUtf8(sqlite3_errmsg(h)));
+    };
+    check(sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text =
+        QStringLiteral("INSERT INTO escrita.saidas (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u',')).toUtf8();
+    check(sqlite3_prepare_v2(h, text.constData(), int(text.size()), &stmt, nullptr), SQLITE_OK);
+    for (const QVariantList &binds : rows) {
+        for (int i = 0; i < binds.size(); ++i) {
+            const QVariant &v = binds[i];
+            if (v.typeId() == QMetaType::QString && !v.toString().isNull()) {
+                const QByteArray t = v.toString().toUtf8();
+                sqlite3_bind_text(stmt, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            } else if (v.typeId() == QMetaType::QString || v.isNull()) {
+                sqlite3_bind_null(stmt, i + 1);
+            } else {
+                sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+            }
+        }
+        check(sqlite3_step(stmt), SQLITE_DONE);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    check(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -193,7 +236,7 @@ int main(int argc, char **argv)
             Database db(inst);
             generate(db);
             const std::vector<QVariantList> rows = expectedRows(db);
-            std::vector<double> full, bare, read;
+            std::vector<double> full, bare, read, bareC;
             int written = 0;
             for (int i = 0; i < runs + 2; ++i) {
                 clearBooks(db);
@@ -214,7 +257,15 @@ int main(int argc, char **argv)
                 t0 = Clock::now();
                 bareInserts(db, rows);
                 const double b = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                double e = 0;
+                if (!db.isPostgres()) {
+                    clearBooks(db);
+                    t0 = Clock::now();
+                    bareSqliteInserts(db, rows);
+                    e = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                }
                 if (i >= 2) { // the first two warm up
+                    bareC.push_back(e);
                     full.push_back(a);
                     bare.push_back(b);
                     read.push_back(c);
@@ -225,11 +276,16 @@ int main(int argc, char **argv)
             std::sort(full.begin(), full.end());
             std::sort(bare.begin(), bare.end());
             std::sort(read.begin(), read.end());
+            std::sort(bareC.begin(), bareC.end());
             std::printf("fiscal posting of one company's month (%d rows), %s, %d runs\n", written,
                         pg.isEmpty() ? "SQLite" : "PostgreSQL", runs);
             print("fiscal posting", full);
             print("baseline: bare inserts", bare);
             print("(the invoices' read alone)", read);
+            if (!db.isPostgres()) {
+                print("(bare, SQLite's interface)", bareC);
+                std::printf("(ratio to SQLite's interface %.2f)\n", full[full.size() / 2] / bareC[bareC.size() / 2]);
+            }
             const double ratio = full[full.size() / 2] / bare[bare.size() / 2];
             std::printf("ratio %.2f, target 1.5: %s\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
             status = ratio <= 1.5 ? 0 : 1;

@@ -419,6 +419,27 @@ bool Database::selectRows(const QString &sqlText, const QVariantList &values, QS
     return true;
 }
 
+bool Database::selectKept(const QString &sqlText, const QVariantList &values,
+                          const std::function<void(const ResultRow &row)> &row, QString *error)
+{
+    SqlFailure failure;
+    if (statements_->select(*this, sqlText, values, row, &failure))
+        return true;
+    if (error)
+        *error = failure.message;
+    return false;
+}
+
+bool Database::execKept(const QString &sqlText, const QVariantList &values, QString *error)
+{
+    SqlFailure failure;
+    if (statements_->run(sqlText, values, nullptr, &failure))
+        return true;
+    if (error)
+        *error = failure.message;
+    return false;
+}
+
 namespace {
 
 QString nonNull(QString s)

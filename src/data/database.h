@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+struct sqlite3_stmt;
+
 namespace fat::data {
 
 class Database;
@@ -23,6 +25,29 @@ class Row;
 class Table;
 
 enum class Backend { Sqlite, Postgres };
+
+// One result row of Database::selectKept, valid only inside the call that hands it over.
+// The typed readers give what Database::fromSql gives for a field of that type; on SQLite
+// they read the library's statement directly.
+class ResultRow
+{
+public:
+    int count() const;
+    // The value as stored.
+    QVariant value(int column) const;
+    bool isNull(int column) const;
+    // Character and Memo: never null.
+    QString text(int column) const;
+    Decimal decimal(int column, int decimals) const;
+    QDate date(int column) const;
+    bool logical(int column) const;
+
+private:
+    friend class StatementCache;
+    const Database *db_ = nullptr;
+    sqlite3_stmt *stmt_ = nullptr;     // SQLite
+    const QVariantList *values_ = nullptr; // otherwise
+};
 
 // PostgreSQL connection settings, read from the program's folder (conexao.ini, section
 // [postgresql]: host, port, dbname, user, service, sslmode, sslcert, sslkey, sslrootcert,
@@ -103,6 +128,16 @@ public:
     // message in `error` instead of throwing.
     bool selectRows(const QString &sql, const QVariantList &values, QStringList *columns,
                     const std::function<void(const QVariantList &row)> &row, QString *error);
+    // A SELECT repeated often (per run, per row) through a statement kept prepared for the
+    // connection, as the write path keeps its own: dropped when it fails, forgotten when the
+    // layout changes, the dictionary is read again or the connection closes. `row` gets each
+    // result row in order; it may run other statements, this one included. False with the
+    // backend's message in `error`.
+    bool selectKept(const QString &sql, const QVariantList &values, const std::function<void(const ResultRow &row)> &row,
+                    QString *error);
+    // A write repeated often (row after row) through a kept statement, as Table's own
+    // writes go. False with the backend's message in `error`.
+    bool execKept(const QString &sql, const QVariantList &values, QString *error);
 
     // Conversion of application values (QString, Decimal, QDate, bool, qint64) to and from
     // what the backend stores. toSql cuts and rounds as the field says; it does not check

@@ -41,25 +41,6 @@ QString FiscalGateway::partnerField(Book book)
     return book == Book::Outgoing ? f("cliente") : f("fornec");
 }
 
-QSqlQuery &FiscalGateway::kept(const QString &text, const QVariantList &binds)
-{
-    // Prepared once per gateway: a run searches and appends once or twice per invoice.
-    auto it = prepared_.find(text);
-    if (it == prepared_.end()) {
-        QSqlQuery q(db_.connection());
-        q.setForwardOnly(true); // read once, in order
-        if (!q.prepare(text))
-            throw DataError(q.lastError().text());
-        it = prepared_.insert(text, q);
-    }
-    QSqlQuery &q = *it;
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    if (!q.exec())
-        throw DataError(q.lastError().text());
-    return q;
-}
-
 bool FiscalGateway::find(Book book, Target target, const QString &empresa, qint64 nota, qint64 partner,
                          const QString &serie)
 {
@@ -67,15 +48,17 @@ bool FiscalGateway::find(Book book, Target target, const QString &empresa, qint6
     const TableDef &def = db_.dictionary().require(table);
     const QString partnerName = partnerField(book);
     // Company and number lead, so the search runs on the company-and-number index.
-    QSqlQuery &q = kept(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 = ? LIMIT 1")
+    bool found = false;
+    QString error;
+    if (!db_.selectKept(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 = ? LIMIT 1")
                             .arg(sql::table(table), sql::id(f("empresa")), sql::id(f("nota")), sql::id(partnerName),
                                  sql::id(f("serie"))),
                         {db_.toSql(*def.field(f("empresa")), empresa),
                          db_.toSql(*def.field(f("nota")), QVariant::fromValue(Decimal(nota))),
                          db_.toSql(*def.field(partnerName), QVariant::fromValue(Decimal(partner))),
-                         db_.toSql(*def.field(f("serie")), serie)});
-    const bool found = q.next();
-    q.finish();
+                         db_.toSql(*def.field(f("serie")), serie)},
+                        [&](const ResultRow &) { found = true; }, &error))
+        throw DataError(error);
     return found;
 }
 
@@ -92,15 +75,18 @@ QSet<QString> FiscalGateway::postedKeys(Book book, Target target, const QString 
     const FieldDef &nota = *def.field(f("nota"));
     const FieldDef &partner = *def.field(partnerName);
     QSet<QString> out;
-    QSqlQuery &q = kept(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %1 >= ? AND %1 <= ?")
+    QString error;
+    if (!db_.selectKept(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %1 >= ? AND %1 <= ?")
                             .arg(sql::id(f("nota")), sql::id(partnerName), sql::id(f("serie")), sql::table(table),
                                  sql::id(f("empresa"))),
                         {db_.toSql(*def.field(f("empresa")), empresa), db_.toSql(nota, QVariant::fromValue(Decimal(first))),
-                         db_.toSql(nota, QVariant::fromValue(Decimal(last)))});
-    while (q.next())
-        out.insert(postedKey(db_.decimalFromSql(q.value(0), nota.decimals).toInteger(),
-                             db_.decimalFromSql(q.value(1), partner.decimals).toInteger(), q.value(2).toString()));
-    q.finish();
+                         db_.toSql(nota, QVariant::fromValue(Decimal(last)))},
+                        [&](const ResultRow &q) {
+                            out.insert(postedKey(q.decimal(0, nota.decimals).toInteger(),
+                                                 q.decimal(1, partner.decimals).toInteger(), q.text(2)));
+                        },
+                        &error))
+        throw DataError(error);
     return out;
 }
 
@@ -151,40 +137,41 @@ QList<FiscalInvoice> FiscalGateway::invoices(Book book, const QString &empr, con
         bound("nota", ">=", first);
     if (!last.isEmpty())
         bound("nota", "<=", last);
-    QSqlQuery &q = kept(QStringLiteral("SELECT %1 FROM %2 n WHERE %3 ORDER BY n.%4, n.%5, n.%6")
-                            .arg(cols.join(u','), sql::table(notaTable), where, sql::id(f("empr")), sql::id(f("nota")),
-                                 sql::id(f("id"))),
-                        binds);
     QList<FiscalInvoice> out;
-    auto text = [&](int i) { return q.value(i).toString(); };
-    auto dateAt = [&](int i) { return db_.fromSql(*fields[i], q.value(i)).toDate(); };
-    auto dec = [&](int i) { return db_.decimalFromSql(q.value(i), fields[i]->decimals); };
-    while (q.next()) {
-        FiscalInvoice v;
-        v.empr = text(0);
-        v.nota = text(1);
-        v.serie = text(2);
-        v.emissao = dateAt(3);
-        v.dsaida = dateAt(4);
-        v.nato = dec(5);
-        v.nato2 = dec(6);
-        v.totprod = dec(7);
-        v.totnota = dec(8);
-        v.baseicms = dec(9);
-        v.icms = dec(10);
-        v.toticms = dec(11);
-        v.isentaicms = dec(12);
-        v.outrasicms = dec(13);
-        v.baseipi = dec(14);
-        v.totipi = dec(15);
-        v.isentaipi = dec(16);
-        v.outrasipi = dec(17);
-        v.cancela = db_.fromSql(*fields[18], q.value(18)).toBool();
-        v.partner = dec(19).toInteger();
-        v.estado = text(20);
-        out << v;
-    }
-    q.finish();
+    QString error;
+    const bool ok = db_.selectKept(
+        QStringLiteral("SELECT %1 FROM %2 n WHERE %3 ORDER BY n.%4, n.%5, n.%6")
+            .arg(cols.join(u','), sql::table(notaTable), where, sql::id(f("empr")), sql::id(f("nota")), sql::id(f("id"))),
+        binds,
+        [&](const ResultRow &q) {
+            auto dec = [&](int i) { return q.decimal(i, fields[i]->decimals); };
+            FiscalInvoice v;
+            v.empr = q.text(0);
+            v.nota = q.text(1);
+            v.serie = q.text(2);
+            v.emissao = q.date(3);
+            v.dsaida = q.date(4);
+            v.nato = dec(5);
+            v.nato2 = dec(6);
+            v.totprod = dec(7);
+            v.totnota = dec(8);
+            v.baseicms = dec(9);
+            v.icms = dec(10);
+            v.toticms = dec(11);
+            v.isentaicms = dec(12);
+            v.outrasicms = dec(13);
+            v.baseipi = dec(14);
+            v.totipi = dec(15);
+            v.isentaipi = dec(16);
+            v.outrasipi = dec(17);
+            v.cancela = q.logical(18);
+            v.partner = dec(19).toInteger();
+            v.estado = q.text(20);
+            out << std::move(v);
+        },
+        &error);
+    if (!ok)
+        throw DataError(error);
     return out;
 }
 
@@ -235,7 +222,8 @@ void FiscalGateway::append(Book book, Target target, const FiscalBookRow &row)
     const QString table = tableOf(book, target);
     auto it = inserts_.find(table);
     if (it == inserts_.end()) {
-        // Prepared once per table with its field list: a run appends hundreds of rows.
+        // Worked out once per table with its field list: a run appends hundreds of rows,
+        // through the connection's kept statement.
         Insert ins;
         ins.fields = db_.dictionary().require(table).fields;
         QStringList cols, marks;
@@ -245,14 +233,12 @@ void FiscalGateway::append(Book book, Target target, const FiscalBookRow &row)
             ins.members << slotOf(fd.name);
             ins.limits << limitOf(fd);
         }
-        ins.query = QSqlQuery(db_.connection());
-        ins.query.setForwardOnly(true);
-        if (!ins.query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(sql::table(table), cols.join(u','), marks.join(u','))))
-            throw DataError(ins.query.lastError().text());
+        ins.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(sql::table(table), cols.join(u','), marks.join(u','));
         it = inserts_.insert(table, ins);
     }
     Insert &ins = *it;
+    QVariantList binds;
+    binds.reserve(ins.fields.size());
     for (int i = 0; i < ins.fields.size(); ++i) {
         const FieldDef &fd = ins.fields[i];
         auto money = [&](const Decimal &d) { return number(fd, ins.limits[i], d, table); };
@@ -285,11 +271,11 @@ void FiscalGateway::append(Book book, Target target, const FiscalBookRow &row)
         case SObserv: v = text(row.observ); break;
         case SNone: v = db_.toSql(fd, Table::blankValue(fd)); break;
         }
-        ins.query.bindValue(i, v);
+        binds.append(v);
     }
-    if (!ins.query.exec())
-        throw DataError(ins.query.lastError().text());
-    ins.query.finish();
+    QString error;
+    if (!db_.execKept(ins.sql, binds, &error))
+        throw DataError(error);
 }
 
 QList<Row> FiscalGateway::rows(Book book, Target target, const QString &empresa) const

@@ -86,21 +86,19 @@ public:
     QList<Row> rows(Book book, Target target, const QString &empresa) const;
 
 private:
-    QSqlQuery &kept(const QString &text, const QVariantList &binds);
     // The mantissa a field's numbers stay below (at the field's decimals).
     static qint64 limitOf(const FieldDef &field);
     QVariant number(const FieldDef &field, qint64 limit, const Decimal &value, const QString &table) const;
 
     struct Insert
     {
-        QSqlQuery query;
+        QString sql;
         QList<FieldDef> fields;
         QList<int> members; // which member of FiscalBookRow each field takes
         QList<qint64> limits;
     };
 
     Database &db_;
-    QHash<QString, QSqlQuery> prepared_;
     QHash<QString, Insert> inserts_;
 };
 

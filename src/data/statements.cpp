@@ -1,5 +1,8 @@
 #include "data/statements_p.h"
 
+#include "data/database.h"
+#include "data/error.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDriver>
@@ -35,12 +38,36 @@ bool isDuplicateCode(const QString &code)
     return code == u"23505" || code == u"2067" || code == u"1555";
 }
 
+// A column of the current row as the write path hands it over.
+QVariant sqliteValue(sqlite3_stmt *stmt, int c)
+{
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, c));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, c);
+    case SQLITE_TEXT: {
+        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+        return QString::fromUtf8(t, sqlite3_column_bytes(stmt, c));
+    }
+    case SQLITE_BLOB: {
+        const auto *b = static_cast<const char *>(sqlite3_column_blob(stmt, c));
+        return QByteArray(b, sqlite3_column_bytes(stmt, c));
+    }
+    default:
+        return QVariant();
+    }
+}
+
 } // namespace
 
 struct StatementCache::Sqlite
 {
     sqlite3 *db = nullptr;
     QHash<QString, sqlite3_stmt *> kept;
+    // Counts forget(): a statement out of the cache while its rows are read goes back only
+    // when nothing was forgotten meanwhile.
+    quint64 generation = 0;
 
     ~Sqlite() { forget(); }
 
@@ -49,6 +76,7 @@ struct StatementCache::Sqlite
         for (sqlite3_stmt *s : std::as_const(kept))
             sqlite3_finalize(s);
         kept.clear();
+        ++generation;
     }
 
     void fail(const QString &sql, int code, SqlFailure *failure) const
@@ -67,22 +95,26 @@ struct StatementCache::Sqlite
             sqlite3_finalize(s);
     }
 
-    bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure)
+    // A new statement for `sql`, or nullptr with `failure` set.
+    sqlite3_stmt *prepare(const QString &sql, SqlFailure *failure) const
     {
-        sqlite3_stmt *stmt = kept.value(sql);
-        if (!stmt) {
-            if (kept.size() >= MaxKept)
-                forget();
-            const QByteArray text = sql.toUtf8();
-            const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                                              nullptr);
-            if (rc != SQLITE_OK) {
-                fail(sql, sqlite3_extended_errcode(db), failure);
-                sqlite3_finalize(stmt);
-                return false;
-            }
-            kept.insert(sql, stmt);
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                                          nullptr);
+        if (rc != SQLITE_OK) {
+            fail(sql, sqlite3_extended_errcode(db), failure);
+            sqlite3_finalize(stmt);
+            return nullptr;
         }
+        return stmt;
+    }
+
+    // Binds `values`; texts are bound as UTF-8 without a further copy, so `utf8` must hold
+    // them until the statement is reset. On failure the statement is reset and cleared.
+    bool bind(sqlite3_stmt *stmt, const QString &sql, const QVariantList &values, QVarLengthArray<QByteArray, 64> &utf8,
+              SqlFailure *failure) const
+    {
         if (sqlite3_bind_parameter_count(stmt) != values.size()) {
             if (failure) {
                 failure->message = QStringLiteral("Parameter count mismatch (%1)").arg(sql);
@@ -91,8 +123,6 @@ struct StatementCache::Sqlite
             }
             return false;
         }
-        // Texts are bound as UTF-8 without a further copy: `utf8` holds them until the reset.
-        QVarLengthArray<QByteArray, 64> utf8;
         utf8.reserve(values.size());
         for (int i = 0; i < values.size(); ++i) {
             const QVariant &v = values[i];
@@ -138,6 +168,23 @@ struct StatementCache::Sqlite
                 return false;
             }
         }
+        return true;
+    }
+
+    bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure)
+    {
+        sqlite3_stmt *stmt = kept.value(sql);
+        if (!stmt) {
+            if (kept.size() >= MaxKept)
+                forget();
+            stmt = prepare(sql, failure);
+            if (!stmt)
+                return false;
+            kept.insert(sql, stmt);
+        }
+        QVarLengthArray<QByteArray, 64> utf8;
+        if (!bind(stmt, sql, values, utf8, failure))
+            return false;
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             if (!rows)
@@ -145,28 +192,8 @@ struct StatementCache::Sqlite
             const int n = sqlite3_column_count(stmt);
             QVariantList row;
             row.reserve(n);
-            for (int c = 0; c < n; ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER:
-                    row.append(QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, c)));
-                    break;
-                case SQLITE_FLOAT:
-                    row.append(sqlite3_column_double(stmt, c));
-                    break;
-                case SQLITE_TEXT: {
-                    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
-                    row.append(QString::fromUtf8(t, sqlite3_column_bytes(stmt, c)));
-                    break;
-                }
-                case SQLITE_BLOB: {
-                    const auto *b = static_cast<const char *>(sqlite3_column_blob(stmt, c));
-                    row.append(QByteArray(b, sqlite3_column_bytes(stmt, c)));
-                    break;
-                }
-                default:
-                    row.append(QVariant());
-                }
-            }
+            for (int c = 0; c < n; ++c)
+                row.append(sqliteValue(stmt, c));
             rows->append(row);
         }
         const bool ok = rc == SQLITE_DONE;
@@ -178,6 +205,57 @@ struct StatementCache::Sqlite
             drop(sql);
         return ok;
     }
+
+    bool select(const Database &database, const QString &sql, const QVariantList &values,
+                const std::function<void(const ResultRow &)> &each, SqlFailure *failure)
+    {
+        // Out of the cache while its rows are handed over: `each` may run it again.
+        sqlite3_stmt *stmt = kept.take(sql);
+        if (!stmt && !(stmt = prepare(sql, failure)))
+            return false;
+        const quint64 since = generation;
+        QVarLengthArray<QByteArray, 64> utf8;
+        bool failed = false;
+        // Whatever way the read ends (an exception of `each` included), the statement is
+        // reset and goes back unless it failed, something was forgotten meanwhile or a
+        // statement of the same text was kept meanwhile.
+        struct Return
+        {
+            Sqlite &cache;
+            const QString &sql;
+            sqlite3_stmt *stmt;
+            quint64 since;
+            const bool &failed;
+            ~Return()
+            {
+                sqlite3_reset(stmt);
+                sqlite3_clear_bindings(stmt);
+                if (failed || cache.generation != since || cache.kept.contains(sql)) {
+                    sqlite3_finalize(stmt);
+                    return;
+                }
+                if (cache.kept.size() >= MaxKept)
+                    cache.forget();
+                cache.kept.insert(sql, stmt);
+            }
+        } back{*this, sql, stmt, since, failed};
+        if (!bind(stmt, sql, values, utf8, failure)) {
+            failed = true;
+            return false;
+        }
+        ResultRow row;
+        row.db_ = &database;
+        row.stmt_ = stmt;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            each(row);
+        if (rc != SQLITE_DONE) {
+            fail(sql, sqlite3_extended_errcode(db), failure);
+            failed = true;
+            return false;
+        }
+        return true;
+    }
 };
 
 struct StatementCache::Driver
@@ -188,6 +266,17 @@ struct StatementCache::Driver
     // latest): freeing them inside a spoilt PostgreSQL transaction would fail.
     QList<std::shared_ptr<QSqlQuery>> retired;
     qint64 changes = 0;
+
+    void forget() { kept.clear(); }
+
+    void fail(const QString &sql, const QSqlError &e, SqlFailure *failure) const
+    {
+        if (!failure)
+            return;
+        failure->nativeCode = e.nativeErrorCode();
+        failure->message = e.text() + QStringLiteral(" [") + e.nativeErrorCode() + QStringLiteral("] (") + sql + u')';
+        failure->duplicate = isDuplicateCode(e.nativeErrorCode());
+    }
 
     bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure)
     {
@@ -201,7 +290,7 @@ struct StatementCache::Driver
         } else {
             if (!q) {
                 if (kept.size() >= MaxKept)
-                    kept.clear();
+                    forget();
                 q = std::make_shared<QSqlQuery>(connection);
                 q->setForwardOnly(true);
                 ok = q->prepare(sql);
@@ -215,12 +304,7 @@ struct StatementCache::Driver
             }
         }
         if (!ok) {
-            const QSqlError e = q->lastError();
-            if (failure) {
-                failure->nativeCode = e.nativeErrorCode();
-                failure->message = e.text() + QStringLiteral(" [") + e.nativeErrorCode() + QStringLiteral("] (") + sql + u')';
-                failure->duplicate = isDuplicateCode(e.nativeErrorCode());
-            }
+            fail(sql, q->lastError(), failure);
             if (kept.remove(sql))
                 retired.append(q);
             return false;
@@ -288,12 +372,31 @@ bool StatementCache::insert(const QString &sql, const QVariantList &values, qint
     return true;
 }
 
+bool StatementCache::select(const Database &db, const QString &sql, const QVariantList &values,
+                            const std::function<void(const ResultRow &)> &row, SqlFailure *failure)
+{
+    if (sqlite_)
+        return sqlite_->select(db, sql, values, row, failure);
+    // The driver cannot run another statement while it hands rows over (it fetches them
+    // one by one): they are all fetched first.
+    QList<QVariantList> rows;
+    if (!driver_->run(sql, values, &rows, failure))
+        return false;
+    ResultRow r;
+    r.db_ = &db;
+    for (const QVariantList &values : std::as_const(rows)) {
+        r.values_ = &values;
+        row(r);
+    }
+    return true;
+}
+
 void StatementCache::forget()
 {
     if (sqlite_)
         sqlite_->forget();
     else
-        driver_->kept.clear();
+        driver_->forget();
 }
 
 namespace {
@@ -330,6 +433,67 @@ bool StatementCache::transactionSpoilt() const
 qint64 StatementCache::changes() const
 {
     return sqlite_ ? sqlite3_changes64(sqlite_->db) : driver_->changes;
+}
+
+int ResultRow::count() const
+{
+    return stmt_ ? sqlite3_column_count(stmt_) : int(values_->size());
+}
+
+QVariant ResultRow::value(int c) const
+{
+    return stmt_ ? sqliteValue(stmt_, c) : values_->value(c);
+}
+
+bool ResultRow::isNull(int c) const
+{
+    return stmt_ ? sqlite3_column_type(stmt_, c) == SQLITE_NULL : values_->value(c).isNull();
+}
+
+QString ResultRow::text(int c) const
+{
+    if (stmt_ && sqlite3_column_type(stmt_, c) == SQLITE_TEXT) {
+        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, c));
+        return QString::fromUtf8(t, sqlite3_column_bytes(stmt_, c));
+    }
+    return db_->fromSql(FieldDef{QString(), FieldType::Character, 0, 0}, value(c)).toString();
+}
+
+Decimal ResultRow::decimal(int c, int decimals) const
+{
+    // SQLite holds a number as its mantissa at the field's decimals.
+    if (stmt_ && sqlite3_column_type(stmt_, c) == SQLITE_INTEGER)
+        return Decimal::fromMantissa(sqlite3_column_int64(stmt_, c), decimals);
+    return db_->decimalFromSql(value(c), decimals);
+}
+
+QDate ResultRow::date(int c) const
+{
+    if (stmt_ && sqlite3_column_type(stmt_, c) == SQLITE_TEXT && sqlite3_column_bytes(stmt_, c) == 10) {
+        // yyyy-MM-dd as stored, without the general parser; anything else goes through it
+        const auto *t = sqlite3_column_text(stmt_, c);
+        auto digits = [t](int from, int n, int *out) {
+            int v = 0;
+            for (int i = from; i < from + n; ++i) {
+                if (t[i] < '0' || t[i] > '9')
+                    return false;
+                v = v * 10 + (t[i] - '0');
+            }
+            *out = v;
+            return true;
+        };
+        int y, m, d;
+        if (t[4] == '-' && t[7] == '-' && digits(0, 4, &y) && digits(5, 2, &m) && digits(8, 2, &d) && y > 0)
+            return QDate(y, m, d);
+    }
+    return db_->fromSql(FieldDef{QString(), FieldType::Date, 8, 0}, value(c)).toDate();
+}
+
+bool ResultRow::logical(int c) const
+{
+    if (stmt_ && sqlite3_column_type(stmt_, c) == SQLITE_INTEGER)
+        return sqlite3_column_int64(stmt_, c) != 0;
+    return db_->fromSql(FieldDef{QString(), FieldType::Logical, 1, 0}, value(c)).toBool();
 }
 
 int StatementCache::size() const

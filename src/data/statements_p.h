@@ -7,9 +7,13 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace fat::data {
+
+class Database;
+class ResultRow;
 
 // Why a statement failed, as the backend says it.
 struct SqlFailure
@@ -38,6 +42,11 @@ public:
     // On SQLite `sql` is one statement; on PostgreSQL a text without values may hold several.
     // False with `failure` set when it failed.
     bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure);
+    // Runs a SELECT through a kept statement, handing each row to `row`: on SQLite as it is
+    // read, the statement being out of the cache meanwhile, so that `row` may run it again
+    // (a statement of its own) or forget every statement; elsewhere once all are fetched.
+    bool select(const Database &db, const QString &sql, const QVariantList &values,
+                const std::function<void(const ResultRow &)> &row, SqlFailure *failure);
     // Runs an INSERT and gives the new row's id: on SQLite the statement as it is, the id
     // being the connection's last row id (RETURNING costs SQLite a temporary table per
     // row); elsewhere the statement followed by RETURNING "id".
