@@ -44,7 +44,7 @@ Env::~Env()
     ui::WorkWindows::instance().reset();
 }
 
-qint64 Env::add(const Spec &s)
+qint64 Env::add(const Sample &s)
 {
     documents::Invoice inv;
     inv.nota = documents::newNota(s.empr, s.entsaida, QStringLiteral("pnota"));

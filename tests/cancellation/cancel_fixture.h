@@ -28,7 +28,7 @@ struct RecordingHandoff : fat::documents::Handoff
                                                  const QString &nota) override;
 };
 
-struct Spec
+struct Sample
 {
     QString empr = QStringLiteral("  1");
     QString nota;
@@ -59,8 +59,8 @@ struct Env
     fat::data::Database &db() { return env->db(); }
 
     // An invoice with its lines, titles and (with an agent) commission row; returns its id.
-    qint64 add(const Spec &s);
-    qint64 add(const QString &nota) { Spec s; s.nota = nota; return add(s); }
+    qint64 add(const Sample &s);
+    qint64 add(const QString &nota) { Sample s; s.nota = nota; return add(s); }
     qint64 count(const QString &table) { return db().table(table).count(); }
     qint64 countOf(const QString &table, const QString &empr, const QString &nota);
     std::optional<fat::data::Row> header(const QString &empr, const QString &nota, const QString &entsaida = QStringLiteral("S"));

@@ -18,7 +18,7 @@ using namespace fat;
 using namespace fat::cancellation;
 using canceltest::click;
 using canceltest::dec;
-using canceltest::Spec;
+using canceltest::Sample;
 
 namespace {
 
@@ -36,9 +36,9 @@ std::unique_ptr<Cancelanf> open()
 
 QString shownNumber(Cancelanf *w) { return w->box(QStringLiteral("Tnota"))->text().trimmed(); }
 
-Spec printed(const char *nota, int vend = 7, int nsaida = 5)
+Sample printed(const char *nota, int vend = 7, int nsaida = 5)
 {
-    Spec s;
+    Sample s;
     s.nota = QString::fromLatin1(nota);
     s.vend = vend;
     s.nsaida = nsaida;
@@ -60,7 +60,7 @@ private slots:
         canceltest::Env env;
         env.add(printed("10"));
         env.add(printed("12"));
-        Spec other = printed("10");
+        Sample other = printed("10");
         other.empr = QStringLiteral("  2"); // same number, another company
         env.add(other);
         auto w = open();
@@ -325,16 +325,16 @@ private slots:
     void nothingToCancelAtOpening()
     {
         canceltest::Env env;
-        Spec unprinted = printed("10");
+        Sample unprinted = printed("10");
         unprinted.impressa = false;
         env.add(unprinted);
-        Spec cancelled = printed("11");
+        Sample cancelled = printed("11");
         cancelled.cancela = true;
         env.add(cancelled);
-        Spec incoming = printed("12");
+        Sample incoming = printed("12");
         incoming.entsaida = QStringLiteral("E");
         env.add(incoming);
-        Spec other = printed("13");
+        Sample other = printed("13");
         other.empr = QStringLiteral("  2");
         env.add(other);
         auto *w = new Cancelanf;
@@ -379,10 +379,10 @@ private slots:
         canceltest::Env env;
         env.addCustomer(1, QStringLiteral("Cliente Um"));
         env.addCustomer(2, QStringLiteral("Cliente Dois"));
-        Spec a = printed("10");
+        Sample a = printed("10");
         a.clie = 1;
         env.add(a);
-        Spec b = printed("12");
+        Sample b = printed("12");
         b.clie = 2;
         env.add(b);
         auto w = open();

@@ -14,7 +14,7 @@
 
 using namespace fat;
 using namespace fat::cancellation;
-using canceltest::Spec;
+using canceltest::Sample;
 
 namespace {
 
@@ -25,9 +25,9 @@ documents::InvoiceKey key(const char *nota)
     return {QStringLiteral("  1"), documents::Saida, documents::alignedNumber(QString::fromLatin1(nota))};
 }
 
-Spec printed(const char *nota)
+Sample printed(const char *nota)
 {
-    Spec s;
+    Sample s;
     s.nota = QString::fromLatin1(nota);
     s.vend = 7;
     s.lines = 3;
@@ -88,7 +88,7 @@ private slots:
     {
         env->add(printed("12"));
         env->add(printed("123"));
-        Spec incoming = printed("12");
+        Sample incoming = printed("12");
         incoming.entsaida = documents::Entrada;
         env->add(incoming);
         const CancelOutcome o = cancelInvoice(env->db(), key("12"));
@@ -122,7 +122,7 @@ private slots:
             env->env->insert(QStringLiteral("fatura.compedi"),
                              {{"empr", empr}, {"nped", nped}, {"item", QString::fromLatin1(item)},
                               {"nomeitem", QString::fromLatin1(nome)}, {"qtde", canceltest::dec(qint64(qtde))}, {"qtda", canceltest::dec(qint64(0))}});
-        Spec s = printed("12");
+        Sample s = printed("12");
         s.lines = 2;
         s.nped = QStringLiteral("P1");
         env->add(s);
@@ -158,7 +158,7 @@ private slots:
         QFETCH(bool, impressa);
         QFETCH(QString, entsaida);
         QFETCH(int, kind);
-        Spec s = printed("20");
+        Sample s = printed("20");
         s.impressa = impressa;
         if (!entsaida.isEmpty()) {
             s.entsaida = entsaida;

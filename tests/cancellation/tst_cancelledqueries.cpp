@@ -17,7 +17,7 @@
 using namespace fat;
 using namespace fat::cancellation;
 using canceltest::dec;
-using canceltest::Spec;
+using canceltest::Sample;
 
 namespace {
 
@@ -42,7 +42,7 @@ class TestCancelledQueries : public QObject
     void add(const char *empr, const char *nota, const char *es, QDate emissao, int partner, int nato, bool cancela = true,
              const char *custo = "")
     {
-        Spec s;
+        Sample s;
         s.empr = QString::fromLatin1(empr);
         s.nota = QString::fromLatin1(nota);
         s.entsaida = QString::fromLatin1(es);

@@ -11,7 +11,7 @@
 using namespace fat;
 using namespace fat::cancellation;
 using canceltest::dec;
-using canceltest::Spec;
+using canceltest::Sample;
 
 class TestCancelPosting : public QObject
 {
@@ -59,7 +59,7 @@ private slots:
         env->setParam(QStringLiteral("integramat"), true);
         env->setParam(QStringLiteral("cancmat"), true);
         env->setParam(QStringLiteral("integrarec"), true);
-        Spec s;
+        Sample s;
         s.nota = QStringLiteral("12");
         s.nsaida = 5;
         s.lines = 2;

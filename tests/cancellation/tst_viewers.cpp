@@ -22,7 +22,7 @@
 using namespace fat;
 using namespace fat::cancellation;
 using canceltest::dec;
-using canceltest::Spec;
+using canceltest::Sample;
 
 namespace {
 
@@ -65,7 +65,7 @@ QStringList headers(QTableView *grid)
 void addMix(canceltest::Env &env)
 {
     const auto add = [&](const char *empr, const char *nota, const char *es, bool impressa, bool cancela) {
-        Spec s;
+        Sample s;
         s.empr = QString::fromLatin1(empr);
         s.nota = QString::fromLatin1(nota);
         s.entsaida = QString::fromLatin1(es);
@@ -173,7 +173,7 @@ private slots:
         canceltest::Env env;
         env.setParam(QStringLiteral("desconto"), desconto);
         env.setParam(QStringLiteral("mododesc"), mododesc);
-        Spec s;
+        Sample s;
         s.nota = QStringLiteral("5");
         s.lines = 2;
         env.add(s);
@@ -193,7 +193,7 @@ private slots:
     void readOnlyAndUnchanged()
     {
         canceltest::Env env;
-        Spec s;
+        Sample s;
         s.nota = QStringLiteral("5");
         s.lines = 2;
         env.add(s);
@@ -243,7 +243,7 @@ private slots:
         env.addCustomer(12, QStringLiteral("  Cliente Doze  "));
         env->insert(QStringLiteral("geral.comissio"), {{"vend", dec(7)}, {"nome", QStringLiteral("Vendedor Sete")}});
         env->insert(QStringLiteral("geral.custos"), {{"custo", QStringLiteral("00100001001")}, {"nome", QStringLiteral("Vendas")}});
-        Spec a;
+        Sample a;
         a.nota = QStringLiteral("5");
         a.clie = 12;
         a.vend = 7;
@@ -253,7 +253,7 @@ private slots:
         r.set(QStringLiteral("custo"), QStringLiteral("00100001001"));
         r.set(QStringLiteral("rfret"), dec(2));
         QVERIFY(env.db().table(QStringLiteral("fatura.nota")).update(r).ok());
-        Spec b;
+        Sample b;
         b.nota = QStringLiteral("6");
         b.clie = 404; // no such customer
         const qint64 id6 = env.add(b);
@@ -277,7 +277,7 @@ private slots:
 
         // The cancelled viewers: the partner's name and code, blank name when missing.
         env.addSupplier(3, QStringLiteral("Fornecedora Três"));
-        Spec e;
+        Sample e;
         e.nota = QStringLiteral("7");
         e.entsaida = QStringLiteral("E");
         e.forn = 3;
@@ -294,7 +294,7 @@ private slots:
     void otherStationsChangesShow()
     {
         canceltest::Env env;
-        Spec s;
+        Sample s;
         s.nota = QStringLiteral("5");
         s.lines = 1;
         const qint64 id5 = env.add(s);
@@ -339,7 +339,7 @@ private slots:
         QFETCH(int, which);
         QFETCH(QString, text);
         canceltest::Env env;
-        Spec s; // printed, uncancelled, outgoing: none of the cancelled viewers shows it
+        Sample s; // printed, uncancelled, outgoing: none of the cancelled viewers shows it
         s.nota = QStringLiteral("5");
         if (which == 0)
             s.cancela = true;
@@ -364,12 +364,12 @@ private slots:
         canceltest::Env env;
         env.addCustomer(1, QStringLiteral("Cliente Um"));
         for (const char *n : {"5", "9", "14"}) {
-            Spec s;
+            Sample s;
             s.nota = QString::fromLatin1(n);
             s.clie = 1;
             env.add(s);
         }
-        Spec unprinted;
+        Sample unprinted;
         unprinted.nota = QStringLiteral("7");
         unprinted.clie = 1;
         unprinted.impressa = false;
