@@ -16,9 +16,17 @@ namespace fat::invoices_in {
 using data::Filter;
 using data::Row;
 using documents::Compnota;
+using invoices_out::blockRefusal;
+using invoices_out::fiscalCode;
 using invoices_out::LayoutResult;
+using invoices_out::LumbrenaFirst;
+using invoices_out::LumbrenaLast;
+using invoices_out::placeMessage;
+using invoices_out::placeTaxLegend;
 using invoices_out::PrintInput;
 using invoices_out::PrintMaterial;
+using invoices_out::ZambrelitoFirst;
+using invoices_out::ZambrelitoLast;
 using printing::formatNumber;
 using printing::formatTextMask;
 using printing::formatWhole;
@@ -34,50 +42,7 @@ QString f(const char *s) { return QString::fromLatin1(s); }
 QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
 
 const MaskOptions Blank{true, false};
-constexpr int LumbrenaFirst = 28, LumbrenaLast = 38;
-constexpr int ZambrelitoFirst = 22, ZambrelitoLast = 42;
-
 QString dateText(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
-QString code4(int code) { return QString::number(code).left(4); }
-QString fiscalCode(const documents::Nota &n)
-{
-    QString s = code4(n.nato);
-    if (n.nato2 != 0)
-        s += u'/' + code4(n.nato2);
-    return s;
-}
-
-// The forms' item block holds every line and the message after them, or nothing is printed:
-// an issued invoice never lacks lines on its paper.
-QString blockRefusal(const PrintInput &in, int blockRows, const QString &layout)
-{
-    const int n = int(in.lines.size());
-    if (n > blockRows)
-        return QStringLiteral("Esta nota fiscal tem %1 itens e o formulário (%2) comporta %3 linhas de itens. "
-                              "A nota não foi impressa.")
-            .arg(n)
-            .arg(layout)
-            .arg(blockRows);
-    const int m = in.nota.mensagem.isEmpty()
-                      ? 0
-                      : int(printing::memoLines(in.nota.mensagem, printing::FormMemoWidth).size());
-    const int room = std::max(1, blockRows - n);
-    if (m > room)
-        return QStringLiteral("A mensagem desta nota fiscal tem %1 linhas e, com %2 itens, cabem %3 no formulário "
-                              "(%4), que comporta %5 linhas de itens e mensagem. A nota não foi impressa.")
-            .arg(m)
-            .arg(n)
-            .arg(room)
-            .arg(layout)
-            .arg(blockRows);
-    return {};
-}
-
-void placeMessage(TextPage &p, int row, int lastRow, const QString &mensagem)
-{
-    if (!mensagem.isEmpty())
-        p.placeMemo(row, 11, mensagem, Letters::Plain, lastRow);
-}
 
 } // namespace
 
@@ -275,23 +240,7 @@ LayoutResult zambrelitoEntrada(const PrintInput &in)
     if (!n.observa.isEmpty())
         p.placeMemo(52, 1, n.observa, Letters::Plain);
 
-    static const char *const legend[][2] = {
-        {"Codigo de Situacao Tributaria", "Tabela B - Tributacao pelo ICMS"},
-        {"Tabela A - Origem da mercadoria", "0- Tributada integralmente"},
-        {"0- Nacional", "1- Tributada c/cobrança ICMS p/subst."},
-        {"1- Estrangeira-Importacao direta", "2- com reducao da base de calculo"},
-        {"2- Estrangeira-adquirida no", "3- Isenta/nao trib.c/cobr.ICMS p/Subs.Trib."},
-        {nullptr, "4- Isenta ou nao tributada"},
-        {nullptr, "5- Com suspensao ou deferimento"},
-        {nullptr, "6- ICMS cobrado anteriorm.p/Subst.Trib."},
-        {nullptr, "7- Outras"},
-    };
-    for (int k = 0; k < 9; ++k) {
-        if (legend[k][0])
-            p.place(54 + k, 1, QString::fromUtf8(legend[k][0]));
-        p.place(54 + k, 34, QString::fromUtf8(legend[k][1]));
-    }
-    p.place(59, 6, QStringLiteral("mercado interno"));
+    placeTaxLegend(p);
     p.place(65, 2, n.nota.trimmed());
     p.place(71, 0, QStringLiteral(" "));
     r.jobs.append(job);
@@ -341,9 +290,7 @@ reports::ReportLayout notafolhaeLayout()
         if (!ctx.data || ctx.data->isEmpty())
             return out;
         const reports::Row &r = ctx.data->rows.first();
-        QString cfop = code4(r.value(f("nato")).toInt());
-        if (r.value(f("nato2")).toInt() != 0)
-            cfop += u'/' + code4(r.value(f("nato2")).toInt());
+        const QString cfop = fiscalCode(r.value(f("nato")).toInt(), r.value(f("nato2")).toInt());
         out << spread(text(r, "empresa.razao"), QStringLiteral("NOTA FISCAL Nº ") + text(r, "nota").trimmed(), w);
         out << spread(QString(), QStringLiteral("ENTRADA"), w);
         out << QString(w, u'=');

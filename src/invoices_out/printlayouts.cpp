@@ -32,9 +32,6 @@ const QString Zambrelito = QStringLiteral("zambrelito");
 const QString Dolmesan = QStringLiteral("dolmesan");
 const QString Suffix = QStringLiteral("_comprimido");
 
-constexpr int LumbrenaFirst = 28, LumbrenaLast = 38;
-constexpr int ZambrelitoFirst = 22, ZambrelitoLast = 42;
-
 const MaskOptions Blank{true, false};
 
 QString key(const QString &code) { return rtrim(code); }
@@ -42,22 +39,26 @@ QString f(const char *s) { return QString::fromLatin1(s); }
 
 QString dateText(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
-// A code written without leading blanks, cut to its first four characters.
-QString code4(int code) { return QString::number(code).left(4); }
-
-QString fiscalCode(const documents::Nota &n)
-{
-    QString s = code4(n.nato);
-    if (n.nato2 != 0)
-        s += u'/' + code4(n.nato2);
-    return s;
-}
-
 // The memo lines a layout prints of a message or observations at the form's width.
 QStringList memo(const QString &text) { return printing::memoLines(text, printing::FormMemoWidth); }
 
-// The line-count rule of the forms with a fixed item block: all lines and all message lines
-// must fit, else the form is not printed.
+const FaturaRow &title(const PrintInput &in, int k) { return in.impfatura[size_t(k)]; }
+
+// A code written without leading blanks, cut to its first four characters.
+QString code4(int code) { return QString::number(code).left(4); }
+
+} // namespace
+
+QString fiscalCode(int nato, int nato2)
+{
+    QString s = code4(nato);
+    if (nato2 != 0)
+        s += u'/' + code4(nato2);
+    return s;
+}
+
+QString fiscalCode(const documents::Nota &n) { return fiscalCode(n.nato, n.nato2); }
+
 QString blockRefusal(const PrintInput &in, int blockRows, const QString &layout)
 {
     const int n = int(in.lines.size());
@@ -80,16 +81,32 @@ QString blockRefusal(const PrintInput &in, int blockRows, const QString &layout)
     return {};
 }
 
-// The message from the row after the last item, stopping past the block's last row.
 void placeMessage(TextPage &p, int row, int lastRow, const QString &mensagem)
 {
     if (!mensagem.isEmpty())
         p.placeMemo(row, 11, mensagem, Letters::Plain, lastRow);
 }
 
-const FaturaRow &title(const PrintInput &in, int k) { return in.impfatura[size_t(k)]; }
-
-} // namespace
+void placeTaxLegend(TextPage &p)
+{
+    static const char *const legend[][2] = {
+        {"Codigo de Situacao Tributaria", "Tabela B - Tributacao pelo ICMS"},
+        {"Tabela A - Origem da mercadoria", "0- Tributada integralmente"},
+        {"0- Nacional", "1- Tributada c/cobrança ICMS p/subst."},
+        {"1- Estrangeira-Importacao direta", "2- com reducao da base de calculo"},
+        {"2- Estrangeira-adquirida no", "3- Isenta/nao trib.c/cobr.ICMS p/Subs.Trib."},
+        {nullptr, "4- Isenta ou nao tributada"},
+        {nullptr, "5- Com suspensao ou deferimento"},
+        {nullptr, "6- ICMS cobrado anteriorm.p/Subst.Trib."},
+        {nullptr, "7- Outras"},
+    };
+    for (int k = 0; k < 9; ++k) {
+        if (legend[k][0])
+            p.place(54 + k, 1, QString::fromUtf8(legend[k][0]));
+        p.place(54 + k, 34, QString::fromUtf8(legend[k][1]));
+    }
+    p.place(59, 6, QStringLiteral("mercado interno"));
+}
 
 const PrintMaterial *PrintInput::material(const QString &item) const
 {
@@ -421,23 +438,7 @@ LayoutResult zambrelito_comprimido(const PrintInput &in)
     if (!n.observa.isEmpty())
         p.placeMemo(52, 1, n.observa, Letters::Plain);
 
-    static const char *const legend[][2] = {
-        {"Codigo de Situacao Tributaria", "Tabela B - Tributacao pelo ICMS"},
-        {"Tabela A - Origem da mercadoria", "0- Tributada integralmente"},
-        {"0- Nacional", "1- Tributada c/cobrança ICMS p/subst."},
-        {"1- Estrangeira-Importacao direta", "2- com reducao da base de calculo"},
-        {"2- Estrangeira-adquirida no", "3- Isenta/nao trib.c/cobr.ICMS p/Subs.Trib."},
-        {nullptr, "4- Isenta ou nao tributada"},
-        {nullptr, "5- Com suspensao ou deferimento"},
-        {nullptr, "6- ICMS cobrado anteriorm.p/Subst.Trib."},
-        {nullptr, "7- Outras"},
-    };
-    for (int k = 0; k < 9; ++k) {
-        if (legend[k][0])
-            p.place(54 + k, 1, QString::fromUtf8(legend[k][0]));
-        p.place(54 + k, 34, QString::fromUtf8(legend[k][1]));
-    }
-    p.place(59, 6, QStringLiteral("mercado interno"));
+    placeTaxLegend(p);
     p.place(65, 2, n.nota.trimmed());
     p.place(71, 0, QStringLiteral(" "));
     r.jobs.append(job);
@@ -732,13 +733,7 @@ Decimal number(const reports::Row &r, const char *field)
 
 QString cell(const QString &s, int w) { return reports::fitLeft(s, w); }
 
-QString fiscalCodeOf(const reports::Row &r)
-{
-    QString s = code4(r.value(f("nato")).toInt());
-    if (r.value(f("nato2")).toInt() != 0)
-        s += u'/' + code4(r.value(f("nato2")).toInt());
-    return s;
-}
+QString fiscalCodeOf(const reports::Row &r) { return fiscalCode(r.value(f("nato")).toInt(), r.value(f("nato2")).toInt()); }
 
 reports::ReportLayout notafolhaLayout()
 {
