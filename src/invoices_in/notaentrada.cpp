@@ -6,7 +6,7 @@
 #include "data/transaction.h"
 #include "documents/handoff.h"
 #include "documents/invoicesave.h"
-#include "invoices_out/notasaida.h"
+#include "ui/codetexts.h"
 
 namespace fat::invoices_in {
 
@@ -187,7 +187,7 @@ QString supplierText(const Row &forneced)
 {
     QString text = forneced.text(QStringLiteral("nome")).trimmed();
     text += QStringLiteral(" (") + QString::number(forneced.decimal(QStringLiteral("forn")).toInteger()) + u')';
-    text += QStringLiteral(" (") + invoices_out::formattedCnpj(forneced.text(QStringLiteral("cgc"))) + u')';
+    text += QStringLiteral(" (") + ui::formattedCnpj(forneced.text(QStringLiteral("cgc"))) + u')';
     return text;
 }
 
