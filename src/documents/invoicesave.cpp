@@ -77,12 +77,14 @@ QString newPlaceholder(data::Database &db, const QString &empr)
 
 bool isPlaceholder(const QString &nota) { return nota.trimmed().startsWith(PlaceholderPrefix); }
 
-WriteResult takeInvoiceNumber(data::Database &db, Nota &nota)
+WriteResult takeInvoiceNumber(data::Database &db, Nota &nota, bool provisional)
 {
     Nota numbered = nota;
     const WriteResult w = guarded(db, [&]() -> WriteResult {
         const std::optional<Row> p = db.table(ParametrTable).first(Filter().limit(1));
-        if (!p || !p->logical(QStringLiteral("autonota")))
+        // An inclusion begun under automatic numbering is numbered even if the switch went off
+        // meanwhile: its placeholder is never stored as the invoice's number.
+        if (!p || (!p->logical(QStringLiteral("autonota")) && !provisional))
             return {};
         // The counter holds the next number to give; takeNext returns it advanced.
         QString number;

@@ -67,14 +67,12 @@ documents::TitlesKey titleKey(const Nota &n) { return {n.empr, n.nota}; }
 
 QVariant dec(qint64 v) { return QVariant::fromValue(Decimal(v)); }
 
-// An inclusion's placeholder number shows masked; the box never gives it back as typed.
-QString maskedNumber(const QString &nota)
+// An inclusion's placeholder number shows masked; the box never gives it back as typed. A
+// typed number that merely looks like one is shown and taken as typed.
+QString maskedNumber(const QString &nota, bool placeholder) { return placeholder ? QString(nota.size(), u'*') : nota; }
+QString typedNumber(const QString &text, const QString &current, bool placeholder)
 {
-    return documents::isPlaceholder(nota) ? QString(nota.size(), u'*') : nota;
-}
-QString typedNumber(const QString &text, const QString &current)
-{
-    if (documents::isPlaceholder(current))
+    if (placeholder)
         return current;
     return documents::alignedNumber(text);
 }
@@ -143,6 +141,12 @@ Pnota::Pnota(QWidget *parent)
     // Number, statistics and commission go with the save; commission, titles written by the
     // installment dialogs and the stock exit with the delete.
     documents::installInvoiceSteps(store_);
+    // The inclusion knows whether it holds a placeholder (a typed "NF..." is no such).
+    store_.setNumberStep([this](data::Database &db, Nota &nota) {
+        if (nota.entsaida != documents::Saida)
+            return WriteResult{};
+        return documents::takeInvoiceNumber(db, nota, provisional_);
+    });
     buildWidgets();
     montagrid();
 }
@@ -781,7 +785,7 @@ void Pnota::showHeader()
         QLineEdit *b = box(QString::fromLatin1(name));
         b->setText(any ? ui::formatAmount(v, b->property("decimals").toInt()) : QString());
     };
-    box(QStringLiteral("Tnota"))->setText(maskedNumber(n.nota));
+    box(QStringLiteral("Tnota"))->setText(maskedNumber(n.nota, numberIsPlaceholder()));
     box(QStringLiteral("Tserie"))->setText(n.serie);
     box(QStringLiteral("Temissao"))->setText(formatDate(n.emissao));
     {
@@ -866,7 +870,7 @@ void Pnota::collectHeader()
             into = *d;
     };
     if (incluindo_)
-        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota);
+        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota, provisional_);
     n.serie = documents::alignedNumber(box(QStringLiteral("Tserie"))->text());
     date("Temissao", n.emissao);
     date("Tdsaida", n.dsaida);
@@ -1159,6 +1163,7 @@ void Pnota::inclusao()
         return;
     reg_atual_ = row_ ? row_->id() : 0;
     incluindo_ = true;
+    provisional_ = false;
     titleKeys_.clear();
     fromSearch_ = false;
     npediant_.clear();
@@ -1170,6 +1175,7 @@ void Pnota::inclusao()
     if (Session::instance().parametr().logical(QStringLiteral("autonota"))) {
         try {
             inv.nota.nota = documents::newPlaceholder(db(), inv.nota.empr);
+            provisional_ = true;
         } catch (const data::DataError &) {
         }
     }
@@ -1362,6 +1368,7 @@ void Pnota::print()
 void Pnota::endEdit()
 {
     incluindo_ = false;
+    provisional_ = false;
     alterando_ = false;
     fromSearch_ = false;
     showWork(false);
@@ -2126,8 +2133,8 @@ void Pnota::leaveBox(QWidget *w)
         b->setText(shown_->nota.serie);
     } else if (name == u"Tnota" && incluindo_) {
         auto *b = qobject_cast<QLineEdit *>(w);
-        shown_->nota.nota = typedNumber(b->text(), shown_->nota.nota);
-        b->setText(maskedNumber(shown_->nota.nota));
+        shown_->nota.nota = typedNumber(b->text(), shown_->nota.nota, provisional_);
+        b->setText(maskedNumber(shown_->nota.nota, provisional_));
     } else if (name == u"Thsaida") {
         auto *b = qobject_cast<QLineEdit *>(w);
         shown_->nota.hsaida = exitTime(b->text());
@@ -2300,7 +2307,7 @@ documents::TitlesKey Pnota::invoice() const
         return {};
     Nota n = shown_->nota;
     if (incluindo_)
-        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota);
+        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota, provisional_);
     return titleKey(n);
 }
 

@@ -146,7 +146,7 @@ public:
     // An inclusion numbered at its first save still holds its placeholder.
     bool numberIsPlaceholder() const override
     {
-        return incluindo_ && shown_ && documents::isPlaceholder(shown_->nota.nota);
+        return incluindo_ && shown_ && provisional_;
     }
     void setNparc(int nparc) override;
     void setNdias(int ndias) override;
@@ -258,6 +258,7 @@ private:
     std::optional<documents::Invoice> shown_;
     std::optional<data::Row> row_; // the listed nota row of the invoice shown
     bool incluindo_ = false;
+    bool provisional_ = false; // the inclusion holds the placeholder it was given until its first save
     bool alterando_ = false;
     bool alteramat_ = false;
     bool tudo_ok_ = false;
