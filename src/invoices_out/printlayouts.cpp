@@ -108,6 +108,79 @@ void placeTaxLegend(TextPage &p)
     p.place(59, 6, QStringLiteral("mercado interno"));
 }
 
+void placeLumbrenaFoot(TextPage &p, const PrintInput &in)
+{
+    const documents::Nota &n = in.nota;
+    const Row &t = in.transpor;
+    const QStringView money = u"9,999,999,999.99";
+    p.place(41, 16, formatNumber(n.baseicms, money));
+    p.place(41, 54, formatNumber(n.toticms, money));
+    p.place(41, 175, formatNumber(n.totprod, money));
+    p.place(43, 14, formatNumber(n.frete, u"999,999.99"));
+    p.place(43, 38, formatNumber(n.seguro, u"999,999.99"));
+    p.place(43, 92, formatNumber(n.despaces, money));
+    p.place(43, 131, formatNumber(n.totipi, money));
+    p.place(43, 175, formatNumber(n.totnota, money));
+
+    p.place(46, 0, t.text(f("nome")), Letters::Plain);
+    p.place(46, 113, formatWhole(n.rfret, u"9", Blank));
+    p.place(46, 122, n.placa);
+    p.place(46, 142, n.ufplaca);
+    p.place(46, 150, formatTextMask(t.text(f("cgc")), printing::CnpjMask));
+    p.place(48, 0, t.text(f("ende")), Letters::Plain);
+    p.place(48, 96, t.text(f("muni")), Letters::Plain);
+    p.place(48, 141, t.text(f("esta")));
+    p.place(48, 150, t.text(f("insce")));
+
+    p.place(50, 5, formatWhole(n.qtdevolume, u"99999999", {true, true}));
+    p.place(50, 30, n.especie);
+    p.place(50, 92, n.marca);
+    p.place(50, 120, n.volume);
+    p.place(50, 142, formatNumber(n.pesobrut, u"9,999,999,999.999", Blank));
+    p.place(50, 175, formatNumber(n.pesoliq, u"9,999,999,999.999", Blank));
+    if (!n.observa.isEmpty())
+        p.placeMemo(53, 0, n.observa);
+    p.place(62, 56, n.nped.trimmed());
+    p.place(66, 0, QStringLiteral(" "));
+}
+
+void placeZambrelitoFoot(TextPage &p, const PrintInput &in)
+{
+    const documents::Nota &n = in.nota;
+    const Row &t = in.transpor;
+    const QStringView money = u"9,999,999,999.99";
+    p.place(44, 10, formatNumber(n.baseicms, money));
+    p.place(44, 40, formatNumber(n.toticms, money));
+    p.place(44, 121, formatNumber(n.totprod, money));
+    p.place(46, 10, formatNumber(n.frete, money));
+    p.place(46, 40, formatNumber(n.seguro, money));
+    p.place(46, 66, formatNumber(n.despaces, money));
+    p.place(46, 121, formatNumber(n.totnota, money));
+
+    p.place(49, 1, t.text(f("nome")), Letters::Plain);
+    p.place(49, 86, formatWhole(n.rfret, u"9", Blank));
+    p.place(49, 93, n.placa);
+    p.place(49, 114, n.ufplaca);
+    p.place(49, 118, formatTextMask(t.text(f("cgc")), printing::CnpjMask));
+    p.place(51, 3, t.text(f("ende")), Letters::Plain);
+    p.place(51, 72, t.text(f("muni")), Letters::Plain);
+    p.place(51, 114, t.text(f("esta")));
+    p.place(51, 120, t.text(f("insce")));
+
+    p.place(52, 12, formatWhole(n.qtdevolume, u"99999999", {true, true}));
+    p.place(52, 28, n.especie);
+    p.place(52, 49, n.marca);
+    p.place(52, 72, n.volume);
+    p.place(52, 108, formatNumber(n.pesobrut, u"9,999,999,999.999", Blank));
+    p.place(52, 118, formatNumber(n.pesoliq, u"9,999,999,999.999", Blank));
+    if (!n.observa.isEmpty())
+        p.placeMemo(52, 1, n.observa, Letters::Plain);
+
+    placeTaxLegend(p);
+    p.place(65, 2, n.nota.trimmed());
+    p.place(71, 0, QStringLiteral(" "));
+}
+
 const PrintMaterial *PrintInput::material(const QString &item) const
 {
     const QString k = key(item);
@@ -247,7 +320,6 @@ LayoutResult lumbrena_comprimido(const PrintInput &in)
         return r;
     const documents::Nota &n = in.nota;
     const Row &c = in.cliente;
-    const Row &t = in.transpor;
     PrintJob job = PrintJob::form(name);
     TextPage &p = job.page;
 
@@ -305,36 +377,7 @@ LayoutResult lumbrena_comprimido(const PrintInput &in)
     }
     placeMessage(p, row, LumbrenaLast, n.mensagem);
 
-    const QStringView money = u"9,999,999,999.99";
-    p.place(41, 16, formatNumber(n.baseicms, money));
-    p.place(41, 54, formatNumber(n.toticms, money));
-    p.place(41, 175, formatNumber(n.totprod, money));
-    p.place(43, 14, formatNumber(n.frete, u"999,999.99"));
-    p.place(43, 38, formatNumber(n.seguro, u"999,999.99"));
-    p.place(43, 92, formatNumber(n.despaces, money));
-    p.place(43, 131, formatNumber(n.totipi, money));
-    p.place(43, 175, formatNumber(n.totnota, money));
-
-    p.place(46, 0, t.text(f("nome")), Letters::Plain);
-    p.place(46, 113, formatWhole(n.rfret, u"9", Blank));
-    p.place(46, 122, n.placa);
-    p.place(46, 142, n.ufplaca);
-    p.place(46, 150, formatTextMask(t.text(f("cgc")), printing::CnpjMask));
-    p.place(48, 0, t.text(f("ende")), Letters::Plain);
-    p.place(48, 96, t.text(f("muni")), Letters::Plain);
-    p.place(48, 141, t.text(f("esta")));
-    p.place(48, 150, t.text(f("insce")));
-
-    p.place(50, 5, formatWhole(n.qtdevolume, u"99999999", {true, true}));
-    p.place(50, 30, n.especie);
-    p.place(50, 92, n.marca);
-    p.place(50, 120, n.volume);
-    p.place(50, 142, formatNumber(n.pesobrut, u"9,999,999,999.999", Blank));
-    p.place(50, 175, formatNumber(n.pesoliq, u"9,999,999,999.999", Blank));
-    if (!n.observa.isEmpty())
-        p.placeMemo(53, 0, n.observa);
-    p.place(62, 56, n.nped.trimmed());
-    p.place(66, 0, QStringLiteral(" "));
+    placeLumbrenaFoot(p, in);
     r.jobs.append(job);
     return r;
 }
@@ -350,7 +393,6 @@ LayoutResult zambrelito_comprimido(const PrintInput &in)
         return r;
     const documents::Nota &n = in.nota;
     const Row &c = in.cliente;
-    const Row &t = in.transpor;
     PrintJob job = PrintJob::form(name);
     TextPage &p = job.page;
 
@@ -410,37 +452,7 @@ LayoutResult zambrelito_comprimido(const PrintInput &in)
     }
     placeMessage(p, row, ZambrelitoLast, n.mensagem);
 
-    const QStringView money = u"9,999,999,999.99";
-    p.place(44, 10, formatNumber(n.baseicms, money));
-    p.place(44, 40, formatNumber(n.toticms, money));
-    p.place(44, 121, formatNumber(n.totprod, money));
-    p.place(46, 10, formatNumber(n.frete, money));
-    p.place(46, 40, formatNumber(n.seguro, money));
-    p.place(46, 66, formatNumber(n.despaces, money));
-    p.place(46, 121, formatNumber(n.totnota, money));
-
-    p.place(49, 1, t.text(f("nome")), Letters::Plain);
-    p.place(49, 86, formatWhole(n.rfret, u"9", Blank));
-    p.place(49, 93, n.placa);
-    p.place(49, 114, n.ufplaca);
-    p.place(49, 118, formatTextMask(t.text(f("cgc")), printing::CnpjMask));
-    p.place(51, 3, t.text(f("ende")), Letters::Plain);
-    p.place(51, 72, t.text(f("muni")), Letters::Plain);
-    p.place(51, 114, t.text(f("esta")));
-    p.place(51, 120, t.text(f("insce")));
-
-    p.place(52, 12, formatWhole(n.qtdevolume, u"99999999", {true, true}));
-    p.place(52, 28, n.especie);
-    p.place(52, 49, n.marca);
-    p.place(52, 72, n.volume);
-    p.place(52, 108, formatNumber(n.pesobrut, u"9,999,999,999.999", Blank));
-    p.place(52, 118, formatNumber(n.pesoliq, u"9,999,999,999.999", Blank));
-    if (!n.observa.isEmpty())
-        p.placeMemo(52, 1, n.observa, Letters::Plain);
-
-    placeTaxLegend(p);
-    p.place(65, 2, n.nota.trimmed());
-    p.place(71, 0, QStringLiteral(" "));
+    placeZambrelitoFoot(p, in);
     r.jobs.append(job);
     return r;
 }

@@ -115,6 +115,10 @@ QString blockRefusal(const PrintInput &in, int blockRows, const QString &layout)
 void placeMessage(printing::TextPage &p, int row, int lastRow, const QString &mensagem);
 // The tax-situation legend at the foot of the zambrelito form.
 void placeTaxLegend(printing::TextPage &p);
+// The forms' feet below the item block, whatever the direction: totals, carrier, volumes,
+// observations, and on the zambrelito form the legend and the number at the bottom.
+void placeLumbrenaFoot(printing::TextPage &p, const PrintInput &in);
+void placeZambrelitoFoot(printing::TextPage &p, const PrintInput &in);
 
 LayoutResult lumbrena_comprimido(const PrintInput &in);
 // Expects the materials' redfis already numbered (classfiscal_continuo).
