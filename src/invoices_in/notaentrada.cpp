@@ -3,6 +3,7 @@
 #include "data/counters.h"
 #include "data/database.h"
 #include "data/error.h"
+#include "data/gatewaywrites.h"
 #include "data/transaction.h"
 #include "documents/handoff.h"
 #include "documents/invoicesave.h"
@@ -25,23 +26,6 @@ const QString NotaTable = QStringLiteral("fatura.nota");
 const QString CompnotaTable = QStringLiteral("fatura.compnota");
 const QString Forneced = QStringLiteral("geral.forneced");
 const QString Estados = QStringLiteral("geral.estados");
-
-WriteResult failure(const QString &why) { return WriteResult::refused(WriteResult::Kind::Other, why); }
-
-template <typename F>
-WriteResult guarded(data::Database &db, F &&work)
-{
-    try {
-        data::Transaction t(db);
-        if (WriteResult w = work(); !w)
-            return w;
-        if (!t.commit())
-            return failure(t.error());
-        return {};
-    } catch (const data::DataError &e) {
-        return failure(e.message());
-    }
-}
 
 Filter ofCompany(const QString &empr)
 {
@@ -93,7 +77,7 @@ QString incomingPlaceholder(data::Database &db, const QString &empr)
 WriteResult takeIncomingNumber(data::Database &db, Nota &nota, bool provisional)
 {
     Nota numbered = nota;
-    const WriteResult w = guarded(db, [&]() -> WriteResult {
+    const WriteResult w = data::inTransaction(db, [&]() -> WriteResult {
         const std::optional<Row> p = db.table(ParametrTable).first(Filter().limit(1));
         // An inclusion begun under automatic numbering is numbered even if the switch went off
         // meanwhile: its provisional number is never stored as the invoice's.
@@ -138,7 +122,7 @@ WriteResult recordSupplierPurchase(data::Database &db, const Nota &nota)
 {
     if (nota.forn == 0)
         return {};
-    return guarded(db, [&]() -> WriteResult {
+    return data::inTransaction(db, [&]() -> WriteResult {
         const std::optional<Row> s = supplier(db, nota.forn);
         if (!s)
             return {};
@@ -193,7 +177,7 @@ QString supplierText(const Row &forneced)
 
 WriteResult cancelIncoming(data::Database &db, const documents::InvoiceKey &key)
 {
-    return guarded(db, [&]() -> WriteResult {
+    return data::inTransaction(db, [&]() -> WriteResult {
         documents::InvoiceStore store(db);
         qint64 id = 0;
         const std::optional<Nota> n = store.header(key, &id);
