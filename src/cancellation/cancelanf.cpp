@@ -4,7 +4,7 @@
 #include "data/database.h"
 #include "data/error.h"
 #include "data/lockmanager.h"
-#include "invoices_out/notasaida.h"
+#include "ui/itemgridshape.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
@@ -48,7 +48,7 @@ Cancelanf::Cancelanf(QWidget *parent)
     addBoxes(QString(), volumeBoxes(), 6);
     addBoxes(QString(), totalBoxes(true, true), 4);
 
-    const invoices_out::GridShape shape = invoices_out::montagrid(ui::Session::instance().parametr());
+    const ui::GridShape shape = ui::montagrid(ui::Session::instance().parametr());
     QList<ui::GridColumn> columns{{f("item"), QStringLiteral("Material")},
                                   {f("nomeitem"), QStringLiteral("Nome")},
                                   amountColumn(f("qtde"), QStringLiteral("Quantidade"), 3),

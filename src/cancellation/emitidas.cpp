@@ -2,7 +2,8 @@
 
 #include "cancellation/viewerboxes.h"
 #include "data/database.h"
-#include "invoices_out/notasaida.h"
+#include "ui/codetexts.h"
+#include "ui/itemgridshape.h"
 #include "ui/session.h"
 
 namespace fat::cancellation {
@@ -31,11 +32,11 @@ Emitidas::Emitidas(QWidget *parent)
                                                                                 .equal(f("clie"), QVariant::fromValue(Decimal(clie)))
                                                                                 .limit(1)))
                                       c = *found;
-                              return invoices_out::customerText(c);
+                              return ui::customerText(c);
                           }};
     const ViewBox custo{QStringLiteral("Centro de Custos"), f("Tncusto"), [](const Row &r) {
                             const QString code = r.text(f("custo"));
-                            return invoices_out::costCentreText(code, lookupName(f("geral.custos"), f("custo"), code.toUpper()));
+                            return ui::costCentreText(code, lookupName(f("geral.custos"), f("custo"), code.toUpper()));
                         }};
     addBoxes(QString(),
              {fieldBox(QStringLiteral("Nota Fiscal nº"), f("Tnota"), f("nota")),
@@ -59,7 +60,7 @@ Emitidas::Emitidas(QWidget *parent)
     addBoxes(QString(), volumeBoxes(), 6);
     addBoxes(QString(), totalBoxes(true, true), 4);
 
-    const invoices_out::GridShape shape = invoices_out::montagrid(ui::Session::instance().parametr());
+    const ui::GridShape shape = ui::montagrid(ui::Session::instance().parametr());
     ui::GridColumn material{f("item"), QStringLiteral("Material")};
     material.format = [](const QVariant &v) { return v.toString().leftJustified(15, u' ', true); };
     QList<ui::GridColumn> columns{material,

@@ -1,6 +1,7 @@
 #include "cancellation/viewerboxes.h"
 
-#include "invoices_out/notasaida.h"
+#include "ui/codetexts.h"
+#include "ui/itemgridshape.h"
 #include "ui/session.h"
 
 namespace fat::cancellation {
@@ -27,7 +28,7 @@ ViewBox codeNameBox(const QString &caption, const QString &name, const QString &
 {
     return {caption, name, [=](const Row &r) {
                 const qint64 code = r.decimal(field).toInteger();
-                return invoices_out::codeText(code, width,
+                return ui::codeText(code, width,
                                               lookupName(table, codeField, QVariant::fromValue(Decimal(code))));
             }};
 }
@@ -56,10 +57,10 @@ QList<ViewBox> totalBoxes(bool withFreightAndExpenses, bool discount)
             << amountBox(QStringLiteral("Seguro"), QStringLiteral("Tseguro"), QStringLiteral("seguro"))
             << amountBox(QStringLiteral("Despesas acessórias"), QStringLiteral("Tdespesas"), QStringLiteral("despaces"));
     if (discount) {
-        const invoices_out::GridShape shape = invoices_out::montagrid(ui::Session::instance().parametr());
-        if (shape.header == invoices_out::GridShape::HeaderDiscount::Percent)
+        const ui::GridShape shape = ui::montagrid(ui::Session::instance().parametr());
+        if (shape.header == ui::GridShape::HeaderDiscount::Percent)
             out << amountBox(QStringLiteral("% Desconto"), QStringLiteral("Tpercdesc"), QStringLiteral("percdesc"));
-        else if (shape.header == invoices_out::GridShape::HeaderDiscount::Value)
+        else if (shape.header == ui::GridShape::HeaderDiscount::Value)
             out << amountBox(QStringLiteral("Desconto"), QStringLiteral("Tdesconto"), QStringLiteral("valodesc"));
     }
     out << amountBox(QStringLiteral("Total da nota"), QStringLiteral("Ttotnota"), QStringLiteral("totnota"));

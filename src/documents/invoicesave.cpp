@@ -3,6 +3,7 @@
 #include "data/counters.h"
 #include "data/database.h"
 #include "data/error.h"
+#include "data/gatewaywrites.h"
 #include "data/transaction.h"
 #include "documents/handoff.h"
 #include "documents/orderbalance.h"
@@ -27,21 +28,6 @@ const QString ClientesTable = QStringLiteral("geral.clientes");
 const QString PlaceholderPrefix = QStringLiteral("NF");
 
 WriteResult failure(const QString &why) { return WriteResult::refused(WriteResult::Kind::Other, why); }
-
-template <typename F>
-WriteResult guarded(data::Database &db, F &&work)
-{
-    try {
-        data::Transaction t(db);
-        if (WriteResult w = work(); !w)
-            return w;
-        if (!t.commit())
-            return failure(t.error());
-        return {};
-    } catch (const data::DataError &e) {
-        return failure(e.message());
-    }
-}
 
 bool numberHeld(data::Database &db, const QString &empr, const QString &nota)
 {
@@ -77,12 +63,14 @@ QString newPlaceholder(data::Database &db, const QString &empr)
 
 bool isPlaceholder(const QString &nota) { return nota.trimmed().startsWith(PlaceholderPrefix); }
 
-WriteResult takeInvoiceNumber(data::Database &db, Nota &nota)
+WriteResult takeInvoiceNumber(data::Database &db, Nota &nota, bool provisional)
 {
     Nota numbered = nota;
-    const WriteResult w = guarded(db, [&]() -> WriteResult {
+    const WriteResult w = data::inTransaction(db, [&]() -> WriteResult {
         const std::optional<Row> p = db.table(ParametrTable).first(Filter().limit(1));
-        if (!p || !p->logical(QStringLiteral("autonota")))
+        // An inclusion begun under automatic numbering is numbered even if the switch went off
+        // meanwhile: its placeholder is never stored as the invoice's number.
+        if (!p || (!p->logical(QStringLiteral("autonota")) && !provisional))
             return {};
         // The counter holds the next number to give; takeNext returns it advanced.
         QString number;
@@ -107,7 +95,7 @@ WriteResult recordPurchase(data::Database &db, const Nota &nota)
 {
     if (nota.clie == 0)
         return {};
-    return guarded(db, [&]() -> WriteResult {
+    return data::inTransaction(db, [&]() -> WriteResult {
         Table clientes = db.table(ClientesTable);
         std::optional<Row> c = clientes.first(Filter().equal(QStringLiteral("clie"), nota.clie).limit(1));
         if (!c)
@@ -128,7 +116,7 @@ WriteResult removeCommission(data::Database &db, const Nota &nota)
 {
     if (nota.vend == 0)
         return {};
-    return guarded(db, [&]() -> WriteResult {
+    return data::inTransaction(db, [&]() -> WriteResult {
         Table comissao = db.table(ComissaoTable);
         for (const Row &r : comissao.rows(commissionOf(nota)))
             if (WriteResult w = comissao.remove(r.id()); !w)
@@ -139,7 +127,7 @@ WriteResult removeCommission(data::Database &db, const Nota &nota)
 
 WriteResult recordCommission(data::Database &db, const Nota &nota, const std::optional<Nota> &before)
 {
-    return guarded(db, [&]() -> WriteResult {
+    return data::inTransaction(db, [&]() -> WriteResult {
         if (before && before->vend != 0 && (before->vend != nota.vend || before->nota != nota.nota))
             if (WriteResult w = removeCommission(db, *before); !w)
                 return w;
@@ -199,7 +187,7 @@ void installInvoiceSteps(InvoiceStore &store)
 
 WriteResult removeLine(data::Database &db, const InvoiceKey &key, qint64 lineId, const std::optional<Nota> &recomputed)
 {
-    return guarded(db, [&]() -> WriteResult {
+    return data::inTransaction(db, [&]() -> WriteResult {
         InvoiceStore store(db);
         qint64 notaId = 0;
         const std::optional<Nota> header = store.header(key, &notaId);

@@ -22,13 +22,16 @@ namespace fat::documents {
 // letters and digits, ten characters, held by no invoice and no title of the company, so
 // the titles written under it stay with this inclusion alone.
 QString newPlaceholder(data::Database &db, const QString &empr);
+// Whether a number looks like a placeholder. A typed number may look the same: the window
+// that gave the placeholder is the one that knows.
 bool isPlaceholder(const QString &nota);
 
-// With parametr.autonota on, gives an outgoing invoice being included the next free number
+// With parametr.autonota on, or `provisional` (the inclusion holds a placeholder, whatever
+// the switch says now), gives an outgoing invoice being included the next free number
 // of numerosai (numbers already held by an outgoing invoice of the company are skipped),
 // advances numeroent too when numeseq is on, and moves the titles written under the
-// number the inclusion had to the new one, re-lettered from "A". Off: nothing changes.
-data::WriteResult takeInvoiceNumber(data::Database &db, Nota &nota);
+// number the inclusion had to the new one, re-lettered from "A". Otherwise nothing changes.
+data::WriteResult takeInvoiceNumber(data::Database &db, Nota &nota, bool provisional = false);
 
 // The customer's last purchase becomes this invoice; its largest purchase too when the
 // stored one is strictly smaller. A customer that does not exist is skipped.

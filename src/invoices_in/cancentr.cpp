@@ -5,7 +5,7 @@
 #include "data/error.h"
 #include "invoices_in/notaentrada.h"
 #include "invoices_in/pesqnote.h"
-#include "invoices_out/notasaida.h"
+#include "ui/codetexts.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
 #include "ui/layoutfit.h"
@@ -264,7 +264,7 @@ void Cancentr::showInvoice()
     set("Tfornece", supplierName + QStringLiteral(" (") + QString::number(n.forn) + u')');
     set("Tnatura", code5(n.nato));
     set("Tnato2", code5(n.nato2));
-    set("Ttransporta", invoices_out::codeText(n.transp, 3, carrierName));
+    set("Ttransporta", ui::codeText(n.transp, 3, carrierName));
     if (viewer_) {
         QString centreName;
         try {
@@ -275,7 +275,7 @@ void Cancentr::showInvoice()
                     centreName = c->text(QStringLiteral("nome"));
         } catch (const data::DataError &) {
         }
-        set("Tncusto", invoices_out::costCentreText(n.custo, centreName));
+        set("Tncusto", ui::costCentreText(n.custo, centreName));
     }
     set("Tplaca", n.placa);
     set("Tufplaca", n.ufplaca);

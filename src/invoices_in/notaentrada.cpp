@@ -3,10 +3,11 @@
 #include "data/counters.h"
 #include "data/database.h"
 #include "data/error.h"
+#include "data/gatewaywrites.h"
 #include "data/transaction.h"
 #include "documents/handoff.h"
 #include "documents/invoicesave.h"
-#include "invoices_out/notasaida.h"
+#include "ui/codetexts.h"
 
 namespace fat::invoices_in {
 
@@ -25,23 +26,6 @@ const QString NotaTable = QStringLiteral("fatura.nota");
 const QString CompnotaTable = QStringLiteral("fatura.compnota");
 const QString Forneced = QStringLiteral("geral.forneced");
 const QString Estados = QStringLiteral("geral.estados");
-
-WriteResult failure(const QString &why) { return WriteResult::refused(WriteResult::Kind::Other, why); }
-
-template <typename F>
-WriteResult guarded(data::Database &db, F &&work)
-{
-    try {
-        data::Transaction t(db);
-        if (WriteResult w = work(); !w)
-            return w;
-        if (!t.commit())
-            return failure(t.error());
-        return {};
-    } catch (const data::DataError &e) {
-        return failure(e.message());
-    }
-}
 
 Filter ofCompany(const QString &empr)
 {
@@ -93,7 +77,7 @@ QString incomingPlaceholder(data::Database &db, const QString &empr)
 WriteResult takeIncomingNumber(data::Database &db, Nota &nota, bool provisional)
 {
     Nota numbered = nota;
-    const WriteResult w = guarded(db, [&]() -> WriteResult {
+    const WriteResult w = data::inTransaction(db, [&]() -> WriteResult {
         const std::optional<Row> p = db.table(ParametrTable).first(Filter().limit(1));
         // An inclusion begun under automatic numbering is numbered even if the switch went off
         // meanwhile: its provisional number is never stored as the invoice's.
@@ -138,7 +122,7 @@ WriteResult recordSupplierPurchase(data::Database &db, const Nota &nota)
 {
     if (nota.forn == 0)
         return {};
-    return guarded(db, [&]() -> WriteResult {
+    return data::inTransaction(db, [&]() -> WriteResult {
         const std::optional<Row> s = supplier(db, nota.forn);
         if (!s)
             return {};
@@ -187,13 +171,13 @@ QString supplierText(const Row &forneced)
 {
     QString text = forneced.text(QStringLiteral("nome")).trimmed();
     text += QStringLiteral(" (") + QString::number(forneced.decimal(QStringLiteral("forn")).toInteger()) + u')';
-    text += QStringLiteral(" (") + invoices_out::formattedCnpj(forneced.text(QStringLiteral("cgc"))) + u')';
+    text += QStringLiteral(" (") + ui::formattedCnpj(forneced.text(QStringLiteral("cgc"))) + u')';
     return text;
 }
 
 WriteResult cancelIncoming(data::Database &db, const documents::InvoiceKey &key)
 {
-    return guarded(db, [&]() -> WriteResult {
+    return data::inTransaction(db, [&]() -> WriteResult {
         documents::InvoiceStore store(db);
         qint64 id = 0;
         const std::optional<Nota> n = store.header(key, &id);

@@ -11,12 +11,12 @@
 #include "invoices_in/notaentrada.h"
 #include "invoices_in/pesqnote.h"
 #include "invoices_in/printentrada.h"
-#include "invoices_out/notasaida.h"
-#include "invoices_out/pnota.h"
+#include "ui/codetexts.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
 #include "ui/layoutfit.h"
 #include "ui/messages.h"
+#include "ui/pagedcombo.h"
 #include "ui/session.h"
 
 #include <QApplication>
@@ -46,7 +46,7 @@ using documents::Compnota;
 using documents::Invoice;
 using documents::InvoiceKey;
 using documents::Nota;
-using invoices_out::PagedCombo;
+using ui::PagedCombo;
 using ui::messages;
 using ui::Messages;
 using ui::Session;
@@ -191,7 +191,7 @@ void Pnotaent::buildWidgets()
         h->addWidget(w, stretch);
     };
     auto natureText = [](const Row &n) {
-        return invoices_out::codeText(n.decimal(QStringLiteral("nato")).toInteger(), 5, nameOf(n));
+        return ui::codeText(n.decimal(QStringLiteral("nato")).toInteger(), 5, nameOf(n));
     };
 
     QHBoxLayout *r = row();
@@ -260,7 +260,7 @@ void Pnotaent::buildWidgets()
     auto *transp = new PagedCombo(
         QStringLiteral("Ttransporta"), QStringLiteral("fatura.transpor"), QStringLiteral("transp"),
         {QStringLiteral("transp")},
-        [](const Row &t) { return invoices_out::codeText(t.decimal(QStringLiteral("transp")).toInteger(), 3, nameOf(t)); },
+        [](const Row &t) { return ui::codeText(t.decimal(QStringLiteral("transp")).toInteger(), 3, nameOf(t)); },
         body_);
     controls_.insert(transp->objectName(), transp);
     labelled(r, QStringLiteral("Transportadora"), transp, 3);
@@ -321,7 +321,7 @@ void Pnotaent::buildWidgets()
     r = row();
     auto *custo = new PagedCombo(
         QStringLiteral("Tncusto"), QStringLiteral("geral.custos"), QStringLiteral("custo"), {QStringLiteral("custo")},
-        [](const Row &c) { return invoices_out::costCentreText(c.text(QStringLiteral("custo")), nameOf(c)); }, body_);
+        [](const Row &c) { return ui::costCentreText(c.text(QStringLiteral("custo")), nameOf(c)); }, body_);
     controls_.insert(custo->objectName(), custo);
     labelled(r, QStringLiteral("Centro de Custos"), custo, 3);
     watch(custo);
@@ -730,7 +730,7 @@ void Pnotaent::collectHeader()
     n.serie = documents::alignedNumber(box(QStringLiteral("Tserie"))->text());
     date("Temissao", n.emissao);
     date("Tdsaida", n.dsaida);
-    n.hsaida = invoices_out::exitTime(box(QStringLiteral("Thsaida"))->text());
+    n.hsaida = ui::exitTime(box(QStringLiteral("Thsaida"))->text());
     n.placa = box(QStringLiteral("Tplaca"))->text();
     n.qtdevolume = box(QStringLiteral("Tqtde"))->text().toInt();
     n.especie = box(QStringLiteral("Tespecie"))->text();
@@ -1530,7 +1530,7 @@ void Pnotaent::leaveBox(QWidget *w)
         b->setText(shown_->nota.nota);
     } else if (name == u"Thsaida") {
         auto *b = qobject_cast<QLineEdit *>(w);
-        shown_->nota.hsaida = invoices_out::exitTime(b->text());
+        shown_->nota.hsaida = ui::exitTime(b->text());
         b->setText(shown_->nota.hsaida);
     } else if (name == u"Tfornece") {
         supplierLeft();

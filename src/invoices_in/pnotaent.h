@@ -17,13 +17,10 @@ class QStackedWidget;
 class QTableView;
 
 namespace fat::ui {
+class PagedCombo;
 class RowListModel;
 class WorkListModel;
 } // namespace fat::ui
-
-namespace fat::invoices_out {
-class PagedCombo;
-}
 
 namespace fat::invoices_in {
 
@@ -87,7 +84,7 @@ public:
 
     QWidget *control(const QString &name) const;
     QLineEdit *box(const QString &name) const;
-    invoices_out::PagedCombo *combo(const QString &name) const;
+    ui::PagedCombo *combo(const QString &name) const;
     QTableView *grid1() const { return grid1_; }
     QTableView *grid2() const { return grid2_; }
     ui::WorkListModel *workList() const { return work_; }

@@ -16,9 +16,18 @@ namespace fat::invoices_in {
 using data::Filter;
 using data::Row;
 using documents::Compnota;
+using invoices_out::blockRefusal;
+using invoices_out::fiscalCode;
 using invoices_out::LayoutResult;
+using invoices_out::LumbrenaFirst;
+using invoices_out::LumbrenaLast;
+using invoices_out::placeMessage;
+using invoices_out::placeLumbrenaFoot;
+using invoices_out::placeZambrelitoFoot;
 using invoices_out::PrintInput;
 using invoices_out::PrintMaterial;
+using invoices_out::ZambrelitoFirst;
+using invoices_out::ZambrelitoLast;
 using printing::formatNumber;
 using printing::formatTextMask;
 using printing::formatWhole;
@@ -34,50 +43,7 @@ QString f(const char *s) { return QString::fromLatin1(s); }
 QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
 
 const MaskOptions Blank{true, false};
-constexpr int LumbrenaFirst = 28, LumbrenaLast = 38;
-constexpr int ZambrelitoFirst = 22, ZambrelitoLast = 42;
-
 QString dateText(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
-QString code4(int code) { return QString::number(code).left(4); }
-QString fiscalCode(const documents::Nota &n)
-{
-    QString s = code4(n.nato);
-    if (n.nato2 != 0)
-        s += u'/' + code4(n.nato2);
-    return s;
-}
-
-// The forms' item block holds every line and the message after them, or nothing is printed:
-// an issued invoice never lacks lines on its paper.
-QString blockRefusal(const PrintInput &in, int blockRows, const QString &layout)
-{
-    const int n = int(in.lines.size());
-    if (n > blockRows)
-        return QStringLiteral("Esta nota fiscal tem %1 itens e o formulário (%2) comporta %3 linhas de itens. "
-                              "A nota não foi impressa.")
-            .arg(n)
-            .arg(layout)
-            .arg(blockRows);
-    const int m = in.nota.mensagem.isEmpty()
-                      ? 0
-                      : int(printing::memoLines(in.nota.mensagem, printing::FormMemoWidth).size());
-    const int room = std::max(1, blockRows - n);
-    if (m > room)
-        return QStringLiteral("A mensagem desta nota fiscal tem %1 linhas e, com %2 itens, cabem %3 no formulário "
-                              "(%4), que comporta %5 linhas de itens e mensagem. A nota não foi impressa.")
-            .arg(m)
-            .arg(n)
-            .arg(room)
-            .arg(layout)
-            .arg(blockRows);
-    return {};
-}
-
-void placeMessage(TextPage &p, int row, int lastRow, const QString &mensagem)
-{
-    if (!mensagem.isEmpty())
-        p.placeMemo(row, 11, mensagem, Letters::Plain, lastRow);
-}
 
 } // namespace
 
@@ -114,7 +80,6 @@ LayoutResult lumbrenaEntrada(const PrintInput &in)
         return r;
     const documents::Nota &n = in.nota;
     const Row &s = in.cliente;
-    const Row &t = in.transpor;
     PrintJob job = PrintJob::form(name);
     TextPage &p = job.page;
 
@@ -163,35 +128,7 @@ LayoutResult lumbrenaEntrada(const PrintInput &in)
     }
     placeMessage(p, row, LumbrenaLast, n.mensagem);
 
-    const QStringView money = u"9,999,999,999.99";
-    p.place(41, 16, formatNumber(n.baseicms, money));
-    p.place(41, 54, formatNumber(n.toticms, money));
-    p.place(41, 175, formatNumber(n.totprod, money));
-    p.place(43, 14, formatNumber(n.frete, u"999,999.99"));
-    p.place(43, 38, formatNumber(n.seguro, u"999,999.99"));
-    p.place(43, 92, formatNumber(n.despaces, money));
-    p.place(43, 131, formatNumber(n.totipi, money));
-    p.place(43, 175, formatNumber(n.totnota, money));
-
-    p.place(46, 0, t.text(f("nome")), Letters::Plain);
-    p.place(46, 113, formatWhole(n.rfret, u"9", Blank));
-    p.place(46, 122, n.placa);
-    p.place(46, 142, n.ufplaca);
-    p.place(46, 150, formatTextMask(t.text(f("cgc")), printing::CnpjMask));
-    p.place(48, 0, t.text(f("ende")), Letters::Plain);
-    p.place(48, 96, t.text(f("muni")), Letters::Plain);
-    p.place(48, 141, t.text(f("esta")));
-    p.place(48, 150, t.text(f("insce")));
-    p.place(50, 5, formatWhole(n.qtdevolume, u"99999999", {true, true}));
-    p.place(50, 30, n.especie);
-    p.place(50, 92, n.marca);
-    p.place(50, 120, n.volume);
-    p.place(50, 142, formatNumber(n.pesobrut, u"9,999,999,999.999", Blank));
-    p.place(50, 175, formatNumber(n.pesoliq, u"9,999,999,999.999", Blank));
-    if (!n.observa.isEmpty())
-        p.placeMemo(53, 0, n.observa);
-    p.place(62, 56, n.nped.trimmed());
-    p.place(66, 0, QStringLiteral(" "));
+    placeLumbrenaFoot(p, in);
     r.jobs.append(job);
     return r;
 }
@@ -205,7 +142,6 @@ LayoutResult zambrelitoEntrada(const PrintInput &in)
         return r;
     const documents::Nota &n = in.nota;
     const Row &s = in.cliente;
-    const Row &t = in.transpor;
     PrintJob job = PrintJob::form(name);
     TextPage &p = job.page;
 
@@ -249,51 +185,7 @@ LayoutResult zambrelitoEntrada(const PrintInput &in)
     }
     placeMessage(p, row, ZambrelitoLast, n.mensagem);
 
-    const QStringView money = u"9,999,999,999.99";
-    p.place(44, 10, formatNumber(n.baseicms, money));
-    p.place(44, 40, formatNumber(n.toticms, money));
-    p.place(44, 121, formatNumber(n.totprod, money));
-    p.place(46, 10, formatNumber(n.frete, money));
-    p.place(46, 40, formatNumber(n.seguro, money));
-    p.place(46, 66, formatNumber(n.despaces, money));
-    p.place(46, 121, formatNumber(n.totnota, money));
-    p.place(49, 1, t.text(f("nome")), Letters::Plain);
-    p.place(49, 86, formatWhole(n.rfret, u"9", Blank));
-    p.place(49, 93, n.placa);
-    p.place(49, 114, n.ufplaca);
-    p.place(49, 118, formatTextMask(t.text(f("cgc")), printing::CnpjMask));
-    p.place(51, 3, t.text(f("ende")), Letters::Plain);
-    p.place(51, 72, t.text(f("muni")), Letters::Plain);
-    p.place(51, 114, t.text(f("esta")));
-    p.place(51, 120, t.text(f("insce")));
-    p.place(52, 12, formatWhole(n.qtdevolume, u"99999999", {true, true}));
-    p.place(52, 28, n.especie);
-    p.place(52, 49, n.marca);
-    p.place(52, 72, n.volume);
-    p.place(52, 108, formatNumber(n.pesobrut, u"9,999,999,999.999", Blank));
-    p.place(52, 118, formatNumber(n.pesoliq, u"9,999,999,999.999", Blank));
-    if (!n.observa.isEmpty())
-        p.placeMemo(52, 1, n.observa, Letters::Plain);
-
-    static const char *const legend[][2] = {
-        {"Codigo de Situacao Tributaria", "Tabela B - Tributacao pelo ICMS"},
-        {"Tabela A - Origem da mercadoria", "0- Tributada integralmente"},
-        {"0- Nacional", "1- Tributada c/cobrança ICMS p/subst."},
-        {"1- Estrangeira-Importacao direta", "2- com reducao da base de calculo"},
-        {"2- Estrangeira-adquirida no", "3- Isenta/nao trib.c/cobr.ICMS p/Subs.Trib."},
-        {nullptr, "4- Isenta ou nao tributada"},
-        {nullptr, "5- Com suspensao ou deferimento"},
-        {nullptr, "6- ICMS cobrado anteriorm.p/Subst.Trib."},
-        {nullptr, "7- Outras"},
-    };
-    for (int k = 0; k < 9; ++k) {
-        if (legend[k][0])
-            p.place(54 + k, 1, QString::fromUtf8(legend[k][0]));
-        p.place(54 + k, 34, QString::fromUtf8(legend[k][1]));
-    }
-    p.place(59, 6, QStringLiteral("mercado interno"));
-    p.place(65, 2, n.nota.trimmed());
-    p.place(71, 0, QStringLiteral(" "));
+    placeZambrelitoFoot(p, in);
     r.jobs.append(job);
     return r;
 }
@@ -341,9 +233,7 @@ reports::ReportLayout notafolhaeLayout()
         if (!ctx.data || ctx.data->isEmpty())
             return out;
         const reports::Row &r = ctx.data->rows.first();
-        QString cfop = code4(r.value(f("nato")).toInt());
-        if (r.value(f("nato2")).toInt() != 0)
-            cfop += u'/' + code4(r.value(f("nato2")).toInt());
+        const QString cfop = fiscalCode(r.value(f("nato")).toInt(), r.value(f("nato2")).toInt());
         out << spread(text(r, "empresa.razao"), QStringLiteral("NOTA FISCAL Nº ") + text(r, "nota").trimmed(), w);
         out << spread(QString(), QStringLiteral("ENTRADA"), w);
         out << QString(w, u'=');

@@ -44,43 +44,6 @@ QString presalvaMessage(const documents::InvoiceStore &store, const Nota &nota)
     return {};
 }
 
-QString exitTime(const QString &typed)
-{
-    QString digits;
-    for (QChar c : typed)
-        if (c.isDigit() && c.unicode() < 128)
-            digits += c;
-    if (digits.isEmpty())
-        return {};
-    digits = digits.left(6).leftJustified(6, u'0');
-    return digits.mid(0, 2) + u':' + digits.mid(2, 2) + u':' + digits.mid(4, 2);
-}
-
-QString formattedCnpj(const QString &cgc)
-{
-    const QString c = cgc.leftJustified(14, u' ');
-    return c.mid(0, 2) + u' ' + c.mid(2, 3) + u' ' + c.mid(5, 3) + u'/' + c.mid(8, 4) + u' ' + c.mid(12, 2);
-}
-
-QString customerText(const Row &cliente)
-{
-    QString text = cliente.text(QStringLiteral("nome")).trimmed();
-    text += QStringLiteral(" (") + QString::number(cliente.decimal(QStringLiteral("clie")).toInteger()) + u')';
-    text += QStringLiteral(" (") + formattedCnpj(cliente.text(QStringLiteral("cgc"))) + u')';
-    return text;
-}
-
-QString codeText(qint64 code, int width, const QString &name)
-{
-    return QString::number(code).rightJustified(width, u' ') + QStringLiteral(" - ") + name.trimmed();
-}
-
-QString costCentreText(const QString &custo, const QString &name)
-{
-    const QString c = custo.leftJustified(11, u' ');
-    return c.mid(0, 5) + u'.' + c.mid(5, 3) + u'.' + c.mid(8, 3) + QStringLiteral(" - ") + name.trimmed();
-}
-
 void chooseCustomer(data::Database &db, Nota &nota, int clie)
 {
     nota.clie = clie;
@@ -149,43 +112,6 @@ QList<Compnota> usualMaterials(data::Database &db, int clie, int rows)
         out.append(line);
     }
     return out;
-}
-
-QStringList GridShape::fields() const
-{
-    QStringList f = {QStringLiteral("item"), QStringLiteral("nomeitem"), QStringLiteral("unid"),
-                     QStringLiteral("qtde"), QStringLiteral("peso")};
-    if (percentColumn)
-        f << QStringLiteral("percdesc");
-    if (valueColumn)
-        f << QStringLiteral("valodesc");
-    f << QStringLiteral("punit") << QStringLiteral("ipi");
-    if (substitution)
-        f << QStringLiteral("substrib");
-    f << QStringLiteral("ptotal");
-    return f;
-}
-
-QString GridShape::priceMask() const
-{
-    return QStringLiteral("9,999,999,999.") + QString(priceDecimals, u'9');
-}
-
-GridShape montagrid(const Row &parametr)
-{
-    GridShape s;
-    s.substitution = parametr.logical(QStringLiteral("substrib"));
-    const qint64 nd = parametr.decimal(QStringLiteral("ndecimal")).toInteger();
-    s.priceDecimals = nd >= 3 && nd <= 6 ? int(nd) : 2;
-    const QString desconto = parametr.text(QStringLiteral("desconto"));
-    const QString mododesc = parametr.text(QStringLiteral("mododesc"));
-    if (desconto == u"M") {
-        s.valueColumn = mododesc == u"V";
-        s.percentColumn = !s.valueColumn;
-    } else if (desconto == u"N") {
-        s.header = mododesc == u"P" ? GridShape::HeaderDiscount::Percent : GridShape::HeaderDiscount::Value;
-    }
-    return s;
 }
 
 } // namespace fat::invoices_out

@@ -2,6 +2,8 @@
 
 #include "data/table.h"
 #include "documents/invoice.h"
+#include "ui/codetexts.h"
+#include "ui/itemgridshape.h"
 
 #include <QList>
 #include <QString>
@@ -25,17 +27,12 @@ data::Filter listFilter(const QString &empr);
 // or held by another outgoing invoice of the company (printed and cancelled ones included).
 QString presalvaMessage(const documents::InvoiceStore &store, const documents::Nota &nota);
 
-// The stored exit time from what the box holds: its digits as hh:mm:ss ("143005" → "14:30:05").
-QString exitTime(const QString &typed);
-
-// "12 345 678/0001 95" from fourteen digits; a blank or shorter CNPJ laid out as far as it goes.
-QString formattedCnpj(const QString &cgc);
-// The customer as its list and atuacampos show it: "<name> (<code>) (<CNPJ>)".
-QString customerText(const data::Row &cliente);
-// "  12 - <name>", "  1 - <name>": a code in `width` characters, " - " and the name.
-QString codeText(qint64 code, int width, const QString &name);
-// "00001.001.001 - <name>": the cost centre laid out 5.3.3.
-QString costCentreText(const QString &custo, const QString &name);
+// The code and name texts moved down to ui; these names stay for the callers here.
+using ui::codeText;
+using ui::costCentreText;
+using ui::customerText;
+using ui::exitTime;
+using ui::formattedCnpj;
 
 // What choosing a customer writes into the header: the customer, and its agent with the
 // agent's percentage when it has one (a percentage only when the agent exists).
@@ -51,21 +48,8 @@ std::optional<Decimal> customerStateRate(data::Database &db, int clie);
 // key order of prodclie, at most `rows`; none when that table is not installed.
 QList<documents::Compnota> usualMaterials(data::Database &db, int clie, int rows);
 
-// The shape of both item grids and of the header's discount boxes by the parameters.
-struct GridShape
-{
-    enum class HeaderDiscount { None, Percent, Value };
-    bool substitution = false;  // the "% S.T." column
-    bool percentColumn = false; // the "%" column
-    bool valueColumn = false;   // the "Desconto" column
-    int priceDecimals = 2;      // of the unit-price mask
-    HeaderDiscount header = HeaderDiscount::None;
-
-    // The fields of the columns, in the order shown.
-    QStringList fields() const;
-    // The unit-price mask, "9,999,999,999.99" with priceDecimals decimals.
-    QString priceMask() const;
-};
-GridShape montagrid(const data::Row &parametr);
+// The item grids' shape moved down to ui; these names stay for the callers here.
+using ui::GridShape;
+using ui::montagrid;
 
 } // namespace fat::invoices_out

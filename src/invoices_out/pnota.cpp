@@ -67,14 +67,12 @@ documents::TitlesKey titleKey(const Nota &n) { return {n.empr, n.nota}; }
 
 QVariant dec(qint64 v) { return QVariant::fromValue(Decimal(v)); }
 
-// An inclusion's placeholder number shows masked; the box never gives it back as typed.
-QString maskedNumber(const QString &nota)
+// An inclusion's placeholder number shows masked; the box never gives it back as typed. A
+// typed number that merely looks like one is shown and taken as typed.
+QString maskedNumber(const QString &nota, bool placeholder) { return placeholder ? QString(nota.size(), u'*') : nota; }
+QString typedNumber(const QString &text, const QString &current, bool placeholder)
 {
-    return documents::isPlaceholder(nota) ? QString(nota.size(), u'*') : nota;
-}
-QString typedNumber(const QString &text, const QString &current)
-{
-    if (documents::isPlaceholder(current))
+    if (placeholder)
         return current;
     return documents::alignedNumber(text);
 }
@@ -85,147 +83,6 @@ QString nameOf(const Row &r, const char *field = "nome") { return r.text(QString
 bool isAmountBox(const QLineEdit *box) { return box->property("decimals").isValid(); }
 
 } // namespace
-
-// ---- PagedCombo ----------------------------------------------------------------------------
-
-PagedCombo::PagedCombo(const QString &objectName, const QString &table, const QString &codeField,
-                       const QStringList &order, std::function<QString(const Row &)> textOf, QWidget *parent)
-    : QComboBox(parent), table_(table), codeField_(codeField), order_(order), textOf_(std::move(textOf))
-{
-    setObjectName(objectName);
-    model_ = new ui::PagedRowModel({{codeField, QString(), {}, false, textOf_}}, this);
-    setModel(model_);
-    setModelColumn(0);
-    // Sizing by contents would read every row.
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(12);
-    setMaxVisibleItems(12);
-    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) { emit codePicked(codeAt(index)); });
-}
-
-void PagedCombo::refill()
-{
-    const QVariant held = currentIndex() >= 0 ? codeAt(currentIndex()) : QVariant();
-    try {
-        if (!data::Database::current().dictionary().contains(table_)) {
-            model_->clear();
-            return;
-        }
-        model_->setSource(table_, Filter().orderBy(order_));
-        model_->refresh();
-    } catch (const data::DataError &) {
-        model_->clear();
-    }
-    if (held.isValid())
-        setCode(held);
-}
-
-int PagedCombo::rowCountListed() const { return model_->rowCount(); }
-
-std::optional<Row> PagedCombo::rowOf(const QVariant &code) const
-{
-    try {
-        if (!data::Database::current().dictionary().contains(table_))
-            return std::nullopt;
-        return data::Database::current().table(table_).first(Filter().equal(codeField_, code).limit(1));
-    } catch (const data::DataError &) {
-        return std::nullopt;
-    }
-}
-
-int PagedCombo::indexOf(const QVariant &code) const
-{
-    const std::optional<Row> r = rowOf(code);
-    if (!r)
-        return -1;
-    try {
-        return model_->positionOf(*r);
-    } catch (const data::DataError &) {
-        return -1;
-    }
-}
-
-QVariant PagedCombo::codeAt(int index) const
-{
-    try {
-        const std::optional<Row> r = model_->rowAt(index);
-        return r ? r->value(codeField_) : QVariant();
-    } catch (const data::DataError &) {
-        return {};
-    }
-}
-
-void PagedCombo::setCode(const QVariant &code)
-{
-    const QSignalBlocker block(this);
-    const bool blank = !code.isValid() || (code.canConvert<Decimal>() && code.userType() == qMetaTypeId<Decimal>()
-                                               ? code.value<Decimal>().isZero()
-                                               : code.toString().trimmed().isEmpty());
-    if (blank) {
-        setCurrentIndex(-1);
-        setPlaceholderText(QString());
-        return;
-    }
-    const int index = indexOf(code);
-    setCurrentIndex(index);
-    if (index < 0) {
-        // A code without its row still shows.
-        const QString text = code.userType() == qMetaTypeId<Decimal>() ? code.value<Decimal>().toString(0)
-                                                                        : code.toString();
-        setPlaceholderText(text + QStringLiteral(" - "));
-    }
-}
-
-void PagedCombo::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Delete) {
-        emit cleared();
-        return;
-    }
-    const QString text = event->text();
-    if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        typeAhead(text);
-        return;
-    }
-    QComboBox::keyPressEvent(event);
-}
-
-void PagedCombo::typeAhead(const QString &text)
-{
-    if (!typed_.isValid() || typed_.elapsed() > 1000)
-        prefix_.clear();
-    prefix_ += text;
-    typed_.restart();
-    try {
-        data::Database &db = data::Database::current();
-        if (order_.isEmpty() || !db.dictionary().contains(table_))
-            return;
-        const data::FieldDef *f = db.dictionary().require(table_).field(order_.first());
-        if (!f)
-            return;
-        data::Table t = db.table(table_);
-        std::optional<Row> found;
-        if (f->type == data::FieldType::Character) {
-            for (const QString &p : {prefix_, prefix_.toUpper()}) {
-                found = t.first(Filter().beginsWith(f->name, p).orderBy(order_).limit(1));
-                if (found)
-                    break;
-            }
-        } else {
-            bool ok = false;
-            const qint64 code = prefix_.trimmed().toLongLong(&ok);
-            if (ok)
-                found = t.first(Filter().equal(f->name, QVariant::fromValue(Decimal(code))).limit(1));
-        }
-        if (!found)
-            return;
-        const int index = model_->positionOf(*found);
-        setCurrentIndex(index);
-        emit activated(index);
-    } catch (const data::DataError &) {
-        // Nothing found is nothing picked.
-    }
-}
 
 // ---- OrderCombo ----------------------------------------------------------------------------
 
@@ -284,6 +141,12 @@ Pnota::Pnota(QWidget *parent)
     // Number, statistics and commission go with the save; commission, titles written by the
     // installment dialogs and the stock exit with the delete.
     documents::installInvoiceSteps(store_);
+    // The inclusion knows whether it holds a placeholder (a typed "NF..." is no such).
+    store_.setNumberStep([this](data::Database &db, Nota &nota) {
+        if (nota.entsaida != documents::Saida)
+            return WriteResult{};
+        return documents::takeInvoiceNumber(db, nota, provisional_);
+    });
     buildWidgets();
     montagrid();
 }
@@ -922,7 +785,7 @@ void Pnota::showHeader()
         QLineEdit *b = box(QString::fromLatin1(name));
         b->setText(any ? ui::formatAmount(v, b->property("decimals").toInt()) : QString());
     };
-    box(QStringLiteral("Tnota"))->setText(maskedNumber(n.nota));
+    box(QStringLiteral("Tnota"))->setText(maskedNumber(n.nota, numberIsPlaceholder()));
     box(QStringLiteral("Tserie"))->setText(n.serie);
     box(QStringLiteral("Temissao"))->setText(formatDate(n.emissao));
     {
@@ -1007,7 +870,7 @@ void Pnota::collectHeader()
             into = *d;
     };
     if (incluindo_)
-        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota);
+        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota, provisional_);
     n.serie = documents::alignedNumber(box(QStringLiteral("Tserie"))->text());
     date("Temissao", n.emissao);
     date("Tdsaida", n.dsaida);
@@ -1300,6 +1163,7 @@ void Pnota::inclusao()
         return;
     reg_atual_ = row_ ? row_->id() : 0;
     incluindo_ = true;
+    provisional_ = false;
     titleKeys_.clear();
     fromSearch_ = false;
     npediant_.clear();
@@ -1311,6 +1175,7 @@ void Pnota::inclusao()
     if (Session::instance().parametr().logical(QStringLiteral("autonota"))) {
         try {
             inv.nota.nota = documents::newPlaceholder(db(), inv.nota.empr);
+            provisional_ = true;
         } catch (const data::DataError &) {
         }
     }
@@ -1503,6 +1368,7 @@ void Pnota::print()
 void Pnota::endEdit()
 {
     incluindo_ = false;
+    provisional_ = false;
     alterando_ = false;
     fromSearch_ = false;
     showWork(false);
@@ -2267,8 +2133,8 @@ void Pnota::leaveBox(QWidget *w)
         b->setText(shown_->nota.serie);
     } else if (name == u"Tnota" && incluindo_) {
         auto *b = qobject_cast<QLineEdit *>(w);
-        shown_->nota.nota = typedNumber(b->text(), shown_->nota.nota);
-        b->setText(maskedNumber(shown_->nota.nota));
+        shown_->nota.nota = typedNumber(b->text(), shown_->nota.nota, provisional_);
+        b->setText(maskedNumber(shown_->nota.nota, provisional_));
     } else if (name == u"Thsaida") {
         auto *b = qobject_cast<QLineEdit *>(w);
         shown_->nota.hsaida = exitTime(b->text());
@@ -2441,7 +2307,7 @@ documents::TitlesKey Pnota::invoice() const
         return {};
     Nota n = shown_->nota;
     if (incluindo_)
-        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota);
+        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota, provisional_);
     return titleKey(n);
 }
 

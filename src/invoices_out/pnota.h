@@ -6,6 +6,7 @@
 #include "invoices_out/invoicetexts.h"
 #include "invoices_out/notasaida.h"
 #include "ui/invoicesearch.h"
+#include "ui/pagedcombo.h"
 #include "ui/partnersearch.h"
 #include "ui/recordbase.h"
 
@@ -30,46 +31,13 @@ class WorkListModel;
 
 namespace fat::invoices_out {
 
-// A drop-down list over the rows of a table, read as they scroll into view, each row shown
-// by `textOf`. It holds a code; a code without a row shows as its placeholder text.
-class PagedCombo : public QComboBox
+// The paged drop-down lives in ui. The outgoing windows keep a class of this name, so that
+// headers that declare it ahead ("class PagedCombo;") still compile.
+class PagedCombo : public ui::PagedCombo
 {
     Q_OBJECT
 public:
-    PagedCombo(const QString &objectName, const QString &table, const QString &codeField, const QStringList &order,
-               std::function<QString(const data::Row &)> textOf, QWidget *parent);
-
-    // Re-reads the rows (none when the table is not installed).
-    void refill();
-    // Shows the row of `code` (a number for numeric codes); blank for 0 or an empty text.
-    void setCode(const QVariant &code);
-    // The code of the row at `index` of the list; null outside it.
-    QVariant codeAt(int index) const;
-    int rowCountListed() const;
-    // The index of the row of `code`, -1 when it is not listed.
-    int indexOf(const QVariant &code) const;
-
-signals:
-    void codePicked(const QVariant &code);
-    // Delete pressed on the list.
-    void cleared();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    std::optional<data::Row> rowOf(const QVariant &code) const;
-    // Typing picks the first row whose first order field begins with what was typed within
-    // a second, as a key query (never a walk over the list's rows).
-    void typeAhead(const QString &text);
-
-    QString table_;
-    QString codeField_;
-    QStringList order_;
-    std::function<QString(const data::Row &)> textOf_;
-    ui::PagedRowModel *model_ = nullptr;
-    QString prefix_;
-    QElapsedTimer typed_;
+    using ui::PagedCombo::PagedCombo;
 };
 
 // The order box: a drop-down of the company's open orders that also takes a typed number.
@@ -178,7 +146,7 @@ public:
     // An inclusion numbered at its first save still holds its placeholder.
     bool numberIsPlaceholder() const override
     {
-        return incluindo_ && shown_ && documents::isPlaceholder(shown_->nota.nota);
+        return incluindo_ && shown_ && provisional_;
     }
     void setNparc(int nparc) override;
     void setNdias(int ndias) override;
@@ -290,6 +258,7 @@ private:
     std::optional<documents::Invoice> shown_;
     std::optional<data::Row> row_; // the listed nota row of the invoice shown
     bool incluindo_ = false;
+    bool provisional_ = false; // the inclusion holds the placeholder it was given until its first save
     bool alterando_ = false;
     bool alteramat_ = false;
     bool tudo_ok_ = false;

@@ -32,9 +32,6 @@ const QString Zambrelito = QStringLiteral("zambrelito");
 const QString Dolmesan = QStringLiteral("dolmesan");
 const QString Suffix = QStringLiteral("_comprimido");
 
-constexpr int LumbrenaFirst = 28, LumbrenaLast = 38;
-constexpr int ZambrelitoFirst = 22, ZambrelitoLast = 42;
-
 const MaskOptions Blank{true, false};
 
 QString key(const QString &code) { return rtrim(code); }
@@ -42,22 +39,26 @@ QString f(const char *s) { return QString::fromLatin1(s); }
 
 QString dateText(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
-// A code written without leading blanks, cut to its first four characters.
-QString code4(int code) { return QString::number(code).left(4); }
-
-QString fiscalCode(const documents::Nota &n)
-{
-    QString s = code4(n.nato);
-    if (n.nato2 != 0)
-        s += u'/' + code4(n.nato2);
-    return s;
-}
-
 // The memo lines a layout prints of a message or observations at the form's width.
 QStringList memo(const QString &text) { return printing::memoLines(text, printing::FormMemoWidth); }
 
-// The line-count rule of the forms with a fixed item block: all lines and all message lines
-// must fit, else the form is not printed.
+const FaturaRow &title(const PrintInput &in, int k) { return in.impfatura[size_t(k)]; }
+
+// A code written without leading blanks, cut to its first four characters.
+QString code4(int code) { return QString::number(code).left(4); }
+
+} // namespace
+
+QString fiscalCode(int nato, int nato2)
+{
+    QString s = code4(nato);
+    if (nato2 != 0)
+        s += u'/' + code4(nato2);
+    return s;
+}
+
+QString fiscalCode(const documents::Nota &n) { return fiscalCode(n.nato, n.nato2); }
+
 QString blockRefusal(const PrintInput &in, int blockRows, const QString &layout)
 {
     const int n = int(in.lines.size());
@@ -80,16 +81,105 @@ QString blockRefusal(const PrintInput &in, int blockRows, const QString &layout)
     return {};
 }
 
-// The message from the row after the last item, stopping past the block's last row.
 void placeMessage(TextPage &p, int row, int lastRow, const QString &mensagem)
 {
     if (!mensagem.isEmpty())
         p.placeMemo(row, 11, mensagem, Letters::Plain, lastRow);
 }
 
-const FaturaRow &title(const PrintInput &in, int k) { return in.impfatura[size_t(k)]; }
+void placeTaxLegend(TextPage &p)
+{
+    static const char *const legend[][2] = {
+        {"Codigo de Situacao Tributaria", "Tabela B - Tributacao pelo ICMS"},
+        {"Tabela A - Origem da mercadoria", "0- Tributada integralmente"},
+        {"0- Nacional", "1- Tributada c/cobrança ICMS p/subst."},
+        {"1- Estrangeira-Importacao direta", "2- com reducao da base de calculo"},
+        {"2- Estrangeira-adquirida no", "3- Isenta/nao trib.c/cobr.ICMS p/Subs.Trib."},
+        {nullptr, "4- Isenta ou nao tributada"},
+        {nullptr, "5- Com suspensao ou deferimento"},
+        {nullptr, "6- ICMS cobrado anteriorm.p/Subst.Trib."},
+        {nullptr, "7- Outras"},
+    };
+    for (int k = 0; k < 9; ++k) {
+        if (legend[k][0])
+            p.place(54 + k, 1, QString::fromUtf8(legend[k][0]));
+        p.place(54 + k, 34, QString::fromUtf8(legend[k][1]));
+    }
+    p.place(59, 6, QStringLiteral("mercado interno"));
+}
 
-} // namespace
+void placeLumbrenaFoot(TextPage &p, const PrintInput &in)
+{
+    const documents::Nota &n = in.nota;
+    const Row &t = in.transpor;
+    const QStringView money = u"9,999,999,999.99";
+    p.place(41, 16, formatNumber(n.baseicms, money));
+    p.place(41, 54, formatNumber(n.toticms, money));
+    p.place(41, 175, formatNumber(n.totprod, money));
+    p.place(43, 14, formatNumber(n.frete, u"999,999.99"));
+    p.place(43, 38, formatNumber(n.seguro, u"999,999.99"));
+    p.place(43, 92, formatNumber(n.despaces, money));
+    p.place(43, 131, formatNumber(n.totipi, money));
+    p.place(43, 175, formatNumber(n.totnota, money));
+
+    p.place(46, 0, t.text(f("nome")), Letters::Plain);
+    p.place(46, 113, formatWhole(n.rfret, u"9", Blank));
+    p.place(46, 122, n.placa);
+    p.place(46, 142, n.ufplaca);
+    p.place(46, 150, formatTextMask(t.text(f("cgc")), printing::CnpjMask));
+    p.place(48, 0, t.text(f("ende")), Letters::Plain);
+    p.place(48, 96, t.text(f("muni")), Letters::Plain);
+    p.place(48, 141, t.text(f("esta")));
+    p.place(48, 150, t.text(f("insce")));
+
+    p.place(50, 5, formatWhole(n.qtdevolume, u"99999999", {true, true}));
+    p.place(50, 30, n.especie);
+    p.place(50, 92, n.marca);
+    p.place(50, 120, n.volume);
+    p.place(50, 142, formatNumber(n.pesobrut, u"9,999,999,999.999", Blank));
+    p.place(50, 175, formatNumber(n.pesoliq, u"9,999,999,999.999", Blank));
+    if (!n.observa.isEmpty())
+        p.placeMemo(53, 0, n.observa);
+    p.place(62, 56, n.nped.trimmed());
+    p.place(66, 0, QStringLiteral(" "));
+}
+
+void placeZambrelitoFoot(TextPage &p, const PrintInput &in)
+{
+    const documents::Nota &n = in.nota;
+    const Row &t = in.transpor;
+    const QStringView money = u"9,999,999,999.99";
+    p.place(44, 10, formatNumber(n.baseicms, money));
+    p.place(44, 40, formatNumber(n.toticms, money));
+    p.place(44, 121, formatNumber(n.totprod, money));
+    p.place(46, 10, formatNumber(n.frete, money));
+    p.place(46, 40, formatNumber(n.seguro, money));
+    p.place(46, 66, formatNumber(n.despaces, money));
+    p.place(46, 121, formatNumber(n.totnota, money));
+
+    p.place(49, 1, t.text(f("nome")), Letters::Plain);
+    p.place(49, 86, formatWhole(n.rfret, u"9", Blank));
+    p.place(49, 93, n.placa);
+    p.place(49, 114, n.ufplaca);
+    p.place(49, 118, formatTextMask(t.text(f("cgc")), printing::CnpjMask));
+    p.place(51, 3, t.text(f("ende")), Letters::Plain);
+    p.place(51, 72, t.text(f("muni")), Letters::Plain);
+    p.place(51, 114, t.text(f("esta")));
+    p.place(51, 120, t.text(f("insce")));
+
+    p.place(52, 12, formatWhole(n.qtdevolume, u"99999999", {true, true}));
+    p.place(52, 28, n.especie);
+    p.place(52, 49, n.marca);
+    p.place(52, 72, n.volume);
+    p.place(52, 108, formatNumber(n.pesobrut, u"9,999,999,999.999", Blank));
+    p.place(52, 118, formatNumber(n.pesoliq, u"9,999,999,999.999", Blank));
+    if (!n.observa.isEmpty())
+        p.placeMemo(52, 1, n.observa, Letters::Plain);
+
+    placeTaxLegend(p);
+    p.place(65, 2, n.nota.trimmed());
+    p.place(71, 0, QStringLiteral(" "));
+}
 
 const PrintMaterial *PrintInput::material(const QString &item) const
 {
@@ -230,7 +320,6 @@ LayoutResult lumbrena_comprimido(const PrintInput &in)
         return r;
     const documents::Nota &n = in.nota;
     const Row &c = in.cliente;
-    const Row &t = in.transpor;
     PrintJob job = PrintJob::form(name);
     TextPage &p = job.page;
 
@@ -288,36 +377,7 @@ LayoutResult lumbrena_comprimido(const PrintInput &in)
     }
     placeMessage(p, row, LumbrenaLast, n.mensagem);
 
-    const QStringView money = u"9,999,999,999.99";
-    p.place(41, 16, formatNumber(n.baseicms, money));
-    p.place(41, 54, formatNumber(n.toticms, money));
-    p.place(41, 175, formatNumber(n.totprod, money));
-    p.place(43, 14, formatNumber(n.frete, u"999,999.99"));
-    p.place(43, 38, formatNumber(n.seguro, u"999,999.99"));
-    p.place(43, 92, formatNumber(n.despaces, money));
-    p.place(43, 131, formatNumber(n.totipi, money));
-    p.place(43, 175, formatNumber(n.totnota, money));
-
-    p.place(46, 0, t.text(f("nome")), Letters::Plain);
-    p.place(46, 113, formatWhole(n.rfret, u"9", Blank));
-    p.place(46, 122, n.placa);
-    p.place(46, 142, n.ufplaca);
-    p.place(46, 150, formatTextMask(t.text(f("cgc")), printing::CnpjMask));
-    p.place(48, 0, t.text(f("ende")), Letters::Plain);
-    p.place(48, 96, t.text(f("muni")), Letters::Plain);
-    p.place(48, 141, t.text(f("esta")));
-    p.place(48, 150, t.text(f("insce")));
-
-    p.place(50, 5, formatWhole(n.qtdevolume, u"99999999", {true, true}));
-    p.place(50, 30, n.especie);
-    p.place(50, 92, n.marca);
-    p.place(50, 120, n.volume);
-    p.place(50, 142, formatNumber(n.pesobrut, u"9,999,999,999.999", Blank));
-    p.place(50, 175, formatNumber(n.pesoliq, u"9,999,999,999.999", Blank));
-    if (!n.observa.isEmpty())
-        p.placeMemo(53, 0, n.observa);
-    p.place(62, 56, n.nped.trimmed());
-    p.place(66, 0, QStringLiteral(" "));
+    placeLumbrenaFoot(p, in);
     r.jobs.append(job);
     return r;
 }
@@ -333,7 +393,6 @@ LayoutResult zambrelito_comprimido(const PrintInput &in)
         return r;
     const documents::Nota &n = in.nota;
     const Row &c = in.cliente;
-    const Row &t = in.transpor;
     PrintJob job = PrintJob::form(name);
     TextPage &p = job.page;
 
@@ -393,53 +452,7 @@ LayoutResult zambrelito_comprimido(const PrintInput &in)
     }
     placeMessage(p, row, ZambrelitoLast, n.mensagem);
 
-    const QStringView money = u"9,999,999,999.99";
-    p.place(44, 10, formatNumber(n.baseicms, money));
-    p.place(44, 40, formatNumber(n.toticms, money));
-    p.place(44, 121, formatNumber(n.totprod, money));
-    p.place(46, 10, formatNumber(n.frete, money));
-    p.place(46, 40, formatNumber(n.seguro, money));
-    p.place(46, 66, formatNumber(n.despaces, money));
-    p.place(46, 121, formatNumber(n.totnota, money));
-
-    p.place(49, 1, t.text(f("nome")), Letters::Plain);
-    p.place(49, 86, formatWhole(n.rfret, u"9", Blank));
-    p.place(49, 93, n.placa);
-    p.place(49, 114, n.ufplaca);
-    p.place(49, 118, formatTextMask(t.text(f("cgc")), printing::CnpjMask));
-    p.place(51, 3, t.text(f("ende")), Letters::Plain);
-    p.place(51, 72, t.text(f("muni")), Letters::Plain);
-    p.place(51, 114, t.text(f("esta")));
-    p.place(51, 120, t.text(f("insce")));
-
-    p.place(52, 12, formatWhole(n.qtdevolume, u"99999999", {true, true}));
-    p.place(52, 28, n.especie);
-    p.place(52, 49, n.marca);
-    p.place(52, 72, n.volume);
-    p.place(52, 108, formatNumber(n.pesobrut, u"9,999,999,999.999", Blank));
-    p.place(52, 118, formatNumber(n.pesoliq, u"9,999,999,999.999", Blank));
-    if (!n.observa.isEmpty())
-        p.placeMemo(52, 1, n.observa, Letters::Plain);
-
-    static const char *const legend[][2] = {
-        {"Codigo de Situacao Tributaria", "Tabela B - Tributacao pelo ICMS"},
-        {"Tabela A - Origem da mercadoria", "0- Tributada integralmente"},
-        {"0- Nacional", "1- Tributada c/cobrança ICMS p/subst."},
-        {"1- Estrangeira-Importacao direta", "2- com reducao da base de calculo"},
-        {"2- Estrangeira-adquirida no", "3- Isenta/nao trib.c/cobr.ICMS p/Subs.Trib."},
-        {nullptr, "4- Isenta ou nao tributada"},
-        {nullptr, "5- Com suspensao ou deferimento"},
-        {nullptr, "6- ICMS cobrado anteriorm.p/Subst.Trib."},
-        {nullptr, "7- Outras"},
-    };
-    for (int k = 0; k < 9; ++k) {
-        if (legend[k][0])
-            p.place(54 + k, 1, QString::fromUtf8(legend[k][0]));
-        p.place(54 + k, 34, QString::fromUtf8(legend[k][1]));
-    }
-    p.place(59, 6, QStringLiteral("mercado interno"));
-    p.place(65, 2, n.nota.trimmed());
-    p.place(71, 0, QStringLiteral(" "));
+    placeZambrelitoFoot(p, in);
     r.jobs.append(job);
     return r;
 }
@@ -732,13 +745,7 @@ Decimal number(const reports::Row &r, const char *field)
 
 QString cell(const QString &s, int w) { return reports::fitLeft(s, w); }
 
-QString fiscalCodeOf(const reports::Row &r)
-{
-    QString s = code4(r.value(f("nato")).toInt());
-    if (r.value(f("nato2")).toInt() != 0)
-        s += u'/' + code4(r.value(f("nato2")).toInt());
-    return s;
-}
+QString fiscalCodeOf(const reports::Row &r) { return fiscalCode(r.value(f("nato")).toInt(), r.value(f("nato2")).toInt()); }
 
 reports::ReportLayout notafolhaLayout()
 {

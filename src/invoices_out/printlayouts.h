@@ -101,6 +101,25 @@ struct LayoutResult
 // The form's line IPI: (V - D) x line ipi / 100, D the line's discount as the totals took it.
 Decimal lineIpi(const PrintInput &in, int lineIndex);
 
+// The item blocks of the pre-printed forms, by row, shared with the incoming invoice's forms.
+inline constexpr int LumbrenaFirst = 28, LumbrenaLast = 38;
+inline constexpr int ZambrelitoFirst = 22, ZambrelitoLast = 42;
+
+// The nature codes a form prints: nato, and "/nato2" when there is one, each cut to four digits.
+QString fiscalCode(int nato, int nato2);
+QString fiscalCode(const documents::Nota &n);
+// The line-count rule of the forms with a fixed item block: all lines and all message lines
+// must fit, else the form is not printed; the refusal says why, empty when it fits.
+QString blockRefusal(const PrintInput &in, int blockRows, const QString &layout);
+// The message from the row after the last item, stopping past the block's last row.
+void placeMessage(printing::TextPage &p, int row, int lastRow, const QString &mensagem);
+// The tax-situation legend at the foot of the zambrelito form.
+void placeTaxLegend(printing::TextPage &p);
+// The forms' feet below the item block, whatever the direction: totals, carrier, volumes,
+// observations, and on the zambrelito form the legend and the number at the bottom.
+void placeLumbrenaFoot(printing::TextPage &p, const PrintInput &in);
+void placeZambrelitoFoot(printing::TextPage &p, const PrintInput &in);
+
 LayoutResult lumbrena_comprimido(const PrintInput &in);
 // Expects the materials' redfis already numbered (classfiscal_continuo).
 LayoutResult zambrelito_comprimido(const PrintInput &in);

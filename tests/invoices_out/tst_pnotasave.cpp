@@ -109,6 +109,57 @@ private slots:
         QCOMPARE(env.count("fatura.nota"), 1);
     }
 
+    void typedNumberLookingLikeAPlaceholder_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("NF and digits") << QStringLiteral("NF123");
+        QTest::newRow("ten characters, as a placeholder is") << QStringLiteral("NFABCD2345");
+    }
+
+    // Without automatic numbering a typed number beginning "NF" is the user's own: shown as
+    // typed while included, stored as typed, no number taken, and not masked afterwards.
+    void typedNumberLookingLikeAPlaceholder()
+    {
+        QFETCH(QString, typed);
+        pnotat::Env env;
+        env.setParam(QStringLiteral("numerosai"), dec(150));
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        click(w.get(), "IncluirSalvar");
+        QLineEdit *nota = w->box(QStringLiteral("Tnota"));
+        QVERIFY(!nota->isReadOnly());
+        pnotat::typeInto(nota, typed);
+        pnotat::leave(nota);
+        QCOMPARE(nota->text(), typed.rightJustified(10, u' '));
+        QVERIFY(!w->numberIsPlaceholder());
+        QCOMPARE(w->invoice().nota, typed.rightJustified(10, u' '));
+        click(w.get(), "IncluirSalvar");
+        QVERIFY(w->browsing());
+        QCOMPARE(env->rows("fatura.nota").first().text("nota"), typed.rightJustified(10, u' '));
+        QCOMPARE(counter(env, "numerosai"), 150);
+        QCOMPARE(nota->text(), typed.rightJustified(10, u' '));
+
+        // Shown again from the list, it is still not masked.
+        click(w.get(), "Primeiro");
+        QCOMPARE(nota->text(), typed.rightJustified(10, u' '));
+    }
+
+    // Automatic numbering switched off by another station during an inclusion: the
+    // inclusion still takes a number and never stores its placeholder.
+    void numberingSwitchedOffMeanwhile()
+    {
+        pnotat::Env env;
+        env.setParam(QStringLiteral("autonota"), true);
+        env.setParam(QStringLiteral("numerosai"), dec(8));
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        click(w.get(), "IncluirSalvar");
+        QVERIFY(w->numberIsPlaceholder());
+        env.setParam(QStringLiteral("autonota"), false);
+        click(w.get(), "IncluirSalvar");
+        QVERIFY(w->browsing());
+        QCOMPARE(env->rows("fatura.nota").first().text("nota"), QStringLiteral("         8"));
+        QCOMPARE(counter(env, "numerosai"), 9);
+    }
+
     // The hand-offs run once, after the first save committed, stock then accounts; the stock
     // document's number is stored in the invoice. A later header save hands nothing off.
     void handOffsAfterTheFirstSave()
