@@ -3,8 +3,7 @@
 #include "invoices_out/pnota.h"
 #include "invoices_out/pnotaped.h"
 #include "shell/windowregistry.h"
-#include "ui/messages.h"
-#include "ui/session.h"
+#include "ui/invoicerights.h"
 
 namespace fat::invoices_out {
 
@@ -13,13 +12,7 @@ namespace {
 template <class Window>
 ui::WorkWindow *withNotasRight(QWidget *parent)
 {
-    if (!ui::Session::instance().right(QStringLiteral("notas"))) {
-        ui::messages().message(parent, QStringLiteral("Atenção !!!"),
-                               QStringLiteral("Usuário sem permissão para acessar as notas fiscais."),
-                               ui::Messages::Icon::Information);
-        return nullptr;
-    }
-    return new Window(parent);
+    return ui::mayOpenInvoices(parent) ? new Window(parent) : nullptr;
 }
 } // namespace
 
