@@ -62,13 +62,13 @@ QVariant dec(qint64 v) { return QVariant::fromValue(Decimal(v)); }
 QString nameOf(const Row &r) { return r.text(QStringLiteral("nome")); }
 
 // An inclusion's placeholder number shows masked and never comes back as typed.
-QString maskedNumber(const QString &nota)
+QString maskedNumber(const QString &nota, bool placeholder)
 {
-    return documents::isPlaceholder(nota) ? QString(nota.size(), u'*') : nota;
+    return placeholder ? QString(nota.size(), u'*') : nota;
 }
-QString typedNumber(const QString &text, const QString &current)
+QString typedNumber(const QString &text, const QString &current, bool placeholder)
 {
-    if (documents::isPlaceholder(current))
+    if (placeholder)
         return current;
     return documents::alignedNumber(text);
 }
@@ -129,6 +129,11 @@ Pnotaped::Pnotaped(QWidget *parent)
     // Number, order balances, statistics and commission go with the save; the order
     // give-back, commission, titles and stock exit with the delete.
     documents::installInvoiceSteps(store_);
+    store_.setNumberStep([this](data::Database &db, Nota &nota) {
+        if (nota.entsaida != documents::Saida)
+            return WriteResult{};
+        return documents::takeInvoiceNumber(db, nota, holdsPlaceholder(nota.nota));
+    });
     buildWidgets();
     buildGrids();
 }
@@ -587,7 +592,7 @@ void Pnotaped::showHeader()
         QLineEdit *b = box(QString::fromLatin1(name));
         b->setText(any ? ui::formatAmount(v, b->property("decimals").toInt()) : QString());
     };
-    box(QStringLiteral("Tnota"))->setText(maskedNumber(n.nota));
+    box(QStringLiteral("Tnota"))->setText(maskedNumber(n.nota, holdsPlaceholder(n.nota)));
     box(QStringLiteral("Tserie"))->setText(n.serie);
     box(QStringLiteral("Temissao"))->setText(formatDate(n.emissao));
     box(QStringLiteral("Tdsaida"))->setText(formatDate(n.dsaida));
@@ -670,7 +675,7 @@ void Pnotaped::collectHeader()
             into = *d;
     };
     if (incluindo_)
-        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota);
+        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota, holdsPlaceholder(n.nota));
     n.serie = documents::alignedNumber(box(QStringLiteral("Tserie"))->text());
     date("Temissao", n.emissao);
     date("Tdsaida", n.dsaida);
@@ -918,9 +923,10 @@ void Pnotaped::inclusao()
     Invoice inv;
     inv.nota = documents::newNota(Session::instance().companyNumero(), documents::Saida, OrigemPedidos);
     // Numbered at the first save; until then a placeholder no other inclusion holds.
+    placeholder_.clear();
     if (Session::instance().parametr().logical(QStringLiteral("autonota"))) {
         try {
-            inv.nota.nota = documents::newPlaceholder(db(), inv.nota.empr);
+            placeholder_ = inv.nota.nota = documents::newPlaceholder(db(), inv.nota.empr);
         } catch (const data::DataError &) {
         }
     }
@@ -1728,8 +1734,8 @@ void Pnotaped::leaveBox(QWidget *w)
         b->setText(shown_->nota.serie);
     } else if (name == u"Tnota" && incluindo_) {
         auto *b = qobject_cast<QLineEdit *>(w);
-        shown_->nota.nota = typedNumber(b->text(), shown_->nota.nota);
-        b->setText(maskedNumber(shown_->nota.nota));
+        shown_->nota.nota = typedNumber(b->text(), shown_->nota.nota, holdsPlaceholder(shown_->nota.nota));
+        b->setText(maskedNumber(shown_->nota.nota, holdsPlaceholder(shown_->nota.nota)));
     } else if (name == u"Thsaida") {
         auto *b = qobject_cast<QLineEdit *>(w);
         shown_->nota.hsaida = exitTime(b->text());
@@ -1883,7 +1889,7 @@ documents::TitlesKey Pnotaped::invoice() const
         return {};
     Nota n = shown_->nota;
     if (incluindo_)
-        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota);
+        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota, holdsPlaceholder(n.nota));
     return titleKey(n);
 }
 

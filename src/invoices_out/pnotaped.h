@@ -205,6 +205,13 @@ private:
     std::optional<documents::Invoice> shown_;
     std::optional<data::Row> row_;
     bool incluindo_ = false;
+    // The placeholder this window gave the inclusion (a typed "NF..." is no such); empty
+    // without automatic numbering.
+    QString placeholder_;
+    bool holdsPlaceholder(const QString &nota) const
+    {
+        return incluindo_ && !placeholder_.isEmpty() && nota == placeholder_;
+    }
     bool alterando_ = false;
     bool alteramat_ = false;
     bool tudo_ok_ = false;

@@ -111,6 +111,31 @@ private slots:
         printing::installFormSink(nullptr);
     }
 
+    // A typed number beginning "NF" is the user's own: shown and stored as typed. With
+    // automatic numbering the placeholder the window gave is masked and numbered at the save.
+    void typedAndProvisionalNumbers()
+    {
+        {
+            pnotapedt::Orders f;
+            f.env.setParam(QStringLiteral("numerosai"), dec(150));
+            std::unique_ptr<Pnotaped> w(pnotapedt::openPnotaped());
+            include(f, w.get(), QStringLiteral("NF123"));
+            QCOMPARE(w->box(QStringLiteral("Tnota"))->text(), QStringLiteral("     NF123"));
+            click(w.get(), "IncluirSalvar");
+            QTRY_COMPARE(f.env->rows("fatura.nota").size(), 1);
+            QCOMPARE(f.env->rows("fatura.nota").first().text("nota"), QStringLiteral("     NF123"));
+        }
+        {
+            pnotapedt::Orders f;
+            f.env.setParam(QStringLiteral("autonota"), true);
+            f.env.setParam(QStringLiteral("numerosai"), dec(150));
+            std::unique_ptr<Pnotaped> w(pnotapedt::openPnotaped());
+            click(w.get(), "IncluirSalvar");
+            QCOMPARE(w->box(QStringLiteral("Tnota"))->text(), QString(10, u'*'));
+            click(w.get(), "AlterarDesistir");
+        }
+    }
+
     // After the commit of the first save: the stock exit under this window's name with the
     // stored lines, then the receivables as a whole invoice; a header edit hands off nothing.
     void firstSaveHandsOff()
