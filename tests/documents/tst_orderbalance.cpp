@@ -55,10 +55,10 @@ void setParametr(Database &db, bool integramat)
 
 // "A=10 B=5": the order's lines, item and ordered quantity, nothing invoiced; the header
 // as the order window leaves it ("N", open, the whole quantity owed).
-void addOrder(Database &db, const QString &spec)
+void addOrder(Database &db, const QString &layout)
 {
     Decimal total;
-    for (const QString &l : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &l : layout.split(u' ', Qt::SkipEmptyParts)) {
         Row r;
         r.set(QStringLiteral("empr"), Empr);
         r.set(QStringLiteral("nped"), Order);
@@ -78,10 +78,10 @@ void addOrder(Database &db, const QString &spec)
 }
 
 // "A4 B5": invoice lines, item and quantity; "A4@" names the order on the line itself.
-QList<Compnota> linesOf(const QString &spec)
+QList<Compnota> linesOf(const QString &layout)
 {
     QList<Compnota> out;
-    for (QString l : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (QString l : layout.split(u' ', Qt::SkipEmptyParts)) {
         Compnota c;
         if (l.endsWith(u'@')) {
             c.nped = Order;
