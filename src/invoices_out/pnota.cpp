@@ -1246,10 +1246,12 @@ bool Pnota::editFromBox()
 
 void Pnota::refusal(const WriteResult &result)
 {
-    messages().message(this, QStringLiteral("Atenção !!!"),
-                       refusalText(result, QStringLiteral("Nota Fiscal nº"),
-                                   QStringLiteral("Este registro não pode ser excluido.")),
-                       Messages::Icon::Critical);
+    // A refused delete says why when it knows (the stock reversal it needs, a line gone).
+    const QString text = result.kind == WriteResult::Kind::DeleteRefused && !result.detail.isEmpty()
+                             ? QStringLiteral("Este registro não pode ser excluido.\n") + result.detail
+                             : refusalText(result, QStringLiteral("Nota Fiscal nº"),
+                                           QStringLiteral("Este registro não pode ser excluido."));
+    messages().message(this, QStringLiteral("Atenção !!!"), text, Messages::Icon::Critical);
 }
 
 void Pnota::save()
@@ -1547,13 +1549,7 @@ void Pnota::exclusao()
     auto restore = [&](const WriteResult &w) {
         releaseLocks();
         shown_ = before;
-        if (w.kind == WriteResult::Kind::DeleteRefused && !w.detail.isEmpty())
-            // Why the line stays (the stock reversal it needs, the line gone meanwhile).
-            messages().message(this, QStringLiteral("Atenção !!!"),
-                               QStringLiteral("Este registro não pode ser excluido.\n") + w.detail,
-                               Messages::Icon::Critical);
-        else
-            refusal(w);
+        refusal(w);
         showHeader();
         showLines();
         troca_figura();

@@ -455,7 +455,8 @@ private slots:
         });
         env->messages().answers = {ui::Messages::Answer::Yes};
         click(w.get(), "Excluir");
-        QCOMPARE(env->messages().lastText(), QStringLiteral("Este registro não pode ser excluido."));
+        // The refusal says why.
+        QCOMPARE(env->messages().lastText(), QStringLiteral("Este registro não pode ser excluido.\npreso"));
         QCOMPARE(env.count("fatura.nota"), 1);
         QCOMPARE(env.count("fatura.compnota"), 2);
         QCOMPARE(shownNumber(w.get()), QStringLiteral("10"));
