@@ -108,7 +108,7 @@ public:
     documents::InstallmentFields fields() const override;
     bool numberIsPlaceholder() const override
     {
-        return incluindo_ && shown_ && documents::isPlaceholder(shown_->nota.nota);
+        return shown_ && holdsPlaceholder(shown_->nota.nota);
     }
     void setNparc(int nparc) override;
     void setNdias(int ndias) override;

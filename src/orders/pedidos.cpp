@@ -530,7 +530,7 @@ void Pedidos::showHeader()
     showing_ = true;
     const Pedido p = shown_ ? shown_->pedido : Pedido();
     const bool any = shown_.has_value();
-    box(QStringLiteral("Tpedido"))->setText(isPlaceholder(p.nped) ? QString(10, u'*') : p.nped.trimmed());
+    box(QStringLiteral("Tpedido"))->setText(holdsPlaceholder(p.nped) ? QString(10, u'*') : p.nped.trimmed());
     box(QStringLiteral("Temissao"))->setText(any ? formatDate(p.emissao) : QString());
     box(QStringLiteral("Thora"))->setText(p.hora);
     box(QStringLiteral("Tpcomi"))->setText(any ? ui::formatAmount(p.pcomi, 2) : QString());
@@ -561,7 +561,7 @@ void Pedidos::collectHeader()
     if (!shown_ || !editing())
         return;
     Pedido &p = shown_->pedido;
-    if (incluindo_ && !isPlaceholder(p.nped))
+    if (incluindo_ && !holdsPlaceholder(p.nped))
         p.nped = orderNumber(box(QStringLiteral("Tpedido"))->text());
     if (const std::optional<QDate> d = parseDate(box(QStringLiteral("Temissao"))->text()))
         p.emissao = *d;
@@ -579,7 +579,7 @@ void Pedidos::setHeaderEditable(bool editable)
 {
     for (QWidget *w : std::as_const(header_)) {
         if (auto *b = qobject_cast<QLineEdit *>(w))
-            b->setReadOnly(!editable || (b->objectName() == u"Tpedido" && !(incluindo_ && !isPlaceholder(shown_ ? shown_->pedido.nped : QString()))));
+            b->setReadOnly(!editable || (b->objectName() == u"Tpedido" && !(incluindo_ && !holdsPlaceholder(shown_ ? shown_->pedido.nped : QString()))));
     }
 }
 
@@ -768,9 +768,10 @@ void Pedidos::inclusao()
     Order o;
     o.pedido = newPedido(Session::instance().companyNumero(), QDateTime::currentDateTime());
     // Numbered at the save; until then a number of its own that no other inclusion holds.
+    placeholder_.clear();
     if (Session::instance().parametr().logical(QStringLiteral("autopedi"))) {
         try {
-            o.pedido.nped = newPlaceholder(db(), o.pedido.empr);
+            placeholder_ = o.pedido.nped = newPlaceholder(db(), o.pedido.empr);
         } catch (const data::DataError &) {
         }
     }
@@ -795,7 +796,7 @@ bool Pedidos::presalva()
     QList<std::pair<QString, QString>> failing;
     if (p.nped.trimmed().isEmpty())
         failing.append({Attention3, QStringLiteral("Número do pedido não informado.")});
-    else if (!isPlaceholder(p.nped)) {
+    else if (!holdsPlaceholder(p.nped)) {
         bool held = false;
         try {
             held = store_.exists(p.empr, p.nped);
@@ -872,7 +873,7 @@ void Pedidos::save()
         tudo_ok_ = true;
     }
     Order saving = *shown_;
-    const bool number = included && isPlaceholder(saving.pedido.nped);
+    const bool number = included && holdsPlaceholder(saving.pedido.nped);
     WriteResult w;
     try {
         w = store_.save(saving, included ? OrderStore::Lines::Replace : OrderStore::Lines::Keep, number);

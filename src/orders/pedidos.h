@@ -160,6 +160,13 @@ private:
     std::optional<data::Row> row_; // the listed pedidos row of the order shown
     QList<data::Row> lineRows_;    // the stored lines shown, with their ids
     bool incluindo_ = false;
+    // The placeholder this window gave the inclusion (a typed "PE..." number is no such);
+    // empty without automatic numbering.
+    QString placeholder_;
+    bool holdsPlaceholder(const QString &nped) const
+    {
+        return incluindo_ && !placeholder_.isEmpty() && nped == placeholder_;
+    }
     bool alterando_ = false;
     bool alteramat_ = false;
     bool tudo_ok_ = false;

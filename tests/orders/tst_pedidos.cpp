@@ -485,6 +485,23 @@ private slots:
         QCOMPARE(env.count("fatura.pedidos"), 1);
     }
 
+    // Without automatic numbering a typed number shaped like a placeholder is the user's own.
+    void typedNumberLookingLikeAPlaceholder()
+    {
+        orderst::Env env;
+        materials(env);
+        env.addCustomer(1, "Cliente Um");
+        env.setParam("numeroped", dec(150));
+        Window w(orderst::openPedidos());
+        include(w.get(), QStringLiteral("PEDIDO0001"), {{"MAT2", "1", "10"}});
+        QCOMPARE(w->box("Tpedido")->text(), QStringLiteral("PEDIDO0001"));
+        click(w.get(), "IncluirSalvar");
+        QVERIFY(w->browsing());
+        QCOMPARE(w->shown()->pedido.nped, QStringLiteral("PEDIDO0001"));
+        QCOMPARE(env.db().table("fatura.parametr").first()->decimal("numeroped"), Decimal(150));
+        QCOMPARE(w->box("Tpedido")->text(), QStringLiteral("PEDIDO0001"));
+    }
+
     // Payment conditions rebuild the planned installments at once; an undone inclusion takes
     // its rows with it; an inclusion saved keeps them under its number.
     void paymentConditions()
