@@ -141,7 +141,12 @@ WriteResult TitlesService::atualiza_parcela(const Regeneration &r)
         terms.emissao = r.emissao;
         terms.feriado = r.feriado;
         const QList<Installment> due = r.rule == DueRule::RunningDays ? runningDays(terms) : intervalRule(terms);
-        const QList<Decimal> values = splitTotal(r.totnota, int(due.size()));
+        if (due.isEmpty())
+            return WriteResult{};
+        const std::optional<QList<Decimal>> shares = titleShares(r.totnota, int(due.size()));
+        if (!shares)
+            return WriteResult::refused(WriteResult::Kind::Other, sharesRefusal(r.totnota, int(due.size())));
+        const QList<Decimal> &values = *shares;
         const QString praca = r.praca.trimmed();
         for (int k = 0; k < due.size(); ++k) {
             Row row = table.blankRow();
@@ -177,7 +182,12 @@ WriteResult TitlesService::revalue(const TitlesKey &invoice, const Decimal &totn
         for (TitleKind kind : {TitleKind::Ficha, TitleKind::Duplicata}) {
             data::Table table = db_.table(titleTable(kind));
             const QList<Title> list = titles(kind, invoice);
-            const QList<Decimal> values = splitTotal(totnota, int(list.size()));
+            if (list.isEmpty())
+                continue;
+            const std::optional<QList<Decimal>> shares = titleShares(totnota, int(list.size()));
+            if (!shares)
+                return WriteResult::refused(WriteResult::Kind::Other, sharesRefusal(totnota, int(list.size())));
+            const QList<Decimal> &values = *shares;
             for (int k = 0; k < list.size(); ++k) {
                 if (list[k].valor == values[k])
                     continue;
