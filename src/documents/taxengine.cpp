@@ -25,6 +25,25 @@ QString lineLabel(qsizetype i, const QString &caption)
     return QStringLiteral("Linha %1: %2").arg(i + 1).arg(caption);
 }
 
+struct DiscountBeyondValue
+{
+    qsizetype line;
+};
+
+// The invoice keeps the figures it had; the caller tells the user and refuses the save.
+TaxResult failedResult(const NotaFields &nota, const QList<CompnotaFields> &lines, const Decimal &perc_icms,
+                       const QString &refusal)
+{
+    TaxResult failed;
+    failed.nota = nota;
+    failed.lines = lines;
+    failed.counted = QList<bool>(lines.size(), false);
+    failed.perc_icms = perc_icms;
+    failed.overflow = true;
+    failed.refusal = refusal;
+    return failed;
+}
+
 } // namespace
 
 QString overflowText(const QString &label, int width, int decimals)
@@ -36,6 +55,46 @@ QString overflowText(const QString &label, int width, int decimals)
         // A field that holds no value at all: nothing to name as its maximum.
     }
     return out + u'.';
+}
+
+QString negativeText(const QString &label)
+{
+    return label + QStringLiteral(" - valor negativo não é aceito.");
+}
+
+QString aboveText(const QString &label, const Decimal &maximum)
+{
+    return label + QStringLiteral(" - valor acima de %1.").arg(maximum.toBrazilian(2));
+}
+
+QString TaxEngine::unfitInput(const NotaFields &nota, const QList<CompnotaFields> &lines,
+                              const TaxLookups &lookups) const
+{
+    const Decimal hundred(100);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const CompnotaFields &l = lines.at(i);
+        if (!lookups.material(l.item))
+            continue;
+        const std::pair<const char *, const Decimal *> values[] = {
+            {"Qtde", &l.qtde},   {"Peso", &l.peso},          {"Pr.Unitário", &l.punit}, {"%", &l.percdesc},
+            {"Desconto", &l.valodesc}, {"% IPI", &l.ipi}, {"% S.T.", &l.substrib},
+        };
+        for (const auto &[label, value] : values)
+            if (value->isNegative())
+                return lineLabel(i, negativeText(QString::fromUtf8(label)));
+        if (l.percdesc > hundred)
+            return lineLabel(i, aboveText(QStringLiteral("%"), hundred));
+    }
+    const std::pair<const char *, const Decimal *> header[] = {
+        {"Frete", &nota.frete}, {"Seguro", &nota.seguro}, {"Despesas acessórias", &nota.despaces},
+        {"Desconto", &nota.valodesc}, {"% Desconto", &nota.percdesc},
+    };
+    for (const auto &[label, value] : header)
+        if (value->isNegative() && (value != &nota.valodesc || keepsTypedDiscount()))
+            return negativeText(QString::fromUtf8(label));
+    if (nota.percdesc > hundred)
+        return aboveText(QStringLiteral("% Desconto"), hundred);
+    return {};
 }
 
 WideDecimal percentOf(const WideDecimal &x, const WideDecimal &p)
@@ -147,7 +206,12 @@ TaxResult TaxEngine::compute(const NotaFields &nota, const QList<CompnotaFields>
     r.counted = QList<bool>(lines.size(), false);
     r.perc_icms = perc_icms;
     qsizetype current = -1; // the line being worked, for the name of a figure that does not fit
+    WideDecimal discountTaken; // what the lines' discounts took, against the products' value
+    WideDecimal valueTaken;
 
+    r.refusal = unfitInput(nota, lines, lookups);
+    if (!r.refusal.isEmpty())
+        return failedResult(nota, lines, perc_icms, r.refusal);
     try {
         NotaFields &n = r.nota;
         const bool discounts = opt_.discount != TaxOptions::Discount::None;
@@ -212,6 +276,11 @@ TaxResult TaxEngine::compute(const NotaFields &nota, const QList<CompnotaFields>
             const WideDecimal d = lineDiscount(nota, l, v, first, &writesLine);
             if (writesLine)
                 l.valodesc = d.rounded(MoneyDecimals);
+            // A line's own discount beyond its value would make it worth less than nothing.
+            if (!keepsTypedDiscount() && (d - v).sign() > 0)
+                throw DiscountBeyondValue{i};
+            discountTaken = discountTaken + d;
+            valueTaken = valueTaken + v;
             if (opt_.discount == TaxOptions::Discount::Table && !keepsTypedDiscount())
                 accumulate(n.valodesc, d);
 
@@ -289,22 +358,19 @@ TaxResult TaxEngine::compute(const NotaFields &nota, const QList<CompnotaFields>
         r.perc_icms = rate;
         if (inForce)
             r.tributac = *inForce;
-        r.refusal = unfitFigure(r);
+        if ((discountTaken - valueTaken).sign() > 0)
+            r.refusal = QStringLiteral("Desconto - maior que o total dos produtos.");
+        else
+            r.refusal = unfitFigure(r);
+    } catch (const DiscountBeyondValue &e) {
+        r.refusal = lineLabel(e.line, QStringLiteral("Desconto - maior que o valor da linha."));
     } catch (const DecimalError &) {
         r.refusal = current >= 0 ? lineLabel(current, QStringLiteral("valor não cabe no campo."))
                                  : QStringLiteral("Total da nota - valor não cabe no campo.");
     }
     if (r.refusal.isEmpty())
         return r;
-    // The invoice keeps the figures it had; the caller tells the user and refuses the save.
-    TaxResult failed;
-    failed.nota = nota;
-    failed.lines = lines;
-    failed.counted = QList<bool>(lines.size(), false);
-    failed.perc_icms = perc_icms;
-    failed.overflow = true;
-    failed.refusal = r.refusal;
-    return failed;
+    return failedResult(nota, lines, perc_icms, r.refusal);
 }
 
 QString TaxEngine::unfitFigure(const TaxResult &r) const

@@ -205,6 +205,11 @@ struct TaxResult
 // typed or computed.
 QString overflowText(const QString &label, int width, int decimals);
 
+// "<label> - valor negativo não é aceito." and "<label> - valor acima de 100,00.": what a
+// box, a cell or the computation says of a value outside its range.
+QString negativeText(const QString &label);
+QString aboveText(const QString &label, const Decimal &maximum);
+
 // "Peso não informado: ..." for the 0-based `line` of material `item`.
 QString missingWeightText(int line, const QString &item);
 
@@ -230,6 +235,9 @@ public:
 private:
     // The first written figure its field cannot hold; empty when all fit.
     QString unfitFigure(const TaxResult &r) const;
+    // The first value the computation is given outside its range (a negative quantity, price,
+    // weight, rate, freight or discount; a discount over 100 %); empty when none.
+    QString unfitInput(const NotaFields &nota, const QList<CompnotaFields> &lines, const TaxLookups &lookups) const;
 
     ParametrFields par_;
     TaxOptions opt_;

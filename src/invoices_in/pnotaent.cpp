@@ -763,7 +763,7 @@ bool Pnotaent::typedValuesFit()
     };
     for (const Amount &a : amounts) {
         QLineEdit *b = box(QString::fromLatin1(a.box));
-        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label));
+        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label), ui::AmountRule{});
         if (!why.isEmpty())
             return refuse(b, why);
     }

@@ -721,7 +721,8 @@ bool Pnotaped::typedValuesFit()
         QLineEdit *b = box(QString::fromLatin1(a.box));
         if (!b->isVisibleTo(this))
             continue;
-        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label));
+        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label),
+                                              b == box(QStringLiteral("Tpercdesc")) ? ui::AmountRule::percentage() : ui::AmountRule{});
         if (!why.isEmpty())
             return refuse(b, why);
     }

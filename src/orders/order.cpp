@@ -161,6 +161,18 @@ OrderTotals computeTotals(QList<OrderLine> &lines, const TotalsLookups &lookups)
             const auto m = lookups.materials.constFind(line.item);
             if (line.isEmpty() || m == lookups.materials.cend())
                 continue;
+            const std::pair<const char *, const Decimal *> typed[] = {
+                {"Qtde", &line.qtde}, {"Peso", &line.peso}, {"Pr.Unitário", &line.punit}, {"%", &line.percdesc},
+                {"% IPI", &line.ipi}};
+            for (const auto &[label, value] : typed)
+                if (value->isNegative()) {
+                    t.refusal = QStringLiteral("Linha %1: %2").arg(at + 1).arg(documents::negativeText(QString::fromUtf8(label)));
+                    return t;
+                }
+            if (line.percdesc > hundred) {
+                t.refusal = QStringLiteral("Linha %1: %2").arg(at + 1).arg(documents::aboveText(QStringLiteral("%"), hundred));
+                return t;
+            }
             // A unit that is not known prices by weight. Every figure stays exact (and wide)
             // until the field that receives it rounds it.
             const bool byQuantity = lookups.multip.value(line.unid, 0) == 1;

@@ -1340,7 +1340,7 @@ void Pedidos::leaveBox(QWidget *w)
     }
     if (auto *b = qobject_cast<QLineEdit *>(w)) {
         if (name == u"Tpcomi") {
-            const QString why = ui::amountRefusal(b->text(), 6, 2, QStringLiteral("% comissão"));
+            const QString why = ui::amountRefusal(b->text(), 6, 2, QStringLiteral("% comissão"), ui::AmountRule{});
             if (!why.isEmpty()) {
                 messages().message(this, Attention3, why, Messages::Icon::Critical);
                 b->setText(ui::formatAmount(shown_->pedido.pcomi, 2));

@@ -141,14 +141,14 @@ QString amountRefusal(const QString &text, int width, int decimals, const QStrin
     if (!d && !tooLarge)
         return label + QStringLiteral(" - valor inválido.");
     if (d && d->isNegative() && !rule.negative)
-        return label + QStringLiteral(" - valor negativo não é aceito.");
+        return documents::negativeText(label);
     if (!d || !d->fitsField(width, decimals))
         return documents::overflowText(label, width, decimals);
     if (d->rounded(decimals) != *d)
         return decimals == 0 ? label + QStringLiteral(" - valor sem casas decimais.")
                              : label + QStringLiteral(" - no máximo %1 casas decimais.").arg(decimals);
     if (rule.maximum && *d > *rule.maximum)
-        return label + QStringLiteral(" - valor acima de %1.").arg(rule.maximum->toBrazilian(2));
+        return documents::aboveText(label, *rule.maximum);
     return {};
 }
 

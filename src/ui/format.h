@@ -65,6 +65,21 @@ struct AmountRule
     bool negative = false;          // a value below zero is taken
     std::optional<Decimal> maximum; // an upper bound inside the field (100 for a percentage)
     int integerDigits = 0;          // fewer whole digits than the field holds; 0: the field's
+
+    // A discount percentage: 0 to 100.
+    static AmountRule percentage()
+    {
+        AmountRule r;
+        r.maximum = Decimal(100);
+        return r;
+    }
+    // The money boxes of a form whose masks hold ten integer digits ("9,999,999,999.99").
+    static AmountRule tenDigits()
+    {
+        AmountRule r;
+        r.integerDigits = 10;
+        return r;
+    }
 };
 // Why a typed amount cannot go into a numeric field `width` wide with `decimals`, named by
 // its label: "<label> - valor inválido.", "<label> - valor não cabe no campo (máximo

@@ -688,6 +688,63 @@ private slots:
         QCOMPARE(r.saveRefusal(), refusal);
     }
 
+    // What no invoice can hold is refused by name before anything is computed: negative
+    // quantities, prices, rates, freight and amounts, a discount over 100 % or over the value.
+    void valuesOutOfRange_data()
+    {
+        QTest::addColumn<char>("desconto");
+        QTest::addColumn<char>("mododesc");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("negative quantity") << 'S' << 'P' << "qtde" << "-1" << "Linha 1: Qtde - valor negativo não é aceito.";
+        QTest::newRow("negative price") << 'S' << 'P' << "punit" << "-10" << "Linha 1: Pr.Unitário - valor negativo não é aceito.";
+        QTest::newRow("negative weight") << 'S' << 'P' << "peso" << "-1" << "Linha 1: Peso - valor negativo não é aceito.";
+        QTest::newRow("negative IPI") << 'S' << 'P' << "ipi" << "-5" << "Linha 1: % IPI - valor negativo não é aceito.";
+        QTest::newRow("line discount over 100 %") << 'M' << 'P' << "percdesc" << "100.01" << "Linha 1: % - valor acima de 100,00.";
+        QTest::newRow("line discount of 100 %") << 'M' << 'P' << "percdesc" << "100" << "";
+        QTest::newRow("line amount over its value") << 'M' << 'V' << "valodesc" << "10.01"
+                                                    << "Linha 1: Desconto - maior que o valor da linha.";
+        QTest::newRow("line amount of its value") << 'M' << 'V' << "valodesc" << "10.00" << "";
+        QTest::newRow("negative freight") << 'S' << 'P' << "frete" << "-1" << "Frete - valor negativo não é aceito.";
+        QTest::newRow("invoice percentage over 100") << 'N' << 'P' << "nota.percdesc" << "150" << "% Desconto - valor acima de 100,00.";
+        QTest::newRow("1.000,00 off 10,00") << 'N' << 'V' << "nota.valodesc" << "1000.00"
+                                            << "Desconto - maior que o total dos produtos.";
+        QTest::newRow("negative invoice discount") << 'N' << 'V' << "nota.valodesc" << "-5.00" << "Desconto - valor negativo não é aceito.";
+        QTest::newRow("invoice discount of the total") << 'N' << 'V' << "nota.valodesc" << "10.00" << "";
+    }
+    void valuesOutOfRange()
+    {
+        QFETCH(char, desconto);
+        QFETCH(char, mododesc);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        Invoice inv;
+        inv.par.desconto = QChar::fromLatin1(desconto);
+        inv.par.mododesc = QChar::fromLatin1(mododesc);
+        CompnotaFields l = L("A", "1", "10");
+        const Decimal v = *Decimal::parse(value);
+        if (field == u"qtde") l.qtde = v;
+        else if (field == u"punit") l.punit = v;
+        else if (field == u"peso") l.peso = v;
+        else if (field == u"ipi") l.ipi = v;
+        else if (field == u"percdesc") l.percdesc = v;
+        else if (field == u"valodesc") l.valodesc = v;
+        else if (field == u"frete") inv.nota.frete = v;
+        else if (field == u"nota.percdesc") inv.nota.percdesc = v;
+        else if (field == u"nota.valodesc") inv.nota.valodesc = v;
+        inv.lines = {l};
+        inv.nota.totnota = D("1.23");
+        const TaxResult r = inv.run();
+        QCOMPARE(r.refusal, refusal);
+        QCOMPARE(r.overflow, !refusal.isEmpty());
+        if (r.overflow)
+            QCOMPARE(r.nota.totnota, D("1.23")); // the invoice keeps the figures it had
+        else
+            QVERIFY(!r.nota.totnota.isNegative());
+    }
+
     // A line valued by weight with no weight is worth 0 for that reason: named for the save.
     void missingWeight_data()
     {
