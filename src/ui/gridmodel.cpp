@@ -38,7 +38,8 @@ void refuseCell(QAbstractItemModel *model, const QModelIndex &index, const QStri
         if (!owner || !cell.isValid())
             return;
         for (QAbstractItemView *view : owner->findChildren<QAbstractItemView *>())
-            if (view->model() == model && view->isVisible()) {
+            // The headers show the same model; only the grid itself takes the cursor.
+            if (view->model() == model && view->isVisible() && !qobject_cast<QHeaderView *>(view)) {
                 view->setFocus();
                 view->setCurrentIndex(cell);
                 view->edit(cell);
