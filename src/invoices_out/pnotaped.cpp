@@ -1109,6 +1109,7 @@ void Pnotaped::goNextOrLast()
 void Pnotaped::endEdit()
 {
     titleDraft().clear(); // saved with the invoice, or undone with it
+    taxCache_.clear();
     incluindo_ = false;
     alterando_ = false;
     showWork(false);
@@ -1365,7 +1366,8 @@ bool Pnotaped::computeTotals(bool work)
     const QList<documents::CompnotaFields> fields = documents::taxLines(lines);
     documents::TaxResult result;
     try {
-        const documents::TaxLookups lookups = documents::loadTaxLookups(db(), shown_->nota.nato, shown_->nota.clie, fields);
+        documents::TaxLookupCache once; // the edit's kept rows serve only the work list
+        const documents::TaxLookups lookups = (work ? taxCache_ : once).load(db(), shown_->nota.nato, shown_->nota.clie, fields);
         const documents::TaxEngine engine(documents::parametrFields(Session::instance().parametr()),
                                           documents::TaxOptions::fromOrders());
         result = engine.compute(shown_->nota, fields, lookups, perc_icms_);
