@@ -1,12 +1,12 @@
 #include "periodic/fiscalfile.h"
 
+#include "core/safefile.h"
 #include "core/text.h"
 #include "data/database.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
 #include <QSet>
 
 namespace fat::periodic {
@@ -413,31 +413,33 @@ bool writeFiscalFile(const QStringList &lines, const QString &path, QString *err
             *error = QStringLiteral("O arquivo %1 não foi gravado.\n%2").arg(QDir::toNativeSeparators(path), why);
         return false;
     };
+    // The writer's own text already names the file and the system's reason.
+    const auto refused = [&](const SafeFile &file) {
+        if (error)
+            *error = file.failureText();
+        return false;
+    };
     for (const QString &l : lines)
         if (l.size() != 126)
             return fail(QStringLiteral("Linha de tamanho errado (%1 caracteres): %2").arg(l.size()).arg(l.left(2)));
-    QSaveFile file(path);
     // A failure anywhere leaves nothing at the path but what was there before.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+    SafeFile file(path);
+    if (!file.open())
+        return refused(file);
     const int total = int(lines.size());
     for (int k = 0; k < total; ++k) {
         if (progress && !progress(k, total)) {
-            file.cancelWriting();
-            file.commit();
+            file.cancel();
             return fail(QStringLiteral("Gravação interrompida."));
         }
         const QByteArray bytes = lines.at(k).toLatin1() + "\r\n";
         if (file.write(bytes) != bytes.size()) {
-            const QString why = file.errorString();
-            file.cancelWriting();
-            file.commit();
-            return fail(why);
+            file.cancel();
+            return refused(file);
         }
     }
     if (!file.commit())
-        return fail(file.errorString());
+        return refused(file);
     if (progress)
         progress(total, total);
     return true;
