@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +59,36 @@ QString systemErrorText(int error)
         return QStringLiteral("falha desconhecida");
     default:
         return QStringLiteral("erro do sistema nº %1").arg(error);
+    }
+}
+
+QString fileErrorText(const QFileDevice &file)
+{
+    // The device keeps the system's text of the errno that failed it; read it back as that errno.
+    static const int known[] = {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, ENOENT, ENOTDIR, EISDIR, EFBIG,
+                                EIO,    ENAMETOOLONG, EMFILE, ENFILE, EBUSY, ETXTBSY, ELOOP};
+    const QString text = file.errorString();
+    for (int e : known)
+        if (text == QString::fromLocal8Bit(std::strerror(e)))
+            return systemErrorText(e);
+    switch (file.error()) {
+    case QFileDevice::NoError:
+        return systemErrorText(0);
+    case QFileDevice::OpenError:
+        return QStringLiteral("o arquivo não pôde ser aberto");
+    case QFileDevice::ReadError:
+        return QStringLiteral("erro de leitura do arquivo");
+    case QFileDevice::PermissionsError:
+        return systemErrorText(EACCES);
+    case QFileDevice::ResizeError:
+        return QStringLiteral("o tamanho do arquivo não pôde ser mudado");
+    case QFileDevice::RenameError:
+    case QFileDevice::CopyError:
+        return QStringLiteral("o arquivo não pôde ser posto no lugar");
+    case QFileDevice::RemoveError:
+        return QStringLiteral("o arquivo não pôde ser apagado");
+    default:
+        return QStringLiteral("erro de gravação do arquivo");
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QString>
 
@@ -9,6 +10,8 @@ namespace fat {
 // Why the system refused a write, in Portuguese ("não há espaço livre no disco"), from an
 // errno value. Every writer of the program reports its failures through this one text.
 QString systemErrorText(int error);
+// The same for a failed QFile (or other file device), from the system's reason it kept.
+QString fileErrorText(const QFileDevice &file);
 
 // A file the program writes for the user (PDF, fiscal file, text listings, settings). The bytes
 // go to a temporary file beside the target, which takes the target's place only when all of

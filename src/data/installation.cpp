@@ -15,6 +15,11 @@ namespace fat::data {
 Installation Installation::fromProgramFolder(const QString &programFolder)
 {
     const QString folder = QDir::cleanPath(QDir(programFolder.isEmpty() ? QDir::currentPath() : programFolder).absolutePath());
+    // The other folders are composed from FATURA's parent: from a folder of another name
+    // they would be another installation's.
+    if (QFileInfo(folder).fileName() != u"FATURA")
+        throw DataError(QStringLiteral("A pasta %1 não é a pasta do programa (FATURA) de uma instalação.")
+                            .arg(QDir::toNativeSeparators(folder)));
     const QString parent = QFileInfo(folder).path();
     if (parent == folder)
         throw DataError(QStringLiteral("A pasta do programa não tem pasta acima: %1").arg(folder));
@@ -148,6 +153,13 @@ Installation Installation::createEmpty(const QString &root, const QStringList &d
     const QStringList wanted = databases.isEmpty() ? allDatabases() : databases;
     if (!wanted.contains(DbGeral) || !wanted.contains(DbFatura))
         throw DataError(QStringLiteral("Uma instalação precisa das bases geral e fatura"));
+    // A database already there belongs to someone: a new installation never writes into it.
+    if (!inst.usesPostgres())
+        for (const QString &db : wanted)
+            if (QFileInfo::exists(inst.databaseFile(db)))
+                throw DataError(QStringLiteral("Já existe um banco de dados em %1: uma instalação nova só é criada "
+                                               "onde não há nenhum.")
+                                    .arg(QDir::toNativeSeparators(inst.databaseFile(db))));
     for (const QString &db : wanted) {
         if (!QDir().mkpath(inst.folderOf(db)))
             throw DataError(QStringLiteral("Não foi possível criar a pasta %1").arg(inst.folderOf(db)));
@@ -155,12 +167,6 @@ Installation Installation::createEmpty(const QString &root, const QStringList &d
     if (!QDir().mkpath(inst.programFolder()))
         throw DataError(QStringLiteral("Não foi possível criar a pasta %1").arg(inst.programFolder()));
     if (!inst.usesPostgres()) {
-        // A database already there belongs to someone: a new installation never writes into it.
-        for (const QString &db : wanted)
-            if (QFileInfo::exists(inst.databaseFile(db)))
-                throw DataError(QStringLiteral("Já existe um banco de dados em %1: uma instalação nova só é criada "
-                                               "onde não há nenhum.")
-                                    .arg(QDir::toNativeSeparators(inst.databaseFile(db))));
         for (const QString &db : wanted) {
             QFile f(inst.databaseFile(db));
             if (!f.exists() && !f.open(QIODevice::WriteOnly))

@@ -11,8 +11,8 @@ class Installation
 {
 public:
     Installation() = default;
-    // The program's folder is `programFolder` (the current directory by default); the
-    // installation root is its parent.
+    // The program's folder is `programFolder` (the current directory by default), a folder
+    // named FATURA; the installation root is its parent. Throws DataError for another name.
     static Installation fromProgramFolder(const QString &programFolder = QString());
     static Installation atRoot(const QString &root);
     // The installation whose program folder is exactly `folder`: an existing folder named

@@ -230,6 +230,18 @@ private slots:
         QCOMPARE(systemErrorText(error), text);
     }
 
+    // A plain QFile that failed (the backup's volumes) is read back the same way.
+    void fileDeviceReasons()
+    {
+        QTemporaryDir dir;
+        QFile missing(dir.filePath(QStringLiteral("nao/existe.txt")));
+        QVERIFY(!missing.open(QIODevice::WriteOnly));
+        QCOMPARE(fileErrorText(missing), QStringLiteral("a pasta não existe"));
+        QFile folder(dir.path());
+        QVERIFY(!folder.open(QIODevice::WriteOnly));
+        QCOMPARE(fileErrorText(folder), QStringLiteral("o nome indicado é de uma pasta"));
+    }
+
     // A missing folder: said so, nothing made.
     void missingFolder()
     {
