@@ -357,6 +357,7 @@ WriteResult InvoiceStore::save(Invoice &invoice, Lines lines)
         if (!t.commit())
             return failure(t.error());
         invoice = saved;
+        invoice.titles.clear();
         return {};
     } catch (const data::DataError &e) {
         return failure(e.message());

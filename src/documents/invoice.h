@@ -3,6 +3,7 @@
 #include "core/decimal.h"
 #include "data/table.h"
 #include "documents/taxengine.h"
+#include "documents/titles.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -99,6 +100,9 @@ struct Invoice
     qint64 id = 0; // the header's row; 0 until stored
     Nota nota;
     QList<Compnota> lines;
+    // The titles the installment dialogs made, handed to the save, which writes them under
+    // the final number in its transaction; the saved invoice comes back without them.
+    TitleDraft titles;
 };
 
 // Copies a recompute's figures back: the header's, and each line's (lines in engine order).

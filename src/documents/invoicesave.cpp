@@ -151,6 +151,26 @@ WriteResult recordCommission(data::Database &db, const Nota &nota, const std::op
     });
 }
 
+WriteResult recordTitles(data::Database &db, const Invoice &saved, const std::optional<Nota> &before)
+{
+    if (saved.nota.entsaida != Saida)
+        return {};
+    return data::inTransaction(db, [&]() -> WriteResult {
+        TitlesService titles(db);
+        const TitlesKey key{saved.nota.empr, saved.nota.nota};
+        if (before && before->nota != saved.nota.nota)
+            if (WriteResult w = titles.renumber({before->empr, before->nota}, saved.nota.nota); !w)
+                return w;
+        for (TitleKind kind : {TitleKind::Ficha, TitleKind::Duplicata})
+            if (saved.titles.holds(kind))
+                if (WriteResult w = titles.replace(kind, key, saved.titles.titles(kind)); !w)
+                    return w;
+        if (saved.nota.nparc != 0 && !saved.nota.nota.trimmed().isEmpty())
+            return titles.revalue(key, saved.nota.totnota);
+        return {};
+    });
+}
+
 void installInvoiceSteps(InvoiceStore &store)
 {
     store.setNumberStep([](data::Database &db, Nota &nota) {
@@ -168,6 +188,8 @@ void installInvoiceSteps(InvoiceStore &store)
     });
     store.addSaveStep([](data::Database &db, const Invoice &saved, const std::optional<Nota> &before) {
         if (WriteResult w = recordPurchase(db, saved.nota); !w)
+            return w;
+        if (WriteResult w = recordTitles(db, saved, before); !w)
             return w;
         return recordCommission(db, saved.nota, before);
     });

@@ -43,6 +43,11 @@ data::WriteResult recordPurchase(data::Database &db, const Nota &nota);
 data::WriteResult recordCommission(data::Database &db, const Nota &nota, const std::optional<Nota> &before);
 data::WriteResult removeCommission(data::Database &db, const Nota &nota);
 
+// The titles of an outgoing invoice's save: a number changed since stored carries its
+// titles, the kinds the window handed (Invoice::titles) replace the stored ones under the
+// final number, and with installments every title takes its share of the total as saved.
+data::WriteResult recordTitles(data::Database &db, const Invoice &saved, const std::optional<Nota> &before);
+
 // Every dependant of an outgoing invoice's save and delete, in its order.
 void installInvoiceSteps(InvoiceStore &store);
 

@@ -53,6 +53,18 @@ QString amount(const Decimal &value, int width, int decimals)
     return QString(width - digits.size(), u'0') + digits;
 }
 
+QString digits(const QString &source, int width)
+{
+    QString d = SoDigito(source);
+    int lead = 0;
+    while (d.size() - lead > width && d.at(lead) == u'0')
+        ++lead;
+    d.remove(0, lead);
+    if (d.size() > width)
+        return QString();
+    return QString(width - d.size(), u'0') + d;
+}
+
 QString date(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(8, u' '); }
 
 QString companyRegistration(const QString &estadual)
@@ -61,20 +73,14 @@ QString companyRegistration(const QString &estadual)
     return d.isEmpty() ? QStringLiteral("ISENTO") : d;
 }
 
-QString partnerRegistration50(const QString &insc)
-{
-    const QString rest = withoutMarks(insc);
-    return rest.isEmpty() ? QStringLiteral("ISENTO") : SoDigito(rest);
-}
-
-QString partnerRegistration74(const QString &insc)
-{
-    return insc.trimmed().isEmpty() ? QStringLiteral("ISENTO") : SoDigito(insc);
-}
+// A partner stored as "ISENTO", or with marks only, is one.
+QString partnerRegistration(const QString &insc) { return companyRegistration(insc); }
 
 QString companyRegistration90(const QString &estadual) { return withoutMarks(estadual); }
 
 QString productCode(const QString &item) { return item.trimmed().left(14); }
+
+QString invoiceNumber(const QString &nota) { return zeroFilled(SoDigito(nota).right(6), 6); }
 
 } // namespace fiscal
 
@@ -98,6 +104,15 @@ public:
         return QString(width, u' ');
     }
     QString count(qint64 n, int width, const QString &what) { return num(Decimal(n), width, 0, what); }
+    // The digits of a stored text; too many is an overflow, as for a number.
+    QString digitsOf(const QString &source, int width, const QString &what)
+    {
+        const QString s = digits(source, width);
+        if (!s.isEmpty())
+            return s;
+        out_.overflows << QStringLiteral("%1: %2").arg(what, source.trimmed());
+        return QString(width, u' ');
+    }
 
     void line(const QString &l) { out_.lines << l; }
 
@@ -106,11 +121,10 @@ private:
 };
 
 QString seriesOf(const FiscalInvoice &n) { return text(n.serie.trimmed().left(3), 3); }
-QString numberOf(const FiscalInvoice &n) { return zeroFilled(SoDigito(n.nota).left(6), 6); }
 QString cfopOf(const FiscalInvoice &n) { return zeroFilled(QString::number(n.nato).left(4), 4); }
 QString what(const FiscalInvoice &n, const char *field)
 {
-    return QStringLiteral("nota %1, %2").arg(n.nota.trimmed(), QString::fromLatin1(field));
+    return QStringLiteral("nota %1, %2").arg(n.nota.trimmed(), QString::fromUtf8(field));
 }
 
 // The line's value before discount: quantity times unit price, exact until written.
@@ -130,31 +144,45 @@ qint64 houseNumber(const QString &nume)
 
 } // namespace
 
-FiscalFile buildFiscalFile(const FiscalData &data, const QDate &today)
+FiscalFile buildFiscalFile(const FiscalData &data)
 {
     FiscalFile out;
     Builder b(out);
     const FiscalCompany &c = data.company;
     FiscalCounts &n = out.counts;
 
+    const QString cnpj = b.digitsOf(c.cgc, 14, QStringLiteral("empresa, CNPJ"));
+
     // 10: company and period.
-    b.line(QStringLiteral("10") + text(c.cgc, 14) + text(companyRegistration(c.estadual), 14) + text(c.razao, 35)
-           + text(c.cidade, 30) + text(c.uf, 2) + zeroFilled(c.fax, 10) + date(data.dataini) + date(data.datafim)
+    b.line(QStringLiteral("10") + cnpj
+           + text(companyRegistration(c.estadual), 14) + text(c.razao, 35) + text(c.cidade, 30) + text(c.uf, 2)
+           + b.digitsOf(c.fax, 10, QStringLiteral("empresa, fax")) + date(data.dataini) + date(data.datafim)
            + QStringLiteral("331"));
     // 11: company address.
     b.line(QStringLiteral("11") + text(TiraAcento(c.logradouro), 34)
            + b.count(houseNumber(c.nume), 5, QStringLiteral("empresa, número do endereço"))
-           + text(TiraAcento(c.complemento), 22) + text(TiraAcento(c.bairro), 15) + text(c.cep, 8)
-           + text(TiraAcento(c.respons), 28) + zeroFilled(c.fone, 12));
+           + text(TiraAcento(c.complemento), 22) + text(TiraAcento(c.bairro), 15)
+           + b.digitsOf(c.cep, 8, QStringLiteral("empresa, CEP")) + text(TiraAcento(c.respons), 28)
+           + b.digitsOf(c.fone, 12, QStringLiteral("empresa, telefone")));
 
-    // 50: one per invoice.
-    for (const FiscalInvoice &i : data.invoices) {
+    // The partner's CNPJ as records 50 and 54 write it: zeros without one.
+    QList<QString> cnpjs;
+    for (const FiscalInvoice &i : data.invoices)
+        cnpjs << b.digitsOf(i.partner.cgc, 14, what(i, "CNPJ do participante"));
+
+    // 50: one per invoice, by date; an invoice of the same day keeps its place.
+    QList<int> byDate(data.invoices.size());
+    for (int k = 0; k < byDate.size(); ++k)
+        byDate[k] = k;
+    std::stable_sort(byDate.begin(), byDate.end(),
+                     [&](int x, int y) { return data.invoices.at(x).emissao < data.invoices.at(y).emissao; });
+    for (const int k : std::as_const(byDate)) {
+        const FiscalInvoice &i = data.invoices.at(k);
         const bool taxed = i.hasTreatment && i.ticms == u"1";
         const bool exempt = i.hasTreatment && i.ticms == u"2";
         const bool other = i.hasTreatment && i.ticms == u"3";
-        const QString cnpj = i.partner.cgc.trimmed().isEmpty() ? QString(14, u'0') : zeroFilled(i.partner.cgc, 14);
-        b.line(QStringLiteral("50") + cnpj + text(partnerRegistration50(i.partner.insc), 14) + date(i.emissao)
-               + text(i.partner.esta, 2) + QStringLiteral("01") + seriesOf(i) + numberOf(i) + cfopOf(i)
+        b.line(QStringLiteral("50") + cnpjs.at(k) + text(partnerRegistration(i.partner.insc), 14) + date(i.emissao)
+               + text(i.partner.esta, 2) + QStringLiteral("01") + seriesOf(i) + invoiceNumber(i.nota) + cfopOf(i)
                + QStringLiteral("P") + b.num(i.totnota, 13, 2, what(i, "valor total"))
                + b.num(taxed ? i.baseicms : Decimal(), 13, 2, what(i, "base do ICMS"))
                + b.num(i.toticms, 13, 2, what(i, "valor do ICMS"))
@@ -164,46 +192,43 @@ FiscalFile buildFiscalFile(const FiscalData &data, const QDate &today)
         ++n.r50;
     }
 
-    // 54: one per item line, numbered from 1 in every invoice.
-    QStringList bases; // the ICMS base field of each record 54, in order
-    QStringList products;
-    for (const FiscalInvoice &i : data.invoices) {
+    // 54: one per item line, numbered from 1 in every invoice, then put in the order of
+    // partner, series, number and item (lines of equal keys keep their invoice order).
+    struct Item
+    {
+        QString key, line, product, base;
+    };
+    QList<Item> items;
+    for (int k = 0; k < data.invoices.size(); ++k) {
+        const FiscalInvoice &i = data.invoices.at(k);
         int nitem = 0;
         for (const FiscalLine &l : i.lines) {
             ++nitem;
             const Decimal value = lineValue(l);
             const QString base = b.num(l.icms.isZero() ? Decimal() : value, 12, 2, what(i, "base do ICMS do item"));
             const Decimal ipi = l.ipi.isZero() ? Decimal() : value.multiplied(l.ipi.divided(Decimal(100), 4), 2);
-            const QString product = productCode(l.item);
-            b.line(QStringLiteral("54") + text(i.partner.cgc, 14) + QStringLiteral("01") + seriesOf(i) + numberOf(i)
-                   + cfopOf(i) + zeroFilled(i.hasNature ? i.codtrib : QString(), 3)
-                   + b.count(nitem, 3, what(i, "número do item")) + text(product, 14)
-                   + b.num(l.qtde, 11, 3, what(i, "quantidade")) + b.num(value, 12, 2, what(i, "valor do item"))
-                   + b.num(l.valodesc, 12, 2, what(i, "desconto")) + base + amount(Decimal(), 12)
-                   + b.num(ipi, 12, 2, what(i, "valor do IPI")) + b.num(l.icms, 4, 2, what(i, "alíquota do item")));
-            bases << base;
-            products << product;
-            ++n.r54;
+            const QString product = text(productCode(l.item), 14);
+            const QString head = cnpjs.at(k) + QStringLiteral("01") + seriesOf(i) + invoiceNumber(i.nota);
+            const QString number = b.count(nitem, 3, what(i, "número do item"));
+            const QString line = QStringLiteral("54") + head + cfopOf(i)
+                + zeroFilled(i.hasNature ? i.codtrib : QString(), 3) + number + product
+                + b.num(l.qtde, 11, 3, what(i, "quantidade")) + b.num(value, 12, 2, what(i, "valor do item"))
+                + b.num(l.valodesc, 12, 2, what(i, "desconto")) + base + amount(Decimal(), 12)
+                + b.num(ipi, 12, 2, what(i, "valor do IPI")) + b.num(l.icms, 4, 2, what(i, "alíquota do item"));
+            items.append({cnpjs.at(k) + seriesOf(i) + invoiceNumber(i.nota) + number, line, product, base});
         }
     }
-
-    // 74: the same walk, dated the day of generation.
-    for (const FiscalInvoice &i : data.invoices)
-        for (const FiscalLine &l : i.lines) {
-            b.line(QStringLiteral("74") + date(today) + text(productCode(l.item), 14)
-                   + b.num(l.qtde, 13, 3, what(i, "quantidade")) + b.num(lineValue(l), 13, 2, what(i, "valor do item"))
-                   + QStringLiteral("1") + text(i.partner.cgc, 14) + text(partnerRegistration74(i.partner.insc), 14)
-                   + text(i.partner.esta, 2) + QString(45, u' '));
-            ++n.r74;
-        }
+    std::stable_sort(items.begin(), items.end(), [](const Item &x, const Item &y) { return x.key < y.key; });
+    for (const Item &it : std::as_const(items)) {
+        b.line(it.line);
+        ++n.r54;
+    }
 
     // 75: one per product code, carrying the base of its first record 54, in code order.
     QMap<QString, QString> firstBase;
-    for (int k = 0; k < products.size(); ++k) {
-        const QString key = text(products.at(k), 14);
-        if (!firstBase.contains(key))
-            firstBase.insert(key, bases.at(k));
-    }
+    for (const Item &it : std::as_const(items))
+        if (!firstBase.contains(it.product))
+            firstBase.insert(it.product, it.base);
     for (auto it = firstBase.cbegin(); it != firstBase.cend(); ++it) {
         const FiscalMaterial m = data.materials.value(it.key().trimmed());
         const QString product = QStringLiteral("produto %1").arg(it.key().trimmed());
@@ -214,14 +239,23 @@ FiscalFile buildFiscalFile(const FiscalData &data, const QDate &today)
         ++n.r75;
     }
 
-    // 90: the counts, and the lines of the file.
-    b.line(QStringLiteral("90") + text(c.cgc.left(14), 14) + text(companyRegistration90(c.estadual), 14)
-           + QStringLiteral("50") + b.count(n.r50, 8, QStringLiteral("registros 50")) + QStringLiteral("51")
-           + b.count(n.r51, 8, QStringLiteral("registros 51")) + QStringLiteral("54")
-           + b.count(n.r54, 8, QStringLiteral("registros 54")) + QStringLiteral("74")
-           + b.count(n.r74, 8, QStringLiteral("registros 74")) + QStringLiteral("75")
-           + b.count(n.r75, 8, QStringLiteral("registros 75")) + QStringLiteral("99")
-           + b.count(n.lines(), 8, QStringLiteral("total de registros")) + QString(35, u' ') + u'1');
+    // 90: a total for each type written, then the lines of the file under 99.
+    QString totals;
+    const std::pair<const char *, int> types[] = {{"50", n.r50}, {"54", n.r54}, {"75", n.r75}};
+    for (const auto &[type, count] : types)
+        if (count > 0)
+            totals += QString::fromLatin1(type) + b.count(count, 8, QStringLiteral("registros %1").arg(QString::fromLatin1(type)));
+    totals += QStringLiteral("99") + b.count(n.lines(), 8, QStringLiteral("total de registros"));
+    b.line(QStringLiteral("90") + cnpj + text(companyRegistration90(c.estadual), 14) + text(totals, 95) + u'1');
+    return out;
+}
+
+QByteArray fiscalFileBytes(const QStringList &lines)
+{
+    QByteArray out;
+    out.reserve(lines.size() * 128);
+    for (const QString &l : lines)
+        out += l.toLatin1() + "\r\n";
     return out;
 }
 
@@ -405,7 +439,7 @@ bool readFiscalData(data::Database &db, const QString &empr, const QDate &datain
 
 // ---- writing ----------------------------------------------------------------------------
 
-bool writeFiscalFile(const QStringList &lines, const QString &path, QString *error,
+bool writeFiscalFile(const QByteArray &bytes, const QString &path, QString *error,
                      const std::function<bool(int, int)> &progress)
 {
     const auto fail = [&](const QString &why) {
@@ -419,30 +453,46 @@ bool writeFiscalFile(const QStringList &lines, const QString &path, QString *err
             *error = file.failureText();
         return false;
     };
-    for (const QString &l : lines)
-        if (l.size() != 126)
-            return fail(QStringLiteral("Linha de tamanho errado (%1 caracteres): %2").arg(l.size()).arg(l.left(2)));
     // A failure anywhere leaves nothing at the path but what was there before.
     SafeFile file(path);
     if (!file.open())
         return refused(file);
-    const int total = int(lines.size());
-    for (int k = 0; k < total; ++k) {
+    // Written line by line, so that progress is told and asked by lines.
+    const int total = int(bytes.count('\n')) + (bytes.endsWith('\n') ? 0 : 1);
+    qsizetype at = 0;
+    for (int k = 0; at < bytes.size(); ++k) {
         if (progress && !progress(k, total)) {
             file.cancel();
             return fail(QStringLiteral("Gravação interrompida."));
         }
-        const QByteArray bytes = lines.at(k).toLatin1() + "\r\n";
-        if (file.write(bytes) != bytes.size()) {
+        const qsizetype lf = bytes.indexOf('\n', at);
+        const qsizetype size = (lf < 0 ? bytes.size() : lf + 1) - at;
+        if (file.write(bytes.constData() + at, size) != size) {
             file.cancel();
             return refused(file);
         }
+        at += size;
     }
     if (!file.commit())
         return refused(file);
     if (progress)
         progress(total, total);
     return true;
+}
+
+bool writeFiscalFile(const QStringList &lines, const QString &path, QString *error,
+                     const std::function<bool(int, int)> &progress)
+{
+    for (const QString &l : lines)
+        if (l.size() != 126) {
+            if (error)
+                *error = QStringLiteral("O arquivo %1 não foi gravado.\nLinha de tamanho errado (%2 caracteres): %3")
+                             .arg(QDir::toNativeSeparators(path))
+                             .arg(l.size())
+                             .arg(l.left(2));
+            return false;
+        }
+    return writeFiscalFile(fiscalFileBytes(lines), path, error, progress);
 }
 
 } // namespace fat::periodic

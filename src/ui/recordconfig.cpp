@@ -203,7 +203,9 @@ bool ConfigRecordWindow::storeCurrent()
     if (!r) {
         // A refused save is reported and the typed values stay in edit.
         messages().message(this, QStringLiteral("ATENÇÃO !!!"),
-                           refusalText(r, QString(), QStringLiteral("Este registro não pode ser gravado.")),
+                           rowGone(row.id())
+                               ? deletedElsewhereText(QString(), Gender::Masculine, QString())
+                               : refusalText(r, QString(), QStringLiteral("Este registro não pode ser gravado.")),
                            Messages::Icon::Critical);
         return false;
     }

@@ -13,8 +13,7 @@ FieldBinding &RecordForm::bindText(const data::FieldDef &field, QLineEdit *box, 
                                    bool upperCase)
 {
     if (!mask.isEmpty()) {
-        box->setInputMask(qtInputMask(mask));
-        box->setValidator(new MaskValidator(mask, upperCase, box));
+        applyMask(box, mask, upperCase);
     } else {
         if (field.width > 0)
             box->setMaxLength(field.width);

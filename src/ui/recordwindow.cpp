@@ -227,7 +227,7 @@ QLineEdit *TelaCadastro::addTextBox(const RecordBox &box)
         // The box holds the digits; the row holds the number.
         edit->setMaxLength(box.digits);
         edit->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(box.digits)), edit));
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(box.digits)), edit));
         binding.read = [edit]() -> QVariant { return QVariant::fromValue(Decimal(edit->text().toLongLong())); };
         binding.write = [edit](const QVariant &v) {
             const qint64 n = v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toInteger()
@@ -259,6 +259,9 @@ int TelaCadastro::addEditRow(QWidget *label, QWidget *control)
 {
     // Below whatever the page holds, boxes and members' controls alike.
     const int row = std::max(2, editLayout_->rowCount());
+    // A label names its control in the framework's messages ("% Para Comissão").
+    if (auto *l = qobject_cast<QLabel *>(label); l && !l->buddy())
+        l->setBuddy(control);
     if (label)
         editLayout_->addWidget(label, row, 0);
     editLayout_->addWidget(control, row, 1);
@@ -610,6 +613,15 @@ bool TelaCadastro::presalva()
 
 void TelaCadastro::erro_update(const WriteResult &result)
 {
+    if (!incluindo_ && result.kind != WriteResult::Kind::Ok)
+        if (const auto row = currentRow(); row && rowGone(row->id())) {
+            // Deleted at another station: named as the user knows it, never by table or id.
+            const QString code = keyText(numericKey() ? row->value(declared_.key.field)
+                                                      : QVariant(row->text(declared_.key.field)));
+            messages().message(this, AtencaoUpper, deletedElsewhereText(declared_.singular, declared_.gender, code),
+                               Messages::Icon::Critical);
+            return;
+        }
     QString refused;
     if (result.kind == WriteResult::Kind::DeleteRefused) {
         const auto row = currentRow();
