@@ -1,12 +1,12 @@
 #include "periodic/fiscalfile.h"
 
+#include "core/safefile.h"
 #include "core/text.h"
 #include "data/database.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
 #include <QSet>
 
 namespace fat::periodic {
@@ -521,32 +521,34 @@ bool writeFiscalFile(const QByteArray &bytes, const QString &path, QString *erro
             *error = QStringLiteral("O arquivo %1 não foi gravado.\n%2").arg(QDir::toNativeSeparators(path), why);
         return false;
     };
-    QSaveFile file(path);
+    // The writer's own text already names the file and the system's reason.
+    const auto refused = [&](const SafeFile &file) {
+        if (error)
+            *error = file.failureText();
+        return false;
+    };
     // A failure anywhere leaves nothing at the path but what was there before.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+    SafeFile file(path);
+    if (!file.open())
+        return refused(file);
     // Written line by line, so that progress is told and asked by lines.
     const int total = int(bytes.count('\n')) + (bytes.endsWith('\n') ? 0 : 1);
     qsizetype at = 0;
     for (int k = 0; at < bytes.size(); ++k) {
         if (progress && !progress(k, total)) {
-            file.cancelWriting();
-            file.commit();
+            file.cancel();
             return fail(QStringLiteral("Gravação interrompida."));
         }
         const qsizetype lf = bytes.indexOf('\n', at);
         const qsizetype size = (lf < 0 ? bytes.size() : lf + 1) - at;
         if (file.write(bytes.constData() + at, size) != size) {
-            const QString why = file.errorString();
-            file.cancelWriting();
-            file.commit();
-            return fail(why);
+            file.cancel();
+            return refused(file);
         }
         at += size;
     }
     if (!file.commit())
-        return fail(file.errorString());
+        return refused(file);
     if (progress)
         progress(total, total);
     return true;
