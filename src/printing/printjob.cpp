@@ -39,10 +39,26 @@ QByteArray PrintJob::bytes() const
     QByteArray out;
     if (!control.isEmpty())
         out.append(control).append(lineEnd);
-    for (int p = 0; p < page.pageCount(); ++p) {
-        for (const QString &row : page.rows(p))
-            out.append(encodeForPrinter(row)).append(lineEnd);
-        out.append(pageEnd);
+    // A page ends on its form's last row when it fills the form (a page of no declared length
+    // is as long as its rows): the next page starts on the next line, and the job ends there,
+    // since a line end or a page end after it would feed a whole blank form. A shorter page
+    // ends with its line end and the page end.
+    const int pages = page.pageCount();
+    for (int p = 0; p < pages; ++p) {
+        const QStringList rows = page.rows(p);
+        for (int r = 0; r < rows.size(); ++r) {
+            out.append(encodeForPrinter(rows[r]));
+            if (r + 1 < rows.size())
+                out.append(lineEnd);
+        }
+        const bool fills = !rows.isEmpty() && (page.formLength() == 0 || rows.size() >= page.formLength());
+        if (!fills) {
+            if (!rows.isEmpty())
+                out.append(lineEnd);
+            out.append(pageEnd);
+        } else if (p + 1 < pages) {
+            out.append(lineEnd);
+        }
     }
     return out;
 }
