@@ -166,7 +166,16 @@ void TstSinks::cupsUnreachable()
     QString error;
     QVERIFY(!sink.send(sampleJob(), &error));
     QVERIFY2(error.contains(QStringLiteral("127.0.0.1:1")), qPrintable(error));
+    QCOMPARE(error, QStringLiteral("O servidor de impressão não responde: 127.0.0.1:1"));
     QCOMPARE(sink.lastJobId(), 0);
+
+    // The system's server, not answering, to its default queue: said so, not "no default queue".
+    cupsSetServer("127.0.0.1:1");
+    CupsSink system;
+    const bool sent = system.send(sampleJob(), &error);
+    cupsSetServer(nullptr);
+    QVERIFY(!sent);
+    QCOMPARE(error, QStringLiteral("O servidor de impressão não responde: 127.0.0.1:1"));
 
     // A queue name from the settings never becomes another path of the server.
     for (const QString &name : {QStringLiteral("../admin"), QStringLiteral("fila 1"), QStringLiteral("a?b")}) {
