@@ -374,6 +374,21 @@ private slots:
         QCOMPARE(env.sreq("PECA"), Decimal(0));
         QCOMPARE(w->storedList()->rows().size(), 1);
         QCOMPARE(env.db().table("fatura.pedidos").first()->decimal("totgeral"), dec("8.00"));
+        // Billed, the order is not deleted and nothing changes.
+        const QStringList billed = env.snapshot();
+        env->messages().answers = {Messages::Answer::Yes};
+        click(w.get(), "Excluir");
+        QCOMPARE(env->messages().shown.last().text,
+                 QStringLiteral("Este pedido possui itens faturados e não pode ser excluído."));
+        QCOMPARE(env.snapshot(), billed);
+        // The invoice cancelled elsewhere gives its 1 back (the billed quantity and the reservation).
+        mat1 = compedi.first(data::Filter().equal("item", "MAT1"));
+        mat1->set("qtda", QVariant::fromValue(Decimal(0)));
+        QVERIFY(compedi.update(*mat1).ok());
+        data::Table balances = env.db().table("estoque.estoque");
+        auto balance = balances.first(data::Filter().equal("empr", "  1").equal("item", "MAT1"));
+        balance->set("sreq", QVariant::fromValue(balance->decimal("sreq") + Decimal(1)));
+        QVERIFY(balances.update(*balance).ok());
         // The order delete: what is still open goes back.
         env->messages().answers = {Messages::Answer::Yes};
         click(w.get(), "Excluir");
