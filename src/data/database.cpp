@@ -226,7 +226,7 @@ void Database::openSqlite(const QStringList &create)
     QDir().mkpath(QFileInfo(installation_.mainFile()).absolutePath());
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     c.setDatabaseName(installation_.mainFile());
-    c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(LockWaitMs));
     if (!c.open())
         throw DataError(QStringLiteral("Não foi possível abrir %1: %2")
                             .arg(installation_.mainFile(), c.lastError().text()));
@@ -256,6 +256,9 @@ void Database::openPostgres(const QStringList &create)
     if (!c.open())
         throw DataError(QStringLiteral("Não foi possível conectar ao PostgreSQL: %1").arg(c.lastError().text()));
     exec(QStringLiteral("SET client_min_messages TO warning"));
+    // A statement waits for another connection's lock as long as SQLite's busy timeout, then
+    // fails with the busy text, so no station freezes behind another.
+    exec(QStringLiteral("SET lock_timeout = %1").arg(LockWaitMs));
     for (const QString &db : create)
         exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + sql::id(db));
     QSqlQuery q = exec(QStringLiteral("SELECT nspname FROM pg_namespace"));
@@ -282,6 +285,35 @@ void Database::refuseForeign(const QString &database, const QStringList &create)
                         .arg(QDir::toNativeSeparators(installation_.root()), database,
                              isPostgres() ? QStringLiteral("esquema do PostgreSQL")
                                           : QDir::toNativeSeparators(installation_.databaseFile(database))));
+}
+
+const QString &Database::busyText()
+{
+    static const QString text = QStringLiteral("Arquivo sendo utilizado por outra estação");
+    return text;
+}
+
+bool Database::isBusyCode(const QString &nativeCode)
+{
+    // PostgreSQL: lock_not_available (lock_timeout). SQLite: BUSY or LOCKED, any extended code.
+    if (nativeCode == u"55P03")
+        return true;
+    bool number = false;
+    const int code = nativeCode.toInt(&number);
+    return number && ((code & 0xff) == 5 || (code & 0xff) == 6);
+}
+
+void Database::serialise(const QString &what)
+{
+    if (!isPostgres())
+        return;
+    // A stable 64-bit key (FNV-1a): every station hashes the name alike.
+    quint64 h = 1469598103934665603ULL;
+    for (const char c : what.toUtf8()) {
+        h ^= quint8(c);
+        h *= 1099511628211ULL;
+    }
+    exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {QVariant::fromValue(qint64(h))});
 }
 
 Database &Database::current()
@@ -407,7 +439,9 @@ bool Database::tryExec(QSqlQuery &q, const QString &sqlText, const QVariantList 
             ok = q.exec();
         }
     }
-    if (!ok && error) {
+    if (!ok && error && isBusyCode(q.lastError().nativeErrorCode())) {
+        *error = busyText();
+    } else if (!ok && error) {
         const QSqlError e = q.lastError();
         *error = e.text() + QStringLiteral(" [") + e.nativeErrorCode() + QStringLiteral("] (") + sqlText + u')';
     }

@@ -160,6 +160,19 @@ public:
     const WriteRule *updateRule(const QString &table) const;
     const DeleteCheck *deleteCheck(const QString &table) const;
 
+    // Inside the open transaction, on PostgreSQL: waits until no other connection holds the
+    // work named `what` ("geral.clientes:7", a numbering, a month's posting), then holds it to
+    // the end of this transaction (an advisory lock on a stable hash of the name). SQLite
+    // writers are one at a time already: nothing to do there.
+    void serialise(const QString &what);
+
+    // A statement that waited for another connection's lock past the bound (SQLite's busy
+    // timeout, PostgreSQL's lock_timeout, both 15 s) fails with this text, whatever the backend.
+    static const QString &busyText();
+    // Whether a backend's error code (SQLite result code, PostgreSQL SQLSTATE) is such a wait.
+    static bool isBusyCode(const QString &nativeCode);
+    static constexpr int LockWaitMs = 15000;
+
     // Transaction depth (0 = none open).
     int transactionDepth() const { return depth_; }
 

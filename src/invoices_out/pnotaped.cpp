@@ -10,6 +10,7 @@
 #include "documents/titles.h"
 #include "invoices_out/confpedi.h"
 #include "invoices_out/printinvoice.h"
+#include "orders/overopen.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
 #include "ui/layoutfit.h"
@@ -1017,6 +1018,8 @@ void Pnotaped::save()
         tudo_ok_ = true;
     }
     Invoice saving = *shown_;
+    if (incluindo_ && !orders::confirmOverOpen(this, db(), nullptr, saving))
+        return;
     saving.titles = titleDraft(); // written by the save under the number it gives
     // The inclusion bills the lines' orders inside the save; a header edit bills nothing.
     const WriteResult w = store_.save(saving, incluindo_ ? documents::InvoiceStore::Lines::Replace
@@ -1211,6 +1214,8 @@ void Pnotaped::botoesItem(int number)
         collectWork();
         Invoice saving = *shown_;
         saving.lines = items_.filled();
+        if (!orders::confirmOverOpen(this, db(), &*shown_, saving))
+            return;
         if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace); !w) {
             refusal(w);
             return;
