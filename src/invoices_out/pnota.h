@@ -275,8 +275,6 @@ private:
     QHash<QString, Decimal> typedTotals_;
     bool showing_ = false;
     int hostDisabled_ = 0;
-    // The numbers an inclusion gave the installment dialogs: their titles go with its undo.
-    QList<documents::TitlesKey> titleKeys_;
     // The order box when it was entered (m.npediant), the order refused last, and the gross
     // weight the linked order's lines added (taken out again when another order replaces them).
     QString npediant_;

@@ -226,7 +226,6 @@ private:
     std::optional<documents::TributacRow> tributac_;
     Decimal freteant_;      // m.freteant
     Decimal descoanterior_; // m.descoanterior
-    QList<documents::TitlesKey> titleKeys_;
     QPointer<Confpedi> picker_;
     QPointer<QWidget> search_;
     QPointer<QWidget> consult_;
