@@ -61,7 +61,10 @@ struct ConnectionSettings
     static ConnectionSettings read(const QString &file);
     // From a libpq connection string "host=... port=... dbname=..." (tests).
     static ConnectionSettings fromConnectionString(const QString &text);
+    // Written whole or not at all (throws DataError with the reason).
     void write(const QString &file) const;
+    // Sets host, port, database, user and the other options on a QPSQL connection.
+    void apply(QSqlDatabase &connection) const;
 };
 
 // An insert/update rule: returns an empty text to accept, else why the write is refused.
@@ -189,8 +192,10 @@ private:
     void forgetStatements();
     // toSql of a value already normalised for the field.
     QVariant storedForm(const FieldDef &field, const QVariant &normalised) const;
-    void openSqlite();
+    void openSqlite(const QStringList &create);
     void openPostgres(const QStringList &create);
+    // Throws when `database` lacks the stored dictionary and is not being made now.
+    void refuseForeign(const QString &database, const QStringList &create);
     // One level of transaction: BEGIN at the outside, a savepoint inside.
     void begin();
     bool commitLevel(QString *error);

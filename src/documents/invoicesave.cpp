@@ -151,6 +151,25 @@ WriteResult recordCommission(data::Database &db, const Nota &nota, const std::op
     });
 }
 
+WriteResult headerRateFromLines(data::Database &db, Invoice &saved)
+{
+    std::optional<Decimal> rate;
+    for (const Compnota &line : std::as_const(saved.lines))
+        if (!line.isEmpty() && !line.icms.isZero())
+            rate = line.icms;
+    if (!rate || *rate == saved.nota.icms)
+        return {};
+    return data::inTransaction(db, [&]() -> WriteResult {
+        Row r;
+        r.setId(saved.id);
+        r.setDecimal(QStringLiteral("icms"), *rate);
+        if (WriteResult w = db.table(NotaTable).update(r); !w)
+            return w;
+        saved.nota.icms = *rate;
+        return {};
+    });
+}
+
 WriteResult recordTitles(data::Database &db, const Invoice &saved, const std::optional<Nota> &before)
 {
     if (saved.nota.entsaida != Saida)
@@ -183,6 +202,8 @@ void installInvoiceSteps(InvoiceStore &store)
     store.addLinesStep([](data::Database &db, const std::optional<Invoice> &stored, Invoice &saved) {
         if (saved.nota.entsaida != Saida)
             return WriteResult{};
+        if (WriteResult w = headerRateFromLines(db, saved); !w)
+            return w;
         OrderBalance orders(db);
         return stored ? orders.linesReplaced(*stored, saved) : orders.pedidos(saved);
     });

@@ -5,6 +5,9 @@
 #include <QMap>
 #include <QSet>
 
+#include <array>
+#include <tuple>
+
 namespace fat::periodic::layout {
 
 namespace {
@@ -177,7 +180,7 @@ const Field PairType{4, "Tipo a ser totalizado", 0, 2, K::N};
 const Field PairCount{5, "Total de registros", 0, 8, K::N};
 const Field Count90{6, "Número de registros tipo 90", 126, 1, K::N};
 
-bool digitsOnly(const QByteArray &s)
+bool digitsOnly(QByteArrayView s)
 {
     for (const char c : s)
         if (c < '0' || c > '9')
@@ -185,14 +188,27 @@ bool digitsOnly(const QByteArray &s)
     return !s.isEmpty();
 }
 
-QByteArray cut(const QByteArray &line, int start, int width) { return line.mid(start - 1, width); }
+// A field of a line, without a copy: the file outlives every check.
+QByteArrayView cut(QByteArrayView line, int start, int width) { return line.sliced(std::min<qsizetype>(start - 1, line.size())).first(std::min<qsizetype>(width, std::max<qsizetype>(0, line.size() - start + 1))); }
 
-QDate dateOf(const QByteArray &s)
+int number(QByteArrayView s)
+{
+    int v = 0;
+    for (const char c : s)
+        v = v * 10 + (c - '0');
+    return v;
+}
+
+QDate dateOf(QByteArrayView s)
 {
     if (s.size() != 8 || !digitsOnly(s))
         return {};
-    return QDate(s.left(4).toInt(), s.mid(4, 2).toInt(), s.mid(6, 2).toInt());
+    return QDate(number(s.first(4)), number(s.sliced(4, 2)), number(s.sliced(6, 2)));
 }
+
+QString latin1(QByteArrayView s) { return QString::fromLatin1(s); }
+
+
 
 QString nameOf(const Field &f) { return QString::fromUtf8(f.name); }
 QString positions(int start, int width)
@@ -203,9 +219,9 @@ QString positions(int start, int width)
 struct Line
 {
     int number;      // 1-based
-    QByteArray text; // without its end
+    QByteArrayView text; // without its end, inside the file
     bool whole;      // 126 bytes
-    QByteArray type;
+    QByteArrayView type;
 };
 
 class Checker
@@ -215,7 +231,7 @@ public:
 
     void fault(const Line &l, const QString &field, const QString &text)
     {
-        faults.append({l.number, QString::fromLatin1(l.type), field, text});
+        faults.append({l.number, latin1(l.type), field, text});
     }
     void fault(const Line &l, const Field &f, int start, const QString &text)
     {
@@ -223,12 +239,12 @@ public:
     }
 
     // An N field holds digits only.
-    bool number(const Line &l, const Field &f, int start)
+    bool numeric(const Line &l, const Field &f, int start)
     {
-        const QByteArray v = cut(l.text, start, f.width);
+        const QByteArrayView v = cut(l.text, start, f.width);
         if (digitsOnly(v))
             return true;
-        fault(l, f, start, QStringLiteral("campo numérico com \"%1\"").arg(QString::fromLatin1(v)));
+        fault(l, f, start, QStringLiteral("campo numérico com \"%1\"").arg(latin1(v)));
         return false;
     }
 
@@ -236,7 +252,7 @@ public:
 
 private:
     QList<Line> split(const QByteArray &file);
-    void fields(const Line &l, const QDate &from, const QDate &to);
+    void fields(const Line &l, const QList<Field> &layout, const QDate &from, const QDate &to);
     void totals(const QList<Line> &lines);
 };
 
@@ -248,11 +264,11 @@ QList<Line> Checker::split(const QByteArray &file)
         ++number;
         const int lf = int(file.indexOf('\n', at));
         const int end = lf < 0 ? int(file.size()) : lf;
-        Line l{number, file.mid(at, end - at), false, {}};
+        Line l{number, QByteArrayView(file).sliced(at, end - at), false, {}};
         const bool cr = l.text.endsWith('\r');
         if (cr)
             l.text.chop(1);
-        l.type = l.text.left(2);
+        l.type = l.text.first(std::min<qsizetype>(2, l.text.size()));
         l.whole = l.text.size() == LineWidth;
         out.append(l);
         if (lf < 0)
@@ -268,15 +284,15 @@ QList<Line> Checker::split(const QByteArray &file)
     return out;
 }
 
-void Checker::fields(const Line &l, const QDate &from, const QDate &to)
+void Checker::fields(const Line &l, const QList<Field> &layout, const QDate &from, const QDate &to)
 {
-    for (const Field &f : fieldsOf(l.type)) {
-        if (f.kind == K::X || !number(l, f, f.start) || f.date == D::None)
+    for (const Field &f : layout) {
+        if (f.kind == K::X || !numeric(l, f, f.start) || f.date == D::None)
             continue;
-        const QByteArray v = cut(l.text, f.start, f.width);
+        const QByteArrayView v = cut(l.text, f.start, f.width);
         const QDate d = dateOf(v);
         if (!d.isValid())
-            fault(l, f, f.start, QStringLiteral("data inválida \"%1\"").arg(QString::fromLatin1(v)));
+            fault(l, f, f.start, QStringLiteral("data inválida \"%1\"").arg(latin1(v)));
         else if (f.date == D::InPeriod && from.isValid() && to.isValid() && (d < from || d > to))
             fault(l, f, f.start,
                   QStringLiteral("data %1 fora do período %2 a %3")
@@ -287,7 +303,7 @@ void Checker::fields(const Line &l, const QDate &from, const QDate &to)
 
 void Checker::totals(const QList<Line> &lines)
 {
-    QMap<QByteArray, int> present;
+    QMap<QByteArrayView, int> present;
     int records90 = 0;
     for (const Line &l : lines) {
         if (l.type != "10" && l.type != "11" && l.type != "90")
@@ -301,33 +317,33 @@ void Checker::totals(const QList<Line> &lines)
             continue;
         int at = 31;
         for (; at + 10 <= LineWidth; at += 10) {
-            const QByteArray type = cut(l.text, at, 2), count = cut(l.text, at + 2, 8);
+            const QByteArray type = cut(l.text, at, 2).toByteArray(), count = cut(l.text, at + 2, 8).toByteArray();
             if (type.trimmed().isEmpty() && count.trimmed().isEmpty())
                 break;
-            if (!number(l, PairType, at) || !number(l, PairCount, at + 2))
+            if (!numeric(l, PairType, at) || !numeric(l, PairCount, at + 2))
                 continue;
             if (given.contains(type))
                 fault(l, PairType, at, QStringLiteral("o tipo %1 é totalizado duas vezes").arg(QString::fromLatin1(type)));
             given.insert(type, {count.toLongLong(), l.number});
         }
-        const QByteArray rest = cut(l.text, at, LineWidth - at);
+        const QByteArray rest = cut(l.text, at, LineWidth - at).toByteArray();
         if (!rest.trimmed().isEmpty())
             fault(l, QStringLiteral("Brancos (%1)").arg(positions(at, LineWidth - at)),
                   QStringLiteral("depois do último total só cabem brancos"));
-        if (number(l, Count90, Count90.start) && cut(l.text, 126, 1).toInt() != records90)
+        if (numeric(l, Count90, Count90.start) && cut(l.text, 126, 1).toByteArray().toInt() != records90)
             fault(l, Count90, Count90.start,
-                  QStringLiteral("diz %1; o arquivo tem %2").arg(QString::fromLatin1(cut(l.text, 126, 1))).arg(records90));
+                  QStringLiteral("diz %1; o arquivo tem %2").arg(latin1(cut(l.text, 126, 1))).arg(records90));
     }
     if (records90 == 0)
         return; // reported as a missing record 90
     const Line &last = lines.last();
     for (auto it = present.cbegin(); it != present.cend(); ++it)
-        if (!given.contains(it.key()))
+        if (!given.contains(it.key().toByteArray()))
             fault(last, {}, QStringLiteral("o registro 90 não totaliza os %1 registros %2")
                                 .arg(it.value())
                                 .arg(QString::fromLatin1(it.key())));
     for (auto it = given.cbegin(); it != given.cend(); ++it) {
-        const qint64 want = it.key() == "99" ? lines.size() : present.value(it.key());
+        const qint64 want = it.key() == "99" ? lines.size() : present.value(QByteArrayView(it.key()));
         if (it.value().first == want)
             continue;
         const Line &at = lines.at(it.value().second - 1);
@@ -362,10 +378,12 @@ void Checker::run(const QByteArray &file)
     if (lines.last().type != "90")
         fault(lines.last(), {}, QStringLiteral("o arquivo não termina pelo registro 90"));
 
-    QSet<QByteArray> invoices, products;
+    // Keys as views into the file: CNPJ, then model, series and number side by side.
+    QSet<std::pair<QByteArrayView, QByteArrayView>> invoices;
+    QSet<QByteArrayView> products;
     for (const Line &l : lines) {
         if (l.type == "50" && l.whole)
-            invoices.insert(cut(l.text, 3, 14) + cut(l.text, 41, 2) + cut(l.text, 43, 3) + cut(l.text, 46, 6));
+            invoices.insert({cut(l.text, 3, 14), cut(l.text, 41, 11)});
         if (l.type == "75" && l.whole)
             products.insert(cut(l.text, 19, 14));
     }
@@ -374,21 +392,22 @@ void Checker::run(const QByteArray &file)
     const Line *previousWhole = nullptr;
     int tens = 0, elevens = 0;
     for (const Line &l : lines) {
-        if (fieldsOf(l.type).isEmpty()) {
-            fault(l, {}, QStringLiteral("tipo de registro \"%1\" desconhecido").arg(QString::fromLatin1(l.type)));
+        const QList<Field> &layout = fieldsOf(l.type);
+        if (layout.isEmpty()) {
+            fault(l, {}, QStringLiteral("tipo de registro \"%1\" desconhecido").arg(latin1(l.type)));
             continue;
         }
         tens += l.type == "10";
         elevens += l.type == "11";
         if ((l.type == "10" && tens > 1) || (l.type == "11" && elevens > 1))
-            fault(l, {}, QStringLiteral("registro %1 repetido").arg(QString::fromLatin1(l.type)));
+            fault(l, {}, QStringLiteral("registro %1 repetido").arg(latin1(l.type)));
         if (previous && l.type < previous->type)
             fault(l, {}, QStringLiteral("registro %1 depois de registros %2: os tipos vêm em ordem crescente")
-                             .arg(QString::fromLatin1(l.type), QString::fromLatin1(previous->type)));
+                             .arg(latin1(l.type), latin1(previous->type)));
         previous = &l;
         if (!l.whole)
             continue;
-        fields(l, from, to);
+        fields(l, layout, from, to);
 
         // The order within the type, by the manual's classification.
         const Line *before = previousWhole && previousWhole->type == l.type ? previousWhole : nullptr;
@@ -398,17 +417,17 @@ void Checker::run(const QByteArray &file)
                 fault(l, QStringLiteral("Data de emissão ou recebimento (%1)").arg(positions(31, 8)),
                       QStringLiteral("fora de ordem: os registros 50 vêm por data"));
         } else if (l.type == "54") {
-            const auto key = [](const QByteArray &t) {
-                return cut(t, 3, 14) + cut(t, 19, 3) + cut(t, 22, 6) + cut(t, 35, 3);
+            const auto key = [](QByteArrayView t) {
+                return std::make_tuple(cut(t, 3, 14), cut(t, 19, 3), cut(t, 22, 6), cut(t, 35, 3));
             };
             if (before && key(l.text) < key(before->text))
                 fault(l, {}, QStringLiteral("fora de ordem: os registros 54 vêm por CNPJ, série, número e item"));
-            if (!invoices.contains(cut(l.text, 3, 14) + cut(l.text, 17, 2) + cut(l.text, 19, 3) + cut(l.text, 22, 6)))
+            if (!invoices.contains({cut(l.text, 3, 14), cut(l.text, 17, 11)}))
                 fault(l, {}, QStringLiteral("registro 54 sem o seu registro 50 (CNPJ, modelo, série e número)"));
             if (!products.contains(cut(l.text, 38, 14)))
                 fault(l, QStringLiteral("Código do produto ou serviço (%1)").arg(positions(38, 14)),
                       QStringLiteral("produto \"%1\" sem o seu registro 75")
-                          .arg(QString::fromLatin1(cut(l.text, 38, 14).trimmed())));
+                          .arg(latin1(cut(l.text, 38, 14)).trimmed()));
         } else if (l.type == "75") {
             if (before && cut(l.text, 19, 14) <= cut(before->text, 19, 14))
                 fault(l, QStringLiteral("Código do produto ou serviço (%1)").arg(positions(19, 14)),
@@ -420,11 +439,20 @@ void Checker::run(const QByteArray &file)
 
 } // namespace
 
-const QList<Field> &fieldsOf(const QByteArray &type)
+const QList<Field> &fieldsOf(QByteArrayView type)
 {
+    // Looked up once per line: by the type's two digits, without a copy.
     static const QList<Field> none;
-    const auto it = tables().constFind(type);
-    return it == tables().constEnd() ? none : *it;
+    static const std::array<const QList<Field> *, 100> byNumber = [] {
+        std::array<const QList<Field> *, 100> a{};
+        for (auto it = tables().cbegin(); it != tables().cend(); ++it)
+            a[size_t(it.key().toInt())] = &it.value();
+        return a;
+    }();
+    if (type.size() != 2 || !digitsOnly(type))
+        return none;
+    const QList<Field> *fields = byNumber[size_t(number(type))];
+    return fields ? *fields : none;
 }
 
 QList<Fault> check(const QByteArray &file)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -25,7 +26,7 @@ struct Field
 
 // The fields of a record type, in order, covering positions 1 to 126; empty for a type the
 // layout does not have. Record 90 lists its fixed head only: its totals follow in pairs.
-const QList<Field> &fieldsOf(const QByteArray &type);
+const QList<Field> &fieldsOf(QByteArrayView type);
 
 struct Fault
 {

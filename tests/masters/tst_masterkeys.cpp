@@ -7,8 +7,12 @@
 #include "masters/pcliente.h"
 #include "masters/pcomissi.h"
 #include "masters/pmateria.h"
+#include "masters/supplierbox.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QGridLayout>
+#include <QTableView>
 #include <QLabel>
 #include <QPointer>
 #include <QStyle>
@@ -121,6 +125,41 @@ private slots:
         const auto row = (*env)->db().table(table).first();
         QVERIFY(row);
         QCOMPARE(row->text(field), stored);
+    }
+
+    // The supplier column's offers are as wide as the offers, not as the narrow cell.
+    void supplierOffersAreAsWideAsTheirEntries_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("by code") << "12";
+        QTest::newRow("by name") << "Ind";
+    }
+    void supplierOffersAreAsWideAsTheirEntries()
+    {
+        QFETCH(QString, typed);
+        const QString name = QStringLiteral("Indústria e Comércio de Parafusos Reunidos Ltda");
+        (*env)->insert(QStringLiteral("geral.forneced"), {{"forn", dec(12)}, {"nome", name}, {"fanta", name}});
+        (*env)->insert(Material, {{"item", "A1"}, {"nome", "Parafuso"}, {"ativo", dec(1)}});
+        QPointer<fat::masters::Pmateria> w = openWindow<fat::masters::Pmateria>("pmateria");
+        QVERIFY(w);
+        std::unique_ptr<fat::masters::Pmateria> owner(w.data());
+        click(w, "IncluirSalvar");
+        const QModelIndex cell = w->workList()->index(0, 0);
+        w->workGrid()->setCurrentIndex(cell);
+        w->workGrid()->edit(cell);
+        QCoreApplication::processEvents();
+        auto *box = w->workGrid()->findChild<fat::masters::SupplierBox *>(QStringLiteral("Tcforn"));
+        QVERIFY(box);
+        QTest::keyClicks(box->lineEdit(), typed);
+        QAbstractItemView *popup = box->completer()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        const QString entry = QStringLiteral("12 - ") + name;
+        QCOMPARE(popup->model()->index(0, 0).data().toString(), entry);
+        QVERIFY2(popup->viewport()->width() >= popup->fontMetrics().horizontalAdvance(entry),
+                 qPrintable(QString::number(popup->viewport()->width())));
+        popup->hide();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Tab); // the cell is left before the window goes
+        click(w, "AlterarDesistir");
     }
 
     // R.Social stands before Nome Fantasia, on the page and in the Tab order.

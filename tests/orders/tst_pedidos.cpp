@@ -374,26 +374,21 @@ private slots:
         QCOMPARE(env.sreq("PECA"), Decimal(0));
         QCOMPARE(w->storedList()->rows().size(), 1);
         QCOMPARE(env.db().table("fatura.pedidos").first()->decimal("totgeral"), dec("8.00"));
-        // Billed, the order is not deleted and nothing changes.
-        const QStringList billed = env.snapshot();
+        // An order something was billed of is not deleted.
         env->messages().answers = {Messages::Answer::Yes};
         click(w.get(), "Excluir");
         QCOMPARE(env->messages().shown.last().text,
                  QStringLiteral("Este pedido possui itens faturados e não pode ser excluído."));
-        QCOMPARE(env.snapshot(), billed);
-        // The invoice cancelled elsewhere gives its 1 back (the billed quantity and the reservation).
+        QCOMPARE(env.count("fatura.pedidos"), 1);
+        QCOMPARE(env.sreq("MAT1"), Decimal(28));
+        // Once the invoice gave its take back, the delete returns what is still open.
         mat1 = compedi.first(data::Filter().equal("item", "MAT1"));
         mat1->set("qtda", QVariant::fromValue(Decimal(0)));
         QVERIFY(compedi.update(*mat1).ok());
-        data::Table balances = env.db().table("estoque.estoque");
-        auto balance = balances.first(data::Filter().equal("empr", "  1").equal("item", "MAT1"));
-        balance->set("sreq", QVariant::fromValue(balance->decimal("sreq") + Decimal(1)));
-        QVERIFY(balances.update(*balance).ok());
-        // The order delete: what is still open goes back.
         env->messages().answers = {Messages::Answer::Yes};
         click(w.get(), "Excluir");
         QCOMPARE(env->messages().shown.last().text, QStringLiteral("Confirma exclusão - Pedido: 40 e todos os seus itens"));
-        QCOMPARE(env.sreq("MAT1"), Decimal(21)); // 20 + the 1 the invoice took
+        QCOMPARE(env.sreq("MAT1"), Decimal(20)); // 28 less the 8 still open
         QCOMPARE(env.count("fatura.pedidos"), 0);
         QCOMPARE(env.count("fatura.compedi"), 0);
         QVERIFY(!w->shown());

@@ -240,6 +240,7 @@ private slots:
     void layoutCoversEveryPosition();
     void checkNamesEachFault_data();
     void checkNamesEachFault();
+    void sharedKeyMergesByItem();
 };
 
 void TstFiscalFile::formats_data()
@@ -756,6 +757,27 @@ void TstFiscalFile::checkNamesEachFault()
     }
     QVERIFY2(found, qPrintable(faults.join(u'\n')));
     QVERIFY(faults.first().startsWith(QStringLiteral("Linha ")));
+}
+
+void TstFiscalFile::sharedKeyMergesByItem()
+{
+    // A firm that is customer and supplier: an outgoing and an incoming invoice of one partner,
+    // series and number. Their lines come by item, the outgoing first on a tie.
+    FiscalData d = month();
+    FiscalInvoice out = invoice("5001", day(3, 5), P1, "10", "0", "0", "10", "0");
+    out.lines = {line("A", "1", "1"), line("B", "1", "1")};
+    FiscalInvoice in = out;
+    in.entsaida = u'E';
+    in.emissao = day(4, 5);
+    in.lines = {line("C", "1", "1")};
+    d.invoices = {out, in};
+    const FiscalFile file = buildFiscalFile(d);
+    QStringList items;
+    for (const QString &l : file.lines)
+        if (l.startsWith(u"54"))
+            items << l.mid(34, 3) + l.mid(37, 14).trimmed();
+    QCOMPARE(items, (QStringList{"001A", "001C", "002B"}));
+    QVERIFY(layout::check(fiscalFileBytes(file.lines)).isEmpty());
 }
 
 FAT_WINDOW_TEST_MAIN(TstFiscalFile)
