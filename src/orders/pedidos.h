@@ -144,7 +144,8 @@ private:
     void handOff();
     void exclusao();
     // zeratotais/atuatotais over the work list; zeratotgrid1/atuatotgrid1 over the stored lines.
-    void recomputeWork();
+    // False, having said why, when a figure cannot be computed (or, saving, a line has no weight).
+    bool recomputeWork(bool saving = false);
     void recomputeStored();
     OrderTotals totalsOf(QList<OrderLine> &lines) const;
     void atualiza_parcelas();
