@@ -339,6 +339,7 @@ WriteResult InvoiceStore::save(Invoice &invoice, Lines lines)
                 if (WriteResult w = compnota.insert(r); !w)
                     return w;
                 written.append(compnotaFrom(r));
+                written.last().openAccepted = line.openAccepted; // the user's answer, for the order step
             }
             saved.lines = written;
             for (const LinesStep &step : std::as_const(linesSteps_))
@@ -357,6 +358,27 @@ WriteResult InvoiceStore::save(Invoice &invoice, Lines lines)
         if (!t.commit())
             return failure(t.error());
         invoice = saved;
+        invoice.titles.clear();
+        return {};
+    } catch (const data::DataError &e) {
+        return failure(e.message());
+    }
+}
+
+WriteResult InvoiceStore::remove(const Invoice &shown)
+{
+    try {
+        data::Transaction t(db_);
+        const std::optional<Row> r = shown.id == 0 ? std::nullopt : db_.table(NotaTable).byId(shown.id);
+        if (!r)
+            return WriteResult::refused(WriteResult::Kind::DeleteRefused, staleText());
+        const Nota stored = notaFrom(*r);
+        if (!(InvoiceKey::of(stored) == InvoiceKey::of(shown.nota)) || stored.impressa || stored.cancela)
+            return WriteResult::refused(WriteResult::Kind::DeleteRefused, staleText());
+        if (WriteResult w = remove(InvoiceKey::of(stored)); !w)
+            return w;
+        if (!t.commit())
+            return failure(t.error());
         return {};
     } catch (const data::DataError &e) {
         return failure(e.message());

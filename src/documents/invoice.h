@@ -3,6 +3,7 @@
 #include "core/decimal.h"
 #include "data/table.h"
 #include "documents/taxengine.h"
+#include "documents/titles.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -70,6 +71,9 @@ struct Compnota : CompnotaFields
     QString nomeitem; // C(60)
     QString nped;     // C(10) the order the line bills (invoices from orders)
     Decimal qtdeped;  // N(14,3) what the line took from its order line, given back exactly
+    // Not stored: what was open of its order line when the user accepted billing more than
+    // that (the save's question); none: the line expects to take all of its quantity.
+    std::optional<Decimal> openAccepted;
 
     bool isEmpty() const { return item.trimmed().isEmpty(); }
 };
@@ -99,6 +103,9 @@ struct Invoice
     qint64 id = 0; // the header's row; 0 until stored
     Nota nota;
     QList<Compnota> lines;
+    // The titles the installment dialogs made, handed to the save, which writes them under
+    // the final number in its transaction; the saved invoice comes back without them.
+    TitleDraft titles;
 };
 
 // Copies a recompute's figures back: the header's, and each line's (lines in engine order).
@@ -179,6 +186,13 @@ public:
     // Deletes the lines, runs the delete steps (given the invoice as it was, lines included)
     // and deletes the header, in one transaction.
     data::WriteResult remove(const InvoiceKey &key);
+    // The same for the invoice a window shows: its row (shown.id) as stored, refused unless it
+    // still has the number shown and is neither printed nor cancelled (another station may
+    // have issued it, or deleted it and typed a new one under that number).
+    data::WriteResult remove(const Invoice &shown);
+
+    // The refusal's text when the stored invoice is no longer the one shown.
+    static QString staleText() { return QStringLiteral("Esta nota fiscal foi emitida, cancelada ou alterada em outra estação."); }
 
     static data::Row toRow(const Nota &nota);
     static Nota notaFrom(const data::Row &row);

@@ -1164,7 +1164,7 @@ void Pnota::inclusao()
     reg_atual_ = row_ ? row_->id() : 0;
     incluindo_ = true;
     provisional_ = false;
-    titleKeys_.clear();
+    titleDraft().clear();
     fromSearch_ = false;
     npediant_.clear();
     refusedOrder_.clear();
@@ -1282,6 +1282,7 @@ void Pnota::save()
         recompute(Trigger::Save);
     }
     Invoice saving = *shown_;
+    saving.titles = titleDraft(); // written by the save under the number it gives
     const WriteResult w = store_.save(saving, incluindo_ ? documents::InvoiceStore::Lines::Replace
                                                          : documents::InvoiceStore::Lines::Keep);
     if (!w) {
@@ -1348,10 +1349,16 @@ void Pnota::print()
     if (!browsing() || !shown_ || foreignInvoice())
         return;
     const InvoiceKey key = InvoiceKey::of(shown_->nota);
-    InvoicePrinter printer(db(), this);
-    const InvoicePrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(key) : printer.folhabranco(key);
-    if (out != InvoicePrinter::Outcome::Issued)
+    const qint64 id = shown_->id;
+    if (!lockRow(id)) // network mode: held while it prints, as an edit holds it
         return;
+    InvoicePrinter printer(db(), this);
+    const InvoicePrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(id, key) : printer.folhabranco(id, key);
+    releaseLocks();
+    if (out != InvoicePrinter::Outcome::Issued) {
+        refreshShown(); // as stored: issued, cancelled or deleted elsewhere, it leaves the list
+        return;
+    }
     // An issued invoice leaves the list of the window: the next one, else the last.
     std::optional<Row> next;
     try {
@@ -1369,6 +1376,8 @@ void Pnota::print()
 
 void Pnota::endEdit()
 {
+    titleDraft().clear(); // saved with the invoice, or undone with it
+    taxCache_.clear();
     incluindo_ = false;
     provisional_ = false;
     alterando_ = false;
@@ -1402,19 +1411,6 @@ void Pnota::undo()
 {
     if (incluindo_) {
         collectHeader();
-        // Titles an installment dialog wrote under a number the inclusion had go with it,
-        // unless that number belongs to a stored invoice.
-        for (const documents::TitlesKey &key : std::as_const(titleKeys_)) {
-            bool stored = true;
-            try {
-                stored = !key.nota.trimmed().isEmpty() && store_.exists({key.empr, documents::Saida, key.nota});
-            } catch (const data::DataError &) {
-            }
-            if (!stored)
-                if (WriteResult w = documents::TitlesService(db()).removeAll(key); !w)
-                    refusal(w);
-        }
-        titleKeys_.clear();
         endEdit();
         backToRegAtual(QStringLiteral("Atenção"));
     } else {
@@ -1444,7 +1440,7 @@ void Pnota::remove()
         releaseLocks();
         return;
     }
-    const WriteResult w = store_.remove(InvoiceKey::of(current.nota));
+    const WriteResult w = store_.remove(current);
     releaseLocks();
     if (!w) {
         refusal(w);
@@ -1759,8 +1755,8 @@ bool Pnota::computeTotals(bool work)
     const QList<documents::CompnotaFields> fields = documents::taxLines(lines);
     documents::TaxResult result;
     try {
-        const documents::TaxLookups lookups =
-            documents::loadTaxLookups(db(), shown_->nota.nato, shown_->nota.clie, fields);
+        documents::TaxLookupCache once; // the edit's kept rows serve only the work list
+        const documents::TaxLookups lookups = (work ? taxCache_ : once).load(db(), shown_->nota.nato, shown_->nota.clie, fields);
         const documents::TaxEngine engine(documents::parametrFields(Session::instance().parametr()),
                                           documents::TaxOptions::outgoing(!work));
         result = engine.compute(shown_->nota, fields, lookups, perc_icms_);
@@ -1808,8 +1804,8 @@ void Pnota::atualiza_parcelas()
 {
     if (!shown_ || shown_->nota.nparc == 0 || shown_->nota.nota.trimmed().isEmpty())
         return;
-    if (const WriteResult w = documents::TitlesService(db()).revalue(titleKey(shown_->nota), shown_->nota.totnota); !w)
-        refusal(w);
+    // The titles made since the edit began follow the total; the save revalues the stored ones.
+    titleDraft().revalue(shown_->nota.totnota);
 }
 
 void Pnota::customerPicked(const QVariant &code)
@@ -2280,19 +2276,13 @@ QWidget *Pnota::openInstallments(documents::InstallmentDialog which)
         return nullptr;
     collectHeader();
     if (incluindo_) {
-        // The dialogs write at once under the typed number: a blank one would reach the titles
-        // entered without an invoice, a stored invoice's number that invoice's titles.
+        // The dialogs number their titles under the typed number: a blank one or a stored
+        // invoice's is refused first, as the save would.
         if (const QString text = presalvaMessage(store_, shown_->nota); !text.isEmpty()) {
             messages().message(this, Attention, text, Messages::Icon::Critical);
             box(QStringLiteral("Tnota"))->setFocus();
             return nullptr;
         }
-        const documents::TitlesKey key = invoice();
-        const bool known = std::any_of(titleKeys_.cbegin(), titleKeys_.cend(), [&](const documents::TitlesKey &k) {
-            return k.empr == key.empr && k.nota == key.nota;
-        });
-        if (!known)
-            titleKeys_.append(key);
     }
     return documents::openInstallmentDialog(which, *this, this);
 }

@@ -10,6 +10,7 @@
 #include "documents/titles.h"
 #include "invoices_out/confpedi.h"
 #include "invoices_out/printinvoice.h"
+#include "orders/overopen.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
 #include "ui/layoutfit.h"
@@ -918,7 +919,7 @@ void Pnotaped::inclusao()
         return;
     reg_atual_ = row_ ? row_->id() : 0;
     incluindo_ = true;
-    titleKeys_.clear();
+    titleDraft().clear();
     salvaclie_ = 0;
     Invoice inv;
     inv.nota = documents::newNota(Session::instance().companyNumero(), documents::Saida, OrigemPedidos);
@@ -1017,6 +1018,9 @@ void Pnotaped::save()
         tudo_ok_ = true;
     }
     Invoice saving = *shown_;
+    if (incluindo_ && !orders::confirmOverOpen(this, db(), nullptr, saving))
+        return;
+    saving.titles = titleDraft(); // written by the save under the number it gives
     // The inclusion bills the lines' orders inside the save; a header edit bills nothing.
     const WriteResult w = store_.save(saving, incluindo_ ? documents::InvoiceStore::Lines::Replace
                                                          : documents::InvoiceStore::Lines::Keep);
@@ -1082,11 +1086,17 @@ void Pnotaped::print()
 {
     if (!browsing() || !shown_ || foreignInvoice())
         return;
-    InvoicePrinter printer(db(), this);
     const InvoiceKey key = InvoiceKey::of(shown_->nota);
-    const InvoicePrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(key) : printer.folhabranco(key);
+    const qint64 id = shown_->id;
+    if (!lockRow(id)) // network mode: held while it prints, as an edit holds it
+        return;
+    InvoicePrinter printer(db(), this);
+    const InvoicePrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(id, key) : printer.folhabranco(id, key);
+    releaseLocks();
     if (out == InvoicePrinter::Outcome::Issued)
         goNextOrLast(); // an issued invoice leaves the list
+    else
+        refreshShown(); // as stored: issued, cancelled or deleted elsewhere, it leaves the list
 }
 
 void Pnotaped::goNextOrLast()
@@ -1107,6 +1117,8 @@ void Pnotaped::goNextOrLast()
 
 void Pnotaped::endEdit()
 {
+    titleDraft().clear(); // saved with the invoice, or undone with it
+    taxCache_.clear();
     incluindo_ = false;
     alterando_ = false;
     showWork(false);
@@ -1137,19 +1149,6 @@ void Pnotaped::undo()
 {
     if (incluindo_) {
         collectHeader();
-        // Titles the installment dialogs wrote for the inclusion go with it, unless their
-        // number belongs to a stored invoice.
-        for (const documents::TitlesKey &key : std::as_const(titleKeys_)) {
-            bool stored = true;
-            try {
-                stored = !key.nota.trimmed().isEmpty() && store_.exists({key.empr, documents::Saida, key.nota});
-            } catch (const data::DataError &) {
-            }
-            if (!stored)
-                if (WriteResult w = documents::TitlesService(db()).removeAll(key); !w)
-                    refusal(w);
-        }
-        titleKeys_.clear();
         endEdit();
         backToRegAtual(QStringLiteral("Atenção"));
     } else {
@@ -1184,7 +1183,7 @@ void Pnotaped::remove()
         return;
     }
     // One transaction: the orders given back, lines, titles, commission and header.
-    const WriteResult w = store_.remove(InvoiceKey::of(current.nota));
+    const WriteResult w = store_.remove(current);
     releaseLocks();
     if (!w) {
         refusal(w);
@@ -1221,6 +1220,8 @@ void Pnotaped::botoesItem(int number)
         collectWork();
         Invoice saving = *shown_;
         saving.lines = items_.filled();
+        if (!orders::confirmOverOpen(this, db(), &*shown_, saving))
+            return;
         if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace); !w) {
             refusal(w);
             return;
@@ -1376,7 +1377,8 @@ bool Pnotaped::computeTotals(bool work)
     const QList<documents::CompnotaFields> fields = documents::taxLines(lines);
     documents::TaxResult result;
     try {
-        const documents::TaxLookups lookups = documents::loadTaxLookups(db(), shown_->nota.nato, shown_->nota.clie, fields);
+        documents::TaxLookupCache once; // the edit's kept rows serve only the work list
+        const documents::TaxLookups lookups = (work ? taxCache_ : once).load(db(), shown_->nota.nato, shown_->nota.clie, fields);
         const documents::TaxEngine engine(documents::parametrFields(Session::instance().parametr()),
                                           documents::TaxOptions::fromOrders());
         result = engine.compute(shown_->nota, fields, lookups, perc_icms_);
@@ -1425,8 +1427,8 @@ void Pnotaped::atualiza_parcelas()
 {
     if (!shown_ || shown_->nota.nparc == 0 || shown_->nota.nota.trimmed().isEmpty())
         return;
-    if (const WriteResult w = documents::TitlesService(db()).revalue(titleKey(shown_->nota), shown_->nota.totnota); !w)
-        refusal(w);
+    // The titles made since the edit began follow the total; the save revalues the stored ones.
+    titleDraft().revalue(shown_->nota.totnota);
 }
 
 // ---- Order picker --------------------------------------------------------------------------
@@ -1849,14 +1851,11 @@ QWidget *Pnotaped::openInstallments(documents::InstallmentDialog which)
     if (browsing() && !editFromBox())
         return nullptr;
     collectHeader();
-    // An invoice of this window has duplicatas or bank slips, never both.
+    // An invoice of this window has duplicatas or bank slips, never both (as it stands now,
+    // the titles made since the edit began included).
     try {
-        const documents::TitlesKey key = invoice();
         const bool fichas = which == documents::InstallmentDialog::Pfichas;
-        const QString other = fichas ? QStringLiteral("fatura.duplicat") : QStringLiteral("fatura.fichas");
-        if (db().dictionary().contains(other)
-            && db().table(other).first(
-                Filter().equal(QStringLiteral("empr"), key.empr).equal(QStringLiteral("nota"), key.nota).limit(1))) {
+        if (!titlesOf(fichas ? documents::TitleKind::Duplicata : documents::TitleKind::Ficha).isEmpty()) {
             messages().message(this, Attention,
                                fichas ? QStringLiteral("Já existem duplicatas para esta nota fiscal.")
                                       : QStringLiteral("Já existem fichas de compensação para esta nota fiscal."),
@@ -1868,17 +1867,13 @@ QWidget *Pnotaped::openInstallments(documents::InstallmentDialog which)
         return nullptr;
     }
     if (incluindo_) {
-        // The dialogs write at once under the typed number: a blank one or a stored invoice's
-        // number would reach titles that are not this inclusion's.
+        // The dialogs number their titles under the typed number: a blank one or a stored
+        // invoice's is refused first, as the save would.
         if (const QString text = presalvaMessage(store_, shown_->nota); !text.isEmpty()) {
             messages().message(this, Attention, text, Messages::Icon::Critical);
             box(QStringLiteral("Tnota"))->setFocus();
             return nullptr;
         }
-        const documents::TitlesKey key = invoice();
-        if (std::none_of(titleKeys_.cbegin(), titleKeys_.cend(),
-                         [&](const documents::TitlesKey &k) { return k.empr == key.empr && k.nota == key.nota; }))
-            titleKeys_.append(key);
     }
     return documents::openInstallmentDialog(which, *this, this);
 }

@@ -86,6 +86,8 @@ void RecordWindowBase::releaseLocks()
 QString RecordWindowBase::refusalText(const WriteResult &result, const QString &nameLabel,
                                       const QString &deleteRefused)
 {
+    if (!result.ok() && result.forUser)
+        return result.detail;
     switch (result.kind) {
     case WriteResult::Kind::Ok: return {};
     case WriteResult::Kind::DuplicateKey:
