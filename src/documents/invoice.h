@@ -71,6 +71,9 @@ struct Compnota : CompnotaFields
     QString nomeitem; // C(60)
     QString nped;     // C(10) the order the line bills (invoices from orders)
     Decimal qtdeped;  // N(14,3) what the line took from its order line, given back exactly
+    // Not stored: what was open of its order line when the user accepted billing more than
+    // that (the save's question); none: the line expects to take all of its quantity.
+    std::optional<Decimal> openAccepted;
 
     bool isEmpty() const { return item.trimmed().isEmpty(); }
 };

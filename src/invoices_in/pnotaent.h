@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/invoice.h"
+#include "documents/taxsource.h"
 #include "invoices_out/invoicetexts.h"
 #include "ui/invoicesearch.h"
 #include "ui/partnersearch.h"
@@ -173,6 +174,7 @@ private:
     int hostDisabled_ = 0;
     int priceDecimals_ = 2;
     Decimal perc_icms_;
+    documents::TaxLookupCache taxCache_; // the look-ups kept for the edit
     // ICMS base, ICMS and net weight typed by mouse since the last recompute.
     QHash<QString, Decimal> typedTotals_;
 

@@ -1379,6 +1379,7 @@ void Pnota::print()
 void Pnota::endEdit()
 {
     titleDraft().clear(); // saved with the invoice, or undone with it
+    taxCache_.clear();
     incluindo_ = false;
     provisional_ = false;
     alterando_ = false;
@@ -1756,8 +1757,8 @@ bool Pnota::computeTotals(bool work)
     const QList<documents::CompnotaFields> fields = documents::taxLines(lines);
     documents::TaxResult result;
     try {
-        const documents::TaxLookups lookups =
-            documents::loadTaxLookups(db(), shown_->nota.nato, shown_->nota.clie, fields);
+        documents::TaxLookupCache once; // the edit's kept rows serve only the work list
+        const documents::TaxLookups lookups = (work ? taxCache_ : once).load(db(), shown_->nota.nato, shown_->nota.clie, fields);
         const documents::TaxEngine engine(documents::parametrFields(Session::instance().parametr()),
                                           documents::TaxOptions::outgoing(!work));
         result = engine.compute(shown_->nota, fields, lookups, perc_icms_);

@@ -2,6 +2,7 @@
 
 #include "documents/installmentcontext.h"
 #include "documents/invoice.h"
+#include "documents/taxsource.h"
 #include "documents/invoicesave.h"
 #include "invoices_out/invoicetexts.h"
 #include "invoices_out/notasaida.h"
@@ -267,6 +268,7 @@ private:
     bool fromSearch_ = false;
     int salvaclie_ = 0;
     Decimal perc_icms_; // the ICMS rate in force, for the recompute
+    documents::TaxLookupCache taxCache_; // the look-ups kept for the edit
     // Per work row: the material's available stock as its cell found it, less the quantity.
     QList<Decimal> sdis_;
     // ICMS base, ICMS and net weight typed by mouse since the last recompute.

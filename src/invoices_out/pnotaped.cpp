@@ -10,6 +10,7 @@
 #include "documents/titles.h"
 #include "invoices_out/confpedi.h"
 #include "invoices_out/printinvoice.h"
+#include "orders/overopen.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
 #include "ui/layoutfit.h"
@@ -1019,6 +1020,8 @@ void Pnotaped::save()
         tudo_ok_ = true;
     }
     Invoice saving = *shown_;
+    if (incluindo_ && !orders::confirmOverOpen(this, db(), nullptr, saving))
+        return;
     saving.titles = titleDraft(); // written by the save under the number it gives
     // The inclusion bills the lines' orders inside the save; a header edit bills nothing.
     const WriteResult w = store_.save(saving, incluindo_ ? documents::InvoiceStore::Lines::Replace
@@ -1117,6 +1120,7 @@ void Pnotaped::goNextOrLast()
 void Pnotaped::endEdit()
 {
     titleDraft().clear(); // saved with the invoice, or undone with it
+    taxCache_.clear();
     incluindo_ = false;
     alterando_ = false;
     showWork(false);
@@ -1218,6 +1222,8 @@ void Pnotaped::botoesItem(int number)
         collectWork();
         Invoice saving = *shown_;
         saving.lines = items_.filled();
+        if (!orders::confirmOverOpen(this, db(), &*shown_, saving))
+            return;
         if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace); !w) {
             refusal(w);
             return;
@@ -1373,7 +1379,8 @@ bool Pnotaped::computeTotals(bool work)
     const QList<documents::CompnotaFields> fields = documents::taxLines(lines);
     documents::TaxResult result;
     try {
-        const documents::TaxLookups lookups = documents::loadTaxLookups(db(), shown_->nota.nato, shown_->nota.clie, fields);
+        documents::TaxLookupCache once; // the edit's kept rows serve only the work list
+        const documents::TaxLookups lookups = (work ? taxCache_ : once).load(db(), shown_->nota.nato, shown_->nota.clie, fields);
         const documents::TaxEngine engine(documents::parametrFields(Session::instance().parametr()),
                                           documents::TaxOptions::fromOrders());
         result = engine.compute(shown_->nota, fields, lookups, perc_icms_);

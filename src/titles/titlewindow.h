@@ -16,7 +16,7 @@ class QButtonGroup;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
-class QStandardItemModel;
+class QAbstractItemModel;
 class QTableView;
 
 namespace fat::shell {
@@ -93,11 +93,12 @@ public:
     QPushButton *searchButton() const { return searchButton_; }
     QPushButton *consultButton() const { return consultButton_; }
     QComboBox *modelList() const { return models_; }
-    QStandardItemModel *invoiceList() const { return invoices_; }
+    QAbstractItemModel *invoiceList() const;
     QTableView *invoicePopup() const { return invoicePopup_; }
     PesqTitles *searchWindow() const { return search_; }
 
     bool presalva() override;
+    bool keyTakenAtCommit() override;
     void imprime();
     void pesquisa();
     void consulta();
@@ -132,6 +133,7 @@ private:
     TitleWindow(documents::TitleKind kind, std::shared_ptr<TradeNames> names, QWidget *parent);
     QString fantaOf(int clie) const { return names_->of(clie); }
     QString numberTyped() const;
+    bool numberTaken(const QString &aligned) const;
     void companyChanged();
 
     documents::TitleKind kind_;
@@ -146,7 +148,8 @@ private:
     QPushButton *searchButton_ = nullptr;
     QPushButton *consultButton_ = nullptr;
     QComboBox *models_ = nullptr;
-    QStandardItemModel *invoices_ = nullptr;
+    class InvoicePicks;
+    InvoicePicks *invoices_ = nullptr;
     QTableView *invoicePopup_ = nullptr;
     QPointer<PesqTitles> search_;
     bool invoicesFilled_ = false;
