@@ -24,18 +24,7 @@
 #include <cups/cups.h>
 
 using namespace fat;
-
-namespace {
-
-QVariant num(qint64 v) { return QVariant::fromValue(Decimal(v)); }
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
+using fattest::readFile;
 
 class TestFreshPrint : public QObject
 {
