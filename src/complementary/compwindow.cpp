@@ -10,6 +10,7 @@
 #include "invoices_out/pnota.h"
 #include "ui/format.h"
 #include "ui/layoutfit.h"
+#include "ui/icons.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
@@ -371,6 +372,7 @@ void ComplementaryWindow::buildWidgets()
     fo->addWidget(branco);
     commands->addWidget(form);
     QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
+    ui::setPrintButton(impressora);
     connect(impressora, &QPushButton::clicked, this, &ComplementaryWindow::print);
     commands->addWidget(impressora);
     QPushButton *fin = makeButton(QStringLiteral("Final"));

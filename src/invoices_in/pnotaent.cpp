@@ -17,6 +17,7 @@
 #include "ui/itemgridshape.h"
 #include "ui/gridmodel.h"
 #include "ui/layoutfit.h"
+#include "ui/icons.h"
 #include "ui/messages.h"
 #include "ui/pagedcombo.h"
 #include "ui/session.h"
@@ -424,7 +425,7 @@ void Pnotaent::buildWidgets()
     fo->addWidget(branco);
     r->addWidget(form);
     QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
-    setPicture(impressora, QStringLiteral("printer6.bmp"));
+    ui::setPrintButton(impressora);
     connect(impressora, &QPushButton::clicked, this, &Pnotaent::print);
     r->addWidget(impressora);
     QPushButton *fin = makeButton(QStringLiteral("Final"));

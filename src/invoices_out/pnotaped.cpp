@@ -15,6 +15,7 @@
 #include "ui/format.h"
 #include "ui/gridmodel.h"
 #include "ui/layoutfit.h"
+#include "ui/icons.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
@@ -418,6 +419,7 @@ void Pnotaped::buildWidgets()
     fo->addWidget(branco);
     r->addWidget(form);
     QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
+    ui::setPrintButton(impressora);
     connect(impressora, &QPushButton::clicked, this, &Pnotaped::print);
     r->addWidget(impressora);
     QPushButton *fin = makeButton(QStringLiteral("Final"));

@@ -197,13 +197,13 @@ PrintParameters printParameters(data::Database &db)
     const QString t = QStringLiteral("fatura.partnota");
     if (db.dictionary().contains(t))
         if (const auto r = db.table(t).first(Filter().orderBy({QStringLiteral("id")})))
-            p.cliente = rtrim(r->text(QStringLiteral("cliente")));
+            p.cliente = printing::formName(r->text(QStringLiteral("cliente")));
     return p;
 }
 
 QString formLayoutOf(const QString &cliente)
 {
-    const QString c = rtrim(cliente);
+    const QString c = printing::formName(cliente);
     if (c == Lumbrena || c == Zambrelito || c == Dolmesan)
         return c + Suffix;
     return {};
@@ -211,7 +211,7 @@ QString formLayoutOf(const QString &cliente)
 
 int formItemRows(const QString &cliente)
 {
-    const QString c = rtrim(cliente);
+    const QString c = printing::formName(cliente);
     if (c == Lumbrena)
         return LumbrenaLast - LumbrenaFirst + 1;
     if (c == Zambrelito)

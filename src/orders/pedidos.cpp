@@ -199,6 +199,11 @@ void Pedidos::buildWidgets()
     PagedCombo *cliente = addCombo("Tcliente", "geral.clientes", "clie", "nome", customerText);
     labelled(r, QStringLiteral("Cliente"), cliente, 1);
     watch(cliente);
+    QPushButton *pesq = makeButton(QStringLiteral("Tpesqclie"));
+    pesq->setText(QStringLiteral("..."));
+    pesq->setFocusPolicy(Qt::NoFocus);
+    r->addWidget(pesq);
+    connect(pesq, &QPushButton::clicked, this, [this] { ui::openPartnerSearch(ui::PartnerKind::Customer, *this, this); });
 
     r = row();
     PagedCombo *comissio = addCombo("Tcomissio", "geral.comissio", "vend", "vend", [](const Row &v) {
@@ -639,6 +644,7 @@ void Pedidos::troca_figura()
     // The order as stored prints, in every state.
     button(QStringLiteral("Timpressao"))->setEnabled(shown_.has_value() && shown_->id != 0);
     button(QStringLiteral("Tobserva"))->setEnabled(shown_.has_value());
+    button(QStringLiteral("Tpesqclie"))->setEnabled(editing() && ui::hasPartnerSearch(ui::PartnerKind::Customer));
     button(QStringLiteral("Command1"))->setEnabled(shown_.has_value());
     button(QStringLiteral("Command2"))->setEnabled(shown_.has_value()
                                                    && Session::instance().parametr().logical(QStringLiteral("integrarec")));
@@ -1273,6 +1279,14 @@ void Pedidos::itemEdited(int row, const QString &field, const QVariant &before)
 }
 
 // ---- Header rules ---------------------------------------------------------------------------
+
+void Pedidos::partnerChosen(const ui::PartnerChoice &choice)
+{
+    if (choice.kind != ui::PartnerKind::Customer || !editing() || !shown_)
+        return;
+    customerChosen(choice.code);
+    combo(QStringLiteral("Tcliente"))->setFocus();
+}
 
 void Pedidos::customerChosen(int clie)
 {
