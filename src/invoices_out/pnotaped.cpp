@@ -10,7 +10,7 @@
 #include "documents/titles.h"
 #include "invoices_out/confpedi.h"
 #include "invoices_out/printinvoice.h"
-#include "orders/overopen.h"
+#include "invoices_out/overopen.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
 #include "ui/layoutfit.h"
@@ -1018,7 +1018,7 @@ void Pnotaped::save()
         tudo_ok_ = true;
     }
     Invoice saving = *shown_;
-    if (incluindo_ && !orders::confirmOverOpen(this, db(), nullptr, saving))
+    if (incluindo_ && !confirmOverOpen(this, db(), nullptr, saving))
         return;
     saving.titles = titleDraft(); // written by the save under the number it gives
     // The inclusion bills the lines' orders inside the save; a header edit bills nothing.
@@ -1214,7 +1214,7 @@ void Pnotaped::botoesItem(int number)
         collectWork();
         Invoice saving = *shown_;
         saving.lines = items_.filled();
-        if (!orders::confirmOverOpen(this, db(), &*shown_, saving))
+        if (!confirmOverOpen(this, db(), &*shown_, saving))
             return;
         if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace); !w) {
             refusal(w);
