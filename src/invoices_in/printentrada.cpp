@@ -65,7 +65,7 @@ std::optional<PrintInput> loadIncomingPrintInput(data::Database &db, const docum
 
 QString incomingFormLayoutOf(const QString &cliente)
 {
-    const QString c = rtrim(cliente).trimmed().toLower();
+    const QString c = printing::formName(cliente);
     if (c == u"lumbrena" || c == u"zambrelito")
         return c + QStringLiteral("_comprimido");
     return {};
@@ -447,7 +447,8 @@ IncomingPrinter::Outcome IncomingPrinter::folhabranco(const documents::InvoiceKe
         return Outcome::NotPrinted;
     }
     const invoices_out::PrintParameters par = invoices_out::printParameters(db_);
-    const reports::ReportPages pages = notafolhaePages(*in, par.nproduto, &vetfiscal_);
+    const reports::ReportPages pages =
+        invoices_out::namedForInvoice(notafolhaePages(*in, par.nproduto, &vetfiscal_), key.nota);
     reports::ReportOutput::instance().preview(pages, parent_);
     return confirm(key, true);
 }

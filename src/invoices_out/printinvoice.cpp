@@ -20,6 +20,12 @@ const QString NotFound = QStringLiteral("A nota fiscal não foi encontrada; outr
 
 } // namespace
 
+reports::ReportPages namedForInvoice(reports::ReportPages pages, const QString &nota)
+{
+    pages.title = QStringLiteral("NF %1").arg(nota.trimmed());
+    return pages;
+}
+
 QString staleInvoiceText() { return documents::InvoiceStore::staleText(); }
 
 std::optional<documents::Nota> printableInvoice(data::Database &db, qint64 id, const documents::InvoiceKey &shown,
@@ -199,8 +205,8 @@ InvoicePrinter::Outcome InvoicePrinter::folhabranco(qint64 id, const documents::
     }
     impfatura_ = in->impfatura;
     const PrintParameters par = printParameters(db_);
-    const reports::ReportPages pages =
-        notafolhaPages(*in, par.nproduto, db_.installation().programFolder(), &vetfiscal_);
+    const reports::ReportPages pages = namedForInvoice(
+        notafolhaPages(*in, par.nproduto, db_.installation().programFolder(), &vetfiscal_), key.nota);
     reports::ReportOutput::instance().preview(pages, parent_);
     return confirm(id);
 }

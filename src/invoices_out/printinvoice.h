@@ -54,6 +54,10 @@ private:
     VetFiscal vetfiscal_{};
 };
 
+// A blank-sheet print's pages named after their invoice: the name a PDF of them proposes
+// ("NF 1001").
+reports::ReportPages namedForInvoice(reports::ReportPages pages, const QString &nota);
+
 // What a print says of an invoice that is no longer the one its window shows.
 QString staleInvoiceText();
 

@@ -197,13 +197,13 @@ PrintParameters printParameters(data::Database &db)
     const QString t = QStringLiteral("fatura.partnota");
     if (db.dictionary().contains(t))
         if (const auto r = db.table(t).first(Filter().orderBy({QStringLiteral("id")})))
-            p.cliente = rtrim(r->text(QStringLiteral("cliente")));
+            p.cliente = printing::formName(r->text(QStringLiteral("cliente")));
     return p;
 }
 
 QString formLayoutOf(const QString &cliente)
 {
-    const QString c = rtrim(cliente);
+    const QString c = printing::formName(cliente);
     if (c == Lumbrena || c == Zambrelito || c == Dolmesan)
         return c + Suffix;
     return {};
@@ -211,7 +211,7 @@ QString formLayoutOf(const QString &cliente)
 
 int formItemRows(const QString &cliente)
 {
-    const QString c = rtrim(cliente);
+    const QString c = printing::formName(cliente);
     if (c == Lumbrena)
         return LumbrenaLast - LumbrenaFirst + 1;
     if (c == Zambrelito)
@@ -305,7 +305,7 @@ Decimal lineIpi(const PrintInput &in, int lineIndex)
     documents::TaxEngine engine(in.parametr, documents::TaxOptions::outgoing(true));
     bool writes = false;
     const Decimal v = l.ptotal;
-    const Decimal d = engine.lineDiscount(in.nota, l, v, first, &writes);
+    const WideDecimal d = engine.lineDiscount(in.nota, l, v, first, &writes);
     return documents::percentOf(v - d, l.ipi).rounded(2);
 }
 

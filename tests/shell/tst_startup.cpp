@@ -8,6 +8,7 @@
 #include "shell/toolbars.h"
 #include "ui/messages.h"
 #include "ui/session.h"
+#include "ui/workwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,6 +76,13 @@ void TestStartup::freshFolderThroughToTheMainWindow()
                 auto *bar = findWidget<fat::shell::Pmprinci>();
                 QVERIFY(bar && bar->isVisible());
                 QVERIFY(findWidget<fat::shell::Pmenuemp>()->isVisible());
+                // No company yet: the company register is open; closed, the bar is free again.
+                fat::ui::WorkWindow *empresa = nullptr;
+                for (fat::ui::WorkWindow *o : fat::ui::WorkWindows::instance().openWindows())
+                    if (o->name() == u"empresa")
+                        empresa = o;
+                QVERIFY(empresa);
+                QVERIFY(empresa->close());
                 sawMain = true;
                 bar->press(6);
             });
