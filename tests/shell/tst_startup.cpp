@@ -3,6 +3,7 @@
 #include "data/installation.h"
 #include "data/table.h"
 #include "shell/plogin.h"
+#include "app/composition.h"
 #include "shell/startup.h"
 #include "shell/toolbars.h"
 #include "ui/messages.h"
@@ -87,7 +88,7 @@ void TestStartup::freshFolderThroughToTheMainWindow()
             });
         });
     });
-    const int code = fat::shell::runProgram();
+    const int code = fat::shell::runProgram(fat::app::registerWindows);
     fat::ui::Messages::install(nullptr);
     QDir::setCurrent(before);
 
@@ -109,7 +110,7 @@ void TestStartup::refusingTheInstallationEndsTheRun()
     fat::ui::RecordingMessages messages;
     messages.fallback = fat::ui::Messages::Answer::No;
     fat::ui::Messages::install(&messages);
-    const int code = fat::shell::runProgram();
+    const int code = fat::shell::runProgram(fat::app::registerWindows);
     fat::ui::Messages::install(nullptr);
     QDir::setCurrent(before);
     QCOMPARE(code, 0);
