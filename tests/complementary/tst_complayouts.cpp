@@ -17,9 +17,9 @@ const Direction &dir(const QString &entsaida)
     return entsaida == u"S" ? complementary::outgoingDirection() : complementary::incomingDirection();
 }
 
-invoices_out::PrintInput input(compt::Env &env, const documents::InvoiceKey &key)
+printing::PrintInput input(compt::Env &env, const documents::InvoiceKey &key)
 {
-    std::optional<invoices_out::PrintInput> in = complementary::loadInput(env.db(), key, dir(key.entsaida));
+    std::optional<printing::PrintInput> in = complementary::loadInput(env.db(), key, dir(key.entsaida));
     if (!in)
         qFatal("fixture invoice not found");
     return *in;

@@ -88,9 +88,9 @@ private slots:
         setUp(env);
         materials(env, 11);
         const documents::InvoiceKey key = storeInvoice(env, "  1", 11, QStringLiteral("Mensagem"));
-        std::optional<invoices_out::PrintInput> in = invoices_in::loadIncomingPrintInput(env.db(), key);
+        std::optional<printing::PrintInput> in = invoices_in::loadIncomingPrintInput(env.db(), key);
         QVERIFY(in);
-        const invoices_out::LayoutResult r = invoices_in::lumbrenaEntrada(*in);
+        const printing::LayoutResult r = invoices_in::lumbrenaEntrada(*in);
         QVERIFY2(r.ok(), qPrintable(r.refusal));
         const QStringList rows = r.jobs.first().page.rows(0);
         QCOMPARE(at(rows, 7, 129, 1), QStringLiteral("X"));
@@ -116,7 +116,7 @@ private slots:
         setUp(env);
         const documents::InvoiceKey key = storeInvoice(env, "  1", 14);
         const auto in = invoices_in::loadIncomingPrintInput(env.db(), key);
-        const invoices_out::LayoutResult r = invoices_in::lumbrenaEntrada(*in);
+        const printing::LayoutResult r = invoices_in::lumbrenaEntrada(*in);
         QVERIFY(!r.ok());
         QVERIFY(r.jobs.isEmpty());
         QVERIFY(r.refusal.contains(QStringLiteral("comporta 11 linhas")));
@@ -132,7 +132,7 @@ private slots:
         materials(env, 14);
         const documents::InvoiceKey key = storeInvoice(env, "  1", 14, QStringLiteral("Linha um\nLinha dois"), true);
         const auto in = invoices_in::loadIncomingPrintInput(env.db(), key);
-        const invoices_out::LayoutResult r = invoices_in::zambrelitoEntrada(*in);
+        const printing::LayoutResult r = invoices_in::zambrelitoEntrada(*in);
         QVERIFY2(r.ok(), qPrintable(r.refusal));
         const QStringList rows = r.jobs.first().page.rows(0);
         QCOMPARE(at(rows, 3, 129, 1), QStringLiteral("X"));
@@ -159,7 +159,7 @@ private slots:
         const documents::InvoiceKey key = storeInvoice(env, "  1", 3);
         storeInvoice(env, "  2", 5);
         const auto in = invoices_in::loadIncomingPrintInput(env.db(), key);
-        invoices_out::VetFiscal v{};
+        printing::VetFiscal v{};
         const reports::Dataset ds = invoices_in::notafolhaeRows(*in, 20, &v);
         QCOMPARE(ds.size(), 21);
         QStringList numbers;
