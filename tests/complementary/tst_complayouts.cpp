@@ -164,6 +164,18 @@ private slots:
         QCOMPARE(cell(j, 18, 124, 12), QStringLiteral("      569,34"));
     }
 
+    // The titles under an incoming invoice's number are an outgoing invoice's: none printed.
+    void zambrelitoIncomingHasNoTitles()
+    {
+        compt::Env env;
+        const auto key = compt::addPrintedInvoice(env, "E");
+        env->insert("fatura.duplicat", {{"empr", key.empr}, {"nota", key.nota}, {"dupl", "      1234A"},
+                                        {"vcto", QDate(2027, 1, 28)}, {"valor", compt::dec("500")}});
+        const auto j = complementary::zambrelito_comprimido(input(env, key), dir("E")).jobs.first();
+        QCOMPARE(cell(j, 18, 4, 4), QStringLiteral("1234"));
+        QVERIFY(cell(j, 18, 40, 100).trimmed().isEmpty());
+    }
+
     // Of 25 item lines the first 21 take rows 22 to 42; the message's first line lands on 43.
     // Prices print with two decimals whatever the parameters say; the tax code follows codtrib.
     void zambrelitoItems_data()
