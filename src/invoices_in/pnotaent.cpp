@@ -1235,7 +1235,7 @@ void Pnotaent::remove()
         releaseLocks();
         return;
     }
-    const WriteResult w = store_.remove(InvoiceKey::of(current.nota));
+    const WriteResult w = store_.remove(current);
     releaseLocks();
     if (!w) {
         refusal(w);

@@ -1349,10 +1349,16 @@ void Pnota::print()
     if (!browsing() || !shown_ || foreignInvoice())
         return;
     const InvoiceKey key = InvoiceKey::of(shown_->nota);
-    InvoicePrinter printer(db(), this);
-    const InvoicePrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(key) : printer.folhabranco(key);
-    if (out != InvoicePrinter::Outcome::Issued)
+    const qint64 id = shown_->id;
+    if (!lockRow(id)) // network mode: held while it prints, as an edit holds it
         return;
+    InvoicePrinter printer(db(), this);
+    const InvoicePrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(id, key) : printer.folhabranco(id, key);
+    releaseLocks();
+    if (out != InvoicePrinter::Outcome::Issued) {
+        refreshShown(); // as stored: issued, cancelled or deleted elsewhere, it leaves the list
+        return;
+    }
     // An issued invoice leaves the list of the window: the next one, else the last.
     std::optional<Row> next;
     try {
@@ -1434,7 +1440,7 @@ void Pnota::remove()
         releaseLocks();
         return;
     }
-    const WriteResult w = store_.remove(InvoiceKey::of(current.nota));
+    const WriteResult w = store_.remove(current);
     releaseLocks();
     if (!w) {
         refusal(w);

@@ -1086,11 +1086,17 @@ void Pnotaped::print()
 {
     if (!browsing() || !shown_ || foreignInvoice())
         return;
-    InvoicePrinter printer(db(), this);
     const InvoiceKey key = InvoiceKey::of(shown_->nota);
-    const InvoicePrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(key) : printer.folhabranco(key);
+    const qint64 id = shown_->id;
+    if (!lockRow(id)) // network mode: held while it prints, as an edit holds it
+        return;
+    InvoicePrinter printer(db(), this);
+    const InvoicePrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(id, key) : printer.folhabranco(id, key);
+    releaseLocks();
     if (out == InvoicePrinter::Outcome::Issued)
         goNextOrLast(); // an issued invoice leaves the list
+    else
+        refreshShown(); // as stored: issued, cancelled or deleted elsewhere, it leaves the list
 }
 
 void Pnotaped::goNextOrLast()
@@ -1177,7 +1183,7 @@ void Pnotaped::remove()
         return;
     }
     // One transaction: the orders given back, lines, titles, commission and header.
-    const WriteResult w = store_.remove(InvoiceKey::of(current.nota));
+    const WriteResult w = store_.remove(current);
     releaseLocks();
     if (!w) {
         refusal(w);
