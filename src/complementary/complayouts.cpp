@@ -1,5 +1,6 @@
 #include "complementary/complayouts.h"
 
+#include "core/text.h"
 #include "printing/invoicesheet.h"
 #include "printing/masks.h"
 #include "reports/registry.h"
@@ -89,6 +90,11 @@ LayoutResult zambrelito_comprimido(const PrintInput &in, const Direction &d)
 LayoutResult dolmesan_comprimido(const PrintInput &in, const Direction &d)
 {
     return printing::printInvoiceForm(dolmesanForm(d), in);
+}
+
+QString formLayoutOf(const QString &cliente)
+{
+    return printing::firmLayout(rtrim(cliente), {u"lumbrena", u"zambrelito", u"dolmesan"});
 }
 
 LayoutResult runLayout(const QString &layout, const PrintInput &in, const Direction &d)

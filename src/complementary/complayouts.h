@@ -27,6 +27,9 @@ LayoutResult lumbrena_comprimido(const PrintInput &in, const Direction &d);
 LayoutResult zambrelito_comprimido(const PrintInput &in, const Direction &d);
 // Two copies of the order slip from the outgoing window; no job at all from the incoming one.
 LayoutResult dolmesan_comprimido(const PrintInput &in, const Direction &d);
+// The layout a firm name of the print parameters runs ("lumbrena" -> "lumbrena_comprimido");
+// empty for a name that names none.
+QString formLayoutOf(const QString &cliente);
 // By layout name ("lumbrena_comprimido", ...); a refusal for a name the windows do not have.
 LayoutResult runLayout(const QString &layout, const PrintInput &in, const Direction &d);
 

@@ -2,7 +2,7 @@
 
 #include "core/text.h"
 #include "data/database.h"
-#include "invoices_out/printinvoice.h"
+#include "printing/invoiceissue.h"
 #include "reports/output.h"
 #include "ui/messages.h"
 
@@ -72,10 +72,7 @@ std::optional<PrintInput> loadIncomingPrintInput(data::Database &db, const docum
 
 QString incomingFormLayoutOf(const QString &cliente)
 {
-    const QString c = rtrim(cliente).trimmed().toLower();
-    if (c == u"lumbrena" || c == u"zambrelito")
-        return c + QStringLiteral("_comprimido");
-    return {};
+    return printing::firmLayout(rtrim(cliente).trimmed().toLower(), {u"lumbrena", u"zambrelito"});
 }
 
 LayoutResult lumbrenaEntrada(const PrintInput &in) { return printing::printInvoiceForm(LumbrenaForm, in); }
@@ -106,12 +103,12 @@ void IncomingPrinter::refuse(const QString &text)
 
 IncomingPrinter::Outcome IncomingPrinter::confirm(const documents::InvoiceKey &key, bool printed)
 {
-    if (ui::messages().question(parent_, QStringLiteral("Atenção !!!"), invoices_out::InvoicePrinter::confirmQuestion(),
+    if (ui::messages().question(parent_, QStringLiteral("Atenção !!!"), printing::confirmQuestion(),
                                 Messages::Buttons::YesNo, Messages::Answer::No)
         != Messages::Answer::Yes)
         return printed ? Outcome::Printed : Outcome::NotPrinted;
     QString error;
-    if (!invoices_out::storeImpressa(db_, key, &error)) {
+    if (!printing::storeImpressa(db_, key, &error)) {
         refuse(QStringLiteral("A nota fiscal não foi marcada como impressa.\n") + error);
         return printed ? Outcome::Printed : Outcome::NotPrinted;
     }
@@ -130,7 +127,7 @@ IncomingPrinter::Outcome IncomingPrinter::formcontinuo(const documents::InvoiceK
         return Outcome::NotPrinted;
     }
     bool printed = false;
-    if (ui::messages().question(parent_, QString(), invoices_out::InvoicePrinter::preparedQuestion(),
+    if (ui::messages().question(parent_, QString(), printing::preparedQuestion(),
                                 Messages::Buttons::YesNo, Messages::Answer::Yes)
         == Messages::Answer::Yes) {
         const std::optional<PrintInput> in = loadIncomingPrintInput(db_, key);

@@ -14,7 +14,6 @@ QString f(const char *s) { return QString::fromLatin1(s); }
 const QString Lumbrena = QStringLiteral("lumbrena");
 const QString Zambrelito = QStringLiteral("zambrelito");
 const QString Dolmesan = QStringLiteral("dolmesan");
-const QString Suffix = QStringLiteral("_comprimido");
 
 // The outgoing window's forms: the exit box, the installments, every line in the block or
 // no form at all.
@@ -57,13 +56,7 @@ const printing::InvoiceSheet Notafolha{
 
 } // namespace
 
-QString formLayoutOf(const QString &cliente)
-{
-    const QString c = rtrim(cliente);
-    if (c == Lumbrena || c == Zambrelito || c == Dolmesan)
-        return c + Suffix;
-    return {};
-}
+QString formLayoutOf(const QString &cliente) { return printing::firmLayout(rtrim(cliente), {Lumbrena, Zambrelito, Dolmesan}); }
 
 int formItemRows(const QString &cliente)
 {

@@ -147,6 +147,14 @@ std::optional<PrintInput> loadPrintInput(data::Database &db, const documents::In
 
 // ---- the form's rules ----------------------------------------------------------------------
 
+QString firmLayout(const QString &name, std::initializer_list<QStringView> firms)
+{
+    for (QStringView firm : firms)
+        if (name == firm)
+            return name + QStringLiteral("_comprimido");
+    return {};
+}
+
 LayoutResult unknownLayout(const QString &layout)
 {
     LayoutResult r;

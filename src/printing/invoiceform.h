@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 namespace fat::data {
@@ -100,6 +101,9 @@ struct LayoutResult
     bool ok() const { return refusal.isEmpty(); }
 };
 
+// The layout a firm name, as its print reads it, runs among `firms` ("lumbrena" ->
+// "lumbrena_comprimido"); empty for a name that names none of them.
+QString firmLayout(const QString &name, std::initializer_list<QStringView> firms);
 // The refusal of a layout name that names none.
 LayoutResult unknownLayout(const QString &layout);
 
