@@ -256,11 +256,69 @@ void placeBlock(TextPage &p, const InvoiceForm &form, const PrintInput &in, int 
     placeMessage(p, row, last, in.nota.mensagem);
 }
 
+// Where a form's foot prints its totals (no IPI total where the row is negative), the
+// carrier and the volumes.
+struct FootCells
+{
+    struct At
+    {
+        int row = -1;
+        int column = 0;
+    };
+    At baseicms, toticms, totprod, frete, seguro, despaces, totipi, totnota;
+    QStringView freightMask; // of frete and seguro
+    At trNome, rfret, placa, ufplaca, trCgc, trEnde, trMuni, trEsta, trInsce;
+    At qtdevolume, especie, marca, volume, pesobrut, pesoliq;
+};
+
+const FootCells LumbrenaFoot{{41, 16}, {41, 54}, {41, 175}, {43, 14}, {43, 38}, {43, 92}, {43, 131}, {43, 175},
+                             u"999,999.99",
+                             {46, 0}, {46, 113}, {46, 122}, {46, 142}, {46, 150}, {48, 0}, {48, 96}, {48, 141}, {48, 150},
+                             {50, 5}, {50, 30}, {50, 92}, {50, 120}, {50, 142}, {50, 175}};
+const FootCells ZambrelitoFoot{{44, 10}, {44, 40}, {44, 121}, {46, 10}, {46, 40}, {46, 66}, {}, {46, 121},
+                               Money,
+                               {49, 1}, {49, 86}, {49, 93}, {49, 114}, {49, 118}, {51, 3}, {51, 72}, {51, 114}, {51, 120},
+                               {52, 12}, {52, 28}, {52, 49}, {52, 72}, {52, 108}, {52, 118}};
+
+void placeFoot(TextPage &p, const FootCells &c, const PrintInput &in)
+{
+    const Nota &n = in.nota;
+    const Row &t = in.transpor;
+    const auto at = [&p](FootCells::At a, const QString &text, Letters letters = Letters::AsStored) {
+        if (a.row >= 0)
+            p.place(a.row, a.column, text, letters);
+    };
+    at(c.baseicms, formatNumber(n.baseicms, Money));
+    at(c.toticms, formatNumber(n.toticms, Money));
+    at(c.totprod, formatNumber(n.totprod, Money));
+    at(c.frete, formatNumber(n.frete, c.freightMask));
+    at(c.seguro, formatNumber(n.seguro, c.freightMask));
+    at(c.despaces, formatNumber(n.despaces, Money));
+    at(c.totipi, formatNumber(n.totipi, Money));
+    at(c.totnota, formatNumber(n.totnota, Money));
+
+    at(c.trNome, t.text(f("nome")), Letters::Plain);
+    at(c.rfret, formatWhole(n.rfret, u"9", Blank));
+    at(c.placa, n.placa);
+    at(c.ufplaca, n.ufplaca);
+    at(c.trCgc, formatTextMask(t.text(f("cgc")), CnpjMask));
+    at(c.trEnde, t.text(f("ende")), Letters::Plain);
+    at(c.trMuni, t.text(f("muni")), Letters::Plain);
+    at(c.trEsta, t.text(f("esta")));
+    at(c.trInsce, t.text(f("insce")));
+
+    at(c.qtdevolume, formatWhole(n.qtdevolume, u"99999999", {true, true}));
+    at(c.especie, n.especie);
+    at(c.marca, n.marca);
+    at(c.volume, n.volume);
+    at(c.pesobrut, formatNumber(n.pesobrut, Weight, Blank));
+    at(c.pesoliq, formatNumber(n.pesoliq, Weight, Blank));
+}
+
 void lumbrena(TextPage &p, const InvoiceForm &form, const PrintInput &in)
 {
     const Nota &n = in.nota;
     const Row &c = in.cliente;
-    const Row &t = in.transpor;
     const QString number = form.numberAsStored ? n.nota.trimmed() : formatInvoiceNumber(n.nota);
     p.place(1, 169, number);
     placeBox(p, form, n);
@@ -314,32 +372,7 @@ void lumbrena(TextPage &p, const InvoiceForm &form, const PrintInput &in)
         }
     });
 
-    // The foot: totals, carrier, volumes, observations and the order number.
-    p.place(41, 16, formatNumber(n.baseicms, Money));
-    p.place(41, 54, formatNumber(n.toticms, Money));
-    p.place(41, 175, formatNumber(n.totprod, Money));
-    p.place(43, 14, formatNumber(n.frete, u"999,999.99"));
-    p.place(43, 38, formatNumber(n.seguro, u"999,999.99"));
-    p.place(43, 92, formatNumber(n.despaces, Money));
-    p.place(43, 131, formatNumber(n.totipi, Money));
-    p.place(43, 175, formatNumber(n.totnota, Money));
-
-    p.place(46, 0, t.text(f("nome")), Letters::Plain);
-    p.place(46, 113, formatWhole(n.rfret, u"9", Blank));
-    p.place(46, 122, n.placa);
-    p.place(46, 142, n.ufplaca);
-    p.place(46, 150, formatTextMask(t.text(f("cgc")), CnpjMask));
-    p.place(48, 0, t.text(f("ende")), Letters::Plain);
-    p.place(48, 96, t.text(f("muni")), Letters::Plain);
-    p.place(48, 141, t.text(f("esta")));
-    p.place(48, 150, t.text(f("insce")));
-
-    p.place(50, 5, formatWhole(n.qtdevolume, u"99999999", {true, true}));
-    p.place(50, 30, n.especie);
-    p.place(50, 92, n.marca);
-    p.place(50, 120, n.volume);
-    p.place(50, 142, formatNumber(n.pesobrut, Weight, Blank));
-    p.place(50, 175, formatNumber(n.pesoliq, Weight, Blank));
+    placeFoot(p, LumbrenaFoot, in);
     if (form.observations && !n.observa.isEmpty())
         p.placeMemo(53, 0, n.observa);
     p.place(62, 56, n.nped.trimmed());
@@ -350,7 +383,6 @@ void zambrelito(TextPage &p, const InvoiceForm &form, const PrintInput &in)
 {
     const Nota &n = in.nota;
     const Row &c = in.cliente;
-    const Row &t = in.transpor;
     p.place(1, 125, n.nota.rightJustified(10, u' '));
     placeBox(p, form, n);
     p.place(8, 1, in.natopera.text(f("nome")), Letters::Plain);
@@ -400,31 +432,7 @@ void zambrelito(TextPage &p, const InvoiceForm &form, const PrintInput &in)
         p.place(row, 133, formatWhole(l.icms, u"999"));
     });
 
-    // The foot: totals, carrier, volumes, observations, the legend and the number below.
-    p.place(44, 10, formatNumber(n.baseicms, Money));
-    p.place(44, 40, formatNumber(n.toticms, Money));
-    p.place(44, 121, formatNumber(n.totprod, Money));
-    p.place(46, 10, formatNumber(n.frete, Money));
-    p.place(46, 40, formatNumber(n.seguro, Money));
-    p.place(46, 66, formatNumber(n.despaces, Money));
-    p.place(46, 121, formatNumber(n.totnota, Money));
-
-    p.place(49, 1, t.text(f("nome")), Letters::Plain);
-    p.place(49, 86, formatWhole(n.rfret, u"9", Blank));
-    p.place(49, 93, n.placa);
-    p.place(49, 114, n.ufplaca);
-    p.place(49, 118, formatTextMask(t.text(f("cgc")), CnpjMask));
-    p.place(51, 3, t.text(f("ende")), Letters::Plain);
-    p.place(51, 72, t.text(f("muni")), Letters::Plain);
-    p.place(51, 114, t.text(f("esta")));
-    p.place(51, 120, t.text(f("insce")));
-
-    p.place(52, 12, formatWhole(n.qtdevolume, u"99999999", {true, true}));
-    p.place(52, 28, n.especie);
-    p.place(52, 49, n.marca);
-    p.place(52, 72, n.volume);
-    p.place(52, 108, formatNumber(n.pesobrut, Weight, Blank));
-    p.place(52, 118, formatNumber(n.pesoliq, Weight, Blank));
+    placeFoot(p, ZambrelitoFoot, in);
     if (!n.observa.isEmpty())
         p.placeMemo(52, 1, n.observa, Letters::Plain);
 
