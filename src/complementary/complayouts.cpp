@@ -1,6 +1,5 @@
 #include "complementary/complayouts.h"
 
-#include "core/text.h"
 #include "printing/invoicesheet.h"
 #include "printing/masks.h"
 #include "reports/registry.h"
@@ -94,7 +93,7 @@ LayoutResult dolmesan_comprimido(const PrintInput &in, const Direction &d)
 
 QString formLayoutOf(const QString &cliente)
 {
-    return printing::firmLayout(rtrim(cliente), {u"lumbrena", u"zambrelito", u"dolmesan"});
+    return printing::firmLayout(cliente, {u"lumbrena", u"zambrelito", u"dolmesan"});
 }
 
 LayoutResult runLayout(const QString &layout, const PrintInput &in, const Direction &d)

@@ -103,7 +103,8 @@ ComplementaryPrinter::Outcome ComplementaryPrinter::folhabranco(qint64 id, const
         return Outcome::NotPrinted;
     }
     // The rows are in memory: no work table in the program's folder.
-    reports::ReportOutput::instance().preview(blankSheetPages(*in, direction_), parent_);
+    reports::ReportOutput::instance().preview(printing::namedForInvoice(blankSheetPages(*in, direction_), key.nota),
+                                              parent_);
     return confirm(id);
 }
 

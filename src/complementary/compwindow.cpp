@@ -10,6 +10,7 @@
 #include "invoices_out/pnota.h"
 #include "ui/format.h"
 #include "ui/layoutfit.h"
+#include "ui/icons.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
@@ -371,6 +372,7 @@ void ComplementaryWindow::buildWidgets()
     fo->addWidget(branco);
     commands->addWidget(form);
     QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
+    ui::setPrintButton(impressora);
     connect(impressora, &QPushButton::clicked, this, &ComplementaryWindow::print);
     commands->addWidget(impressora);
     QPushButton *fin = makeButton(QStringLiteral("Final"));
@@ -583,7 +585,8 @@ bool ComplementaryWindow::typedValuesFit()
         const data::FieldDef *f = def.field(QString::fromLatin1(a.field));
         if (!f)
             continue;
-        const QString why = ui::amountRefusal(b->text(), f->width, f->decimals, QString::fromUtf8(a.caption));
+        const QString why =
+            ui::amountRefusal(b->text(), f->width, f->decimals, QString::fromUtf8(a.caption), ui::AmountRule::tenDigits());
         if (!why.isEmpty())
             return refuse(b, why);
     }

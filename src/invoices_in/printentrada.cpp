@@ -1,6 +1,5 @@
 #include "invoices_in/printentrada.h"
 
-#include "core/text.h"
 #include "data/database.h"
 #include "printing/invoiceissue.h"
 #include "reports/output.h"
@@ -72,7 +71,7 @@ std::optional<PrintInput> loadIncomingPrintInput(data::Database &db, const docum
 
 QString incomingFormLayoutOf(const QString &cliente)
 {
-    return printing::firmLayout(rtrim(cliente).trimmed().toLower(), {u"lumbrena", u"zambrelito"});
+    return printing::firmLayout(cliente, {u"lumbrena", u"zambrelito"});
 }
 
 LayoutResult lumbrenaEntrada(const PrintInput &in) { return printing::printInvoiceForm(LumbrenaForm, in); }
@@ -161,7 +160,8 @@ IncomingPrinter::Outcome IncomingPrinter::folhabranco(const documents::InvoiceKe
         return Outcome::NotPrinted;
     }
     const printing::PrintParameters par = printing::printParameters(db_);
-    const reports::ReportPages pages = notafolhaePages(*in, par.nproduto, &vetfiscal_);
+    const reports::ReportPages pages =
+        printing::namedForInvoice(notafolhaePages(*in, par.nproduto, &vetfiscal_), key.nota);
     reports::ReportOutput::instance().preview(pages, parent_);
     return confirm(key, true);
 }

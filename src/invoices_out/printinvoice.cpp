@@ -116,8 +116,8 @@ InvoicePrinter::Outcome InvoicePrinter::folhabranco(qint64 id, const documents::
     }
     impfatura_ = in->impfatura;
     const PrintParameters par = printParameters(db_);
-    const reports::ReportPages pages =
-        notafolhaPages(*in, par.nproduto, db_.installation().programFolder(), &vetfiscal_);
+    const reports::ReportPages pages = namedForInvoice(
+        notafolhaPages(*in, par.nproduto, db_.installation().programFolder(), &vetfiscal_), key.nota);
     reports::ReportOutput::instance().preview(pages, parent_);
     return confirm(id);
 }

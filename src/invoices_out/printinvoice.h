@@ -57,6 +57,7 @@ private:
 
 // What every invoice print does with the stored invoice, as the printer has it.
 using printing::invoiceId;
+using printing::namedForInvoice;
 using printing::printableInvoice;
 using printing::staleInvoiceText;
 using printing::storeImpressa;

@@ -1,7 +1,5 @@
 #include "invoices_out/printlayouts.h"
 
-#include "core/text.h"
-
 namespace fat::invoices_out {
 
 using documents::Compnota;
@@ -56,11 +54,11 @@ const printing::InvoiceSheet Notafolha{
 
 } // namespace
 
-QString formLayoutOf(const QString &cliente) { return printing::firmLayout(rtrim(cliente), {Lumbrena, Zambrelito, Dolmesan}); }
+QString formLayoutOf(const QString &cliente) { return printing::firmLayout(cliente, {Lumbrena, Zambrelito, Dolmesan}); }
 
 int formItemRows(const QString &cliente)
 {
-    const QString c = rtrim(cliente);
+    const QString c = printing::formName(cliente);
     if (c == Lumbrena)
         return printing::LumbrenaLast - printing::LumbrenaFirst + 1;
     if (c == Zambrelito)
@@ -82,7 +80,7 @@ Decimal lineIpi(const PrintInput &in, int lineIndex)
     documents::TaxEngine engine(in.parametr, documents::TaxOptions::outgoing(true));
     bool writes = false;
     const Decimal v = l.ptotal;
-    const Decimal d = engine.lineDiscount(in.nota, l, v, first, &writes);
+    const WideDecimal d = engine.lineDiscount(in.nota, l, v, first, &writes);
     return documents::percentOf(v - d, l.ipi).rounded(2);
 }
 

@@ -63,7 +63,7 @@ PrintParameters printParameters(data::Database &db)
     const QString t = QStringLiteral("fatura.partnota");
     if (db.dictionary().contains(t))
         if (const auto r = db.table(t).first(Filter().orderBy({QStringLiteral("id")})))
-            p.cliente = rtrim(r->text(QStringLiteral("cliente")));
+            p.cliente = formName(r->text(QStringLiteral("cliente")));
     return p;
 }
 
@@ -147,11 +147,12 @@ std::optional<PrintInput> loadPrintInput(data::Database &db, const documents::In
 
 // ---- the form's rules ----------------------------------------------------------------------
 
-QString firmLayout(const QString &name, std::initializer_list<QStringView> firms)
+QString firmLayout(const QString &cliente, std::initializer_list<QStringView> firms)
 {
+    const QString c = formName(cliente);
     for (QStringView firm : firms)
-        if (name == firm)
-            return name + QStringLiteral("_comprimido");
+        if (c == firm)
+            return c + QStringLiteral("_comprimido");
     return {};
 }
 

@@ -88,7 +88,7 @@ std::optional<PrintInput> loadPrintInput(data::Database &db, const documents::In
 struct PrintParameters
 {
     int nproduto = documents::ItemList::DefaultRows;
-    QString cliente; // without trailing blanks
+    QString cliente; // the form name as formName reads it
 };
 PrintParameters printParameters(data::Database &db);
 
@@ -101,9 +101,9 @@ struct LayoutResult
     bool ok() const { return refusal.isEmpty(); }
 };
 
-// The layout a firm name, as its print reads it, runs among `firms` ("lumbrena" ->
-// "lumbrena_comprimido"); empty for a name that names none of them.
-QString firmLayout(const QString &name, std::initializer_list<QStringView> firms);
+// The layout a firm name runs among `firms` ("lumbrena" -> "lumbrena_comprimido"), the name
+// read as formName reads it; empty for a name that names none of them.
+QString firmLayout(const QString &cliente, std::initializer_list<QStringView> firms);
 // The refusal of a layout name that names none.
 LayoutResult unknownLayout(const QString &layout);
 

@@ -14,6 +14,12 @@ const QString NotaTable = QStringLiteral("fatura.nota");
 
 } // namespace
 
+reports::ReportPages namedForInvoice(reports::ReportPages pages, const QString &nota)
+{
+    pages.title = QStringLiteral("NF %1").arg(nota.trimmed());
+    return pages;
+}
+
 QString staleInvoiceText() { return documents::InvoiceStore::staleText(); }
 
 std::optional<documents::Nota> printableInvoice(data::Database &db, qint64 id, const documents::InvoiceKey &shown,

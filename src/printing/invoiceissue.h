@@ -18,6 +18,10 @@ inline QString preparedQuestion() { return QStringLiteral("Impressora preparada 
 inline QString confirmQuestion() { return QStringLiteral("A nota fiscal foi emitida corretamente?"); }
 inline QString notFoundText() { return QStringLiteral("A nota fiscal não foi encontrada; outra estação pode tê-la excluído."); }
 
+// A blank-sheet print's pages named after their invoice: the name a PDF of them proposes
+// ("NF 1001").
+reports::ReportPages namedForInvoice(reports::ReportPages pages, const QString &nota);
+
 // What a print says of an invoice that is no longer the one its window shows.
 QString staleInvoiceText();
 

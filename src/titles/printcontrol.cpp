@@ -80,7 +80,7 @@ PrintParameters PrintParameters::read(data::Database &db)
     if (!db.dictionary().contains(QStringLiteral("fatura.partnota")))
         return p;
     if (const std::optional<data::Row> r = db.table(QStringLiteral("fatura.partnota")).first()) {
-        p.layout = r->text(QStringLiteral("cliente")).trimmed();
+        p.layout = printing::formName(r->text(QStringLiteral("cliente")));
         p.linExtenso = int(r->decimal(QStringLiteral("lin_extenso")).toInteger());
         p.colExtenso = int(r->decimal(QStringLiteral("col_extenso")).toInteger());
     }
