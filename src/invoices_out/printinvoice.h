@@ -2,6 +2,7 @@
 
 #include "documents/invoice.h"
 #include "invoices_out/printlayouts.h"
+#include "printing/invoiceissue.h"
 
 #include <QString>
 
@@ -40,8 +41,8 @@ public:
     const Fatura &impfatura() const { return impfatura_; }
     const VetFiscal &vetfiscal() const { return vetfiscal_; }
 
-    static QString preparedQuestion() { return QStringLiteral("Impressora preparada para imprimir formulário pré-impresso?"); }
-    static QString confirmQuestion() { return QStringLiteral("A nota fiscal foi emitida corretamente?"); }
+    static QString preparedQuestion() { return printing::preparedQuestion(); }
+    static QString confirmQuestion() { return printing::confirmQuestion(); }
 
 private:
     Outcome confirm(qint64 id);
@@ -54,25 +55,11 @@ private:
     VetFiscal vetfiscal_{};
 };
 
-// A blank-sheet print's pages named after their invoice: the name a PDF of them proposes
-// ("NF 1001").
-reports::ReportPages namedForInvoice(reports::ReportPages pages, const QString &nota);
-
-// What a print says of an invoice that is no longer the one its window shows.
-QString staleInvoiceText();
-
-// The invoice `id` as stored, while it is still the one shown (company, direction and
-// number), neither printed nor cancelled: what a print acts on. None otherwise, with the
-// reason in `why`.
-std::optional<documents::Nota> printableInvoice(data::Database &db, qint64 id, const documents::InvoiceKey &shown,
-                                                QString *why = nullptr);
-// The id of the invoice stored under `key` now; 0 when none.
-qint64 invoiceId(data::Database &db, const documents::InvoiceKey &key);
-
-// Marks the invoice `id` printed, committed at once, only while that row is still unprinted
-// and uncancelled; false with the reason when it was not marked.
-bool storeImpressa(data::Database &db, qint64 id, QString *error = nullptr);
-// The same for the invoice stored under `key` now.
-bool storeImpressa(data::Database &db, const documents::InvoiceKey &key, QString *error = nullptr);
+// What every invoice print does with the stored invoice, as the printer has it.
+using printing::invoiceId;
+using printing::namedForInvoice;
+using printing::printableInvoice;
+using printing::staleInvoiceText;
+using printing::storeImpressa;
 
 } // namespace fat::invoices_out
