@@ -585,7 +585,8 @@ bool ComplementaryWindow::typedValuesFit()
         const data::FieldDef *f = def.field(QString::fromLatin1(a.field));
         if (!f)
             continue;
-        const QString why = ui::amountRefusal(b->text(), f->width, f->decimals, QString::fromUtf8(a.caption));
+        const QString why =
+            ui::amountRefusal(b->text(), f->width, f->decimals, QString::fromUtf8(a.caption), ui::AmountRule::tenDigits());
         if (!why.isEmpty())
             return refuse(b, why);
     }

@@ -303,11 +303,21 @@ private:
         // the next step creates).
         out << declaredFields(39, "fatura.pedidos", M);
         out << missingTablesStep(40);
+        // Unit prices hold the lines' whole range at six decimals.
+        out << priceWidthStep(41, "fatura.compedi");
+        out << priceWidthStep(42, "fatura.compnota");
         appendDocumentSteps(out);
         // The order search: customers by trade name, and a customer's orders.
         out << indexing(91, "geral.clientes", {QStringLiteral("fanta")});
         out << indexing(92, "fatura.pedidos", {QStringLiteral("clie")});
         return out;
+    }
+
+    // A unit price N(14,6) held seven integer digits where the lines take ten: widened, no
+    // value changed.
+    Step priceWidthStep(int n, const char *table)
+    {
+        return widening(n, table, OnRefusal::Message, {number("punit", tables::PriceWidth, 6)});
     }
 
     // Adds the declared fields that the installed table lacks, at its end.

@@ -12,7 +12,9 @@
 #include "invoices_in/pesqnote.h"
 #include "invoices_in/printentrada.h"
 #include "ui/codetexts.h"
+#include "ui/documentchecks.h"
 #include "ui/format.h"
+#include "ui/itemgridshape.h"
 #include "ui/gridmodel.h"
 #include "ui/layoutfit.h"
 #include "ui/icons.h"
@@ -489,12 +491,8 @@ void Pnotaent::montagrid()
     const data::TableDef &def = db().dictionary().require(CompnotaTable);
     QList<data::FieldDef> fields;
     for (const QString &f : ItemFields)
-        if (const data::FieldDef *fd = def.field(f)) {
-            data::FieldDef copy = *fd;
-            if (f == u"punit")
-                copy.decimals = priceDecimals_;
-            fields.append(copy);
-        }
+        if (const data::FieldDef *fd = def.field(f))
+            fields.append(ui::cellField(*fd, priceDecimals_));
     delete grid1_;
     delete grid2_;
     delete stored_;
@@ -766,7 +764,7 @@ bool Pnotaent::typedValuesFit()
     };
     for (const Amount &a : amounts) {
         QLineEdit *b = box(QString::fromLatin1(a.box));
-        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label));
+        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label), ui::AmountRule{});
         if (!why.isEmpty())
             return refuse(b, why);
     }
@@ -1093,12 +1091,17 @@ void Pnotaent::save()
             box(QStringLiteral("Tnota"))->setFocus();
             return;
         }
+        collectWork();
+        if (!ui::figuresFit(this, shown_->nota, items_.filled(), documents::TaxOptions::incoming()))
+            return;
         recompute(Trigger::Save);
         shown_->lines = items_.filled();
         shown_->nota.icms = lastLineRate(shown_->lines, shown_->nota.icms);
     } else {
         collectHeader();
         tudo_ok_ = true;
+        if (!ui::figuresFit(this, shown_->nota, shown_->lines, documents::TaxOptions::incoming(true), false))
+            return;
         recompute(Trigger::Save);
     }
     Invoice saving = *shown_;
@@ -1275,6 +1278,9 @@ void Pnotaent::botoesItem(int number)
             return;
         }
         // Saving the line edit: the lines and the header with the totals over them, together.
+        collectWork();
+        if (!ui::figuresFit(this, shown_->nota, items_.filled(), documents::TaxOptions::incoming()))
+            return;
         recompute(Trigger::Save);
         collectHeader();
         Invoice saving = *shown_;
@@ -1466,8 +1472,11 @@ void Pnotaent::computeTotals(bool work)
         messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
         return;
     }
-    if (result.overflow)
-        return; // a figure its field cannot hold: the invoice keeps the figures it had
+    if (result.overflow) {
+        // A figure its field cannot hold: said, as the cells say it; the invoice keeps the figures it had.
+        messages().message(this, QStringLiteral("Atenção !!!"), result.refusal, Messages::Icon::Critical);
+        return;
+    }
     documents::applyTaxResult(result, shown_->nota, lines);
     perc_icms_ = result.perc_icms;
     if (!work) {

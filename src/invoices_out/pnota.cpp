@@ -10,6 +10,7 @@
 #include "documents/invoicesave.h"
 #include "documents/titles.h"
 #include "invoices_out/printinvoice.h"
+#include "ui/documentchecks.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
 #include "ui/layoutfit.h"
@@ -593,7 +594,7 @@ void Pnota::montagrid()
     QList<data::FieldDef> fields;
     for (const QString &f : shape_.fields())
         if (const data::FieldDef *fd = def.field(f))
-            fields.append(*fd);
+            fields.append(ui::cellField(*fd, shape_.priceDecimals));
 
     delete grid1_;
     delete grid2_;
@@ -919,7 +920,8 @@ bool Pnota::typedValuesFit()
         QLineEdit *b = box(QString::fromLatin1(a.box));
         if (!b->isVisibleTo(this))
             continue;
-        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label));
+        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label),
+                                              b == box(QStringLiteral("Tpercdesc")) ? ui::AmountRule::percentage() : ui::AmountRule{});
         if (!why.isEmpty())
             return refuse(b, why);
     }
@@ -1276,11 +1278,16 @@ void Pnota::save()
             box(QStringLiteral("Tnota"))->setFocus();
             return;
         }
+        collectWork();
+        if (!ui::figuresFit(this, shown_->nota, items_.filled(), documents::TaxOptions::outgoing()))
+            return;
         recompute(Trigger::Save);
         shown_->lines = items_.filled();
     } else {
         collectHeader();
         tudo_ok_ = true;
+        if (!ui::figuresFit(this, shown_->nota, shown_->lines, documents::TaxOptions::outgoing(true), false))
+            return;
         recompute(Trigger::Save);
     }
     Invoice saving = *shown_;
@@ -1488,6 +1495,9 @@ void Pnota::botoesItem(int number)
             troca_figura();
             return;
         }
+        collectWork();
+        if (!ui::figuresFit(this, shown_->nota, items_.filled(), documents::TaxOptions::outgoing()))
+            return;
         recompute(Trigger::Save);
         Invoice saving = *shown_;
         saving.lines = items_.filled();
@@ -1766,8 +1776,11 @@ bool Pnota::computeTotals(bool work)
         messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
         return false;
     }
-    if (result.overflow)
-        return false; // a figure its field cannot hold: the invoice keeps the figures it had
+    if (result.overflow) {
+        // A figure its field cannot hold: said, as the cells say it; the invoice keeps the figures it had.
+        messages().message(this, QStringLiteral("Atenção !!!"), result.refusal, Messages::Icon::Critical);
+        return false;
+    }
     documents::applyTaxResult(result, shown_->nota, lines);
     perc_icms_ = result.perc_icms;
     if (!work) {

@@ -11,6 +11,7 @@
 #include "invoices_out/confpedi.h"
 #include "invoices_out/printinvoice.h"
 #include "orders/overopen.h"
+#include "ui/documentchecks.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
 #include "ui/layoutfit.h"
@@ -490,7 +491,7 @@ void Pnotaped::buildGrids()
     QList<data::FieldDef> fields;
     for (const QString &f : shape_.fields())
         if (const data::FieldDef *fd = def.field(f))
-            fields.append(*fd);
+            fields.append(ui::cellField(*fd, shape_.priceDecimals));
     stored_ = new ui::RowListModel(itemColumns(shape_, false), this);
     grid1_ = ui::readOnlyGrid(QStringLiteral("Grid1"), stored_);
     work_ = new ui::WorkListModel(itemColumns(shape_, true), fields, items_.size(), this);
@@ -723,7 +724,8 @@ bool Pnotaped::typedValuesFit()
         QLineEdit *b = box(QString::fromLatin1(a.box));
         if (!b->isVisibleTo(this))
             continue;
-        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label));
+        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label),
+                                              b == box(QStringLiteral("Tpercdesc")) ? ui::AmountRule::percentage() : ui::AmountRule{});
         if (!why.isEmpty())
             return refuse(b, why);
     }
@@ -1019,6 +1021,8 @@ void Pnotaped::save()
         collectHeader();
         tudo_ok_ = true;
     }
+    if (!ui::figuresFit(this, shown_->nota, shown_->lines, documents::TaxOptions::fromOrders(), incluindo_))
+        return;
     Invoice saving = *shown_;
     if (incluindo_ && !orders::confirmOverOpen(this, db(), nullptr, saving))
         return;
@@ -1222,6 +1226,8 @@ void Pnotaped::botoesItem(int number)
         collectWork();
         Invoice saving = *shown_;
         saving.lines = items_.filled();
+        if (!ui::figuresFit(this, saving.nota, saving.lines, documents::TaxOptions::fromOrders()))
+            return;
         if (!orders::confirmOverOpen(this, db(), &*shown_, saving))
             return;
         if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace); !w) {
@@ -1388,8 +1394,11 @@ bool Pnotaped::computeTotals(bool work)
         messages().message(this, Title, e.message(), Messages::Icon::Critical);
         return false;
     }
-    if (result.overflow)
+    if (result.overflow) {
+        // A figure its field cannot hold: said, as the cells say it; the invoice keeps the figures it had.
+        messages().message(this, Title, result.refusal, Messages::Icon::Critical);
         return false;
+    }
     documents::applyTaxResult(result, shown_->nota, lines);
     perc_icms_ = result.perc_icms;
     if (result.countedLines > 0)
@@ -1597,7 +1606,8 @@ void Pnotaped::natureRow()
 }
 
 namespace {
-Decimal percentOf(const Decimal &v, const Decimal &rate) { return (v * rate).divided(Decimal(100), 6); }
+// Exact until the field that receives it rounds it once.
+WideDecimal percentOf(const Decimal &v, const Decimal &rate) { return WideDecimal(v).percent(rate); }
 } // namespace
 
 void Pnotaped::adjustFreight()

@@ -305,7 +305,7 @@ Decimal lineIpi(const PrintInput &in, int lineIndex)
     documents::TaxEngine engine(in.parametr, documents::TaxOptions::outgoing(true));
     bool writes = false;
     const Decimal v = l.ptotal;
-    const Decimal d = engine.lineDiscount(in.nota, l, v, first, &writes);
+    const WideDecimal d = engine.lineDiscount(in.nota, l, v, first, &writes);
     return documents::percentOf(v - d, l.ipi).rounded(2);
 }
 

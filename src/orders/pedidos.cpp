@@ -10,6 +10,7 @@
 #include "orderviews/orderprint.h"
 #include "shell/windowregistry.h"
 #include "ui/format.h"
+#include "ui/itemgridshape.h"
 #include "ui/gridmodel.h"
 #include "ui/layoutfit.h"
 #include "ui/messages.h"
@@ -198,6 +199,11 @@ void Pedidos::buildWidgets()
     PagedCombo *cliente = addCombo("Tcliente", "geral.clientes", "clie", "nome", customerText);
     labelled(r, QStringLiteral("Cliente"), cliente, 1);
     watch(cliente);
+    QPushButton *pesq = makeButton(QStringLiteral("Tpesqclie"));
+    pesq->setText(QStringLiteral("..."));
+    pesq->setFocusPolicy(Qt::NoFocus);
+    r->addWidget(pesq);
+    connect(pesq, &QPushButton::clicked, this, [this] { ui::openPartnerSearch(ui::PartnerKind::Customer, *this, this); });
 
     r = row();
     PagedCombo *comissio = addCombo("Tcomissio", "geral.comissio", "vend", "vend", [](const Row &v) {
@@ -254,12 +260,8 @@ void Pedidos::buildWidgets()
     QList<data::FieldDef> fields;
     const data::TableDef &def = db().dictionary().require(CompediTable);
     for (const ui::GridColumn &c : lineColumns(true))
-        if (const data::FieldDef *fd = def.field(c.field)) {
-            data::FieldDef copy = *fd;
-            if (copy.name == u"punit")
-                copy.decimals = 2; // typed as the grid shows it
-            fields.append(copy);
-        }
+        if (const data::FieldDef *fd = def.field(c.field))
+            fields.append(ui::cellField(*fd, 2)); // typed as the grid shows it
     work_ = new ui::WorkListModel(lineColumns(true), fields, rows_, this);
     work_->setCellCheck([this](int row, const QString &field, QVariant &value) { return itemCheck(row, field, value); });
     work_->setOnCellEdited([this](int row, const QString &field, const QVariant &before) { itemEdited(row, field, before); });
@@ -642,6 +644,7 @@ void Pedidos::troca_figura()
     // The order as stored prints, in every state.
     button(QStringLiteral("Timpressao"))->setEnabled(shown_.has_value() && shown_->id != 0);
     button(QStringLiteral("Tobserva"))->setEnabled(shown_.has_value());
+    button(QStringLiteral("Tpesqclie"))->setEnabled(editing() && ui::hasPartnerSearch(ui::PartnerKind::Customer));
     button(QStringLiteral("Command1"))->setEnabled(shown_.has_value());
     button(QStringLiteral("Command2"))->setEnabled(shown_.has_value()
                                                    && Session::instance().parametr().logical(QStringLiteral("integrarec")));
@@ -862,7 +865,8 @@ void Pedidos::save()
     const bool included = incluindo_;
     if (included) {
         collectHeader();
-        recomputeWork();
+        if (!recomputeWork(true))
+            return;
         if (!presalva()) {
             box(QStringLiteral("Tpedido"))->setFocus();
             return;
@@ -1055,7 +1059,8 @@ void Pedidos::botoesItem(int number)
     }
     if (number == 1) {
         // presalva_item checks nothing; the lines and the totals are stored together.
-        recomputeWork();
+        if (!recomputeWork(true))
+            return;
         Order saving = *shown_;
         saving.lines = collectWork();
         WriteResult w;
@@ -1150,17 +1155,25 @@ OrderTotals Pedidos::totalsOf(QList<OrderLine> &lines) const
     return computeTotals(lines, TotalsLookups::load(db(), p, lines));
 }
 
-void Pedidos::recomputeWork()
+bool Pedidos::recomputeWork(bool saving)
 {
     if (!shown_)
-        return;
+        return false;
     QList<OrderLine> lines = collectWork();
     OrderTotals t;
     try {
         t = totalsOf(lines);
     } catch (const data::DataError &e) {
         messages().message(this, Attention3, e.message(), Messages::Icon::Critical);
-        return;
+        return false;
+    }
+    const QString why = !t.refusal.isEmpty() ? t.refusal
+                        : saving && !t.missingWeight.isEmpty()
+                            ? documents::missingWeightText(t.missingWeight.first(), lines.at(t.missingWeight.first()).item)
+                            : QString();
+    if (!why.isEmpty()) {
+        messages().message(this, Attention3, why, Messages::Icon::Critical);
+        return false;
     }
     for (int i = 0; i < lines.size() && i < work_->size(); ++i) {
         const Row r = work_->row(i);
@@ -1175,6 +1188,7 @@ void Pedidos::recomputeWork()
     p.totgeral = t.totgeral;
     p.totpeso = t.totpeso;
     showTotals();
+    return true;
 }
 
 void Pedidos::recomputeStored()
@@ -1187,6 +1201,10 @@ void Pedidos::recomputeStored()
         t = totalsOf(lines);
     } catch (const data::DataError &e) {
         messages().message(this, Attention3, e.message(), Messages::Icon::Critical);
+        return;
+    }
+    if (!t.refusal.isEmpty()) {
+        messages().message(this, Attention3, t.refusal, Messages::Icon::Critical);
         return;
     }
     Pedido &p = shown_->pedido;
@@ -1262,6 +1280,14 @@ void Pedidos::itemEdited(int row, const QString &field, const QVariant &before)
 
 // ---- Header rules ---------------------------------------------------------------------------
 
+void Pedidos::partnerChosen(const ui::PartnerChoice &choice)
+{
+    if (choice.kind != ui::PartnerKind::Customer || !editing() || !shown_)
+        return;
+    customerChosen(choice.code);
+    combo(QStringLiteral("Tcliente"))->setFocus();
+}
+
 void Pedidos::customerChosen(int clie)
 {
     if (!editing() || !shown_)
@@ -1328,7 +1354,7 @@ void Pedidos::leaveBox(QWidget *w)
     }
     if (auto *b = qobject_cast<QLineEdit *>(w)) {
         if (name == u"Tpcomi") {
-            const QString why = ui::amountRefusal(b->text(), 6, 2, QStringLiteral("% comissão"));
+            const QString why = ui::amountRefusal(b->text(), 6, 2, QStringLiteral("% comissão"), ui::AmountRule{});
             if (!why.isEmpty()) {
                 messages().message(this, Attention3, why, Messages::Icon::Critical);
                 b->setText(ui::formatAmount(shown_->pedido.pcomi, 2));

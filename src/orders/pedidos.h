@@ -3,6 +3,7 @@
 #include "documents/handoff.h"
 #include "orders/order.h"
 #include "ui/ordersearch.h"
+#include "ui/partnersearch.h"
 #include "ui/recordbase.h"
 
 #include <QHash>
@@ -27,12 +28,19 @@ namespace fat::orders {
 // header, the stored lines and the line work list, the command groups OitoBotoes, Botoes2 and
 // Botoes_Item, the payment-conditions and observations dialogs, and the order search, which may
 // show an order outside the list (another company's, or a closed one) read-only.
-class Pedidos : public ui::RecordWindowBase, public documents::AccountConsultCaller, public ui::OrderSearchClient
+class Pedidos : public ui::RecordWindowBase,
+                public documents::AccountConsultCaller,
+                public ui::OrderSearchClient,
+                public ui::PartnerSearchClient
 {
     Q_OBJECT
 public:
     explicit Pedidos(QWidget *parent = nullptr);
     ~Pedidos() override;
+
+    // ui::PartnerSearchClient: the customer search, as the invoice window's (Tpesqclie).
+    void partnerChosen(const ui::PartnerChoice &choice) override;
+    int currentPartnerCode() const override { return shown_ ? shown_->pedido.clie : 0; }
 
     QString caption() const override { return QStringLiteral("Pedido"); }
 
@@ -144,7 +152,8 @@ private:
     void handOff();
     void exclusao();
     // zeratotais/atuatotais over the work list; zeratotgrid1/atuatotgrid1 over the stored lines.
-    void recomputeWork();
+    // False, having said why, when a figure cannot be computed (or, saving, a line has no weight).
+    bool recomputeWork(bool saving = false);
     void recomputeStored();
     OrderTotals totalsOf(QList<OrderLine> &lines) const;
     void atualiza_parcelas();

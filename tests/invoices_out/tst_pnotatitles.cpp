@@ -8,6 +8,7 @@
 #include "titles/installmentdialog.h"
 #include "titles/pduplica.h"
 #include "titles/pfichas.h"
+#include "ui/gridmodel.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -111,6 +112,16 @@ QList<qint64> idsOf(const QList<Title> &titles)
     return out;
 }
 
+// Titles share a value: the inclusion gets one line worth 10,00.
+void giveValue(pnotat::Env &env, Pnota *w)
+{
+    env.addMaterial(QStringLiteral("MAT1"), QStringLiteral("Material um"), QStringLiteral("KG"));
+    fat::ui::WorkListModel *work = w->workList();
+    const QStringList fields = w->shape().fields();
+    for (const auto &[field, text] : {std::pair{"item", "MAT1"}, {"qtde", "1"}, {"peso", "1"}, {"punit", "10"}})
+        QVERIFY(work->setData(work->index(0, int(fields.indexOf(QString::fromLatin1(field)))), QString::fromLatin1(text)));
+}
+
 } // namespace
 
 class TestPnotaTitles : public QObject
@@ -198,6 +209,7 @@ private slots:
         pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("77"));
         pnotat::leave(w->box(QStringLiteral("Tnota")));
         QVERIFY(!w->numberIsPlaceholder());
+        giveValue(env, w.get());
         click(w.get(), "Tduplicat");
         QPointer<titles::Pduplica> d = dialogOf<titles::Pduplica>(w.get());
         QVERIFY(d);
@@ -205,6 +217,27 @@ private slots:
         QCOMPARE(grid->model()->rowCount(), 1);
         QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("        77A"));
         QVERIFY(retorno(d));
+        click(w.get(), "AlterarDesistir");
+    }
+
+    // An inclusion worth nothing yet gives no title of 0,00: the dialog says why.
+    void noTitleWithoutValue()
+    {
+        pnotat::Env env;
+        titles::registerInstallmentDialogs();
+        env.setParam(QStringLiteral("autonota"), false);
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        click(w.get(), "IncluirSalvar");
+        pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("77"));
+        pnotat::leave(w->box(QStringLiteral("Tnota")));
+        env->messages().shown.clear();
+        click(w.get(), "Tduplicat");
+        QVERIFY2(env->messages().texts().join(u'\n').contains(
+                     QStringLiteral("O total de R$ 0,00 não chega a um centavo por parcela")),
+                 qPrintable(env->messages().texts().join(u'\n')));
+        QVERIFY(titlesOf(env, TitleKind::Duplicata, keyOf("77")).isEmpty());
+        if (QPointer<titles::Pduplica> d = dialogOf<titles::Pduplica>(w.get()))
+            QVERIFY(retorno(d));
         click(w.get(), "AlterarDesistir");
     }
 
@@ -218,6 +251,7 @@ private slots:
         std::unique_ptr<Pnota> w(pnotat::openPnota());
         click(w.get(), "IncluirSalvar");
         QVERIFY(w->numberIsPlaceholder());
+        giveValue(env, w.get());
         const auto masked = [](const QString &text) {
             return !text.isEmpty() && text.count(u'*') == text.size();
         };
@@ -322,6 +356,7 @@ private slots:
         click(w.get(), "IncluirSalvar");
         pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("77"));
         pnotat::leave(w->box(QStringLiteral("Tnota")));
+        giveValue(env, w.get());
         click(w.get(), "Tduplicat");
         QPointer<titles::Pduplica> dups = dialogOf<titles::Pduplica>(w.get());
         QVERIFY(dups);
@@ -527,6 +562,7 @@ private slots:
         click(w.get(), "IncluirSalvar");
         pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("11"));
         pnotat::leave(w->box(QStringLiteral("Tnota")));
+        giveValue(env, w.get());
         click(w.get(), "Tduplicat");
         QPointer<titles::Pduplica> d = dialogOf<titles::Pduplica>(w.get());
         QVERIFY(d);
@@ -565,6 +601,7 @@ private slots:
         click(w.get(), "IncluirSalvar");
         pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("77"));
         pnotat::leave(w->box(QStringLiteral("Tnota")));
+        giveValue(env, w.get());
         click(w.get(), "Tfichas");
         QPointer<titles::Pfichas> s = dialogOf<titles::Pfichas>(w.get());
         QVERIFY(s);
