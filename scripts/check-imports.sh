@@ -12,15 +12,11 @@ src=${1:-$(cd "$(dirname "$0")/.." && pwd)/src}
 # (paths under src/). Keep it to those only; an entry no longer found is noted, to be taken
 # off, so the list only shrinks, to empty.
 allowed=(
-  # The incoming and complementary invoices still borrow the outgoing invoice's window, texts
-  # and print layouts, until the document windows share one framework below the subsystems.
-  "complementary/complayouts.h -> invoices_out/printlayouts.h"
-  "complementary/compprint.cpp -> invoices_out/printinvoice.h"
+  # The incoming and complementary windows still borrow the outgoing invoice window and texts,
+  # until the document windows share one framework below the subsystems.
   "complementary/compwindow.cpp -> invoices_out/notasaida.h"
   "complementary/compwindow.cpp -> invoices_out/pnota.h"
   "invoices_in/pnotaent.h -> invoices_out/invoicetexts.h"
-  "invoices_in/printentrada.cpp -> invoices_out/printinvoice.h"
-  "invoices_in/printentrada.h -> invoices_out/printlayouts.h"
 )
 
 awk -v allowed="$(printf '%s\n' "${allowed[@]+"${allowed[@]}"}")" '
