@@ -476,13 +476,31 @@ void ComplementaryWindow::showInvoice(qint64 id)
     }
     if (!shown_)
         row_.reset();
+    hold_.hold(shown_);
     showHeader();
+}
+
+void ComplementaryWindow::showAsStored(const std::optional<Invoice> &now)
+{
+    releaseLocks();
+    bool listed = false;
+    try {
+        listed = now && table().count(Filter(view()).equal(QStringLiteral("id"), now->id)) > 0;
+    } catch (const data::DataError &) {
+    }
+    if (listed) {
+        showInvoice(now->id);
+        troca_figura();
+    } else {
+        showNextOrLast();
+    }
 }
 
 void ComplementaryWindow::showEmpty()
 {
     row_.reset();
     shown_.reset();
+    hold_.release();
     showHeader();
 }
 
@@ -769,6 +787,7 @@ void ComplementaryWindow::refreshShown()
         const std::optional<Invoice> now = store_.load(shown_->id);
         if (now && !sameHeader(now->nota, shown_->nota)) {
             shown_ = now;
+            hold_.hold(now);
             showHeader();
             troca_figura();
         }
@@ -847,13 +866,12 @@ void ComplementaryWindow::startEdit(bool fromBox)
             button(QStringLiteral("AlterarDesistir"))->setFocus();
         return;
     }
-    // The row as stored now: another station may have changed it since it was shown.
-    showInvoice(shown_->id);
-    if (!shown_) {
-        releaseLocks();
-        primeiro();
+    // Only while it is as shown: another station may have issued or changed it.
+    if (const docwindow::InvoiceOutcome o = docwindow::checkInvoice(hold_, this, db()); !o.done()) {
+        showAsStored(o.stored);
         return;
     }
+    showInvoice(shown_->id);
     alterando_ = true;
     troca_figura();
     if (!fromBox)
@@ -896,14 +914,26 @@ void ComplementaryWindow::save()
         tudo_ok_ = true;
     }
     Invoice saving = *shown_;
-    const WriteResult w = store_.save(saving, incluindo_ ? documents::InvoiceStore::Lines::Replace
-                                                         : documents::InvoiceStore::Lines::Keep);
+    WriteResult w;
+    if (incluindo_) {
+        w = store_.save(saving, documents::InvoiceStore::Lines::Replace);
+    } else {
+        const docwindow::InvoiceOutcome o =
+            docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Keep);
+        if (o.stale) {
+            endEdit();
+            showAsStored(o.stored);
+            return;
+        }
+        w = o.refused;
+    }
     if (!w) {
         // Nothing was written, the counters did not move; the typed invoice stays.
         refusal(w);
         return;
     }
     shown_ = saving;
+    hold_.hold(saving);
     endEdit();
     try {
         row_ = table().byId(shown_->id);
@@ -975,9 +1005,14 @@ void ComplementaryWindow::remove()
         troca_figura();
         return;
     }
-    const WriteResult w = store_.remove(InvoiceKey::of(current.nota));
+    // The answer acts on the invoice as stored now, only while it is the one asked about.
+    const docwindow::InvoiceOutcome o = docwindow::removeInvoice(hold_, this, store_);
     releaseLocks();
-    if (!w) {
+    if (o.stale) {
+        showAsStored(o.stored);
+        return;
+    }
+    if (const WriteResult &w = o.refused; !w) {
         refusal(w);
         showInvoice(current.id);
         if (!shown_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "docwindow/storeddocument.h"
 #include "complementary/complementary.h"
 #include "documents/invoice.h"
 #include "ui/invoicesearch.h"
@@ -105,6 +106,8 @@ private:
     void showListed(const documents::InvoiceKey &key);
     // The next listed invoice after the one shown, else the last; empty when none is left.
     void showNextOrLast();
+    // After a refused action: the invoice as stored when it is still in the view, else the next.
+    void showAsStored(const std::optional<documents::Invoice> &now);
 
     void inclusao();
     void startEdit(bool fromBox);
@@ -123,6 +126,7 @@ private:
     documents::InvoiceStore store_;
     QString proposal_; // the number the inclusion was proposed, while it is kept
     std::optional<documents::Invoice> shown_;
+    docwindow::InvoiceHold hold_{docwindow::invoiceKind()}; // the invoice as stored when shown
     std::optional<data::Row> row_;
     bool incluindo_ = false;
     bool alterando_ = false;

@@ -590,12 +590,9 @@ void Pnotaent::refreshShown()
         }
         const std::optional<Invoice> now = store_.load(shown_->id);
         if (now) {
-            const Row a = documents::InvoiceStore::toRow(now->nota), b = documents::InvoiceStore::toRow(shown_->nota);
-            bool same = now->lines.size() == shown_->lines.size();
-            for (const QString &f : a.fieldNames())
-                same = same && a.value(f) == b.value(f);
-            if (!same) {
+            if (!docwindow::sameInvoice(*now, *shown_)) {
                 shown_ = now;
+                hold_.hold(now);
                 showHeader();
                 showLines();
                 troca_figura();
@@ -626,14 +623,32 @@ void Pnotaent::showInvoice(qint64 id)
     }
     if (!shown_)
         row_.reset();
+    hold_.hold(shown_);
     showHeader();
     showLines();
+}
+
+void Pnotaent::showAsStored(const std::optional<Invoice> &now)
+{
+    releaseLocks();
+    bool listed = false;
+    try {
+        listed = now && table().count(entryListFilter(Session::instance().companyNumero())
+                                          .equal(QStringLiteral("id"), now->id)) > 0;
+    } catch (const data::DataError &) {
+    }
+    if (listed)
+        showInvoice(now->id);
+    else if (!showRow(nextListed()))
+        showEmpty();
+    troca_figura();
 }
 
 void Pnotaent::showEmpty()
 {
     row_.reset();
     shown_.reset();
+    hold_.release();
     showHeader();
     showLines();
 }
@@ -1046,13 +1061,12 @@ void Pnotaent::startEdit(bool fromBox)
             button(QStringLiteral("AlterarDesistir"))->setFocus();
         return;
     }
-    // The row as stored now: another station may have changed it since it was shown.
-    showInvoice(shown_->id);
-    if (!shown_) {
-        releaseLocks();
-        primeiro();
+    // Only while it is as shown: another station may have issued or changed it.
+    if (const docwindow::InvoiceOutcome o = docwindow::checkInvoice(hold_, this, db()); !o.done()) {
+        showAsStored(o.stored);
         return;
     }
+    showInvoice(shown_->id);
     alterando_ = true;
     showWork(false);
     troca_figura();
@@ -1101,8 +1115,19 @@ void Pnotaent::save()
         recompute(Trigger::Save);
     }
     Invoice saving = *shown_;
-    const WriteResult w = store_.save(saving, incluindo_ ? documents::InvoiceStore::Lines::Replace
-                                                         : documents::InvoiceStore::Lines::Keep);
+    WriteResult w;
+    if (incluindo_) {
+        w = store_.save(saving, documents::InvoiceStore::Lines::Replace);
+    } else {
+        const docwindow::InvoiceOutcome o =
+            docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Keep);
+        if (o.stale) {
+            endEdit();
+            showAsStored(o.stored);
+            return;
+        }
+        w = o.refused;
+    }
     if (!w) {
         // Nothing was written; the typed invoice stays for the user to mend or undo.
         refusal(w);
@@ -1110,6 +1135,7 @@ void Pnotaent::save()
     }
     const bool included = incluindo_;
     shown_ = saving;
+    hold_.hold(saving);
     endEdit();
     if (included)
         handOff(); // after the commit: the dialogs ask the user, each posting on its own
@@ -1144,20 +1170,9 @@ void Pnotaent::handOff()
     const qint64 nsaida = documents::handoff().afterInvoiceSaved(this, Origem, doc, partner, QStringLiteral("nota"));
     if (nsaida == 0 || nsaida == n.nsaida)
         return;
-    shown_->nota.nsaida = int(nsaida);
-    // The posting wrote nsaida already; a recording hand-off leaves it to the window.
-    try {
-        const std::optional<Row> stored = table().byId(shown_->id);
-        if (stored && stored->decimal(QStringLiteral("nsaida")).toInteger() != nsaida) {
-            Row r;
-            r.setId(shown_->id);
-            r.set(QStringLiteral("nsaida"), nsaida);
-            if (const WriteResult w = table().update(r); !w)
-                refusal(w);
-        }
-    } catch (const data::DataError &e) {
-        refusal(WriteResult::refused(WriteResult::Kind::UpdateRefused, e.message()));
-    }
+    // The stock document's number goes into the invoice as stored.
+    if (const WriteResult w = docwindow::recordStockDocument(hold_, db(), *shown_, nsaida); !w)
+        refusal(w);
 }
 
 void Pnotaent::print()
@@ -1234,9 +1249,14 @@ void Pnotaent::remove()
         releaseLocks();
         return;
     }
-    const WriteResult w = store_.remove(InvoiceKey::of(current.nota));
+    // The answer acts on the invoice as stored now, only while it is the one asked about.
+    const docwindow::InvoiceOutcome o = docwindow::removeInvoice(hold_, this, store_);
     releaseLocks();
-    if (!w) {
+    if (o.stale) {
+        showAsStored(o.stored);
+        return;
+    }
+    if (const WriteResult &w = o.refused; !w) {
         refusal(w);
         showInvoice(current.id);
         if (!shown_)
@@ -1257,12 +1277,11 @@ void Pnotaent::botoesItem(int number)
         if (!alteramat_) {
             if (!browsing() || !shown_ || foreignInvoice() || !lockRow(shown_->id))
                 return;
-            showInvoice(shown_->id);
-            if (!shown_) {
-                releaseLocks();
-                primeiro();
+            if (const docwindow::InvoiceOutcome o = docwindow::checkInvoice(hold_, this, db()); !o.done()) {
+                showAsStored(o.stored);
                 return;
             }
+            showInvoice(shown_->id);
             items_.load(shown_->lines);
             loadWork();
             alteramat_ = true;
@@ -1278,8 +1297,17 @@ void Pnotaent::botoesItem(int number)
         Invoice saving = *shown_;
         saving.lines = items_.filled();
         saving.nota.icms = lastLineRate(saving.lines, saving.nota.icms);
-        if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace); !w) {
-            refusal(w);
+        const docwindow::InvoiceOutcome o =
+            docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Replace);
+        if (o.stale) {
+            alteramat_ = false;
+            showWork(false);
+            showAsStored(o.stored);
+            habilita();
+            return;
+        }
+        if (!o.refused) {
+            refusal(o.refused);
             return;
         }
         shown_ = saving;
@@ -1291,25 +1319,27 @@ void Pnotaent::botoesItem(int number)
     const bool cancelled = number == 2;
     alteramat_ = false;
     showWork(false);
-    if (shown_) {
+    if (shown_ && cancelled && hold_.held()) {
+        // The header typed meanwhile stays, its totals back from the stored lines; only the
+        // header's changed fields are committed, while the invoice is still as it was shown.
         const Nota typed = shown_->nota;
-        showInvoice(shown_->id);
-        if (cancelled && shown_) {
-            // The header typed meanwhile stays, its totals back from the stored lines, committed.
-            const QList<Compnota> lines = shown_->lines;
-            shown_->nota = typed;
-            shown_->lines = lines;
-            computeTotals(false);
-            Invoice saving = *shown_;
-            if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Keep); !w) {
-                refusal(w);
-                showInvoice(saving.id);
-            } else {
-                shown_ = saving;
-            }
-            showHeader();
-            showLines();
+        shown_ = hold_.held();
+        shown_->nota = typed;
+        computeTotals(false);
+        const Nota wanted = shown_->nota;
+        const docwindow::InvoiceOutcome o = docwindow::actOn(hold_, this, db(), [&](const Invoice &stored) {
+            return docwindow::writeHeader(db(), stored, wanted);
+        });
+        if (o.stale) {
+            showAsStored(o.stored);
+            habilita();
+            return;
         }
+        if (!o.refused)
+            refusal(o.refused);
+        showInvoice(shown_->id);
+    } else if (shown_) {
+        showInvoice(shown_->id);
     }
     releaseLocks();
     habilita();
@@ -1336,17 +1366,25 @@ void Pnotaent::exclusao()
         return;
     }
     // The invoice less the line, its totals recomputed from the lines left, in one transaction.
+    // The answer acts on the invoice as stored now, only while it is the one asked about.
     const Invoice before = *shown_;
     shown_->lines.removeAt(at);
     computeTotals(false);
     Invoice saving = *shown_;
-    const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace);
+    const docwindow::InvoiceOutcome o =
+        docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Replace);
     releaseLocks();
-    if (!w) {
+    if (o.stale) {
         shown_ = before;
-        refusal(w);
+        showAsStored(o.stored);
+        return;
+    }
+    if (!o.refused) {
+        shown_ = before;
+        refusal(o.refused);
     } else {
         shown_ = saving;
+        hold_.hold(saving);
     }
     showHeader();
     showLines();

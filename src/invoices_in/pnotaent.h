@@ -1,5 +1,6 @@
 #pragma once
 
+#include "docwindow/storeddocument.h"
 #include "documents/invoice.h"
 #include "invoices_out/invoicetexts.h"
 #include "ui/invoicesearch.h"
@@ -136,6 +137,8 @@ private:
     void refreshShown();
     void afterAction();
     std::optional<data::Row> nextListed();
+    // After a refused action: the invoice as stored when it is still listed, else the next.
+    void showAsStored(const std::optional<documents::Invoice> &now);
 
     void startEdit(bool fromBox);
     bool editFromBox();
@@ -161,6 +164,7 @@ private:
     documents::InvoiceStore store_;
     documents::ItemList items_;
     std::optional<documents::Invoice> shown_;
+    docwindow::InvoiceHold hold_{docwindow::invoiceKind()}; // the invoice as stored when shown
     std::optional<data::Row> row_;
     bool incluindo_ = false;
     bool provisional_ = false; // the inclusion holds a provisional number until its first save

@@ -684,28 +684,6 @@ void Pnota::changeEvent(QEvent *event)
     }
 }
 
-namespace {
-bool sameRow(const Row &a, const Row &b)
-{
-    if (a.fieldNames().size() != b.fieldNames().size())
-        return false;
-    for (const QString &f : a.fieldNames())
-        if (a.value(f) != b.value(f))
-            return false;
-    return true;
-}
-bool sameInvoice(const Invoice &a, const Invoice &b)
-{
-    if (a.id != b.id || a.lines.size() != b.lines.size()
-        || !sameRow(documents::InvoiceStore::toRow(a.nota), documents::InvoiceStore::toRow(b.nota)))
-        return false;
-    const InvoiceKey key = InvoiceKey::of(a.nota);
-    for (int i = 0; i < a.lines.size(); ++i)
-        if (!sameRow(documents::InvoiceStore::toRow(a.lines[i], key), documents::InvoiceStore::toRow(b.lines[i], key)))
-            return false;
-    return true;
-}
-} // namespace
 
 void Pnota::refreshShown()
 {
@@ -727,9 +705,10 @@ void Pnota::refreshShown()
             return;
         }
         const std::optional<Invoice> now = store_.load(shown_->id);
-        if (now && !sameInvoice(*now, *shown_)) {
+        if (now && !docwindow::sameInvoice(*now, *shown_)) {
             row_ = row;
             shown_ = now;
+            hold_.hold(now);
             showHeader();
             showLines();
             troca_figura();
@@ -762,6 +741,7 @@ void Pnota::showInvoice(qint64 id)
     }
     if (!shown_)
         row_.reset();
+    hold_.hold(shown_);
     showHeader();
     showLines();
 }
@@ -770,8 +750,40 @@ void Pnota::showEmpty()
 {
     row_.reset();
     shown_.reset();
+    hold_.release();
     showHeader();
     showLines();
+}
+
+void Pnota::showAsStored(const std::optional<Invoice> &now)
+{
+    releaseLocks();
+    bool listed = false;
+    try {
+        listed = now && table().count(Filter(listFilter(Session::instance().companyNumero()))
+                                          .equal(QStringLiteral("id"), now->id)) > 0;
+    } catch (const data::DataError &) {
+    }
+    if (listed)
+        showInvoice(now->id);
+    else
+        showNextOrLast();
+    troca_figura();
+}
+
+void Pnota::showNextOrLast()
+{
+    std::optional<Row> next;
+    try {
+        Filter f = listFilter(Session::instance().companyNumero());
+        if (row_)
+            next = table().first(Filter(f).after(*row_).limit(1));
+        if (!next)
+            next = table().first(f.descending().limit(1));
+    } catch (const data::DataError &) {
+    }
+    if (!showRow(next))
+        showEmpty();
 }
 
 void Pnota::showHeader()
@@ -1216,13 +1228,13 @@ void Pnota::startEdit(bool fromBox)
             button(QStringLiteral("AlterarDesistir"))->setFocus();
         return;
     }
-    // The row as stored now: another station may have changed it since it was shown.
-    showInvoice(shown_->id);
-    if (!shown_) {
-        releaseLocks();
-        primeiro();
+    // Only while it is as shown: another station may have issued or changed it.
+    std::optional<Invoice> now;
+    if (!hold_.check(this, db(), &now)) {
+        showAsStored(now);
         return;
     }
+    showInvoice(now->id);
     alterando_ = true;
     showWork(false);
     troca_figura();
@@ -1282,8 +1294,18 @@ void Pnota::save()
         recompute(Trigger::Save);
     }
     Invoice saving = *shown_;
-    const WriteResult w = store_.save(saving, incluindo_ ? documents::InvoiceStore::Lines::Replace
-                                                         : documents::InvoiceStore::Lines::Keep);
+    WriteResult w;
+    if (incluindo_) {
+        w = store_.save(saving, documents::InvoiceStore::Lines::Replace);
+    } else if (std::optional<Invoice> now; !hold_.act(this, db(), [&](const Invoice &stored) {
+                   docwindow::keepOwned(saving.nota, stored.nota);
+                   return store_.save(saving, documents::InvoiceStore::Lines::Keep);
+               }, &now, &w) && w.ok()) {
+        // Issued, cancelled or changed elsewhere meanwhile: nothing written, shown as stored.
+        endEdit();
+        showAsStored(now);
+        return;
+    }
     if (!w) {
         // Nothing was written; the typed invoice stays for the user to mend or undo.
         refusal(w);
@@ -1291,6 +1313,7 @@ void Pnota::save()
     }
     const bool included = incluindo_;
     shown_ = saving;
+    hold_.hold(saving);
     endEdit();
     if (included)
         handOff(); // after the commit: the dialogs ask the user, each posting on its own
@@ -1331,16 +1354,8 @@ void Pnota::handOff()
     if (nsaida == 0 || nsaida == n.nsaida)
         return;
     // The stock document's number goes into the invoice as stored.
-    shown_->nota.nsaida = int(nsaida);
-    Row r;
-    r.setId(shown_->id);
-    r.set(QStringLiteral("nsaida"), nsaida);
-    try {
-        if (const WriteResult w = table().update(r); !w)
-            refusal(w);
-    } catch (const data::DataError &e) {
-        refusal(WriteResult::refused(WriteResult::Kind::UpdateRefused, e.message()));
-    }
+    if (const WriteResult w = docwindow::recordStockDocument(hold_, db(), *shown_, nsaida); !w)
+        refusal(w);
 }
 
 void Pnota::print()
@@ -1353,17 +1368,7 @@ void Pnota::print()
     if (out != InvoicePrinter::Outcome::Issued)
         return;
     // An issued invoice leaves the list of the window: the next one, else the last.
-    std::optional<Row> next;
-    try {
-        Filter f = listFilter(Session::instance().companyNumero());
-        if (row_)
-            next = table().first(Filter(f).after(*row_).limit(1));
-        if (!next)
-            next = table().first(f.descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(next))
-        showEmpty();
+    showNextOrLast();
     troca_figura();
 }
 
@@ -1444,28 +1449,27 @@ void Pnota::remove()
         releaseLocks();
         return;
     }
-    const WriteResult w = store_.remove(InvoiceKey::of(current.nota));
+    // The answer acts on the invoice as stored now, only while it is the one asked about.
+    WriteResult w;
+    std::optional<Invoice> now;
+    const bool acted = hold_.act(this, db(), [&](const Invoice &stored) {
+        return store_.remove(InvoiceKey::of(stored.nota));
+    }, &now, &w);
     releaseLocks();
+    if (!acted && w.ok()) {
+        showAsStored(now);
+        return;
+    }
     if (!w) {
         refusal(w);
         showInvoice(current.id);
         if (!shown_)
-            primeiro(); // deleted meanwhile by another station
+            primeiro();
         troca_figura();
         return;
     }
     // The next invoice, else the last one.
-    std::optional<Row> next;
-    try {
-        Filter f = listFilter(Session::instance().companyNumero());
-        if (row_)
-            next = table().first(Filter(f).after(*row_).limit(1));
-        if (!next)
-            next = table().first(f.descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(next))
-        showEmpty();
+    showNextOrLast();
     troca_figura();
 }
 
@@ -1477,12 +1481,12 @@ void Pnota::botoesItem(int number)
         if (!alteramat_) {
             if (!browsing() || !shown_ || foreignInvoice() || !lockRow(shown_->id))
                 return;
-            showInvoice(shown_->id);
-            if (!shown_) {
-                releaseLocks();
-                primeiro();
+            std::optional<Invoice> now;
+            if (!hold_.check(this, db(), &now)) {
+                showAsStored(now);
                 return;
             }
+            showInvoice(now->id);
             items_.load(shown_->lines);
             loadWork();
             alteramat_ = true;
@@ -1493,7 +1497,18 @@ void Pnota::botoesItem(int number)
         recompute(Trigger::Save);
         Invoice saving = *shown_;
         saving.lines = items_.filled();
-        if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace); !w) {
+        WriteResult w;
+        if (std::optional<Invoice> now; !hold_.act(this, db(), [&](const Invoice &stored) {
+                docwindow::keepOwned(saving.nota, stored.nota);
+                return store_.save(saving, documents::InvoiceStore::Lines::Replace);
+            }, &now, &w) && w.ok()) {
+            alteramat_ = false;
+            showWork(false);
+            showAsStored(now);
+            habilita();
+            return;
+        }
+        if (!w) {
             refusal(w);
             return;
         }
@@ -1507,16 +1522,27 @@ void Pnota::botoesItem(int number)
     const bool cancelled = number == 2;
     alteramat_ = false;
     showWork(false);
+    if (cancelled && hold_.held()) {
+        // The totals come back from the stored lines and only the header's changed figures
+        // are committed, while the invoice is still as it was shown.
+        shown_ = hold_.held();
+        if (computeTotals(false)) {
+            const Nota totals = shown_->nota;
+            WriteResult w;
+            if (std::optional<Invoice> now; !hold_.act(this, db(), [&](const Invoice &stored) {
+                    return docwindow::writeHeader(db(), stored, totals);
+                }, &now, &w) && w.ok()) {
+                showAsStored(now);
+                habilita();
+                return;
+            }
+            if (!w)
+                refusal(w);
+        }
+    }
     if (shown_)
         showInvoice(shown_->id);
     if (cancelled && shown_) {
-        // The totals come back from the stored lines and the header is committed with them.
-        computeTotals(false);
-        Invoice saving = *shown_;
-        if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Keep); !w)
-            refusal(w);
-        else
-            shown_ = saving;
         showHeader();
         atualiza_parcelas();
     }
@@ -1546,58 +1572,37 @@ void Pnota::exclusao()
     }
     const Invoice before = *shown_;
     const InvoiceKey key = InvoiceKey::of(before.nota);
-    auto restore = [&](const WriteResult &w) {
+    // The invoice as it stands without the line, its totals computed afresh from the lines left.
+    shown_->lines.removeAt(at);
+    const bool computed = computeTotals(false);
+    const Nota recomputed = shown_->nota;
+    shown_ = before;
+    if (!computed) {
         releaseLocks();
-        shown_ = before;
+        showHeader();
+        showLines();
+        return;
+    }
+    // The answer acts on the invoice as stored now, only while it is the one asked about; the
+    // titles follow inside the delete.
+    WriteResult w;
+    std::optional<Invoice> now;
+    const bool acted = hold_.act(this, db(), [&](const Invoice &stored) {
+        return documents::removeLine(db(), key, stored.lines.at(at).id, recomputed);
+    }, &now, &w, [&](const std::optional<Invoice> &stored) {
+        const bool kept = stored && at < stored->lines.size() && stored->lines.at(at).item == line.item;
+        return kept ? QString() : QStringLiteral("O item não pertence mais a esta nota.");
+    });
+    if (!acted && w.ok()) {
+        showAsStored(now);
+        return;
+    }
+    if (!w) {
+        releaseLocks();
         refusal(w);
         showHeader();
         showLines();
         troca_figura();
-    };
-    // The line as stored now, by its place among the invoice's lines: another station may
-    // have changed the invoice since it was shown.
-    qint64 lineId = 0;
-    std::optional<Invoice> now;
-    try {
-        now = store_.load(before.id);
-        const QList<Row> stored = db().table(CompnotaTable).rows(
-            Filter()
-                .equal(QStringLiteral("empr"), key.empr)
-                .equal(QStringLiteral("nota"), key.nota)
-                .equal(QStringLiteral("entsaida"), key.entsaida)
-                .orderBy({QStringLiteral("id")}));
-        if (now && at < stored.size() && at < now->lines.size()
-            && sameRow(documents::InvoiceStore::toRow(now->lines.at(at), key),
-                       documents::InvoiceStore::toRow(line, key)))
-            lineId = stored.at(at).id();
-    } catch (const data::DataError &e) {
-        restore(WriteResult::refused(WriteResult::Kind::DeleteRefused, e.message()));
-        return;
-    }
-    if (lineId == 0) {
-        restore(WriteResult::refused(WriteResult::Kind::DeleteRefused,
-                                     QStringLiteral("O item não pertence mais a esta nota.")));
-        if (now) {
-            shown_ = now;
-            showHeader();
-            showLines();
-        }
-        return;
-    }
-    // The invoice as it stands without the line, its totals computed afresh from the lines left;
-    // the titles follow inside the delete.
-    shown_ = *now;
-    shown_->lines.removeAt(at);
-    if (!computeTotals(false)) {
-        releaseLocks();
-        shown_ = before;
-        showHeader();
-        showLines();
-        return;
-    }
-    const WriteResult w = documents::removeLine(db(), key, lineId, shown_->nota);
-    if (!w) {
-        restore(w);
         return;
     }
     releaseLocks();

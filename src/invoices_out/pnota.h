@@ -1,5 +1,6 @@
 #pragma once
 
+#include "docwindow/storeddocument.h"
 #include "documents/installmentcontext.h"
 #include "documents/invoice.h"
 #include "documents/invoicesave.h"
@@ -194,6 +195,10 @@ private:
     std::optional<data::Row> currentRow() const;
     void showInvoice(qint64 id);
     void showEmpty();
+    // After a refused action: the invoice as stored when it is still listed, else the next.
+    void showAsStored(const std::optional<documents::Invoice> &now);
+    // The listed invoice after the one shown, else the last.
+    void showNextOrLast();
     void showHeader();
     void showLines();
     void collectHeader();
@@ -256,6 +261,7 @@ private:
     documents::ItemList items_;
     GridShape shape_;
     std::optional<documents::Invoice> shown_;
+    docwindow::InvoiceHold hold_{docwindow::invoiceKind()}; // the invoice as stored when shown
     std::optional<data::Row> row_; // the listed nota row of the invoice shown
     bool incluindo_ = false;
     bool provisional_ = false; // the inclusion holds the placeholder it was given until its first save

@@ -569,14 +569,33 @@ void Pnotaped::showInvoice(qint64 id)
     }
     if (!shown_)
         row_.reset();
+    hold_.hold(shown_);
     showHeader();
     showLines();
+}
+
+void Pnotaped::showAsStored(const std::optional<Invoice> &now)
+{
+    releaseLocks();
+    bool listed = false;
+    try {
+        listed = now && table().count(Filter(listFilter(Session::instance().companyNumero()))
+                                          .equal(QStringLiteral("id"), now->id)) > 0;
+    } catch (const data::DataError &) {
+    }
+    if (listed) {
+        showInvoice(now->id);
+        troca_figura();
+    } else {
+        goNextOrLast();
+    }
 }
 
 void Pnotaped::showEmpty()
 {
     row_.reset();
     shown_.reset();
+    hold_.release();
     showHeader();
     showLines();
 }
@@ -964,13 +983,12 @@ void Pnotaped::startEdit(bool fromBox)
             button(QStringLiteral("AlterarDesistir"))->setFocus();
         return;
     }
-    // As stored now: another station may have changed it since it was shown.
-    showInvoice(shown_->id);
-    if (!shown_) {
-        releaseLocks();
-        primeiro();
+    // Only while it is as shown: another station may have issued or changed it.
+    if (const docwindow::InvoiceOutcome o = docwindow::checkInvoice(hold_, this, db()); !o.done()) {
+        showAsStored(o.stored);
         return;
     }
+    showInvoice(shown_->id);
     alterando_ = true;
     showWork(false);
     troca_figura();
@@ -1018,8 +1036,19 @@ void Pnotaped::save()
     }
     Invoice saving = *shown_;
     // The inclusion bills the lines' orders inside the save; a header edit bills nothing.
-    const WriteResult w = store_.save(saving, incluindo_ ? documents::InvoiceStore::Lines::Replace
-                                                         : documents::InvoiceStore::Lines::Keep);
+    WriteResult w;
+    if (incluindo_) {
+        w = store_.save(saving, documents::InvoiceStore::Lines::Replace);
+    } else {
+        const docwindow::InvoiceOutcome o =
+            docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Keep);
+        if (o.stale) {
+            endEdit();
+            showAsStored(o.stored);
+            return;
+        }
+        w = o.refused;
+    }
     if (!w) {
         // Nothing was written; the typed invoice stays for the user to mend or undo.
         refusal(w);
@@ -1027,6 +1056,7 @@ void Pnotaped::save()
     }
     const bool included = incluindo_;
     shown_ = saving;
+    hold_.hold(saving);
     endEdit();
     if (included)
         handOff();
@@ -1066,16 +1096,9 @@ void Pnotaped::handOff()
     const qint64 nsaida = documents::handoff().afterInvoiceSaved(this, OrigemPedidos, doc, partner, kind);
     if (nsaida == 0 || nsaida == n.nsaida)
         return;
-    shown_->nota.nsaida = int(nsaida);
-    Row r;
-    r.setId(shown_->id);
-    r.set(QStringLiteral("nsaida"), nsaida);
-    try {
-        if (const WriteResult w = table().update(r); !w)
-            refusal(w);
-    } catch (const data::DataError &e) {
-        refusal(WriteResult::refused(WriteResult::Kind::UpdateRefused, e.message()));
-    }
+    // The stock document's number goes into the invoice as stored.
+    if (const WriteResult w = docwindow::recordStockDocument(hold_, db(), *shown_, nsaida); !w)
+        refusal(w);
 }
 
 void Pnotaped::print()
@@ -1183,10 +1206,15 @@ void Pnotaped::remove()
         troca_figura();
         return;
     }
-    // One transaction: the orders given back, lines, titles, commission and header.
-    const WriteResult w = store_.remove(InvoiceKey::of(current.nota));
+    // One transaction: the orders given back, lines, titles, commission and header; the answer
+    // acts on the invoice as stored now, only while it is the one asked about.
+    const docwindow::InvoiceOutcome o = docwindow::removeInvoice(hold_, this, store_);
     releaseLocks();
-    if (!w) {
+    if (o.stale) {
+        showAsStored(o.stored);
+        return;
+    }
+    if (const WriteResult &w = o.refused; !w) {
         refusal(w);
         showInvoice(current.id);
         if (!shown_)
@@ -1205,12 +1233,11 @@ void Pnotaped::botoesItem(int number)
         if (!alteramat_) {
             if (!browsing() || !shown_ || foreignInvoice() || !lockRow(shown_->id))
                 return;
-            showInvoice(shown_->id);
-            if (!shown_) {
-                releaseLocks();
-                primeiro();
+            if (const docwindow::InvoiceOutcome o = docwindow::checkInvoice(hold_, this, db()); !o.done()) {
+                showAsStored(o.stored);
                 return;
             }
+            showInvoice(shown_->id);
             items_.load(shown_->lines);
             loadWork();
             alteramat_ = true;
@@ -1221,8 +1248,16 @@ void Pnotaped::botoesItem(int number)
         collectWork();
         Invoice saving = *shown_;
         saving.lines = items_.filled();
-        if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace); !w) {
-            refusal(w);
+        const docwindow::InvoiceOutcome o =
+            docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Replace);
+        if (o.stale) {
+            alteramat_ = false;
+            showWork(false);
+            showAsStored(o.stored);
+            return;
+        }
+        if (!o.refused) {
+            refusal(o.refused);
             return;
         }
         shown_ = saving;
@@ -1258,41 +1293,32 @@ void Pnotaped::exclusao()
     }
     const Invoice before = *shown_;
     const InvoiceKey key = InvoiceKey::of(before.nota);
-    // The invoice as stored now (another station may have changed it) without the line, its
-    // totals afresh from the lines left; the order give-back, the stock reversal and the
-    // titles follow inside the delete.
-    std::optional<Invoice> now;
-    try {
-        now = store_.load(before.id);
-    } catch (const data::DataError &) {
-    }
-    const qsizetype stored = now ? std::distance(now->lines.cbegin(),
-                                                 std::find_if(now->lines.cbegin(), now->lines.cend(),
-                                                              [&](const Compnota &l) { return l.id == line.id; }))
-                                 : 0;
-    if (!now || stored >= now->lines.size()) {
+    // The invoice without the line, its totals afresh from the lines left; the order
+    // give-back, the stock reversal and the titles follow inside the delete, which acts on the
+    // invoice as stored now, only while it is the one asked about.
+    shown_->lines.removeAt(at);
+    const bool computed = line.id != 0 && computeTotals(false);
+    const documents::Nota recomputed = shown_->nota;
+    shown_ = before;
+    if (!computed) {
         releaseLocks();
-        messages().message(this, Title,
-                           QStringLiteral("Este registro não pode ser excluido.\nO item não pertence mais a esta nota."),
-                           Messages::Icon::Critical);
-        showInvoice(before.id);
-        if (!shown_)
-            primeiro();
-        return;
-    }
-    shown_ = *now;
-    shown_->lines.removeAt(stored);
-    if (line.id == 0 || !computeTotals(false)) {
-        releaseLocks();
-        shown_ = before;
         showHeader();
         showLines();
         return;
     }
-    const WriteResult w = documents::removeLine(db(), key, line.id, shown_->nota);
+    const docwindow::InvoiceOutcome o = docwindow::actOn(hold_, this, db(), [&](const Invoice &) {
+        return documents::removeLine(db(), key, line.id, recomputed);
+    }, [&](const std::optional<Invoice> &stored) {
+        const bool kept = stored && std::any_of(stored->lines.cbegin(), stored->lines.cend(),
+                                                [&](const Compnota &l) { return l.id == line.id; });
+        return kept ? QString() : QStringLiteral("O item não pertence mais a esta nota.");
+    });
     releaseLocks();
-    if (!w) {
-        shown_ = before;
+    if (o.stale) {
+        showAsStored(o.stored);
+        return;
+    }
+    if (const WriteResult &w = o.refused; !w) {
         if (w.kind == WriteResult::Kind::DeleteRefused && !w.detail.isEmpty())
             messages().message(this, Title, QStringLiteral("Este registro não pode ser excluido.\n") + w.detail,
                                Messages::Icon::Critical);
@@ -1551,22 +1577,10 @@ void Pnotaped::refreshShown()
         const std::optional<Invoice> now = store_.load(shown_->id);
         if (!now)
             return;
-        const InvoiceKey key = InvoiceKey::of(now->nota);
-        auto same = [](const Row &a, const Row &b) {
-            if (a.fieldNames() != b.fieldNames())
-                return false;
-            for (const QString &f : a.fieldNames())
-                if (a.value(f) != b.value(f))
-                    return false;
-            return true;
-        };
-        bool changed = now->lines.size() != shown_->lines.size()
-                       || !same(documents::InvoiceStore::toRow(now->nota), documents::InvoiceStore::toRow(shown_->nota));
-        for (int i = 0; !changed && i < now->lines.size(); ++i)
-            changed = !same(documents::InvoiceStore::toRow(now->lines.at(i), key),
-                            documents::InvoiceStore::toRow(shown_->lines.at(i), key));
+        const bool changed = !docwindow::sameInvoice(*now, *shown_);
         if (changed) {
             shown_ = now;
+            hold_.hold(now);
             row_ = table().byId(now->id);
             showHeader();
             showLines();

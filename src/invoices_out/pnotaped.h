@@ -1,5 +1,6 @@
 #pragma once
 
+#include "docwindow/storeddocument.h"
 #include "documents/handoff.h"
 #include "documents/installmentcontext.h"
 #include "documents/invoice.h"
@@ -174,6 +175,8 @@ private:
     void endEdit();
     void backToRegAtual(const QString &title);
     void goNextOrLast();
+    // After a refused action: the invoice as stored when it is still listed, else the next.
+    void showAsStored(const std::optional<documents::Invoice> &now);
     void refusal(const data::WriteResult &result);
     // zeratotais + atuatotais over the work rows (`work`) or the stored lines; false when
     // nothing was computed.
@@ -203,6 +206,7 @@ private:
     documents::ItemList items_;
     GridShape shape_;
     std::optional<documents::Invoice> shown_;
+    docwindow::InvoiceHold hold_{docwindow::invoiceKind()}; // the invoice as stored when shown
     std::optional<data::Row> row_;
     bool incluindo_ = false;
     // The placeholder this window gave the inclusion (a typed "NF..." is no such); empty

@@ -1,5 +1,7 @@
 #include "ui/messages.h"
 
+#include <utility>
+
 #include "ui/layoutfit.h"
 #include "ui/notice.h"
 
@@ -122,6 +124,8 @@ Messages::Answer RecordingMessages::question(QWidget *, const QString &title, co
                                              Buttons buttons, Answer defaultAnswer)
 {
     shown.append({Kind::Question, title, text, 0, Icon::Question, buttons, defaultAnswer});
+    if (whileAsking)
+        std::exchange(whileAsking, {})();
     return answers.isEmpty() ? fallback : answers.takeFirst();
 }
 

@@ -471,7 +471,7 @@ private slots:
         QVERIFY(documents::InvoiceStore(env.db()).remove({"  1", "S", documents::alignedNumber("10")}).ok());
         env->messages().answers = {ui::Messages::Answer::Yes};
         click(w.get(), "Excluir");
-        QVERIFY(env->messages().lastText().startsWith("Este registro não pode ser gravado."));
+        QCOMPARE(env->messages().lastText(), docwindow::InvoiceStaleText);
         QCOMPARE(shownNumber(w.get()), QStringLiteral("20"));
         QCOMPARE(env.count("fatura.nota"), 1);
     }

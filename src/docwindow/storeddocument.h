@@ -1,0 +1,180 @@
+#pragma once
+
+// The document-window framework's hold on the stored document a window shows. Every action
+// on a stored document (delete, header edit, item-list edit, line edit, line delete,
+// cancellation) goes through StoredHold::act: inside one transaction the header row is
+// locked, the document read afresh and compared with the one the window showed, and the
+// work runs only while they are the same. A window's copy is never the truth.
+#include "data/error.h"
+#include "data/table.h"
+#include "data/transaction.h"
+#include "documents/invoice.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace fat::data {
+class Database;
+}
+
+namespace fat::docwindow {
+
+// Why the stored document is no longer what the window showed.
+enum class Stale { No, Gone, Issued, Cancelled, Changed };
+
+// Locks the header row `id` of `table` for the caller's transaction by an update that
+// changes nothing (`numericField` + 0): a write of another station to the row waits for
+// the commit, and what is read after it is as committed. False when the row is gone.
+bool lockHeader(data::Database &db, const QString &table, qint64 id, const QString &numericField);
+
+// Whether two readings of a table row hold the same values.
+bool sameRow(const data::Row &a, const data::Row &b);
+
+// Writes to the row `id` the fields of `wanted` whose values differ from `stored`, leaving
+// out `owned` (fields another step owns). Nothing at all when nothing changed.
+data::WriteResult writeChanged(data::Table &table, qint64 id, const data::Row &stored, const data::Row &wanted,
+                               const QStringList &owned);
+
+// How one kind of document is read and compared.
+template <class Doc> struct DocumentKind
+{
+    QString table;     // the header table ("fatura.nota")
+    QString lockField; // a numeric field of it, for lockHeader
+    std::function<std::optional<Doc>(data::Database &, qint64)> load;
+    std::function<Stale(const Doc &stored, const Doc &shown)> compare;
+    QString staleTitle; // the refusal's title and text, in the window's words
+    std::function<QString(Stale)> staleText;
+};
+
+template <class Doc> class StoredHold
+{
+public:
+    explicit StoredHold(DocumentKind<Doc> kind) : kind_(std::move(kind)) {}
+
+    // The document as the window shows it, read from the store (none while including or
+    // with an empty list).
+    void hold(const std::optional<Doc> &doc) { held_ = doc; }
+    void release() { held_.reset(); }
+    const std::optional<Doc> &held() const { return held_; }
+    const DocumentKind<Doc> &kind() const { return kind_; }
+
+    // Runs `work` on the stored document in one transaction, only while it is the one held.
+    // Otherwise nothing is written, the refusal is shown (with what `detail` says of the
+    // document as stored now on a line of its own, when given) and false returned; `stored` then gets the document as stored now
+    // (none when gone). A refused work is returned in `refused` without being shown.
+    using Work = std::function<data::WriteResult(const Doc &stored)>;
+    using Detail = std::function<QString(const std::optional<Doc> &stored)>;
+    bool act(QWidget *window, data::Database &db, const Work &work, std::optional<Doc> *stored,
+             data::WriteResult *refused, const Detail &detail = {});
+    // The check alone (the start of an edit).
+    bool check(QWidget *window, data::Database &db, std::optional<Doc> *stored)
+    {
+        data::WriteResult ignored;
+        return act(window, db, {}, stored, &ignored);
+    }
+
+    Stale lastStale() const { return last_; }
+
+private:
+    DocumentKind<Doc> kind_;
+    std::optional<Doc> held_;
+    Stale last_ = Stale::No;
+};
+
+// Shows the refusal of a stale document.
+void showStale(QWidget *window, const QString &title, const QString &text, const QString &detail);
+
+template <class Doc>
+bool StoredHold<Doc>::act(QWidget *window, data::Database &db, const Work &work, std::optional<Doc> *stored,
+                          data::WriteResult *refused, const Detail &detail)
+{
+    std::optional<Doc> now;
+    *refused = {};
+    last_ = Stale::No;
+    if (!held_) {
+        last_ = Stale::Gone;
+    } else {
+        try {
+            data::Transaction t(db);
+            if (lockHeader(db, kind_.table, held_->id, kind_.lockField))
+                now = kind_.load(db, held_->id);
+            last_ = now ? kind_.compare(*now, *held_) : Stale::Gone;
+            if (last_ == Stale::No) {
+                if (work) {
+                    *refused = work(*now);
+                    if (refused->ok() && !t.commit())
+                        *refused = data::WriteResult::refused(data::WriteResult::Kind::Other, t.error());
+                }
+                if (stored)
+                    *stored = now;
+                return refused->ok();
+            }
+        } catch (const data::DataError &e) {
+            *refused = data::WriteResult::refused(data::WriteResult::Kind::Other, e.message());
+            return false;
+        }
+    }
+    if (stored)
+        *stored = now;
+    showStale(window, kind_.staleTitle, kind_.staleText(last_), detail ? detail(now) : QString());
+    return false;
+}
+
+// What an action under the hold came to: done, refused by the work (`refused`, not yet
+// shown), or stale (shown; `stored` is the document as stored now, none when gone).
+template <class Doc> struct Outcome
+{
+    bool stale = false;
+    data::WriteResult refused;
+    std::optional<Doc> stored;
+    bool done() const { return !stale && refused.ok(); }
+};
+
+template <class Doc>
+Outcome<Doc> actOn(StoredHold<Doc> &hold, QWidget *window, data::Database &db,
+                   const typename StoredHold<Doc>::Work &work, const typename StoredHold<Doc>::Detail &detail = {})
+{
+    Outcome<Doc> o;
+    o.stale = !hold.act(window, db, work, &o.stored, &o.refused, detail) && o.refused.ok();
+    return o;
+}
+
+// ---- Invoices ---------------------------------------------------------------------------------
+
+inline const QString InvoiceStaleText = QStringLiteral("Esta nota fiscal foi emitida, cancelada ou alterada em outra estação.");
+
+// Whether two readings of an invoice are the same, header and lines.
+bool sameInvoice(const documents::Invoice &a, const documents::Invoice &b);
+
+// The invoice kind of the invoice windows; `issued` for a window that acts on issued invoices
+// (the cancellation of incoming invoices), whose texts are the cancellation's.
+DocumentKind<documents::Invoice> invoiceKind(bool issued = false);
+using InvoiceHold = StoredHold<documents::Invoice>;
+
+// The header fields another step owns (the printed and cancelled flags, the stock document,
+// the including window): a save takes them as stored, never from the window's copy.
+QStringList ownedInvoiceFields();
+void keepOwned(documents::Nota &saving, const documents::Nota &stored);
+
+using InvoiceOutcome = Outcome<documents::Invoice>;
+// The start of an edit: only while the invoice is as shown.
+InvoiceOutcome checkInvoice(InvoiceHold &hold, QWidget *window, data::Database &db);
+// A header or item-list save of a stored invoice, the owned fields as stored; `saving` gets
+// the invoice as saved.
+InvoiceOutcome saveInvoice(InvoiceHold &hold, QWidget *window, documents::InvoiceStore &store,
+                           documents::Invoice &saving, documents::InvoiceStore::Lines lines);
+// The delete of the invoice held.
+InvoiceOutcome removeInvoice(InvoiceHold &hold, QWidget *window, documents::InvoiceStore &store);
+
+// The stock document a hand-off posted after a save goes into the invoice as stored (a
+// posting that wrote it already is left alone) and into the copy shown and held.
+data::WriteResult recordStockDocument(InvoiceHold &hold, data::Database &db, documents::Invoice &shown, qint64 nsaida);
+
+// Writes the header fields of `wanted` that differ from `stored` (never the owned ones),
+// without the save's dependants: what an undone item-list edit commits.
+data::WriteResult writeHeader(data::Database &db, const documents::Invoice &stored, const documents::Nota &wanted);
+
+} // namespace fat::docwindow
