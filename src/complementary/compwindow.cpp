@@ -867,7 +867,7 @@ void ComplementaryWindow::startEdit(bool fromBox)
         return;
     }
     // Only while it is as shown: another station may have issued or changed it.
-    if (const docwindow::InvoiceOutcome o = docwindow::checkInvoice(hold_, this, db()); !o.done()) {
+    if (const docwindow::InvoiceOutcome o = docwindow::startOnInvoice(hold_, this, db()); !o.done()) {
         showAsStored(o.stored);
         return;
     }

@@ -79,7 +79,7 @@ DocumentKind<Invoice> invoiceKind(bool issued)
             return Stale::Issued;
         return sameInvoice(stored, shown) ? Stale::No : Stale::Changed;
     };
-    k.staleTitle = QStringLiteral("Atenção !!!");
+    k.staleTitle = [](Stale) { return QStringLiteral("Atenção !!!"); };
     if (issued)
         k.staleText = [](Stale why) {
             return why == Stale::Cancelled
@@ -106,9 +106,11 @@ void keepOwned(Nota &saving, const Nota &stored)
     saving.entsaida = stored.entsaida;
 }
 
-InvoiceOutcome checkInvoice(InvoiceHold &hold, QWidget *window, data::Database &db)
+InvoiceOutcome startOnInvoice(InvoiceHold &hold, QWidget *window, data::Database &db)
 {
-    return actOn(hold, window, db, {});
+    InvoiceOutcome o;
+    o.stale = !hold.start(window, db, &o.stored);
+    return o;
 }
 
 InvoiceOutcome saveInvoice(InvoiceHold &hold, QWidget *window, InvoiceStore &store, Invoice &saving,

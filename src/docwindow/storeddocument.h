@@ -45,7 +45,8 @@ template <class Doc> struct DocumentKind
     QString lockField; // a numeric field of it, for lockHeader
     std::function<std::optional<Doc>(data::Database &, qint64)> load;
     std::function<Stale(const Doc &stored, const Doc &shown)> compare;
-    QString staleTitle; // the refusal's title and text, in the window's words
+    // The refusal's title and text, in the window's words.
+    std::function<QString(Stale)> staleTitle;
     std::function<QString(Stale)> staleText;
 };
 
@@ -69,11 +70,26 @@ public:
     using Detail = std::function<QString(const std::optional<Doc> &stored)>;
     bool act(QWidget *window, data::Database &db, const Work &work, std::optional<Doc> *stored,
              data::WriteResult *refused, const Detail &detail = {});
-    // The check alone (the start of an edit).
+    // The check alone.
     bool check(QWidget *window, data::Database &db, std::optional<Doc> *stored)
     {
         data::WriteResult ignored;
         return act(window, db, {}, stored, &ignored);
+    }
+    // The start of an edit or of a question: a document another station changed but left
+    // open to the action is taken as stored now (held, and true: the window shows it and
+    // goes on); one deleted, issued or closed is refused as by check().
+    bool start(QWidget *window, data::Database &db, std::optional<Doc> *stored)
+    {
+        data::WriteResult ignored;
+        quietChange_ = true;
+        const bool same = act(window, db, {}, stored, &ignored);
+        quietChange_ = false;
+        if (!same && last_ == Stale::Changed && ignored.ok()) {
+            held_ = *stored;
+            return true;
+        }
+        return same;
     }
 
     Stale lastStale() const { return last_; }
@@ -82,6 +98,7 @@ private:
     DocumentKind<Doc> kind_;
     std::optional<Doc> held_;
     Stale last_ = Stale::No;
+    bool quietChange_ = false;
 };
 
 // Shows the refusal of a stale document.
@@ -119,7 +136,8 @@ bool StoredHold<Doc>::act(QWidget *window, data::Database &db, const Work &work,
     }
     if (stored)
         *stored = now;
-    showStale(window, kind_.staleTitle, kind_.staleText(last_), detail ? detail(now) : QString());
+    if (!(quietChange_ && last_ == Stale::Changed))
+        showStale(window, kind_.staleTitle(last_), kind_.staleText(last_), detail ? detail(now) : QString());
     return false;
 }
 
@@ -160,8 +178,8 @@ QStringList ownedInvoiceFields();
 void keepOwned(documents::Nota &saving, const documents::Nota &stored);
 
 using InvoiceOutcome = Outcome<documents::Invoice>;
-// The start of an edit: only while the invoice is as shown.
-InvoiceOutcome checkInvoice(InvoiceHold &hold, QWidget *window, data::Database &db);
+// The start of an edit: only while the invoice is open to it (StoredHold::start).
+InvoiceOutcome startOnInvoice(InvoiceHold &hold, QWidget *window, data::Database &db);
 // A header or item-list save of a stored invoice, the owned fields as stored; `saving` gets
 // the invoice as saved.
 InvoiceOutcome saveInvoice(InvoiceHold &hold, QWidget *window, documents::InvoiceStore &store,

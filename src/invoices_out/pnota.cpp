@@ -1230,7 +1230,7 @@ void Pnota::startEdit(bool fromBox)
     }
     // Only while it is as shown: another station may have issued or changed it.
     std::optional<Invoice> now;
-    if (!hold_.check(this, db(), &now)) {
+    if (!hold_.start(this, db(), &now)) {
         showAsStored(now);
         return;
     }
@@ -1482,7 +1482,7 @@ void Pnota::botoesItem(int number)
             if (!browsing() || !shown_ || foreignInvoice() || !lockRow(shown_->id))
                 return;
             std::optional<Invoice> now;
-            if (!hold_.check(this, db(), &now)) {
+            if (!hold_.start(this, db(), &now)) {
                 showAsStored(now);
                 return;
             }

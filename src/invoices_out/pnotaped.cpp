@@ -984,7 +984,7 @@ void Pnotaped::startEdit(bool fromBox)
         return;
     }
     // Only while it is as shown: another station may have issued or changed it.
-    if (const docwindow::InvoiceOutcome o = docwindow::checkInvoice(hold_, this, db()); !o.done()) {
+    if (const docwindow::InvoiceOutcome o = docwindow::startOnInvoice(hold_, this, db()); !o.done()) {
         showAsStored(o.stored);
         return;
     }
@@ -1233,7 +1233,7 @@ void Pnotaped::botoesItem(int number)
         if (!alteramat_) {
             if (!browsing() || !shown_ || foreignInvoice() || !lockRow(shown_->id))
                 return;
-            if (const docwindow::InvoiceOutcome o = docwindow::checkInvoice(hold_, this, db()); !o.done()) {
+            if (const docwindow::InvoiceOutcome o = docwindow::startOnInvoice(hold_, this, db()); !o.done()) {
                 showAsStored(o.stored);
                 return;
             }

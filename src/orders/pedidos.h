@@ -1,5 +1,6 @@
 #pragma once
 
+#include "docwindow/storeddocument.h"
 #include "documents/handoff.h"
 #include "orders/order.h"
 #include "ui/ordersearch.h"
@@ -122,6 +123,8 @@ private:
     // An order the search found, in the list or not.
     void showFound(qint64 id);
     void showEmpty();
+    // After a refused action: the order as stored when it is still listed, else the next.
+    void showAsStored(const std::optional<Order> &now);
     // The refresh timer's re-read: another station's change to the order shown shows.
     void refreshShown();
     void showHeader();
@@ -157,6 +160,7 @@ private:
     OrderStore store_;
     int rows_ = 20; // rows of the work list
     std::optional<Order> shown_;
+    docwindow::StoredHold<Order> hold_; // the order as stored when shown
     std::optional<data::Row> row_; // the listed pedidos row of the order shown
     QList<data::Row> lineRows_;    // the stored lines shown, with their ids
     bool incluindo_ = false;

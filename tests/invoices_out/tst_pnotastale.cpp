@@ -116,6 +116,14 @@ private slots:
         else if (action == u"items undo" || action == u"line delete")
             pnotat::click(w.get(), "Deleta_item");
 
+        // A start of an edit takes an invoice changed but left open as it now stands.
+        if ((action == u"edit start" || action == u"items start") && change == u"change") {
+            QVERIFY(env->messages().shown.isEmpty());
+            QVERIFY(action == u"edit start" ? w->alterando() : w->alteramat());
+            QCOMPARE(w->box("Tmarca")->text(), QStringLiteral("OUTRA"));
+            QVERIFY(docwindow::sameInvoice(*documents::InvoiceStore(env.db()).load(id), *before));
+            return;
+        }
         // Refused in the user's words, nothing written.
         QVERIFY2(env->messages().lastText().startsWith(docwindow::InvoiceStaleText), qPrintable(env->messages().lastText()));
         QVERIFY(!env->messages().lastText().contains("fatura."));
