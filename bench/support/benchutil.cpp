@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
 
@@ -88,6 +89,30 @@ ScratchInstallation::~ScratchInstallation()
     }
 }
 
+BareSelect::BareSelect(Database &db, const QString &sql) : query_(db.connection())
+{
+    query_.setForwardOnly(true);
+    if (!query_.prepare(sql))
+        throw DataError(query_.lastError().text());
+}
+
+int BareSelect::run(const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query_.bindValue(i, values[i]);
+    if (!query_.exec())
+        throw DataError(query_.lastError().text());
+    int rows = 0;
+    const int columns = query_.record().count();
+    while (query_.next()) {
+        for (int c = 0; c < columns; ++c)
+            (void)query_.value(c);
+        ++rows;
+    }
+    query_.finish();
+    return rows;
+}
+
 double median(QList<double> values)
 {
     if (values.isEmpty())
@@ -103,6 +128,13 @@ void printVersus(const QString &label, double seconds, double bareSeconds, qint6
     const double barePerRow = rows > 0 ? bareSeconds * 1e6 / double(rows) : 0;
     std::printf("%-40s %8.3f s (%7.1f µs/row) | bare SQL %8.3f s (%7.1f µs/row) | %5.2f×\n", qPrintable(label), seconds,
                 perRow, bareSeconds, barePerRow, bareSeconds > 0 ? seconds / bareSeconds : 0.0);
+    std::fflush(stdout);
+}
+
+void printMsVersus(const QString &label, double ms, double bareMs)
+{
+    std::printf("%-40s %10.3f ms | bare SQL %10.3f ms | %5.2f×\n", qPrintable(label), ms, bareMs,
+                bareMs > 0 ? ms / bareMs : 0.0);
     std::fflush(stdout);
 }
 

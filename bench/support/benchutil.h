@@ -3,6 +3,8 @@
 #include "data/installation.h"
 
 #include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QVariantList>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -11,6 +13,10 @@
 #include <chrono>
 #include <type_traits>
 #include <vector>
+
+namespace fat::data {
+class Database;
+}
 
 namespace fatbench {
 
@@ -43,6 +49,18 @@ private:
 };
 
 double median(QList<double> values);
+
+// A SELECT through the driver alone, prepared once on the connection: the bare side of a read.
+// run() binds, reads every column of every row (forward only) and gives the row count.
+class BareSelect
+{
+public:
+    BareSelect(fat::data::Database &db, const QString &sql);
+    int run(const QVariantList &values);
+
+private:
+    QSqlQuery query_;
+};
 
 // Seconds since construction or the last restart().
 class Stopwatch
@@ -83,5 +101,8 @@ void printSpread(const char *what, const std::vector<double> &ms);
 // One line of a figure beside its bare-SQL figure:
 //   "<label>: 2.31 s (46.2 µs/row) | bare SQL 0.41 s (8.2 µs/row) | 5.6×"
 void printVersus(const QString &label, double seconds, double bareSeconds, qint64 rows);
+// The same for one piece of work timed in milliseconds (medians):
+//   "<label>: 4.10 ms | bare SQL 1.20 ms | 3.42×"
+void printMsVersus(const QString &label, double ms, double bareMs);
 
 } // namespace fatbench

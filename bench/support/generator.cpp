@@ -41,8 +41,66 @@ const QList<const char *> Words = {"lorem", "ipsum", "dolor", "amet", "texto", "
 const QStringList Classes = {"01", "02", "03", "04", "05", "06", "07", "08"};
 const QStringList Categories = {"A", "B", "C", "D", "E"};
 const QStringList Units = {"UN", "KG", "CX", "PC", "MT", "LT"};
+const QString WeighedUnit = QStringLiteral("KG"); // the one unit whose price multiplies the weight
+const QStringList CountedUnits = {"UN", "UN", "CX", "PC", "MT", "LT"};
 const QStringList Packages = {"SC", "CX", "FD", "PT"};
-const QStringList TaxCodes = {"000", "010", "020", "040", "060"};
+
+// The tax-situation rows: IPI and ICMS treatment ('1' taxed, '2' exempt, '3' other) and the
+// share taken off the ICMS base.
+struct TaxSituation
+{
+    const char *trib;
+    const char *name;
+    const char *tipi;
+    const char *ticms;
+    qint64 redicmsCents;
+};
+const QList<TaxSituation> TaxSituations = {
+    {"000", "Tributada integralmente", "1", "1", 0},
+    {"010", "Tributada com ICMS por substituição tributária", "1", "1", 0},
+    {"020", "Com redução de base de cálculo", "1", "1", 3333},
+    {"040", "Isenta", "2", "2", 0},
+    {"060", "ICMS cobrado anteriormente por substituição", "1", "3", 0},
+};
+// Most materials are fully taxed.
+const QStringList MaterialTaxCodes = {"000", "000", "000", "000", "000", "010", "020", "040", "060"};
+
+// The natures of operation (CFOP-like codes) and the tax row each names.
+struct Nature
+{
+    int nato;
+    const char *name;
+    const char *codtrib;
+};
+const QList<Nature> Natures = {
+    {5102, "Venda de mercadoria", "000"},       {6102, "Venda de mercadoria fora do estado", "000"},
+    {5405, "Venda com substituição tributária", "060"}, {5910, "Remessa em bonificação", "040"},
+    {5202, "Devolução de compra", "000"},       {1102, "Compra para comercialização", "000"},
+    {2102, "Compra fora do estado", "000"},     {1202, "Devolução de venda", "000"},
+};
+const int SaleInState = 5102;
+const int SaleOutOfState = 6102;
+
+// The states with the ICMS rate of a sale from a firm in São Paulo: its own rate inside the
+// state, 12 % to the South and Southeast, 7 % to the others.
+struct State
+{
+    const char *sigla;
+    const char *name;
+    qint64 icmsCents;
+};
+const QList<State> StateRates = {
+    {"AC", "Acre", 700},          {"AL", "Alagoas", 700},           {"AM", "Amazonas", 700},
+    {"AP", "Amapá", 700},         {"BA", "Bahia", 700},             {"CE", "Ceará", 700},
+    {"DF", "Distrito Federal", 700}, {"ES", "Espírito Santo", 700}, {"GO", "Goiás", 700},
+    {"MA", "Maranhão", 700},      {"MG", "Minas Gerais", 1200},     {"MS", "Mato Grosso do Sul", 700},
+    {"MT", "Mato Grosso", 700},   {"PA", "Pará", 700},              {"PB", "Paraíba", 700},
+    {"PE", "Pernambuco", 700},    {"PI", "Piauí", 700},             {"PR", "Paraná", 1200},
+    {"RJ", "Rio de Janeiro", 1200}, {"RN", "Rio Grande do Norte", 700}, {"RO", "Rondônia", 700},
+    {"RR", "Roraima", 700},       {"RS", "Rio Grande do Sul", 1200}, {"SC", "Santa Catarina", 1200},
+    {"SE", "Sergipe", 700},       {"SP", "São Paulo", 1800},        {"TO", "Tocantins", 700},
+};
+const int Carriers = 20;
 const QStringList AgentTypes = {"1", "2", "3"};
 const QStringList PartnerTypes = {"1", "2", "3", "4"};
 const QStringList Branches = {"10", "20", "30", "40", "50"};
@@ -185,6 +243,12 @@ Row RowMaker::customer(const TableDef &def, int n)
     put(row, def, "vend", Decimal(random_.bounded(1, 201)));
     put(row, def, "email", QStringLiteral("cliente%1@exemplo.com.br").arg(n + 1));
     put(row, def, "home", QString());
+    // the usual nature of a sale to the customer's state, a carrier or none, active
+    put(row, def, "nato", Decimal(row.text(QStringLiteral("esta")) == u"SP" ? SaleInState : SaleOutOfState));
+    put(row, def, "transp", Decimal(random_.bounded(Carriers + 1)));
+    put(row, def, "descmax", Decimal::fromMantissa(random_.bounded(0, 1500), 2));
+    put(row, def, "descmini", Decimal(0));
+    put(row, def, "ativo", Decimal(random_.bounded(20) == 0 ? 2 : 1));
     return row;
 }
 
@@ -226,15 +290,18 @@ Row RowMaker::material(const TableDef &def, int n)
     put(row, def, "nome", pick(Goods) + u' ' + pick(GoodsDetails) + u' ' + QString::number(random_.bounded(1, 500)));
     put(row, def, "clas", Classes[int(random_.bounded(quint32(Classes.size())))]);
     put(row, def, "cate", Categories[int(random_.bounded(quint32(Categories.size())))]);
-    put(row, def, "unid", Units[int(random_.bounded(quint32(Units.size())))]);
+    // one material in eight is sold by weight, the others by count
+    const QString unit = random_.bounded(8) == 0 ? WeighedUnit : CountedUnits[int(random_.bounded(quint32(CountedUnits.size())))];
+    put(row, def, "unid", unit);
     put(row, def, "emba", Packages[int(random_.bounded(quint32(Packages.size())))]);
-    put(row, def, "trib", TaxCodes[int(random_.bounded(quint32(TaxCodes.size())))]);
+    put(row, def, "trib", MaterialTaxCodes[int(random_.bounded(quint32(MaterialTaxCodes.size())))]);
     put(row, def, "ccon", QStringLiteral("1.1.3.") + digits(3));
     put(row, def, "cfis", digits(10));
     put(row, def, "redfis", QString());
     put(row, def, "ipi", Decimal::fromMantissa(random_.bounded(0, 2000), 2));
     put(row, def, "icms", Decimal::fromMantissa(1800, 2));
-    put(row, def, "peso", Decimal::fromMantissa(random_.bounded(1, 50000000), 3));
+    // a few kilograms a unit
+    put(row, def, "peso", Decimal::fromMantissa(random_.bounded(50, 8000), 3));
     put(row, def, "ativo", Decimal(random_.bounded(20) == 0 ? 2 : 1));
     return row;
 }
@@ -268,6 +335,69 @@ Row RowMaker::agent(const TableDef &def, int n, int companies)
     return row;
 }
 
+int RowMaker::unitCount() { return int(Units.size()); }
+int RowMaker::taxSituationCount() { return int(TaxSituations.size()); }
+int RowMaker::natureCount() { return int(Natures.size()); }
+int RowMaker::stateCount() { return int(StateRates.size()); }
+int RowMaker::carrierCount() { return Carriers; }
+
+Row RowMaker::unit(const TableDef &def, int n)
+{
+    Row row = generic(def);
+    put(row, def, "unid", Units[n]);
+    put(row, def, "nome", QStringLiteral("Unidade ") + Units[n]);
+    put(row, def, "multip", Decimal(Units[n] == WeighedUnit ? 2 : 1));
+    return row;
+}
+
+Row RowMaker::taxSituation(const TableDef &def, int n)
+{
+    const TaxSituation &t = TaxSituations[n];
+    Row row = generic(def);
+    put(row, def, "trib", QString::fromLatin1(t.trib));
+    put(row, def, "nome", QString::fromUtf8(t.name));
+    put(row, def, "tipi", QString::fromLatin1(t.tipi));
+    put(row, def, "ticms", QString::fromLatin1(t.ticms));
+    put(row, def, "redicms", Decimal::fromMantissa(t.redicmsCents, 2));
+    put(row, def, "icms_ipi", QVariant(false));
+    put(row, def, "destaca", QVariant(false));
+    return row;
+}
+
+Row RowMaker::nature(const TableDef &def, int n)
+{
+    const Nature &x = Natures[n];
+    Row row = generic(def);
+    put(row, def, "nato", Decimal(x.nato));
+    put(row, def, "nome", QString::fromUtf8(x.name));
+    put(row, def, "codtrib", QString::fromLatin1(x.codtrib));
+    return row;
+}
+
+Row RowMaker::state(const TableDef &def, int n)
+{
+    const State &x = StateRates[n];
+    Row row = generic(def);
+    put(row, def, "sigla", QString::fromLatin1(x.sigla));
+    put(row, def, "nome", QString::fromUtf8(x.name));
+    put(row, def, "icms", Decimal::fromMantissa(x.icmsCents, 2));
+    put(row, def, "iss", Decimal::fromMantissa(500, 2));
+    return row;
+}
+
+Row RowMaker::carrier(const TableDef &def, int n)
+{
+    Row row = generic(def);
+    put(row, def, "transp", Decimal(n + 1));
+    put(row, def, "nome", QStringLiteral("Transportadora ") + pick(Surnames) + u' ' + pick(FirmSuffixes));
+    put(row, def, "ende", street());
+    put(row, def, "muni", pick(Cities));
+    put(row, def, "esta", pick(States));
+    put(row, def, "cgc", cnpj());
+    put(row, def, "insce", digits(12));
+    return row;
+}
+
 Row RowMaker::codeRow(const TableDef &def, const QString &code, const QString &name)
 {
     Row row = generic(def);
@@ -281,6 +411,40 @@ Row RowMaker::codeRow(const TableDef &def, const QString &code, const QString &n
     }
     return row;
 }
+
+namespace {
+
+// The one record of invoice print parameters: a 20-line form printed with the lumbrena
+// layouts, the amount in words on two lines of 80 columns. A record already there keeps
+// what it holds and gets only what it lacks.
+void writePrintParameters(Database &db, QList<QPair<QString, int>> &written)
+{
+    const QString table = QStringLiteral("fatura.partnota");
+    if (!db.dictionary().contains(table))
+        return;
+    Table t = db.table(table);
+    Transaction tx(db);
+    const std::optional<Row> old = t.first();
+    Row row = old ? *old : t.blankRow();
+    const auto number = [&](const char *field, int value) {
+        const QString f = QString::fromLatin1(field);
+        if (t.def().field(f) && row.decimal(f).isZero())
+            row.setDecimal(f, Decimal(value));
+    };
+    number("nproduto", 20);
+    number("lin_extenso", 2);
+    number("col_extenso", 80);
+    if (t.def().field(QStringLiteral("cliente")) && row.text(QStringLiteral("cliente")).trimmed().isEmpty())
+        row.set(QStringLiteral("cliente"), QStringLiteral("lumbrena"));
+    const WriteResult r = old ? t.update(row) : t.insert(row);
+    if (!r)
+        throw DataError(QStringLiteral("%1: %2").arg(table, r.detail));
+    if (!tx.commit())
+        throw DataError(tx.error());
+    written.append({table, 1});
+}
+
+} // namespace
 
 QList<QPair<QString, int>> generateInstallation(Database &db, const Sizes &sizes, RowMaker &maker,
                                                 const Progress &progress)
@@ -317,12 +481,23 @@ QList<QPair<QString, int>> generateInstallation(Database &db, const Sizes &sizes
 
     codes(QStringLiteral("geral.classifi"), Classes, QStringLiteral("Classificação"));
     codes(QStringLiteral("geral.categori"), Categories, QStringLiteral("Categoria"));
-    codes(QStringLiteral("geral.unidade"), Units, QStringLiteral("Unidade"));
     codes(QStringLiteral("geral.embalage"), Packages, QStringLiteral("Embalagem"));
-    codes(QStringLiteral("geral.tributac"), TaxCodes, QStringLiteral("Tributação"));
+    // the tables of an invoice's taxes, likewise only when empty
+    const auto lookup = [&](const QString &table, int count, Row (RowMaker::*make)(const TableDef &, int)) {
+        if (!db.dictionary().contains(table) || db.table(table).count() > 0)
+            return;
+        fill(table, count, [&](const TableDef &def, int i) { return (maker.*make)(def, i); });
+    };
+    lookup(QStringLiteral("geral.unidade"), RowMaker::unitCount(), &RowMaker::unit);
+    lookup(QStringLiteral("geral.tributac"), RowMaker::taxSituationCount(), &RowMaker::taxSituation);
+    lookup(QStringLiteral("geral.natopera"), RowMaker::natureCount(), &RowMaker::nature);
+    lookup(QStringLiteral("geral.estados"), RowMaker::stateCount(), &RowMaker::state);
+    lookup(QStringLiteral("fatura.transpor"), RowMaker::carrierCount(), &RowMaker::carrier);
     codes(QStringLiteral("geral.tipovend"), AgentTypes, QStringLiteral("Tipo"));
     codes(QStringLiteral("geral.tipocf"), PartnerTypes, QStringLiteral("Tipo"));
     codes(QStringLiteral("geral.ramoativ"), Branches, QStringLiteral("Ramo"));
+
+    writePrintParameters(db, written);
 
     fill(QStringLiteral("geral.empresa"), sizes.companies,
          [&](const TableDef &def, int i) { return maker.company(def, i); });

@@ -46,6 +46,19 @@ public:
     fat::data::Row agent(const fat::data::TableDef &def, int n, int companies);
     // A row of a code table (code and name, or the first two text fields).
     fat::data::Row codeRow(const fat::data::TableDef &def, const QString &code, const QString &name);
+    // The n-th row of the tables an invoice's taxes come from: units (only KG multiplies the
+    // weight), tax-situation rows, natures of operation, states with their ICMS rates, and
+    // the carriers. The counts say how many there are.
+    fat::data::Row unit(const fat::data::TableDef &def, int n);
+    fat::data::Row taxSituation(const fat::data::TableDef &def, int n);
+    fat::data::Row nature(const fat::data::TableDef &def, int n);
+    fat::data::Row state(const fat::data::TableDef &def, int n);
+    fat::data::Row carrier(const fat::data::TableDef &def, int n);
+    static int unitCount();
+    static int taxSituationCount();
+    static int natureCount();
+    static int stateCount();
+    static int carrierCount();
 
     // The n-th material code, left-aligned as a fresh installation stores it.
     static QString materialCode(int n);
@@ -73,7 +86,8 @@ private:
 };
 
 // Writes a generated installation through the storage layer: the code tables the masters
-// point at, the companies, customers, suppliers, materials with their suppliers and the
+// point at (with the natures, states, tax rows, units and carriers an invoice's taxes need),
+// the print-parameters record, the companies, customers, suppliers, materials with their suppliers and the
 // commissioned agents, each table in one transaction. Tables the installation does not
 // declare are passed over. Returns the rows written per qualified table, in order of
 // writing; throws fat::data::DataError on a refused write.

@@ -75,7 +75,8 @@ bool pesqcancRows(data::Database &db, const PesqcancCriteria &c, reports::Datase
     }
     QString sql = QStringLiteral("SELECT n.nota, n.emissao, n.dsaida, n.hsaida, n.nato, p.nome, n.baseicms, n.toticms, "
                                  "n.basesub, n.icmssub, n.baseipi, n.totipi, n.totnota, n.totprod, n.custo, n.empr "
-                                 "FROM fatura.nota n JOIN %1 p ON p.%2 = n.%2 WHERE n.cancela = ? AND n.entsaida = ?")
+                                 "FROM fatura.nota n JOIN %1 p ON p.id = "
+                                 "(SELECT MIN(x.id) FROM %1 x WHERE x.%2 = n.%2) WHERE n.cancela = ? AND n.entsaida = ?")
                       .arg(partnerTable, code);
     QVariantList values{db.toSql(LogicalField, true), QString(saida ? u'S' : u'E')};
     periodConditions(db, c.dataini, c.datafim, sql, values);
@@ -128,7 +129,9 @@ bool rnotcancRows(data::Database &db, const RnotcancCriteria &c, reports::Datase
         if (!db.dictionary().contains(table))
             return;
         QString sql = QStringLiteral("SELECT n.nota, n.emissao, p.nome, n.%2, n.toticms, n.totipi, n.totnota, n.empr "
-                                     "FROM fatura.nota n JOIN %1 p ON p.%2 = n.%2 WHERE n.entsaida = ? AND n.cancela = ?")
+                                     "FROM fatura.nota n JOIN %1 p ON p.id = "
+                                     "(SELECT MIN(x.id) FROM %1 x WHERE x.%2 = n.%2) "
+                                     "WHERE n.entsaida = ? AND n.cancela = ?")
                           .arg(table, code);
         values << entsaida << db.toSql(LogicalField, true);
         if (c.naturini) {

@@ -107,4 +107,15 @@ QString SoDigito(QStringView numero)
     return out;
 }
 
+qint64 leadingNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == u' ')
+        ++i;
+    qint64 n = 0;
+    for (int digits = 0; i < text.size() && digits < 18 && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i, ++digits)
+        n = n * 10 + (text.at(i).unicode() - u'0');
+    return n;
+}
+
 } // namespace fat

@@ -30,4 +30,8 @@ QString TiraAcento(QStringView campoentrada);
 // The characters 0..9 of the text, in their order.
 QString SoDigito(QStringView numero);
 
+// The number a typed text begins with: blanks, then the digits 0..9 up to the first other
+// character ("12a" is 12); 0 when none. Digits past the 18th are not read.
+qint64 leadingNumber(QStringView text);
+
 } // namespace fat

@@ -21,6 +21,7 @@ const QString Tipodoc = QStringLiteral("contasbd.tipodoc");
 const QString Tipocobr = QStringLiteral("contasbd.tipocobr");
 const QString Refexter = QStringLiteral("contasbd.refexter");
 const QString Intpagar = QStringLiteral("fatura.intpagar");
+const QString Intreceb = QStringLiteral("fatura.intreceb");
 
 QString f(const char *name) { return QString::fromLatin1(name); }
 
@@ -46,8 +47,43 @@ QString AccountsGateway::tableOf(Target target)
         return Credito;
     case Target::StagedPayables:
         return Intpagar;
+    case Target::StagedReceivables:
+        return Intreceb;
     }
     return Debito;
+}
+
+AccountsGateway::Target AccountsGateway::stagingOf(Target target)
+{
+    return target == Target::Receivables || target == Target::StagedReceivables ? Target::StagedReceivables
+                                                                                : Target::StagedPayables;
+}
+
+QString AccountsGateway::stagedMessage()
+{
+    return QStringLiteral("Os títulos foram gravados para transferência.");
+}
+
+QString AccountsGateway::transferredMessage()
+{
+    return QStringLiteral("Os títulos já foram transferidos para o Contas a Pagar/Receber.");
+}
+
+WriteResult AccountsGateway::unstage(const StagedTitles &staged)
+{
+    if (staged.isEmpty())
+        return {};
+    return inTransaction(db_, [&]() -> WriteResult {
+        Table t(db_, tableOf(staged.target));
+        for (const qint64 nume : staged.numbers) {
+            const QList<Row> rows = t.rows(Filter().equal(f("nume"), QVariant::fromValue(Decimal(nume))).limit(1));
+            if (rows.isEmpty())
+                return refusal(transferredMessage());
+            if (WriteResult w = t.remove(rows.first().id()); !w)
+                return w;
+        }
+        return {};
+    });
 }
 
 bool AccountsGateway::hasTable(const QString &table) const { return tableIn(db_, table); }
@@ -66,7 +102,7 @@ qint64 AccountsGateway::nextNumber(Target target, const QString &empresa) const
 {
     const QString table = tableOf(target);
     const TableDef &def = db_.dictionary().require(table);
-    const bool perCompany = target != Target::StagedPayables;
+    const bool perCompany = !isStaging(target);
     QVariantList binds;
     QString where;
     if (perCompany) {
@@ -83,8 +119,7 @@ qint64 AccountsGateway::nextNumber(Target target, const QString &empresa) const
 
 void AccountsGateway::lockNumbers(Target target, const QString &empresa)
 {
-    lockNumbering(db_, target == Target::StagedPayables ? tableOf(target)
-                                                        : tableOf(target) + QStringLiteral(":") + empresa);
+    lockNumbering(db_, isStaging(target) ? tableOf(target) : tableOf(target) + QStringLiteral(":") + empresa);
 }
 
 void AccountsGateway::lockTransfers(Target target)
@@ -96,7 +131,7 @@ WriteResult AccountsGateway::write(Target target, const AccountsInvoice &invoice
                                    const QList<AccountsInstallment> &rows, const AccountsClassification &c,
                                    const QDate &today, QList<qint64> &numbers)
 {
-    const bool receivable = target == Target::Receivables;
+    const bool receivable = target == Target::Receivables || target == Target::StagedReceivables;
     Table titles(db_, tableOf(target));
     const QString number = invoice.nota.trimmed();
     qint64 nume = nextNumber(target, invoice.empr);
@@ -149,17 +184,24 @@ WriteResult AccountsGateway::write(Target target, const AccountsInvoice &invoice
 
 AccountsPosting AccountsGateway::post(Target target, const AccountsInvoice &invoice,
                                       const QList<AccountsInstallment> &rows, const AccountsClassification &c,
-                                      const QDate &today)
+                                      const QDate &today, const StagedTitles &replacing, const Reread &reread)
 {
-    if (!hasTable(tableOf(target)) || (target != Target::StagedPayables && !isPresent()))
-        return failed(target == Target::StagedPayables ? QStringLiteral("Tabela intpagar não encontrada.")
-                                                       : absentMessage());
+    if (!hasTable(tableOf(target)) || (!isStaging(target) && !isPresent()))
+        return failed(isStaging(target) ? QStringLiteral("Tabela %1 não encontrada.").arg(tableOf(target).section(u'.', 1))
+                                        : absentMessage());
     QList<qint64> numbers;
     const NumberedWrite done = writeNumbered(db_, NumberAttempts, [&] {
+        AccountsInvoice now = invoice;
+        QList<AccountsInstallment> installments = rows;
+        if (reread)
+            if (WriteResult w = reread(now, installments); !w)
+                return w;
         // Stations numbering the same titles wait for each other here.
-        lockNumbers(target, invoice.empr);
+        lockNumbers(target, now.empr);
+        if (WriteResult w = unstage(replacing); !w)
+            return w;
         numbers.clear();
-        return write(target, invoice, rows, c, today, numbers);
+        return write(target, now, installments, c, today, numbers);
     });
     if (!done.ok)
         return failed(done.why);

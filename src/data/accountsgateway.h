@@ -4,6 +4,7 @@
 #include "data/table.h"
 
 #include <QDate>
+#include <functional>
 #include <QList>
 #include <QString>
 
@@ -36,6 +37,7 @@ struct AccountsClassification
 // What a hand-off needs of the invoice, as nota stores it.
 struct AccountsInvoice
 {
+    qint64 id = 0; // its fatura.nota row: what a posting reads again; 0 when not known
     QString empr; // the invoice's own company
     QString nota; // the number as stored (right-aligned in ten)
     QDate emissao;
@@ -106,8 +108,38 @@ class AccountsGateway
 public:
     explicit AccountsGateway(Database &db) : db_(db) {}
 
-    enum class Target { Receivables, Payables, StagedPayables };
+    enum class Target { Receivables, Payables, StagedPayables, StagedReceivables };
     static constexpr int NumberAttempts = 5;
+    // Where titles wait when `target` cannot take them (the staged tables are their own).
+    static Target stagingOf(Target target);
+    static bool isStaging(Target target) { return target == Target::StagedPayables || target == Target::StagedReceivables; }
+    static QString stagedMessage();
+
+    // Titles already staged for an invoice (by number, in `target`), to be taken back by the
+    // posting that replaces them.
+    struct StagedTitles
+    {
+        Target target = Target::StagedPayables;
+        QList<qint64> numbers;
+        bool isEmpty() const { return numbers.isEmpty(); }
+    };
+    // Inside the posting's transaction, before anything is written: the invoice and its
+    // installments as stored now; a refusal (the invoice gone) stops the posting.
+    using Reread = std::function<WriteResult(AccountsInvoice &invoice, QList<AccountsInstallment> &rows)>;
+
+    // One row per installment with a document number into `target`, after `replacing` is
+    // taken back and `reread` has run, all in one transaction: a failure writes nothing.
+    AccountsPosting post(Target target, const AccountsInvoice &invoice, const QList<AccountsInstallment> &rows,
+                         const AccountsClassification &c, const QDate &today, const StagedTitles &replacing,
+                         const Reread &reread);
+    AccountsPosting post(Target target, const AccountsInvoice &invoice, const QList<AccountsInstallment> &rows,
+                         const AccountsClassification &c, const QDate &today)
+    {
+        return post(target, invoice, rows, c, today, StagedTitles(), Reread());
+    }
+    // Takes staged titles back; refused when one is gone (a staged transfer moved it).
+    WriteResult unstage(const StagedTitles &staged);
+    static QString transferredMessage();
 
     // The accounts database and the title tables are installed: the one test of presence.
     bool isPresent() const { return present(db_); }
@@ -152,8 +184,6 @@ public:
     QList<AccountsPick> externalReferences() const; // refexter
 
 private:
-    AccountsPosting post(Target target, const AccountsInvoice &invoice, const QList<AccountsInstallment> &rows,
-                         const AccountsClassification &c, const QDate &today);
     WriteResult write(Target target, const AccountsInvoice &invoice, const QList<AccountsInstallment> &rows,
                       const AccountsClassification &c, const QDate &today, QList<qint64> &numbers);
     WriteResult removeFrom(const QString &table, const QString &empresa, const QString &nota);

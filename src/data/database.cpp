@@ -1,5 +1,6 @@
 #include "data/database.h"
 
+#include "core/safefile.h"
 #include "data/error.h"
 #include "data/lockmanager.h"
 #include "data/schema.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -127,15 +127,35 @@ ConnectionSettings ConnectionSettings::fromConnectionString(const QString &text)
 
 void ConnectionSettings::write(const QString &file) const
 {
-    QSettings ini(file, QSettings::IniFormat);
-    ini.clear();
-    ini.beginGroup(QStringLiteral("postgresql"));
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        checkSetting(it.key(), it.value(), file);
-        ini.setValue(it.key(), it.value());
+    // By hand, in the form read() reads: every value is plain, so it stands as written.
+    QStringList keys = values.keys();
+    keys.sort();
+    QByteArray text = "[postgresql]\n";
+    for (const QString &key : std::as_const(keys)) {
+        checkSetting(key, values.value(key), file);
+        text += key.toUtf8() + '=' + values.value(key).toUtf8() + '\n';
     }
-    ini.endGroup();
-    ini.sync();
+    QString error;
+    if (!SafeFile::writeAll(file, text, &error))
+        throw DataError(error);
+}
+
+void ConnectionSettings::apply(QSqlDatabase &c) const
+{
+    QStringList options;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it.key() == u"host")
+            c.setHostName(it.value());
+        else if (it.key() == u"port")
+            c.setPort(it.value().toInt());
+        else if (it.key() == u"dbname")
+            c.setDatabaseName(it.value());
+        else if (it.key() == u"user")
+            c.setUserName(it.value());
+        else
+            options.append(it.key() + u'=' + it.value());
+    }
+    c.setConnectOptions(options.join(u';'));
 }
 
 Database::Database(const Installation &installation) : installation_(installation)
@@ -154,11 +174,13 @@ void Database::open(const QStringList &create)
     if (installation_.isNull())
         throw DataError(QStringLiteral("Instalação não informada"));
     connectionName_ = QStringLiteral("fat-%1").arg(g_connections.fetchAndAddRelaxed(1));
+    // A refused open leaves no main file behind in a folder that is not an installation's.
+    const bool hadMainFile = installation_.usesPostgres() || QFileInfo::exists(installation_.mainFile());
     try {
         if (installation_.usesPostgres())
             openPostgres(create);
         else
-            openSqlite();
+            openSqlite(create);
         statements_ = std::make_unique<StatementCache>(connection(), backend_ == Backend::Sqlite);
         Schema schema(*this);
         for (const QString &db : std::as_const(databases_))
@@ -172,6 +194,8 @@ void Database::open(const QStringList &create)
             c.close();
         }
         QSqlDatabase::removeDatabase(connectionName_);
+        if (!hadMainFile)
+            QFile::remove(installation_.mainFile());
         throw;
     }
     if (!g_current)
@@ -194,7 +218,7 @@ Database::~Database()
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-void Database::openSqlite()
+void Database::openSqlite(const QStringList &create)
 {
     backend_ = Backend::Sqlite;
     // The main file holds no tables; it must be a real file so that a commit over several
@@ -202,7 +226,7 @@ void Database::openSqlite()
     QDir().mkpath(QFileInfo(installation_.mainFile()).absolutePath());
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     c.setDatabaseName(installation_.mainFile());
-    c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(LockWaitMs));
     if (!c.open())
         throw DataError(QStringLiteral("Não foi possível abrir %1: %2")
                             .arg(installation_.mainFile(), c.lastError().text()));
@@ -212,8 +236,10 @@ void Database::openSqlite()
         if (!QFileInfo::exists(file))
             continue;
         exec(QStringLiteral("ATTACH DATABASE ? AS ") + sql::id(db), {file});
-        exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(sql::id(db)));
         databases_.append(db);
+        // Checked before anything (even the journal mode) is written into the file.
+        refuseForeign(db, create);
+        exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(sql::id(db)));
     }
     if (!databases_.contains(DbGeral) || !databases_.contains(DbFatura))
         throw DataError(QStringLiteral("Bases de dados não encontradas em %1").arg(installation_.root()));
@@ -224,25 +250,15 @@ void Database::openPostgres(const QStringList &create)
     backend_ = Backend::Postgres;
     const ConnectionSettings s = ConnectionSettings::read(installation_.connectionSettingsFile());
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
-    QStringList options;
-    for (auto it = s.values.cbegin(); it != s.values.cend(); ++it) {
-        if (it.key() == u"host")
-            c.setHostName(it.value());
-        else if (it.key() == u"port")
-            c.setPort(it.value().toInt());
-        else if (it.key() == u"dbname")
-            c.setDatabaseName(it.value());
-        else if (it.key() == u"user")
-            c.setUserName(it.value());
-        else
-            options.append(it.key() + u'=' + it.value());
-    }
-    c.setConnectOptions(options.join(u';'));
+    s.apply(c);
     // numeric columns come back as text, never as double
     c.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!c.open())
         throw DataError(QStringLiteral("Não foi possível conectar ao PostgreSQL: %1").arg(c.lastError().text()));
     exec(QStringLiteral("SET client_min_messages TO warning"));
+    // A statement waits for another connection's lock as long as SQLite's busy timeout, then
+    // fails with the busy text, so no station freezes behind another.
+    exec(QStringLiteral("SET lock_timeout = %1").arg(LockWaitMs));
     for (const QString &db : create)
         exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + sql::id(db));
     QSqlQuery q = exec(QStringLiteral("SELECT nspname FROM pg_namespace"));
@@ -254,6 +270,50 @@ void Database::openPostgres(const QStringList &create)
             databases_.append(db);
     if (!databases_.contains(DbGeral) || !databases_.contains(DbFatura))
         throw DataError(QStringLiteral("As bases geral e fatura não existem no PostgreSQL"));
+    for (const QString &db : std::as_const(databases_))
+        refuseForeign(db, create);
+}
+
+void Database::refuseForeign(const QString &database, const QStringList &create)
+{
+    // Only the databases being made now may lack their dictionary: one without it is not
+    // this system's, and nothing is written into it.
+    if (create.contains(database) || Schema(*this).tableExists(database + u'.' + StoredFieldsTable))
+        return;
+    throw DataError(QStringLiteral("%1 não é uma instalação do Faturamento: a base %2 (%3) não é deste sistema. "
+                                   "Nada foi alterado.")
+                        .arg(QDir::toNativeSeparators(installation_.root()), database,
+                             isPostgres() ? QStringLiteral("esquema do PostgreSQL")
+                                          : QDir::toNativeSeparators(installation_.databaseFile(database))));
+}
+
+const QString &Database::busyText()
+{
+    static const QString text = QStringLiteral("Arquivo sendo utilizado por outra estação");
+    return text;
+}
+
+bool Database::isBusyCode(const QString &nativeCode)
+{
+    // PostgreSQL: lock_not_available (lock_timeout). SQLite: BUSY or LOCKED, any extended code.
+    if (nativeCode == u"55P03")
+        return true;
+    bool number = false;
+    const int code = nativeCode.toInt(&number);
+    return number && ((code & 0xff) == 5 || (code & 0xff) == 6);
+}
+
+void Database::serialise(const QString &what)
+{
+    if (!isPostgres())
+        return;
+    // A stable 64-bit key (FNV-1a): every station hashes the name alike.
+    quint64 h = 1469598103934665603ULL;
+    for (const char c : what.toUtf8()) {
+        h ^= quint8(c);
+        h *= 1099511628211ULL;
+    }
+    exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {QVariant::fromValue(qint64(h))});
 }
 
 Database &Database::current()
@@ -379,7 +439,9 @@ bool Database::tryExec(QSqlQuery &q, const QString &sqlText, const QVariantList 
             ok = q.exec();
         }
     }
-    if (!ok && error) {
+    if (!ok && error && isBusyCode(q.lastError().nativeErrorCode())) {
+        *error = busyText();
+    } else if (!ok && error) {
         const QSqlError e = q.lastError();
         *error = e.text() + QStringLiteral(" [") + e.nativeErrorCode() + QStringLiteral("] (") + sqlText + u')';
     }

@@ -61,7 +61,10 @@ struct ConnectionSettings
     static ConnectionSettings read(const QString &file);
     // From a libpq connection string "host=... port=... dbname=..." (tests).
     static ConnectionSettings fromConnectionString(const QString &text);
+    // Written whole or not at all (throws DataError with the reason).
     void write(const QString &file) const;
+    // Sets host, port, database, user and the other options on a QPSQL connection.
+    void apply(QSqlDatabase &connection) const;
 };
 
 // An insert/update rule: returns an empty text to accept, else why the write is refused.
@@ -157,6 +160,19 @@ public:
     const WriteRule *updateRule(const QString &table) const;
     const DeleteCheck *deleteCheck(const QString &table) const;
 
+    // Inside the open transaction, on PostgreSQL: waits until no other connection holds the
+    // work named `what` ("geral.clientes:7", a numbering, a month's posting), then holds it to
+    // the end of this transaction (an advisory lock on a stable hash of the name). SQLite
+    // writers are one at a time already: nothing to do there.
+    void serialise(const QString &what);
+
+    // A statement that waited for another connection's lock past the bound (SQLite's busy
+    // timeout, PostgreSQL's lock_timeout, both 15 s) fails with this text, whatever the backend.
+    static const QString &busyText();
+    // Whether a backend's error code (SQLite result code, PostgreSQL SQLSTATE) is such a wait.
+    static bool isBusyCode(const QString &nativeCode);
+    static constexpr int LockWaitMs = 15000;
+
     // Transaction depth (0 = none open).
     int transactionDepth() const { return depth_; }
 
@@ -176,8 +192,10 @@ private:
     void forgetStatements();
     // toSql of a value already normalised for the field.
     QVariant storedForm(const FieldDef &field, const QVariant &normalised) const;
-    void openSqlite();
+    void openSqlite(const QStringList &create);
     void openPostgres(const QStringList &create);
+    // Throws when `database` lacks the stored dictionary and is not being made now.
+    void refuseForeign(const QString &database, const QStringList &create);
     // One level of transaction: BEGIN at the outside, a savepoint inside.
     void begin();
     bool commitLevel(QString *error);

@@ -8,17 +8,6 @@ namespace fat::data {
 
 namespace {
 
-// A stable 64-bit key (FNV-1a) for the advisory lock of one numbering.
-qint64 numberLockKey(const QString &what)
-{
-    quint64 h = 1469598103934665603ULL;
-    for (const char c : what.toUtf8()) {
-        h ^= quint8(c);
-        h *= 1099511628211ULL;
-    }
-    return qint64(h);
-}
-
 WriteResult refusal(const QString &why) { return WriteResult::refused(WriteResult::Kind::Other, why); }
 
 } // namespace
@@ -33,8 +22,7 @@ bool tablesPresent(const Database &db, const QStringList &tables)
 
 void lockNumbering(Database &db, const QString &what)
 {
-    if (db.isPostgres())
-        db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {numberLockKey(what)});
+    db.serialise(what);
 }
 
 NumberedWrite writeNumbered(Database &db, int attempts, const std::function<WriteResult()> &write)

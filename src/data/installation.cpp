@@ -15,6 +15,11 @@ namespace fat::data {
 Installation Installation::fromProgramFolder(const QString &programFolder)
 {
     const QString folder = QDir::cleanPath(QDir(programFolder.isEmpty() ? QDir::currentPath() : programFolder).absolutePath());
+    // The other folders are composed from FATURA's parent: from a folder of another name
+    // they would be another installation's.
+    if (QFileInfo(folder).fileName() != u"FATURA")
+        throw DataError(QStringLiteral("A pasta %1 não é a pasta do programa (FATURA) de uma instalação.")
+                            .arg(QDir::toNativeSeparators(folder)));
     const QString parent = QFileInfo(folder).path();
     if (parent == folder)
         throw DataError(QStringLiteral("A pasta do programa não tem pasta acima: %1").arg(folder));
@@ -24,6 +29,37 @@ Installation Installation::fromProgramFolder(const QString &programFolder)
 Installation Installation::atRoot(const QString &root)
 {
     return Installation(QDir(root).absolutePath());
+}
+
+Installation Installation::ofProgramFolder(const QString &folder, QString *why)
+{
+    const auto refuse = [&](const QString &text) {
+        if (why)
+            *why = text + QStringLiteral(" Nada foi alterado.");
+        return Installation();
+    };
+    if (folder.trimmed().isEmpty())
+        return refuse(QStringLiteral("A pasta do programa não foi informada."));
+    const QFileInfo info(QDir::cleanPath(QDir(folder).absolutePath()));
+    const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
+    if (!info.exists())
+        return refuse(QStringLiteral("A pasta %1 não existe.").arg(shown));
+    if (!info.isDir())
+        return refuse(QStringLiteral("%1 não é uma pasta.").arg(shown));
+    // Every other folder of the installation is composed from FATURA's parent, so a folder
+    // of another name would stand for the FATURA beside it.
+    const QFileInfo real(info.canonicalFilePath());
+    if (real.fileName() != u"FATURA")
+        return refuse(QStringLiteral("A pasta %1 não é a pasta do programa (FATURA) de uma instalação.").arg(shown));
+    const QString parent = real.path();
+    if (parent == real.absoluteFilePath())
+        return refuse(QStringLiteral("A pasta do programa não tem pasta acima: %1").arg(shown));
+    const Installation inst(parent);
+    if (!inst.isInstalled())
+        return refuse(QStringLiteral("Instalação não encontrada: a pasta %1 não tem os bancos de dados de uma "
+                                     "instalação.")
+                          .arg(shown));
+    return inst;
 }
 
 QStringList Installation::allDatabases()
@@ -117,6 +153,13 @@ Installation Installation::createEmpty(const QString &root, const QStringList &d
     const QStringList wanted = databases.isEmpty() ? allDatabases() : databases;
     if (!wanted.contains(DbGeral) || !wanted.contains(DbFatura))
         throw DataError(QStringLiteral("Uma instalação precisa das bases geral e fatura"));
+    // A database already there belongs to someone: a new installation never writes into it.
+    if (!inst.usesPostgres())
+        for (const QString &db : wanted)
+            if (QFileInfo::exists(inst.databaseFile(db)))
+                throw DataError(QStringLiteral("Já existe um banco de dados em %1: uma instalação nova só é criada "
+                                               "onde não há nenhum.")
+                                    .arg(QDir::toNativeSeparators(inst.databaseFile(db))));
     for (const QString &db : wanted) {
         if (!QDir().mkpath(inst.folderOf(db)))
             throw DataError(QStringLiteral("Não foi possível criar a pasta %1").arg(inst.folderOf(db)));

@@ -11,10 +11,14 @@ class Installation
 {
 public:
     Installation() = default;
-    // The program's folder is `programFolder` (the current directory by default); the
-    // installation root is its parent.
+    // The program's folder is `programFolder` (the current directory by default), a folder
+    // named FATURA; the installation root is its parent. Throws DataError for another name.
     static Installation fromProgramFolder(const QString &programFolder = QString());
     static Installation atRoot(const QString &root);
+    // The installation whose program folder is exactly `folder`: an existing folder named
+    // FATURA (links resolved) whose installation's databases are there. Null, with why in
+    // `why`, for anything else: a missing name, a copy beside it, a folder of another name.
+    static Installation ofProgramFolder(const QString &folder, QString *why);
 
     // Makes the folders, the databases and every declared table of a fresh installation at
     // `root`, then seeds it (seedFreshInstallation). `databases` chooses which databases get

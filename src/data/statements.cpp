@@ -87,6 +87,8 @@ struct StatementCache::Sqlite
         failure->message = QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(" [") + failure->nativeCode
                            + QStringLiteral("] (") + sql + u')';
         failure->duplicate = (code & 0xff) == SQLITE_CONSTRAINT && isDuplicateCode(failure->nativeCode);
+        if (Database::isBusyCode(failure->nativeCode))
+            failure->message = Database::busyText();
     }
 
     void drop(const QString &sql)
@@ -276,6 +278,8 @@ struct StatementCache::Driver
         failure->nativeCode = e.nativeErrorCode();
         failure->message = e.text() + QStringLiteral(" [") + e.nativeErrorCode() + QStringLiteral("] (") + sql + u')';
         failure->duplicate = isDuplicateCode(e.nativeErrorCode());
+        if (Database::isBusyCode(failure->nativeCode))
+            failure->message = Database::busyText();
     }
 
     bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure)

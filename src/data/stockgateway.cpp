@@ -22,6 +22,10 @@ const QString Balances = QStringLiteral("estoque.estoque");
 const QString Tdocumen = QStringLiteral("estoque.tdocumen");
 const QString Composic = QStringLiteral("geral.composic");
 const QString NotaTable = QStringLiteral("fatura.nota");
+const QString StagedExits = QStringLiteral("fatura.intsaida");
+const QString StagedExitItems = QStringLiteral("fatura.intcsaid");
+const QString StagedEntries = QStringLiteral("fatura.intentra");
+const QString StagedEntryItems = QStringLiteral("fatura.intcentr");
 
 QString f(const char *name) { return QString::fromLatin1(name); }
 
@@ -306,7 +310,102 @@ WriteResult StockGateway::write(Kind kind, const StockDocument &doc, PartPrice p
     return {};
 }
 
-StockPosting StockGateway::post(Kind kind, const StockDocument &doc, PartPrice partPrice)
+QString StockGateway::transferredMessage()
+{
+    return QStringLiteral("O movimento já foi transferido para a Gerência de Materiais.");
+}
+
+QString StockGateway::stagedMessage()
+{
+    return QStringLiteral("O movimento foi gravado para transferência.");
+}
+
+StockPosting StockGateway::stage(Direction direction, const StockDocument &doc, PartPrice partPrice, bool order)
+{
+    const bool entry = direction == Direction::Entry;
+    const QString headers = entry ? StagedEntries : StagedExits;
+    const QString items = entry ? StagedEntryItems : StagedExitItems;
+    if (!tablesPresent(db_, {headers, items}))
+        return failed(QStringLiteral("Tabelas de transferência do estoque não encontradas."));
+    qint64 numero = 0;
+    const WriteResult w = inTransaction(db_, [&]() -> WriteResult {
+        // Stations staging the company's documents take their numbers one after the other.
+        lockNumbering(db_, headers + u':' + doc.empr);
+        numero = highest(headers, doc.empr) + 1;
+        Row h;
+        h.set(f("empr"), doc.empr);
+        h.setDecimal(f("numero"), Decimal(numero));
+        h.set(f("dlanc"), doc.emissao);
+        h.set(f("ndoc"), doc.ndoc);
+        h.set(f("tdoc"), f("NF"));
+        h.set(f("tmov"), entry ? f("EPC") : f("SPV"));
+        if (!entry)
+            h.setDecimal(f("clie"), Decimal(doc.clie));
+        if (WriteResult i = Table(db_, headers).insert(h); !i)
+            return i;
+        Table lines(db_, items);
+        const int qtdeDecimals = lines.def().field(f("qtde"))->decimals;
+        auto add = [&](const QString &item, const Decimal &qtde, const Decimal &punit) {
+            Row r;
+            r.set(f("empr"), doc.empr);
+            r.setDecimal(f("numero"), Decimal(numero));
+            r.set(f("item"), item);
+            r.setDecimal(f("qtde"), qtde);
+            r.setDecimal(f("punit"), punit);
+            if (entry) {
+                r.set(f("ndoc"), doc.ndoc);
+                r.set(f("dlanc"), doc.emissao);
+            }
+            return lines.insert(r);
+        };
+        // The parts' prices are the stock system's: none while it cannot be read.
+        const bool prices = tablesPresent(db_, {Balances});
+        for (const StockLine &line : doc.lines) {
+            if (WriteResult i = add(line.item, line.qtde, line.punit); !i)
+                return i;
+            if (entry || order)
+                continue;
+            for (const Part &part : parts(line.item)) {
+                const Decimal q = (line.qtde.rounded(qtdeDecimals) * part.qtde).rounded(qtdeDecimals);
+                Decimal p;
+                if (prices)
+                    if (const std::optional<Decimal> found = this->partPrice(doc.empr, part.item, partPrice))
+                        p = *found;
+                if (WriteResult i = add(part.item, q, p); !i)
+                    return i;
+            }
+        }
+        return {};
+    });
+    if (!w)
+        return failed(w.detail);
+    return {true, numero, QString()};
+}
+
+WriteResult StockGateway::unstage(Direction direction, const QString &empr, qint64 numero)
+{
+    if (numero == 0)
+        return {};
+    const bool entry = direction == Direction::Entry;
+    return inTransaction(db_, [&]() -> WriteResult {
+        const Filter doc = Filter().equal(f("empr"), empr).equal(f("numero"), QVariant::fromValue(Decimal(numero)));
+        Table headers(db_, entry ? StagedEntries : StagedExits);
+        const QList<Row> staged = headers.rows(doc);
+        // Gone: another station's staged transfer has moved it into the stock system already.
+        if (staged.isEmpty())
+            return refusal(transferredMessage());
+        Table items(db_, entry ? StagedEntryItems : StagedExitItems);
+        for (const Row &r : items.rows(doc))
+            if (WriteResult w = items.remove(r.id()); !w)
+                return w;
+        for (const Row &r : staged)
+            if (WriteResult w = headers.remove(r.id()); !w)
+                return w;
+        return {};
+    });
+}
+
+StockPosting StockGateway::post(Kind kind, const StockDocument &doc, PartPrice partPrice, qint64 staged)
 {
     if (!isPresent())
         return failed(absentMessage());
@@ -317,26 +416,28 @@ StockPosting StockGateway::post(Kind kind, const StockDocument &doc, PartPrice p
     const NumberedWrite done = writeNumbered(db_, NumberAttempts, [&] {
         lockNumbers(doc.empr);
         numero = nextNumber(direction, doc.empr);
-        return write(kind, doc, partPrice, numero);
+        if (WriteResult w = write(kind, doc, partPrice, numero); !w)
+            return w;
+        return unstage(direction, doc.empr, staged);
     });
     if (!done.ok)
         return failed(done.why);
     return {true, numero, QString()};
 }
 
-StockPosting StockGateway::postInvoiceExit(const StockDocument &doc, PartPrice partPrice)
+StockPosting StockGateway::postInvoiceExit(const StockDocument &doc, PartPrice partPrice, qint64 staged)
 {
-    return post(Kind::InvoiceExit, doc, partPrice);
+    return post(Kind::InvoiceExit, doc, partPrice, staged);
 }
 
-StockPosting StockGateway::postEntry(const StockDocument &doc)
+StockPosting StockGateway::postEntry(const StockDocument &doc, qint64 staged)
 {
-    return post(Kind::Entry, doc, PartPrice::None);
+    return post(Kind::Entry, doc, PartPrice::None, staged);
 }
 
-StockPosting StockGateway::postOrderExit(const StockDocument &doc)
+StockPosting StockGateway::postOrderExit(const StockDocument &doc, qint64 staged)
 {
-    return post(Kind::OrderExit, doc, PartPrice::None);
+    return post(Kind::OrderExit, doc, PartPrice::None, staged);
 }
 
 WriteResult StockGateway::reverse(Direction direction, const QString &empr, qint64 numero)

@@ -75,9 +75,23 @@ public:
     // The number the next document of the company would take now.
     qint64 nextNumber(Direction direction, const QString &empr) const;
 
-    StockPosting postInvoiceExit(const StockDocument &doc, PartPrice partPrice);
-    StockPosting postEntry(const StockDocument &doc);
-    StockPosting postOrderExit(const StockDocument &doc);
+    // `staged`: the staging number of this document's staged copy (stage), removed in the
+    // posting's transaction, so the document is either posted or staged, never both.
+    StockPosting postInvoiceExit(const StockDocument &doc, PartPrice partPrice, qint64 staged = 0);
+    StockPosting postEntry(const StockDocument &doc, qint64 staged = 0);
+    StockPosting postOrderExit(const StockDocument &doc, qint64 staged = 0);
+
+    // What the stock system cannot take now (absent, busy past the wait, read-only, any
+    // refusal) waits in this system's staging tables for the staged transfer: intsaida and
+    // intcsaid for exits (an invoice's with its composition parts), intentra and intcentr for
+    // entries. One transaction (joins the caller's); the result's number is the staging number
+    // of the company. `order`: an order's exit, without parts.
+    StockPosting stage(Direction direction, const StockDocument &doc, PartPrice partPrice, bool order = false);
+    // Removes a staged document (the posting took it, or the user declined it); refused when
+    // it is no longer staged (a staged transfer moved it meanwhile).
+    WriteResult unstage(Direction direction, const QString &empr, qint64 numero);
+    static QString stagedMessage();
+    static QString transferredMessage();
 
     // Reverses document `numero` of the company: each item's quantity goes back to (exit) or
     // comes off (entry) its balance, the items go, then the header. Joins the caller's
@@ -109,7 +123,7 @@ public:
 
 private:
     enum class Kind { InvoiceExit, Entry, OrderExit };
-    StockPosting post(Kind kind, const StockDocument &doc, PartPrice partPrice);
+    StockPosting post(Kind kind, const StockDocument &doc, PartPrice partPrice, qint64 staged);
     WriteResult write(Kind kind, const StockDocument &doc, PartPrice partPrice, qint64 numero);
     qint64 highest(const QString &header, const QString &empr) const;
     struct Part

@@ -324,14 +324,19 @@ Row Table::readRow(const QVariantList &values) const
     return r;
 }
 
-std::optional<Row> Table::fetchById(qint64 id) const
+std::optional<Row> Table::fetchById(qint64 id, bool forUpdate) const
 {
     if (byIdSql_.isEmpty())
         byIdSql_ = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + sql::table(name())
                    + QStringLiteral(" WHERE \"id\" = ?");
+    // PostgreSQL: the row stays locked to the end of the transaction, so a field another
+    // station commits between this read and the update is not written back over.
+    const bool lock = forUpdate && db_.isPostgres();
+    if (lock && byIdLockedSql_.isEmpty())
+        byIdLockedSql_ = byIdSql_ + QStringLiteral(" FOR UPDATE");
     QList<QVariantList> rows;
     SqlFailure failure;
-    if (!db_.run(byIdSql_, {QVariant::fromValue<qlonglong>(id)}, &rows, &failure))
+    if (!db_.run(lock ? byIdLockedSql_ : byIdSql_, {QVariant::fromValue<qlonglong>(id)}, &rows, &failure))
         throw DataError(failure.message);
     if (rows.isEmpty())
         return std::nullopt;
@@ -655,7 +660,7 @@ WriteResult Table::update(Row &row)
             whole = whole && row.contains(f.name);
         std::optional<Row> old;
         if (!whole) {
-            old = fetchById(row.id());
+            old = fetchById(row.id(), true);
             if (!old)
                 return gone(row.id());
             for (const FieldDef &f : def_.fields)

@@ -24,12 +24,18 @@ struct WriteResult
     Kind kind = Kind::Ok;
     QString detail; // why (the rule's text, the index, the database's message)
     QString field;  // the field concerned, when one is (a number too wide for its field)
+    bool forUser = false; // the detail is a text of the system's own, shown as it is
 
     bool ok() const { return kind == Kind::Ok; }
     explicit operator bool() const { return ok(); }
     static WriteResult refused(Kind kind, const QString &detail, const QString &field = {})
     {
         return {kind, detail, field};
+    }
+    // A refusal whose detail is the message the user is told, whatever the window.
+    static WriteResult told(Kind kind, const QString &text, const QString &field = {})
+    {
+        return {kind, text, field, true};
     }
 };
 
@@ -133,6 +139,9 @@ public:
     // By the whole key, values in key order.
     std::optional<Row> find(const QVariantList &keyValues) const;
     std::optional<Row> byId(qint64 id) const;
+    // Same, the row locked until the caller's transaction ends (PostgreSQL; on SQLite the
+    // transaction's first write excludes the other writers).
+    std::optional<Row> byIdForUpdate(qint64 id) const { return fetchById(id, true); }
     qint64 count(const Filter &filter = {}) const;
 
     // Inserts `row` (fields not set take blank values) and sets its id.
@@ -165,8 +174,9 @@ private:
     QString boundClause(const Filter &filter, QVariantList &binds) const;
     Row readRow(const QSqlQuery &q) const;
     Row readRow(const QVariantList &values) const;
-    // The row of `id` read through the write path's kept statement.
-    std::optional<Row> fetchById(qint64 id) const;
+    // The row of `id` read through the write path's kept statement; `forUpdate` keeps it
+    // locked for the transaction (PostgreSQL; SQLite's writer already excludes the others).
+    std::optional<Row> fetchById(qint64 id, bool forUpdate = false) const;
     // The unique field lists (key and unique indexes), each once, with their statements.
     struct UniqueCheck
     {
@@ -203,7 +213,7 @@ private:
     Database &db_;
     TableDef def_;
     // Statement texts of the write path, made on first use.
-    mutable QString insertSql_, updateSql_, deleteSql_, byIdSql_;
+    mutable QString insertSql_, updateSql_, deleteSql_, byIdSql_, byIdLockedSql_;
     mutable std::optional<QList<UniqueCheck>> uniqueChecks_;
     mutable std::optional<QList<HolderCheck>> holderChecks_;
     mutable QString holderFieldsSql_; // the fields the delete rules read, by id

@@ -302,6 +302,7 @@ private:
         // the next step creates).
         out << declaredFields(39, "fatura.pedidos", M);
         out << missingTablesStep(40);
+        appendDocumentSteps(out);
         return out;
     }
 
@@ -639,6 +640,57 @@ private:
                         schema_.createIndex(t, {QStringLiteral("login"), {QStringLiteral("usuario")}, false});
                         c << QStringLiteral("%1: index login built").arg(t);
                     }
+                }};
+    }
+
+    // Steps of the invoice save and print path, after the tables are all there.
+    void appendDocumentSteps(QList<Step> &out)
+    {
+        out << placeholderTitlesStep(45);
+    }
+
+    // Titles written under an inclusion's placeholder (before titles were saved with their
+    // invoice) that no invoice holds: an undo or a crash left them, and they would pass for
+    // receivables.
+    QList<QPair<QString, qint64>> placeholderTitles() const
+    {
+        QList<QPair<QString, qint64>> out;
+        for (const QString &t : {QStringLiteral("fatura.duplicat"), QStringLiteral("fatura.fichas")}) {
+            if (!hasTable(t))
+                continue;
+            QStringList columns;
+            QString error;
+            const bool ok = db_.selectRows(
+                QStringLiteral("SELECT t.id, t.nota FROM %1 t WHERE t.nota LIKE ? AND NOT EXISTS "
+                               "(SELECT 1 FROM fatura.nota n WHERE n.empr = t.empr AND n.nota = t.nota)")
+                    .arg(t),
+                {QStringLiteral("NF%")}, &columns,
+                [&](const QVariantList &row) {
+                    // "NF" and eight letters or digits, as the inclusions made them (LIKE may ignore case).
+                    const QString nota = row.value(1).toString();
+                    if (nota.size() == 10 && nota.startsWith(QLatin1String("NF")))
+                        out.append({t, row.value(0).toLongLong()});
+                },
+                &error);
+            if (!ok)
+                throw DataError(error);
+        }
+        return out;
+    }
+    Step placeholderTitlesStep(int n)
+    {
+        return {n, QString(), OnRefusal::NoLock, [this] { return hasTable(QStringLiteral("fatura.nota")); },
+                [this] { return placeholderTitles().isEmpty(); },
+                [this](QStringList &c) {
+                    QMap<QString, int> removed;
+                    for (const auto &[table, id] : placeholderTitles()) {
+                        const WriteResult w = db_.table(table).remove(id);
+                        if (!w)
+                            throw DataError(QStringLiteral("%1: %2").arg(table, w.detail));
+                        ++removed[table];
+                    }
+                    for (auto it = removed.cbegin(); it != removed.cend(); ++it)
+                        c << QStringLiteral("%1: %2 titles of no invoice removed").arg(it.key()).arg(it.value());
                 }};
     }
 

@@ -1,5 +1,8 @@
 #include "documents/installmentcontext.h"
 
+#include "data/error.h"
+#include "documents/invoice.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -14,6 +17,36 @@ QHash<int, InstallmentDialogFactory> &factories()
 }
 
 } // namespace
+
+QList<Title> InstallmentContext::titlesOf(TitleKind kind) const
+{
+    if (!hasInvoice())
+        return {};
+    const TitlesKey key = invoice();
+    QList<Title> out;
+    if (draft_.holds(kind)) {
+        out = draft_.titles(kind);
+    } else {
+        // Only a stored invoice has stored titles: what lies under a number no invoice
+        // holds belongs to no one.
+        data::Database &db = database();
+        if (key.nota.trimmed().isEmpty() || !InvoiceStore(db).exists({key.empr, Saida, key.nota}))
+            return {};
+        out = TitlesService(db).titles(kind, key);
+        const InstallmentFields f = fields();
+        if (f.nparc != 0) {
+            const QList<Decimal> values = splitTotal(f.totnota, int(out.size()));
+            for (int k = 0; k < out.size(); ++k)
+                out[k].valor = values[k];
+        }
+    }
+    for (int k = 0; k < out.size(); ++k) {
+        out[k].empr = key.empr;
+        out[k].nota = key.nota;
+        out[k].numero = titleNumber(key.nota, k + 1);
+    }
+    return out;
+}
 
 void registerInstallmentDialog(InstallmentDialog which, InstallmentDialogFactory factory)
 {

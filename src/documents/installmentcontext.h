@@ -37,8 +37,8 @@ struct InstallmentFields
 
 // The caller's side of the installment dialogs. The dialog writes the fields it edits into
 // the caller's header through the setters and never commits the header: it is stored or
-// discarded with the invoice. The titles it writes go through the titles service at once,
-// under the invoice's current number (a placeholder included).
+// discarded with the invoice. The titles it makes go into the caller's TitleDraft, which the
+// caller hands to its save; nothing reaches the title tables before that save.
 class InstallmentContext
 {
 public:
@@ -69,6 +69,19 @@ public:
     virtual void disableCaller() = 0;
     virtual void enableCaller() = 0;
     virtual void refreshCaller() = 0;
+
+    // The titles of a kind as the invoice has them now: the draft's when the dialogs made
+    // some since the inclusion or edit began, else the stored invoice's (their values the
+    // shares of the current total). Numbered under the invoice's current number.
+    QList<Title> titlesOf(TitleKind kind) const;
+    void setTitles(TitleKind kind, const QList<Title> &titles) { draft_.set(kind, titles); }
+    // What the caller hands to its save (Invoice::titles); the caller clears it when an
+    // inclusion or edit begins or ends.
+    TitleDraft &titleDraft() { return draft_; }
+    const TitleDraft &titleDraft() const { return draft_; }
+
+private:
+    TitleDraft draft_;
 };
 
 enum class InstallmentDialog {

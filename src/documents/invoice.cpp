@@ -339,6 +339,7 @@ WriteResult InvoiceStore::save(Invoice &invoice, Lines lines)
                 if (WriteResult w = compnota.insert(r); !w)
                     return w;
                 written.append(compnotaFrom(r));
+                written.last().openAccepted = line.openAccepted; // the user's answer, for the order step
             }
             saved.lines = written;
             for (const LinesStep &step : std::as_const(linesSteps_))
@@ -357,6 +358,7 @@ WriteResult InvoiceStore::save(Invoice &invoice, Lines lines)
         if (!t.commit())
             return failure(t.error());
         invoice = saved;
+        invoice.titles.clear();
         return {};
     } catch (const data::DataError &e) {
         return failure(e.message());

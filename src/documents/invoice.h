@@ -3,6 +3,7 @@
 #include "core/decimal.h"
 #include "data/table.h"
 #include "documents/taxengine.h"
+#include "documents/titles.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -70,6 +71,9 @@ struct Compnota : CompnotaFields
     QString nomeitem; // C(60)
     QString nped;     // C(10) the order the line bills (invoices from orders)
     Decimal qtdeped;  // N(14,3) what the line took from its order line, given back exactly
+    // Not stored: what was open of its order line when the user accepted billing more than
+    // that (the save's question); none: the line expects to take all of its quantity.
+    std::optional<Decimal> openAccepted;
 
     bool isEmpty() const { return item.trimmed().isEmpty(); }
 };
@@ -99,6 +103,9 @@ struct Invoice
     qint64 id = 0; // the header's row; 0 until stored
     Nota nota;
     QList<Compnota> lines;
+    // The titles the installment dialogs made, handed to the save, which writes them under
+    // the final number in its transaction; the saved invoice comes back without them.
+    TitleDraft titles;
 };
 
 // Copies a recompute's figures back: the header's, and each line's (lines in engine order).

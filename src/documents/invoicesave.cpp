@@ -151,6 +151,45 @@ WriteResult recordCommission(data::Database &db, const Nota &nota, const std::op
     });
 }
 
+WriteResult headerRateFromLines(data::Database &db, Invoice &saved)
+{
+    std::optional<Decimal> rate;
+    for (const Compnota &line : std::as_const(saved.lines))
+        if (!line.isEmpty() && !line.icms.isZero())
+            rate = line.icms;
+    if (!rate || *rate == saved.nota.icms)
+        return {};
+    return data::inTransaction(db, [&]() -> WriteResult {
+        Row r;
+        r.setId(saved.id);
+        r.setDecimal(QStringLiteral("icms"), *rate);
+        if (WriteResult w = db.table(NotaTable).update(r); !w)
+            return w;
+        saved.nota.icms = *rate;
+        return {};
+    });
+}
+
+WriteResult recordTitles(data::Database &db, const Invoice &saved, const std::optional<Nota> &before)
+{
+    if (saved.nota.entsaida != Saida)
+        return {};
+    return data::inTransaction(db, [&]() -> WriteResult {
+        TitlesService titles(db);
+        const TitlesKey key{saved.nota.empr, saved.nota.nota};
+        if (before && before->nota != saved.nota.nota)
+            if (WriteResult w = titles.renumber({before->empr, before->nota}, saved.nota.nota); !w)
+                return w;
+        for (TitleKind kind : {TitleKind::Ficha, TitleKind::Duplicata})
+            if (saved.titles.holds(kind))
+                if (WriteResult w = titles.replace(kind, key, saved.titles.titles(kind)); !w)
+                    return w;
+        if (saved.nota.nparc != 0 && !saved.nota.nota.trimmed().isEmpty())
+            return titles.revalue(key, saved.nota.totnota);
+        return {};
+    });
+}
+
 void installInvoiceSteps(InvoiceStore &store)
 {
     store.setNumberStep([](data::Database &db, Nota &nota) {
@@ -163,11 +202,15 @@ void installInvoiceSteps(InvoiceStore &store)
     store.addLinesStep([](data::Database &db, const std::optional<Invoice> &stored, Invoice &saved) {
         if (saved.nota.entsaida != Saida)
             return WriteResult{};
+        if (WriteResult w = headerRateFromLines(db, saved); !w)
+            return w;
         OrderBalance orders(db);
         return stored ? orders.linesReplaced(*stored, saved) : orders.pedidos(saved);
     });
     store.addSaveStep([](data::Database &db, const Invoice &saved, const std::optional<Nota> &before) {
         if (WriteResult w = recordPurchase(db, saved.nota); !w)
+            return w;
+        if (WriteResult w = recordTitles(db, saved, before); !w)
             return w;
         return recordCommission(db, saved.nota, before);
     });

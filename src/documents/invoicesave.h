@@ -43,6 +43,15 @@ data::WriteResult recordPurchase(data::Database &db, const Nota &nota);
 data::WriteResult recordCommission(data::Database &db, const Nota &nota, const std::optional<Nota> &before);
 data::WriteResult removeCommission(data::Database &db, const Nota &nota);
 
+// When the lines are written: the header's ICMS rate becomes that of the last written line
+// that has one (with rates by material the lines differ); none leaves it as it is.
+data::WriteResult headerRateFromLines(data::Database &db, Invoice &saved);
+
+// The titles of an outgoing invoice's save: a number changed since stored carries its
+// titles, the kinds the window handed (Invoice::titles) replace the stored ones under the
+// final number, and with installments every title takes its share of the total as saved.
+data::WriteResult recordTitles(data::Database &db, const Invoice &saved, const std::optional<Nota> &before);
+
 // Every dependant of an outgoing invoice's save and delete, in its order.
 void installInvoiceSteps(InvoiceStore &store);
 

@@ -83,8 +83,29 @@ WriteResult OrderBalance::cancela_item_pedido(const Invoice &invoice, const Comp
 
 WriteResult OrderBalance::linesReplaced(const Invoice &stored, Invoice &saved) { return apply(&stored, &saved); }
 
-WriteResult OrderBalance::apply(const Invoice *giving, Invoice *taking)
+QList<OrderBalance::ShortLine> OrderBalance::shortLines(const Invoice *stored, const Invoice &saving)
 {
+    Invoice copy = saving;
+    for (Compnota &l : copy.lines)
+        l.openAccepted.reset();
+    QList<ShortLine> out;
+    apply(stored, &copy, &out);
+    return out;
+}
+
+QString OrderBalance::shortLinesText(const QList<ShortLine> &lines)
+{
+    QString text = QStringLiteral("Itens do pedido faturados por outra estação; corrija as quantidades:");
+    for (const ShortLine &l : lines)
+        text += QStringLiteral("\nPedido %1, item %2 %3: quantidade %4, saldo %5")
+                    .arg(l.nped.trimmed(), l.item.trimmed(), l.nomeitem.trimmed(), l.qtde.toBrazilian(3),
+                         l.open.toBrazilian(3));
+    return text;
+}
+
+WriteResult OrderBalance::apply(const Invoice *giving, Invoice *taking, QList<ShortLine> *shortOut)
+{
+    const bool preview = shortOut != nullptr;
     try {
         std::set<OrderKey> named;
         for (const Invoice *inv : {giving, static_cast<const Invoice *>(taking)})
@@ -104,9 +125,10 @@ WriteResult OrderBalance::apply(const Invoice *giving, Invoice *taking)
         std::map<LineKey, OrderLine *> byKey;
         for (const OrderKey &order : named) {
             QList<Row> rows;
-            if (WriteResult w = compedi.add({{Qtda, Decimal()}}, Filter().equal(Empr, order.first).equal(Nped, order.second),
-                                            &rows, {Item, Nomeitem, Qtde, Qtda});
-                !w)
+            const Filter ofOrder = Filter().equal(Empr, order.first).equal(Nped, order.second);
+            if (preview)
+                rows = compedi.rows(ofOrder);
+            else if (WriteResult w = compedi.add({{Qtda, Decimal()}}, ofOrder, &rows, {Item, Nomeitem, Qtde, Qtda}); !w)
                 return w;
             std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.id() < b.id(); });
             QList<OrderLine> &mine = orderLines[order];
@@ -138,18 +160,33 @@ WriteResult OrderBalance::apply(const Invoice *giving, Invoice *taking)
                 touched[order] -= given;
             }
         QList<Decimal> takes;
+        // An invoice from orders bills the lines it copied: a line that gets less than it
+        // expects was billed by another station meanwhile, and the save waits for the user.
+        const bool fromOrders = taking && taking->nota.origem == u"pnotaped";
+        QList<ShortLine> shortLines;
         if (taking)
-            for (const Compnota &l : taking->lines) {
+            for (int i = 0; i < taking->lines.size(); ++i) {
+                const Compnota &l = taking->lines[i];
                 const auto [ol, order] = lineOf(taking->nota, l);
                 Decimal taken;
                 if (ol) {
+                    const Decimal open = clampedMin(ol->qtde - ol->qtda, ol->qtde);
                     taken = clampedMin(l.qtde, ol->qtde - ol->qtda);
                     ol->qtda += taken;
                     reservations[l.item] -= taken;
                     touched[order] += taken;
+                    const Decimal expected = l.openAccepted ? clampedMin(*l.openAccepted, l.qtde) : l.qtde;
+                    if (fromOrders && taken < expected)
+                        shortLines.append({i, l.item, l.nomeitem, orderRef(taking->nota, l), l.qtde, open});
                 }
                 takes.append(taken);
             }
+        if (preview) {
+            *shortOut = shortLines;
+            return {};
+        }
+        if (!shortLines.isEmpty())
+            return WriteResult::told(WriteResult::Kind::Other, shortLinesText(shortLines));
 
         for (const auto &[order, mine] : orderLines)
             for (const OrderLine &ol : mine)
@@ -200,14 +237,17 @@ WriteResult OrderBalance::apply(const Invoice *giving, Invoice *taking)
                 totqtda += ol.qtda;
             }
             const bool closed = saldo.isZero();
-            h->setDecimal(QStringLiteral("saldo"), saldo);
-            h->setDecimal(QStringLiteral("totqtda"), totqtda);
-            h->set(QStringLiteral("bloq"), closed);
-            h->set(QStringLiteral("situacao"),
-                   closed ? QStringLiteral("A") : totqtda.isZero() ? QStringLiteral("N") : QStringLiteral("P"));
+            // Only the state is written: the header's other fields are the order window's.
+            Row state;
+            state.setId(h->id());
+            state.setDecimal(QStringLiteral("saldo"), saldo);
+            state.setDecimal(QStringLiteral("totqtda"), totqtda);
+            state.set(QStringLiteral("bloq"), closed);
+            state.set(QStringLiteral("situacao"),
+                      closed ? QStringLiteral("A") : totqtda.isZero() ? QStringLiteral("N") : QStringLiteral("P"));
             if (billed > Decimal() && emissao.isValid())
-                h->set(QStringLiteral("dfat"), emissao);
-            if (WriteResult w = pedidos.update(*h); !w)
+                state.set(QStringLiteral("dfat"), emissao);
+            if (WriteResult w = pedidos.update(state); !w)
                 return w;
         }
         return {};

@@ -31,6 +31,24 @@ class OrderBalance
 public:
     explicit OrderBalance(data::Database &db);
 
+    // A line of an invoice from orders ("pnotaped") that takes less of its order line than
+    // it expects (its quantity, or what the user accepted was open).
+    struct ShortLine
+    {
+        int index = 0; // in the invoice's lines
+        QString item;
+        QString nomeitem;
+        QString nped;
+        Decimal qtde;
+        Decimal open; // what its order line has open for it
+    };
+    // The lines of `saving` that would take less than their quantity now, with `stored` (the
+    // invoice as stored, for a lines edit) given back first; read without locks, for the
+    // question the window asks before the save.
+    QList<ShortLine> shortLines(const Invoice *stored, const Invoice &saving);
+    // The refusal of a save whose lines another station billed meanwhile.
+    static QString shortLinesText(const QList<ShortLine> &lines);
+
     // Consumption at the first save of an invoice, its lines stored. The takes come back in
     // `invoice`'s lines. The orders it took from get the invoice's emissao as dfat.
     data::WriteResult pedidos(Invoice &invoice);
@@ -45,7 +63,8 @@ public:
 
 private:
     // Gives back `giving`'s takes, then bills `taking`'s lines (either may be none).
-    data::WriteResult apply(const Invoice *giving, Invoice *taking);
+    // `preview`: reads without locks and writes nothing, the short lines in `shortOut`.
+    data::WriteResult apply(const Invoice *giving, Invoice *taking, QList<ShortLine> *shortOut = nullptr);
 
     data::Database &db_;
 };

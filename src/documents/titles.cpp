@@ -122,52 +122,110 @@ int TitlesService::bankOrNone(const QString &empr, int banc) const
     return db_.table(bancos).count(f) > 0 ? banc : 0;
 }
 
-WriteResult TitlesService::atualiza_parcela(const Regeneration &r)
+void TitleDraft::revalue(const Decimal &totnota)
+{
+    for (std::optional<QList<Title>> *held : {&duplicatas_, &fichas_}) {
+        if (!*held)
+            continue;
+        const QList<Decimal> values = splitTotal(totnota, int((*held)->size()));
+        for (int k = 0; k < (*held)->size(); ++k)
+            (**held)[k].valor = values[k];
+    }
+}
+
+WriteResult TitlesService::generate(const Regeneration &r, const QList<Title> &old, QList<Title> &out)
 {
     if (r.nparc < 0 || r.nparc > MaxInstallments)
         return tooManyInstallments(r.nparc);
+    InstallmentTerms terms;
+    terms.nparc = r.nparc;
+    terms.ndias = r.ndias;
+    terms.mode = paymentMode(r.modopag);
+    terms.avista = r.avista;
+    terms.emissao = r.emissao;
+    terms.feriado = r.feriado;
+    const QList<Installment> due = r.rule == DueRule::RunningDays ? runningDays(terms) : intervalRule(terms);
+    const QList<Decimal> values = splitTotal(r.totnota, int(due.size()));
+    const QString praca = r.praca.trimmed();
+    QList<Title> made;
+    for (int k = 0; k < due.size(); ++k) {
+        Title t;
+        t.empr = r.invoice.empr;
+        t.numero = titleNumber(r.invoice.nota, k + 1);
+        t.nota = r.invoice.nota;
+        t.emissao = r.emissao;
+        t.vcto = due[k].vcto;
+        t.valor = values[k];
+        t.clie = r.clie;
+        t.banc = r.banc;
+        t.ndias = due[k].days;
+        if (r.kind == TitleKind::Duplicata) {
+            // Discount, limit date and conditions pass by position.
+            if (k < old.size()) {
+                t.desconto = old[k].desconto;
+                t.dlim = old[k].dlim;
+                t.cesp = old[k].cesp;
+            }
+            t.praca = praca;
+        }
+        made << t;
+    }
+    out = made;
+    return {};
+}
+
+Title TitlesService::withDays(Title title, int days, const QDate &emissao, int modopag, bool feriado)
+{
+    title.ndias = days;
+    title.vcto = dueDateForDays(emissao, paymentMode(modopag), days, feriado);
+    return title;
+}
+
+WriteResult TitlesService::replace(TitleKind kind, const TitlesKey &invoice, const QList<Title> &titles)
+{
+    if (titles.size() > MaxInstallments)
+        return tooManyInstallments(int(titles.size()));
     return inTransaction(db_, [&]() -> WriteResult {
-        data::Table table = db_.table(titleTable(r.kind));
-        const QList<Title> old = titles(r.kind, r.invoice);
-        for (const Title &t : old)
+        data::Table table = db_.table(titleTable(kind));
+        for (const Title &t : this->titles(kind, invoice))
             if (WriteResult w = table.remove(t.id); !w)
                 return w;
-
-        InstallmentTerms terms;
-        terms.nparc = r.nparc;
-        terms.ndias = r.ndias;
-        terms.mode = paymentMode(r.modopag);
-        terms.avista = r.avista;
-        terms.emissao = r.emissao;
-        terms.feriado = r.feriado;
-        const QList<Installment> due = r.rule == DueRule::RunningDays ? runningDays(terms) : intervalRule(terms);
-        const QList<Decimal> values = splitTotal(r.totnota, int(due.size()));
-        const QString praca = r.praca.trimmed();
-        for (int k = 0; k < due.size(); ++k) {
+        for (int k = 0; k < titles.size(); ++k) {
+            const Title &t = titles[k];
             Row row = table.blankRow();
-            row.set(Empr, r.invoice.empr);
-            row.set(titleNumberField(r.kind), titleNumber(r.invoice.nota, k + 1));
-            row.set(Nota, r.invoice.nota);
-            row.set(Emissao, r.emissao);
-            row.set(Vcto, due[k].vcto);
-            row.setDecimal(Valor, values[k]);
-            row.setDecimal(Clie, Decimal(r.clie));
-            row.setDecimal(Banc, Decimal(r.banc));
-            row.set(Emitida, false);
-            row.setDecimal(Ndias, Decimal(due[k].days));
-            if (r.kind == TitleKind::Duplicata) {
-                // Discount, limit date and conditions pass by position.
-                if (k < old.size()) {
-                    row.setDecimal(Desconto, old[k].desconto);
-                    row.set(Dlim, old[k].dlim);
-                    row.set(Cesp, old[k].cesp);
-                }
-                row.set(Praca, praca);
+            row.set(Empr, invoice.empr);
+            row.set(titleNumberField(kind), titleNumber(invoice.nota, k + 1));
+            row.set(Nota, invoice.nota);
+            row.set(Emissao, t.emissao);
+            row.set(Vcto, t.vcto);
+            row.setDecimal(Valor, t.valor);
+            row.setDecimal(Clie, Decimal(t.clie));
+            row.setDecimal(Banc, Decimal(t.banc));
+            row.set(Emitida, t.emitida);
+            row.setDecimal(Ndias, Decimal(t.ndias));
+            if (kind == TitleKind::Duplicata) {
+                row.setDecimal(Desconto, t.desconto);
+                row.set(Dlim, t.dlim);
+                row.set(Cesp, t.cesp);
+                row.set(Praca, t.praca);
             }
             if (WriteResult w = table.insert(row); !w)
                 return w;
         }
         return {};
+    });
+}
+
+WriteResult TitlesService::atualiza_parcela(const Regeneration &r)
+{
+    QList<Title> made;
+    if (WriteResult w = generate(r, {}, made); !w)
+        return w;
+    return inTransaction(db_, [&]() -> WriteResult {
+        const QList<Title> old = titles(r.kind, r.invoice);
+        if (WriteResult w = generate(r, old, made); !w)
+            return w;
+        return replace(r.kind, r.invoice, made);
     });
 }
 

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace fat::data {
 class Database;
@@ -81,6 +82,36 @@ struct FaturaRow
 };
 using Fatura = std::array<FaturaRow, 6>;
 
+// The titles the installment dialogs made for an invoice being included or edited. The
+// invoice window keeps them and hands them to its save, which writes them in the save's
+// transaction under the number the save gives: an undo or a crash leaves none behind. A kind
+// the dialogs did not touch keeps what is stored.
+class TitleDraft
+{
+public:
+    bool holds(TitleKind kind) const { return slot(kind).has_value(); }
+    QList<Title> titles(TitleKind kind) const { return slot(kind).value_or(QList<Title>()); }
+    void set(TitleKind kind, const QList<Title> &titles) { slot(kind) = titles; }
+    void clear()
+    {
+        duplicatas_.reset();
+        fichas_.reset();
+    }
+    bool isEmpty() const { return !duplicatas_ && !fichas_; }
+    // Each held kind's values become their shares of totnota.
+    void revalue(const Decimal &totnota);
+
+private:
+    std::optional<QList<Title>> &slot(TitleKind k) { return k == TitleKind::Duplicata ? duplicatas_ : fichas_; }
+    const std::optional<QList<Title>> &slot(TitleKind k) const
+    {
+        return k == TitleKind::Duplicata ? duplicatas_ : fichas_;
+    }
+
+    std::optional<QList<Title>> duplicatas_;
+    std::optional<QList<Title>> fichas_;
+};
+
 class TitlesService
 {
 public:
@@ -99,6 +130,16 @@ public:
     // of 0 leaves the invoice without titles of that kind; a count above MaxInstallments is
     // refused. A refused write keeps the old titles and is returned.
     data::WriteResult atualiza_parcela(const Regeneration &r);
+    // The titles atualiza_parcela would write, computed without writing: `old` are the
+    // invoice's titles of the kind as they stand (their discount, limit date and conditions
+    // pass by position). Refused (and `out` untouched) for a count out of range.
+    static data::WriteResult generate(const Regeneration &r, const QList<Title> &old, QList<Title> &out);
+    // A title with its days edited: the days and the due date they give from `emissao`.
+    static Title withDays(Title title, int days, const QDate &emissao, int modopag, bool feriado);
+
+    // The titles of one kind of the invoice become `titles`, numbered under its number from
+    // "A" in their order: what a save writes from its TitleDraft.
+    data::WriteResult replace(TitleKind kind, const TitlesKey &invoice, const QList<Title> &titles);
 
     // Sets the values of each kind's existing titles to the split of `totnota` over their
     // number (atualiza_parcelas).

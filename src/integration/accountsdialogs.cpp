@@ -5,6 +5,7 @@
 #include "data/table.h"
 #include "documents/installments.h"
 #include "documents/titles.h"
+#include "integration/accountshandoff.h"
 #include "ui/format.h"
 #include "ui/messages.h"
 
@@ -75,6 +76,53 @@ void failed(QWidget *parent, const QString &what, const QString &why)
                            ui::Messages::Icon::Warning);
 }
 
+QString goneText(const data::AccountsInvoice &invoice)
+{
+    return QStringLiteral("A nota fiscal %1 foi excluída por outra estação.").arg(invoice.nota.trimmed());
+}
+
+// Inside the posting: the invoice as stored now; refused when another station deleted it.
+data::WriteResult rereadInvoice(data::Database &db, data::AccountsInvoice &invoice)
+{
+    if (invoice.id == 0)
+        return {};
+    const std::optional<data::AccountsInvoice> now = accountsInvoice(db, invoice.id);
+    if (!now)
+        return data::WriteResult::refused(data::WriteResult::Kind::Other, goneText(invoice));
+    invoice = *now;
+    return {};
+}
+
+// Posts into `target`, taking back what was staged first. What cannot be posted (busy past
+// the wait, read-only, refused) is staged with the chosen values instead and the user told;
+// an invoice gone, or titles a transfer moved meanwhile, leaves nothing staged.
+data::AccountsPosting handOff(QWidget *dialog, data::Database &db, AccountsGateway::Target target,
+                              const data::AccountsInvoice &invoice, const QList<AccountsInstallment> &rows,
+                              const data::AccountsClassification &c, AccountsGateway::StagedTitles &staged,
+                              const AccountsGateway::Reread &reread, const QString &what)
+{
+    AccountsGateway gateway(db);
+    const data::AccountsPosting posted = gateway.post(target, invoice, rows, c, QDate::currentDate(), staged, reread);
+    if (posted.ok) {
+        staged = {};
+        return posted;
+    }
+    if (posted.error == goneText(invoice) || posted.error == AccountsGateway::transferredMessage()) {
+        gateway.unstage(staged);
+        staged = {};
+    } else if (!AccountsGateway::isStaging(target)) {
+        const AccountsGateway::Target staging = AccountsGateway::stagingOf(target);
+        const data::AccountsPosting s = gateway.post(staging, invoice, rows, c, QDate::currentDate(), staged, reread);
+        if (s.ok)
+            staged = {staging, s.numbers};
+    }
+    QString why = posted.error;
+    if (!staged.isEmpty())
+        why += u'\n' + AccountsGateway::stagedMessage();
+    failed(dialog, what, why);
+    return posted;
+}
+
 // A two-digit number box that selects its whole content when entered.
 class CodeBox : public QSpinBox
 {
@@ -111,7 +159,7 @@ QList<AccountsInstallment> Contarec::installmentsOf(data::Database &db, const da
 }
 
 Contarec::Contarec(data::Database &db, const data::AccountsInvoice &invoice, const QString &kind, QWidget *parent)
-    : QDialog(parent), db_(db), invoice_(invoice), rows_(installmentsOf(db, invoice, kind))
+    : QDialog(parent), db_(db), invoice_(invoice), kind_(kind), rows_(installmentsOf(db, invoice, kind))
 {
     setObjectName(QStringLiteral("Contarec"));
     setWindowTitle(caption());
@@ -201,14 +249,37 @@ data::AccountsClassification Contarec::classification() const
     return c;
 }
 
+bool Contarec::stageFirst()
+{
+    if (!stagedTitles_.isEmpty())
+        return true;
+    const auto target = AccountsGateway::Target::StagedReceivables;
+    const data::AccountsPosting s = AccountsGateway(db_).post(target, invoice_, rows_, classification(), QDate::currentDate());
+    if (s.ok)
+        stagedTitles_ = {target, s.numbers};
+    return s.ok;
+}
+
 void Contarec::confirm()
 {
     const auto answer =
         ui::messages().question(this, Atencao, question(), ui::Messages::Buttons::YesNo, ui::Messages::Answer::No);
     if (answer == ui::Messages::Answer::Yes) {
-        result_ = AccountsGateway(db_).postReceivables(invoice_, rows_, classification(), QDate::currentDate());
-        if (!result_.ok)
-            failed(this, QStringLiteral("Contas a Receber"), result_.error);
+        // The titles as they stand now: another station may have revalued them or deleted
+        // the invoice since the dialog opened.
+        const QString kind = kind_;
+        const AccountsGateway::Reread reread = [this, kind](data::AccountsInvoice &invoice,
+                                                            QList<AccountsInstallment> &rows) -> data::WriteResult {
+            if (data::WriteResult w = rereadInvoice(db_, invoice); !w)
+                return w;
+            if (invoice.id != 0)
+                rows = installmentsOf(db_, invoice, kind);
+            return {};
+        };
+        result_ = handOff(this, db_, AccountsGateway::Target::Receivables, invoice_, rows_, classification(),
+                          stagedTitles_, reread, QStringLiteral("Contas a Receber"));
+    } else if (AccountsGateway(db_).unstage(stagedTitles_)) {
+        stagedTitles_ = {};
     }
     accept();
 }
@@ -454,23 +525,54 @@ void Contapag::confirm()
     const auto answer =
         ui::messages().question(this, Atencao, question(), ui::Messages::Buttons::YesNo, ui::Messages::Answer::No);
     if (answer != ui::Messages::Answer::Yes) {
+        if (AccountsGateway(db_).unstage(stagedTitles_))
+            stagedTitles_ = {};
         accept();
         return;
     }
+    const QList<AccountsInstallment> rows = installments();
     Decimal sum;
-    QList<AccountsInstallment> installments;
-    for (const PayableRow &r : model_->rows) {
+    for (const AccountsInstallment &r : rows)
         sum = sum + r.valor;
-        installments.append({r.ndoc, r.vcto, r.valor});
-    }
     if (sum != invoice_.totnota.rounded(2)) {
         ui::messages().message(this, QStringLiteral("Atenção ..."), sumMessage(), ui::Messages::Icon::Critical);
         return;
     }
-    result_ = AccountsGateway(db_).postPayables(invoice_, installments, classification(), staged_, QDate::currentDate());
-    if (!result_.ok)
-        failed(this, QStringLiteral("Contas a Pagar"), result_.error);
+    // The split must still make up the invoice as stored now.
+    const AccountsGateway::Reread reread = [this](data::AccountsInvoice &invoice,
+                                                  QList<AccountsInstallment> &split) -> data::WriteResult {
+        if (data::WriteResult w = rereadInvoice(db_, invoice); !w)
+            return w;
+        Decimal total;
+        for (const AccountsInstallment &r : std::as_const(split))
+            total = total + r.valor;
+        if (total != invoice.totnota.rounded(2))
+            return data::WriteResult::refused(data::WriteResult::Kind::Other, sumMessage());
+        return {};
+    };
+    result_ = handOff(this, db_, staged_ ? AccountsGateway::Target::StagedPayables : AccountsGateway::Target::Payables,
+                      invoice_, rows, classification(), stagedTitles_, reread, QStringLiteral("Contas a Pagar"));
     accept();
+}
+
+QList<AccountsInstallment> Contapag::installments() const
+{
+    QList<AccountsInstallment> out;
+    for (const PayableRow &r : model_->rows)
+        out.append({r.ndoc, r.vcto, r.valor});
+    return out;
+}
+
+bool Contapag::stageFirst()
+{
+    if (!stagedTitles_.isEmpty())
+        return true;
+    const auto target = AccountsGateway::Target::StagedPayables;
+    const data::AccountsPosting s =
+        AccountsGateway(db_).post(target, invoice_, installments(), classification(), QDate::currentDate());
+    if (s.ok)
+        stagedTitles_ = {target, s.numbers};
+    return s.ok;
 }
 
 } // namespace fat::integration

@@ -57,13 +57,21 @@ public:
 
     void reject() override {} // Escape does not leave: the button is the way out
 
+    // Stages the installments before the question is asked (intreceb), so that a station that
+    // stops with the dialog open leaves them for the transfer; the posting takes them back, a
+    // No removes them. False when they could not be staged.
+    bool stageFirst();
+    const data::AccountsGateway::StagedTitles &stagedTitles() const { return stagedTitles_; }
+
 private:
     void confirm();
 
     data::Database &db_;
     data::AccountsInvoice invoice_;
+    QString kind_;
     QList<data::AccountsInstallment> rows_;
     data::AccountsPosting result_;
+    data::AccountsGateway::StagedTitles stagedTitles_;
     QComboBox *tipo_ = nullptr;
     QComboBox *refe_ = nullptr;
     QLineEdit *numr_ = nullptr;
@@ -132,8 +140,13 @@ public:
 
     void reject() override {}
 
+    // As Contarec's: the split as it opens staged in intpagar until the posting or a No.
+    bool stageFirst();
+    const data::AccountsGateway::StagedTitles &stagedTitles() const { return stagedTitles_; }
+
 private:
     void confirm();
+    QList<data::AccountsInstallment> installments() const;
     int mode() const;
     QDate dueDate(int days) const;
     friend class PayableGridModel;
@@ -143,6 +156,7 @@ private:
     bool staged_;
     bool feriado_;
     data::AccountsPosting result_;
+    data::AccountsGateway::StagedTitles stagedTitles_;
     QComboBox *tipo_ = nullptr;
     QComboBox *refe_ = nullptr;
     QComboBox *cobr_ = nullptr;

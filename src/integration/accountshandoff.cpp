@@ -53,6 +53,7 @@ std::optional<data::AccountsInvoice> accountsInvoice(data::Database &db, qint64 
     if (!r)
         return std::nullopt;
     data::AccountsInvoice i;
+    i.id = r->id();
     i.empr = r->text(QStringLiteral("empr"));
     i.nota = r->text(QStringLiteral("nota"));
     i.emissao = r->date(QStringLiteral("emissao"));
@@ -86,19 +87,24 @@ void IntegrationHandoff::afterInvoiceAccounts(QWidget *caller, const QString &ca
             return;
         // Without the accounts system the titles wait in intpagar for a transfer.
         Contapag dialog(db, *invoice, !gateway.isPresent(), s.feriado, caller);
+        dialog.stageFirst();
         dialog.exec();
         return;
     }
     if (!s.integrarec || kind.trimmed().isEmpty())
         return;
     if (!gateway.isPresent()) {
-        ui::messages().message(caller, QStringLiteral("Atenção !!!"),
-                               QStringLiteral("%1\nIntegração com Contas a Receber não efetuada.")
-                                   .arg(AccountsGateway::absentMessage()),
-                               ui::Messages::Icon::Warning);
+        // The titles wait in intreceb for the transfer, unclassified.
+        QString text = QStringLiteral("%1\nIntegração com Contas a Receber não efetuada.").arg(AccountsGateway::absentMessage());
+        if (AccountsGateway(db).post(AccountsGateway::Target::StagedReceivables, *invoice,
+                                     Contarec::installmentsOf(db, *invoice, kind), {}, QDate::currentDate())
+                .ok)
+            text += u'\n' + AccountsGateway::stagedMessage();
+        ui::messages().message(caller, QStringLiteral("Atenção !!!"), text, ui::Messages::Icon::Warning);
         return;
     }
     Contarec dialog(db, *invoice, kind, caller);
+    dialog.stageFirst();
     dialog.exec();
 }
 

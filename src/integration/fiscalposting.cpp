@@ -155,6 +155,9 @@ FiscalRunResult FiscalPosting::post(const QString &empr, const InvoiceBounds &bo
     const Target target = direct_ ? Target::Books : Target::Staging;
     try {
         data::Transaction tx(db_);
+        // One posting per company at a time: a second station reads what is posted only once
+        // the first has committed, so the same month is never written twice.
+        db_.serialise(QStringLiteral("fiscalposting:") + empr);
         const QList<FiscalInvoice> invoices = selected(empr, bounds);
         // What the target holds already is read at once over the selection's numbers.
         QList<std::optional<qint64>> numbers;

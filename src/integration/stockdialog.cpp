@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <utility>
 
 namespace fat::integration {
 
@@ -99,29 +100,57 @@ void StockDialog::fillList(QComboBox *list, const QList<data::StockType> &types,
     list->setEnabled(false);
 }
 
+StockGateway::Direction StockDialog::direction() const
+{
+    return posting_ == Posting::Entry ? StockGateway::Direction::Entry : StockGateway::Direction::Exit;
+}
+
+bool StockDialog::stageFirst()
+{
+    if (staged_ != 0)
+        return true;
+    const data::StockPosting s = StockGateway(db_).stage(direction(), doc_, data::partPriceOf(StockSwitches::read(db_).precomat),
+                                                         posting_ == Posting::OrderExit);
+    staged_ = s.ok ? s.numero : 0;
+    return s.ok;
+}
+
 void StockDialog::confirm()
 {
     const auto answer = ui::messages().question(this, QStringLiteral("Atenção !!!"), question(),
                                                 ui::Messages::Buttons::YesNo, ui::Messages::Answer::No);
+    StockGateway gateway(db_);
     if (answer == ui::Messages::Answer::Yes) {
-        StockGateway gateway(db_);
         switch (posting_) {
         case Posting::InvoiceExit: {
-            result_ = gateway.postInvoiceExit(doc_, data::partPriceOf(StockSwitches::read(db_).precomat));
+            result_ = gateway.postInvoiceExit(doc_, data::partPriceOf(StockSwitches::read(db_).precomat), staged_);
             break;
         }
         case Posting::Entry:
-            result_ = gateway.postEntry(doc_);
+            result_ = gateway.postEntry(doc_, staged_);
             break;
         case Posting::OrderExit:
-            result_ = gateway.postOrderExit(doc_);
+            result_ = gateway.postOrderExit(doc_, staged_);
             break;
         }
-        if (!result_.ok)
-            ui::messages().message(this, QStringLiteral("Atenção !!!"),
-                                   QStringLiteral("Integração com Gerência de Materiais não efetuada.\n%1")
-                                       .arg(result_.error),
-                                   ui::Messages::Icon::Warning);
+        if (result_.ok) {
+            staged_ = 0; // taken by the posting
+        } else {
+            // Busy past the wait, read-only, refused: the movement waits for the transfer,
+            // unless the stock system has it already.
+            const bool posted = (doc_.notaId != 0 && result_.error.startsWith(QStringLiteral("Nota já integrada")))
+                                || result_.error == StockGateway::transferredMessage();
+            if (posted && staged_ != 0)
+                gateway.unstage(direction(), doc_.empr, std::exchange(staged_, 0));
+            else if (!posted)
+                stageFirst();
+            QString text = QStringLiteral("Integração com Gerência de Materiais não efetuada.\n%1").arg(result_.error);
+            if (staged_ != 0)
+                text += u'\n' + StockGateway::stagedMessage();
+            ui::messages().message(this, QStringLiteral("Atenção !!!"), text, ui::Messages::Icon::Warning);
+        }
+    } else if (staged_ != 0 && gateway.unstage(direction(), doc_.empr, staged_)) {
+        staged_ = 0; // declined: nothing is written
     }
     accept();
 }

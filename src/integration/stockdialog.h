@@ -41,14 +41,23 @@ public:
     // What the confirmation posted (numero 0 when nothing was).
     const data::StockPosting &result() const { return result_; }
 
+    // Stages the document before the question is asked, so that a station that stops with
+    // the dialog open leaves it for the staged transfer; the posting takes it back, a No
+    // removes it. False when it could not be staged (the dialog goes on without).
+    bool stageFirst();
+    // The staging number of the document's staged copy; 0 when none is left.
+    qint64 staged() const { return staged_; }
+
 private:
     void confirm();
+    data::StockGateway::Direction direction() const;
     void fillList(QComboBox *list, const QList<data::StockType> &types, const QString &current);
 
     data::Database &db_;
     Posting posting_;
     data::StockDocument doc_;
     data::StockPosting result_;
+    qint64 staged_ = 0;
     QLineEdit *date_ = nullptr;
     QLineEdit *number_ = nullptr;
     QComboBox *tdoc_ = nullptr;

@@ -32,15 +32,19 @@ data::Database &sessionDb()
     return data::Database::current();
 }
 
-// The switch is on but there is nothing to post into: say so, post nothing.
-bool stockReachable(QWidget *caller, data::Database &db)
+// The switch is on but there is nothing to post into: the movement is staged for the
+// transfer, and the user told so.
+bool stockReachable(QWidget *caller, data::Database &db, StockGateway::Direction direction,
+                    const data::StockDocument &doc, bool order)
 {
-    if (StockGateway(db).isPresent())
+    StockGateway gateway(db);
+    if (gateway.isPresent())
         return true;
-    ui::messages().message(caller, QStringLiteral("Atenção !!!"),
-                           QStringLiteral("%1\nIntegração com Gerência de Materiais não efetuada.")
-                               .arg(StockGateway::absentMessage()),
-                           ui::Messages::Icon::Warning);
+    const bool staged = gateway.stage(direction, doc, data::partPriceOf(StockSwitches::read(db).precomat), order).ok;
+    QString text = QStringLiteral("%1\nIntegração com Gerência de Materiais não efetuada.").arg(StockGateway::absentMessage());
+    if (staged)
+        text += u'\n' + StockGateway::stagedMessage();
+    ui::messages().message(caller, QStringLiteral("Atenção !!!"), text, ui::Messages::Icon::Warning);
     return false;
 }
 
@@ -57,9 +61,11 @@ qint64 StockHandoff::afterInvoiceIncluded(QWidget *caller, const QString &caller
     data::Database &db = sessionDb();
     if (!StockSwitches::read(db).integramat || invoice.nsaida != 0)
         return invoice.nsaida;
-    if (!stockReachable(caller, db))
+    const auto direction = callerName == u"pnotaent" ? StockGateway::Direction::Entry : StockGateway::Direction::Exit;
+    if (!stockReachable(caller, db, direction, invoice, false))
         return 0;
     Estoque dialog(db, callerName, invoice, partnerName, caller);
+    dialog.stageFirst();
     dialog.exec();
     return dialog.result().ok ? dialog.result().numero : 0;
 }
@@ -70,9 +76,10 @@ void StockHandoff::afterOrderIncluded(QWidget *caller, const data::StockDocument
     const StockSwitches s = StockSwitches::read(db);
     if (!s.integramat || s.baixaprod != 1)
         return;
-    if (!stockReachable(caller, db))
+    if (!stockReachable(caller, db, StockGateway::Direction::Exit, order, true))
         return;
     Baixaped dialog(db, order, partnerName, caller);
+    dialog.stageFirst();
     dialog.exec();
 }
 

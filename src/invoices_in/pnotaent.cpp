@@ -1192,6 +1192,7 @@ void Pnotaent::print()
 
 void Pnotaent::endEdit()
 {
+    taxCache_.clear();
     incluindo_ = false;
     provisional_ = false;
     alterando_ = false;
@@ -1492,7 +1493,8 @@ void Pnotaent::computeTotals(bool work)
     const QList<documents::CompnotaFields> fields = documents::taxLines(lines);
     documents::TaxResult result;
     try {
-        const documents::TaxLookups lookups = documents::loadTaxLookups(
+        documents::TaxLookupCache once; // the edit's kept rows serve only the work list
+        const documents::TaxLookups lookups = (work ? taxCache_ : once).load(
             db(), shown_->nota.nato, shown_->nota.forn, fields, QStringLiteral("geral.forneced"), QStringLiteral("forn"));
         const documents::TaxEngine engine(documents::parametrFields(Session::instance().parametr()),
                                           documents::TaxOptions::incoming(!work));

@@ -2,6 +2,7 @@
 
 #include "docwindow/storeddocument.h"
 #include "documents/invoice.h"
+#include "documents/taxsource.h"
 #include "invoices_out/invoicetexts.h"
 #include "ui/invoicesearch.h"
 #include "ui/partnersearch.h"
@@ -177,6 +178,7 @@ private:
     int hostDisabled_ = 0;
     int priceDecimals_ = 2;
     Decimal perc_icms_;
+    documents::TaxLookupCache taxCache_; // the look-ups kept for the edit
     // ICMS base, ICMS and net weight typed by mouse since the last recompute.
     QHash<QString, Decimal> typedTotals_;
 

@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -107,6 +108,9 @@ Confpedi::Confpedi(data::Database &db, const QString &empr, const QList<OpenOrde
     grid_->verticalHeader()->hide();
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the buttons; Enter on it confirms (eventFilter).
+    grid_->setTabKeyNavigation(false);
+    grid_->installEventFilter(this);
     for (int r = 0; r < orders_.size(); ++r) {
         const OpenOrder &o = orders_.at(r);
         const QStringList texts = {o.nped.trimmed(), formatDate(o.emissao), o.nomeclie};
@@ -175,5 +179,17 @@ void Confpedi::fecha()
 }
 
 void Confpedi::reject() { fecha(); }
+
+bool Confpedi::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            confirma();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 } // namespace fat::invoices_out

@@ -59,6 +59,7 @@ public:
 
 protected:
     void reject() override; // Escape asks as Fecha does
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     data::Database &db_;

@@ -1176,7 +1176,7 @@ void Pnota::inclusao()
     reg_atual_ = row_ ? row_->id() : 0;
     incluindo_ = true;
     provisional_ = false;
-    titleKeys_.clear();
+    titleDraft().clear();
     fromSearch_ = false;
     npediant_.clear();
     refusedOrder_.clear();
@@ -1294,17 +1294,19 @@ void Pnota::save()
         recompute(Trigger::Save);
     }
     Invoice saving = *shown_;
+    saving.titles = titleDraft(); // written by the save under the number it gives
     WriteResult w;
     if (incluindo_) {
         w = store_.save(saving, documents::InvoiceStore::Lines::Replace);
-    } else if (std::optional<Invoice> now; !hold_.act(this, db(), [&](const Invoice &stored) {
-                   docwindow::keepOwned(saving.nota, stored.nota);
-                   return store_.save(saving, documents::InvoiceStore::Lines::Keep);
-               }, &now, &w) && w.ok()) {
+    } else if (const docwindow::InvoiceOutcome o =
+                   docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Keep);
+               o.stale) {
         // Issued, cancelled or changed elsewhere meanwhile: nothing written, shown as stored.
         endEdit();
-        showAsStored(now);
+        showAsStored(o.stored);
         return;
+    } else {
+        w = o.refused;
     }
     if (!w) {
         // Nothing was written; the typed invoice stays for the user to mend or undo.
@@ -1374,6 +1376,8 @@ void Pnota::print()
 
 void Pnota::endEdit()
 {
+    titleDraft().clear(); // saved with the invoice, or undone with it
+    taxCache_.clear();
     incluindo_ = false;
     provisional_ = false;
     alterando_ = false;
@@ -1407,19 +1411,6 @@ void Pnota::undo()
 {
     if (incluindo_) {
         collectHeader();
-        // Titles an installment dialog wrote under a number the inclusion had go with it,
-        // unless that number belongs to a stored invoice.
-        for (const documents::TitlesKey &key : std::as_const(titleKeys_)) {
-            bool stored = true;
-            try {
-                stored = !key.nota.trimmed().isEmpty() && store_.exists({key.empr, documents::Saida, key.nota});
-            } catch (const data::DataError &) {
-            }
-            if (!stored)
-                if (WriteResult w = documents::TitlesService(db()).removeAll(key); !w)
-                    refusal(w);
-        }
-        titleKeys_.clear();
         endEdit();
         backToRegAtual(QStringLiteral("Atenção"));
     } else {
@@ -1764,8 +1755,8 @@ bool Pnota::computeTotals(bool work)
     const QList<documents::CompnotaFields> fields = documents::taxLines(lines);
     documents::TaxResult result;
     try {
-        const documents::TaxLookups lookups =
-            documents::loadTaxLookups(db(), shown_->nota.nato, shown_->nota.clie, fields);
+        documents::TaxLookupCache once; // the edit's kept rows serve only the work list
+        const documents::TaxLookups lookups = (work ? taxCache_ : once).load(db(), shown_->nota.nato, shown_->nota.clie, fields);
         const documents::TaxEngine engine(documents::parametrFields(Session::instance().parametr()),
                                           documents::TaxOptions::outgoing(!work));
         result = engine.compute(shown_->nota, fields, lookups, perc_icms_);
@@ -1813,8 +1804,8 @@ void Pnota::atualiza_parcelas()
 {
     if (!shown_ || shown_->nota.nparc == 0 || shown_->nota.nota.trimmed().isEmpty())
         return;
-    if (const WriteResult w = documents::TitlesService(db()).revalue(titleKey(shown_->nota), shown_->nota.totnota); !w)
-        refusal(w);
+    // The titles made since the edit began follow the total; the save revalues the stored ones.
+    titleDraft().revalue(shown_->nota.totnota);
 }
 
 void Pnota::customerPicked(const QVariant &code)
@@ -2285,19 +2276,13 @@ QWidget *Pnota::openInstallments(documents::InstallmentDialog which)
         return nullptr;
     collectHeader();
     if (incluindo_) {
-        // The dialogs write at once under the typed number: a blank one would reach the titles
-        // entered without an invoice, a stored invoice's number that invoice's titles.
+        // The dialogs number their titles under the typed number: a blank one or a stored
+        // invoice's is refused first, as the save would.
         if (const QString text = presalvaMessage(store_, shown_->nota); !text.isEmpty()) {
             messages().message(this, Attention, text, Messages::Icon::Critical);
             box(QStringLiteral("Tnota"))->setFocus();
             return nullptr;
         }
-        const documents::TitlesKey key = invoice();
-        const bool known = std::any_of(titleKeys_.cbegin(), titleKeys_.cend(), [&](const documents::TitlesKey &k) {
-            return k.empr == key.empr && k.nota == key.nota;
-        });
-        if (!known)
-            titleKeys_.append(key);
     }
     return documents::openInstallmentDialog(which, *this, this);
 }

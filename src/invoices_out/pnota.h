@@ -3,6 +3,7 @@
 #include "docwindow/storeddocument.h"
 #include "documents/installmentcontext.h"
 #include "documents/invoice.h"
+#include "documents/taxsource.h"
 #include "documents/invoicesave.h"
 #include "invoices_out/invoicetexts.h"
 #include "invoices_out/notasaida.h"
@@ -273,14 +274,13 @@ private:
     bool fromSearch_ = false;
     int salvaclie_ = 0;
     Decimal perc_icms_; // the ICMS rate in force, for the recompute
+    documents::TaxLookupCache taxCache_; // the look-ups kept for the edit
     // Per work row: the material's available stock as its cell found it, less the quantity.
     QList<Decimal> sdis_;
     // ICMS base, ICMS and net weight typed by mouse since the last recompute.
     QHash<QString, Decimal> typedTotals_;
     bool showing_ = false;
     int hostDisabled_ = 0;
-    // The numbers an inclusion gave the installment dialogs: their titles go with its undo.
-    QList<documents::TitlesKey> titleKeys_;
     // The order box when it was entered (m.npediant), the order refused last, and the gross
     // weight the linked order's lines added (taken out again when another order replaces them).
     QString npediant_;

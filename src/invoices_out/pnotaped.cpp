@@ -10,6 +10,7 @@
 #include "documents/titles.h"
 #include "invoices_out/confpedi.h"
 #include "invoices_out/printinvoice.h"
+#include "orders/overopen.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
 #include "ui/layoutfit.h"
@@ -937,7 +938,7 @@ void Pnotaped::inclusao()
         return;
     reg_atual_ = row_ ? row_->id() : 0;
     incluindo_ = true;
-    titleKeys_.clear();
+    titleDraft().clear();
     salvaclie_ = 0;
     Invoice inv;
     inv.nota = documents::newNota(Session::instance().companyNumero(), documents::Saida, OrigemPedidos);
@@ -1035,6 +1036,9 @@ void Pnotaped::save()
         tudo_ok_ = true;
     }
     Invoice saving = *shown_;
+    if (incluindo_ && !orders::confirmOverOpen(this, db(), nullptr, saving))
+        return;
+    saving.titles = titleDraft(); // written by the save under the number it gives
     // The inclusion bills the lines' orders inside the save; a header edit bills nothing.
     WriteResult w;
     if (incluindo_) {
@@ -1130,6 +1134,8 @@ void Pnotaped::goNextOrLast()
 
 void Pnotaped::endEdit()
 {
+    titleDraft().clear(); // saved with the invoice, or undone with it
+    taxCache_.clear();
     incluindo_ = false;
     alterando_ = false;
     showWork(false);
@@ -1160,19 +1166,6 @@ void Pnotaped::undo()
 {
     if (incluindo_) {
         collectHeader();
-        // Titles the installment dialogs wrote for the inclusion go with it, unless their
-        // number belongs to a stored invoice.
-        for (const documents::TitlesKey &key : std::as_const(titleKeys_)) {
-            bool stored = true;
-            try {
-                stored = !key.nota.trimmed().isEmpty() && store_.exists({key.empr, documents::Saida, key.nota});
-            } catch (const data::DataError &) {
-            }
-            if (!stored)
-                if (WriteResult w = documents::TitlesService(db()).removeAll(key); !w)
-                    refusal(w);
-        }
-        titleKeys_.clear();
         endEdit();
         backToRegAtual(QStringLiteral("Atenção"));
     } else {
@@ -1248,6 +1241,9 @@ void Pnotaped::botoesItem(int number)
         collectWork();
         Invoice saving = *shown_;
         saving.lines = items_.filled();
+        // The question is answered before the hold re-reads the invoice as stored.
+        if (!orders::confirmOverOpen(this, db(), &*shown_, saving))
+            return;
         const docwindow::InvoiceOutcome o =
             docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Replace);
         if (o.stale) {
@@ -1402,7 +1398,8 @@ bool Pnotaped::computeTotals(bool work)
     const QList<documents::CompnotaFields> fields = documents::taxLines(lines);
     documents::TaxResult result;
     try {
-        const documents::TaxLookups lookups = documents::loadTaxLookups(db(), shown_->nota.nato, shown_->nota.clie, fields);
+        documents::TaxLookupCache once; // the edit's kept rows serve only the work list
+        const documents::TaxLookups lookups = (work ? taxCache_ : once).load(db(), shown_->nota.nato, shown_->nota.clie, fields);
         const documents::TaxEngine engine(documents::parametrFields(Session::instance().parametr()),
                                           documents::TaxOptions::fromOrders());
         result = engine.compute(shown_->nota, fields, lookups, perc_icms_);
@@ -1451,8 +1448,8 @@ void Pnotaped::atualiza_parcelas()
 {
     if (!shown_ || shown_->nota.nparc == 0 || shown_->nota.nota.trimmed().isEmpty())
         return;
-    if (const WriteResult w = documents::TitlesService(db()).revalue(titleKey(shown_->nota), shown_->nota.totnota); !w)
-        refusal(w);
+    // The titles made since the edit began follow the total; the save revalues the stored ones.
+    titleDraft().revalue(shown_->nota.totnota);
 }
 
 // ---- Order picker --------------------------------------------------------------------------
@@ -1863,14 +1860,11 @@ QWidget *Pnotaped::openInstallments(documents::InstallmentDialog which)
     if (browsing() && !editFromBox())
         return nullptr;
     collectHeader();
-    // An invoice of this window has duplicatas or bank slips, never both.
+    // An invoice of this window has duplicatas or bank slips, never both (as it stands now,
+    // the titles made since the edit began included).
     try {
-        const documents::TitlesKey key = invoice();
         const bool fichas = which == documents::InstallmentDialog::Pfichas;
-        const QString other = fichas ? QStringLiteral("fatura.duplicat") : QStringLiteral("fatura.fichas");
-        if (db().dictionary().contains(other)
-            && db().table(other).first(
-                Filter().equal(QStringLiteral("empr"), key.empr).equal(QStringLiteral("nota"), key.nota).limit(1))) {
+        if (!titlesOf(fichas ? documents::TitleKind::Duplicata : documents::TitleKind::Ficha).isEmpty()) {
             messages().message(this, Attention,
                                fichas ? QStringLiteral("Já existem duplicatas para esta nota fiscal.")
                                       : QStringLiteral("Já existem fichas de compensação para esta nota fiscal."),
@@ -1882,17 +1876,13 @@ QWidget *Pnotaped::openInstallments(documents::InstallmentDialog which)
         return nullptr;
     }
     if (incluindo_) {
-        // The dialogs write at once under the typed number: a blank one or a stored invoice's
-        // number would reach titles that are not this inclusion's.
+        // The dialogs number their titles under the typed number: a blank one or a stored
+        // invoice's is refused first, as the save would.
         if (const QString text = presalvaMessage(store_, shown_->nota); !text.isEmpty()) {
             messages().message(this, Attention, text, Messages::Icon::Critical);
             box(QStringLiteral("Tnota"))->setFocus();
             return nullptr;
         }
-        const documents::TitlesKey key = invoice();
-        if (std::none_of(titleKeys_.cbegin(), titleKeys_.cend(),
-                         [&](const documents::TitlesKey &k) { return k.empr == key.empr && k.nota == key.nota; }))
-            titleKeys_.append(key);
     }
     return documents::openInstallmentDialog(which, *this, this);
 }

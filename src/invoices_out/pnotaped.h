@@ -4,6 +4,7 @@
 #include "documents/handoff.h"
 #include "documents/installmentcontext.h"
 #include "documents/invoice.h"
+#include "documents/taxsource.h"
 #include "documents/invoicesave.h"
 #include "invoices_out/confpedi.h"
 #include "invoices_out/invoicetexts.h"
@@ -225,10 +226,10 @@ private:
     int salvaclie_ = 0;
     int hostDisabled_ = 0;
     Decimal perc_icms_;
+    documents::TaxLookupCache taxCache_; // the look-ups kept for the edit
     std::optional<documents::TributacRow> tributac_;
     Decimal freteant_;      // m.freteant
     Decimal descoanterior_; // m.descoanterior
-    QList<documents::TitlesKey> titleKeys_;
     QPointer<Confpedi> picker_;
     QPointer<QWidget> search_;
     QPointer<QWidget> consult_;

@@ -221,7 +221,38 @@ Pcliente::Pcliente(QWidget *parent) : ItemListRecordWindow(declaration(), materi
 
     ui::RecordBox razao{QStringLiteral("nome"), QStringLiteral("R.Social")};
     razao.box = QStringLiteral("Trazao");
-    boxes_.insert(QStringLiteral("nome"), addTextBox(razao));
+    QLineEdit *razaoBox = addTextBox(razao);
+    boxes_.insert(QStringLiteral("nome"), razaoBox);
+    // The corporate name comes before the trade name, in place and in the Tab order.
+    {
+        QGridLayout *grid = editLayout();
+        const int nameRow = [&] {
+            int r = 0, c = 0, rs = 0, cs = 0;
+            grid->getItemPosition(grid->indexOf(nameBox()), &r, &c, &rs, &cs);
+            return r;
+        }();
+        QWidget *nameLabel = nullptr;
+        for (QLabel *l : editPage()->findChildren<QLabel *>())
+            if (l->buddy() == nameBox())
+                nameLabel = l;
+        QWidget *razaoLabel = nullptr;
+        for (QLabel *l : editPage()->findChildren<QLabel *>())
+            if (l->buddy() == razaoBox)
+                razaoLabel = l;
+        int razaoRow = 0, c = 0, rs = 0, cs = 0;
+        grid->getItemPosition(grid->indexOf(razaoBox), &razaoRow, &c, &rs, &cs);
+        for (QWidget *w : {nameLabel, static_cast<QWidget *>(nameBox()), razaoLabel, static_cast<QWidget *>(razaoBox)})
+            if (w)
+                grid->removeWidget(w);
+        if (razaoLabel)
+            grid->addWidget(razaoLabel, nameRow, 0);
+        grid->addWidget(razaoBox, nameRow, 1);
+        if (nameLabel)
+            grid->addWidget(nameLabel, razaoRow, 0);
+        grid->addWidget(nameBox(), razaoRow, 1);
+        setTabOrder(keyBox(), razaoBox);
+        setTabOrder(razaoBox, nameBox());
+    }
 
     boxes_.insert(QStringLiteral("contato"), addTextBox({QStringLiteral("contato"), QStringLiteral("Contato")}));
     addPhone(QStringLiteral("fone1"), QStringLiteral("Telefones"));
@@ -267,6 +298,10 @@ Pcliente::Pcliente(QWidget *parent) : ItemListRecordWindow(declaration(), materi
     addresses_ = addresses.tabs;
     cpf_ = addresses.cpf;
     boxes_.insert(QStringLiteral("cpf"), cpf_.first());
+    // The main and delivery UF boxes start an edit when entered, by Tab as by a click.
+    for (const char *uf : {"esta", "estae"})
+        if (QLineEdit *b = box(QString::fromLatin1(uf)))
+            startEditOnEntry(this, b);
     addEditRow(nullptr, addresses_);
     vend_->bindTo(form(), QStringLiteral("vend"));
     watch(vend_);
@@ -422,10 +457,10 @@ Pcliente::Pcliente(QWidget *parent) : ItemListRecordWindow(declaration(), materi
     connect(searchCode_, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (!browsing() || editingList())
             return;
-        bool ok = false;
-        const qint64 code = text.trimmed().toLongLong(&ok);
+        // The number the text begins with, as the code box reads it ("12a" is 12).
+        const qint64 code = leadingNumber(text);
         std::optional<qint64> id;
-        if (ok && code > 0 && code <= 999999)
+        if (code > 0 && code <= 999999)
             if (const auto row = db().table(Clientes).first(Filter().equal(Clie, dec(code)).limit(1)))
                 id = row->id();
         goToFound(id, searchCode_);

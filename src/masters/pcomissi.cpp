@@ -122,7 +122,7 @@ Pcomissi::Pcomissi(QWidget *parent) : LookupWindow(declaration(), parent)
     // The password: typed only, never shown; the row keeps its hash.
     senha_ = new QLineEdit(editPage());
     senha_->setObjectName(QStringLiteral("Tlogin"));
-    senha_->setEchoMode(QLineEdit::Password);
+    ui::makePasswordBox(senha_);
     senha_->setMaxLength(8);
     addEditRow(new QLabel(QStringLiteral("Senha"), editPage()), senha_);
     ui::FieldBinding pw;

@@ -130,21 +130,6 @@ void PartnerSearch::setSearchKind(Kind kind)
         search_->setFocus(Qt::OtherFocusReason);
 }
 
-qint64 PartnerSearch::leadingNumber(const QString &text)
-{
-    int i = 0;
-    while (i < text.size() && text.at(i) == u' ')
-        ++i;
-    qint64 n = 0;
-    int digits = 0;
-    while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128 && digits < 18) {
-        n = n * 10 + text.at(i).digitValue();
-        ++i;
-        ++digits;
-    }
-    return n;
-}
-
 void PartnerSearch::find(const QString &text)
 {
     std::optional<Row> found;

@@ -45,10 +45,6 @@ public:
     // The row shown now (none on an empty table).
     std::optional<ui::PartnerChoice> current() const;
 
-    // The leading number of a typed text: blanks before it skipped, decimals dropped, 0 when
-    // the text does not begin with a number.
-    static qint64 leadingNumber(const QString &text);
-
     // Hands the shown row back and closes.
     void confirm();
 

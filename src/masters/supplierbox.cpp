@@ -4,7 +4,9 @@
 #include "data/database.h"
 #include "data/error.h"
 #include "data/table.h"
+#include "ui/pagedcombo.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -61,8 +63,12 @@ SupplierBox::SupplierBox(QWidget *parent) : QComboBox(parent), offers_(new QStan
     setCompleter(c);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
         offer(text);
-        if (completer() && offers_->rowCount() > 0)
-            completer()->complete();
+        if (completer() && offers_->rowCount() > 0) {
+            // As wide as the offers ("12 - Indústria ..."), not as the box.
+            QRect wide = rect();
+            wide.setWidth(ui::fitListToEntries(completer()->popup(), 0, offers_->rowCount(), width()));
+            completer()->complete(wide);
+        }
     });
 }
 
@@ -97,6 +103,7 @@ void SupplierBox::showPopup()
 {
     // Opened, the list starts at the code shown (or the name typed).
     offer(lineEdit()->text());
+    ui::fitListToEntries(view(), 0, offers_->rowCount(), width());
     QComboBox::showPopup();
 }
 

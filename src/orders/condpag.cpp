@@ -180,7 +180,9 @@ void Condpag::retorno()
         return;
     done_ = true;
     window_.setHostEnabled(true);
-    close();
+    // Not close(): the close event comes back here as reject() and would be refused.
+    hide();
+    deleteLater();
 }
 
 Pedidobs::Pedidobs(Pedidos &window) : QDialog(&window), window_(window)
@@ -217,7 +219,9 @@ void Pedidobs::retorno()
         return;
     done_ = true;
     window_.setHostEnabled(true);
-    close();
+    // Not close(): the close event comes back here as reject() and would be refused.
+    hide();
+    deleteLater();
 }
 
 } // namespace fat::orders

@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QSet>
+#include <algorithm>
+#include <tuple>
 
 namespace fat::orders {
 
@@ -54,7 +56,54 @@ Filter orderOf(const QString &empr, const QString &nped)
 
 QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
 
+// Locks the order's stored lines to the end of the transaction, so what invoices billed of
+// them (qtda) cannot move between the reading here and the write.
+WriteResult lockLines(Table &compedi, const Filter &lines)
+{
+    return compedi.add({{f("qtda"), Decimal()}}, lines);
+}
+
 } // namespace
+
+QString billedAboveText(const Decimal &billed)
+{
+    return QStringLiteral("Quantidade menor que a já faturada (%1).").arg(billed.toBrazilian(3));
+}
+
+QString billedOrderText()
+{
+    return QStringLiteral("Este pedido possui itens faturados e não pode ser excluído.");
+}
+
+WriteResult carryBilled(const QList<Row> &stored, QList<OrderLine> &lines)
+{
+    // Each stored line meets the first new line of its item and name not met yet (the balance
+    // rule's own matching); the invoices' qtda is the stored one, never the window's copy.
+    QList<Row> sorted = stored;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Row &a, const Row &b) {
+        const auto ka = std::make_tuple(a.text(f("item")), a.text(f("nomeitem")), a.id());
+        const auto kb = std::make_tuple(b.text(f("item")), b.text(f("nomeitem")), b.id());
+        return ka < kb;
+    });
+    QList<bool> met(lines.size(), false);
+    for (OrderLine &l : lines)
+        l.qtda = Decimal();
+    for (const Row &r : std::as_const(sorted)) {
+        const Decimal billed = r.decimal(f("qtda"));
+        int at = -1;
+        for (int i = 0; i < lines.size() && at < 0; ++i)
+            if (!met[i] && !lines[i].isEmpty() && lines[i].item == r.text(f("item"))
+                && lines[i].nomeitem == r.text(f("nomeitem")))
+                at = i;
+        if (at < 0)
+            continue; // a line taken away goes as a line delete does
+        met[at] = true;
+        if (lines[at].qtde < billed)
+            return WriteResult::told(WriteResult::Kind::UpdateRefused, billedAboveText(billed), f("qtde"));
+        lines[at].qtda = billed;
+    }
+    return {};
+}
 
 Decimal OrderLine::reserved() const
 {
@@ -385,9 +434,16 @@ WriteResult OrderStore::save(Order &order, Lines lines, bool number)
         }
         if (lines == Lines::Keep)
             return {};
-        // What the stored lines reserved comes off, what the new ones reserve goes on.
+        // What the stored lines reserved comes off, what the new ones reserve goes on; no line
+        // goes below what invoices billed of it, whatever the window's copy says.
+        if (WriteResult l = lockLines(compedi, orderOf(p.empr, p.nped)); !l)
+            return l;
+        const QList<Row> stored = compedi.rows(orderOf(p.empr, p.nped));
+        if (order.id != 0)
+            if (WriteResult b = carryBilled(stored, saving.lines); !b)
+                return b;
         QHash<QString, Decimal> delta;
-        for (const Row &r : compedi.rows(orderOf(p.empr, p.nped))) {
+        for (const Row &r : stored) {
             const OrderLine old = lineFrom(r);
             if (!old.isEmpty())
                 delta[old.item] -= old.reserved();
@@ -423,8 +479,15 @@ WriteResult OrderStore::remove(qint64 id)
         if (p.bloq)
             return WriteResult::refused(WriteResult::Kind::DeleteRefused, QStringLiteral("Este pedido está bloqueado."));
         Table compedi = db_.table(CompediTable);
+        // Billed lines keep the order: its number typed again must not meet their invoices.
+        if (WriteResult l = lockLines(compedi, orderOf(p.empr, p.nped)); !l)
+            return l;
+        const QList<Row> stored = compedi.rows(orderOf(p.empr, p.nped));
+        for (const Row &r : stored)
+            if (r.decimal(f("qtda")) > Decimal())
+                return WriteResult::told(WriteResult::Kind::DeleteRefused, billedOrderText());
         QHash<QString, Decimal> delta;
-        for (const Row &r : compedi.rows(orderOf(p.empr, p.nped))) {
+        for (const Row &r : stored) {
             const OrderLine l = lineFrom(r);
             if (!l.isEmpty())
                 delta[l.item] -= l.reserved();
@@ -447,7 +510,10 @@ WriteResult OrderStore::removeLine(qint64 orderId, qint64 lineId, const OrderTot
         if (!h || !line || line->text(f("empr")) != h->text(f("empr")) || line->text(f("nped")) != h->text(f("nped")))
             return WriteResult::refused(WriteResult::Kind::DeleteRefused,
                                         QStringLiteral("O item não pertence mais a este pedido."));
-        const OrderLine l = lineFrom(*line);
+        // Locked and read again: the reservation given back is what the line holds now.
+        if (WriteResult l = lockLines(compedi, Filter().equal(f("id"), lineId)); !l)
+            return l;
+        const OrderLine l = lineFrom(*compedi.byId(lineId));
         if (WriteResult d = compedi.remove(lineId); !d)
             return d;
         if (WriteResult r = reserve(h->text(f("empr")), {{l.item, Decimal() - l.reserved()}}); !r)

@@ -130,6 +130,14 @@ struct PlannedInstallment
 QList<PlannedInstallment> plannedInstallments(const QDate &emissao, int nparc, int ndias, int modopag, bool avista,
                                               const Decimal &totgeral, bool feriado);
 
+// The refusal of a line cut below what invoices billed of it (N, the billed quantity).
+QString billedAboveText(const Decimal &billed);
+// The refusal of the delete of an order of which anything is billed.
+QString billedOrderText();
+// Carries the stored lines' billed quantities (qtda) onto the lines being saved, matched by
+// item and name in key order; refused when a kept line would hold less than was billed of it.
+data::WriteResult carryBilled(const QList<data::Row> &stored, QList<OrderLine> &lines);
+
 // ---- Storage --------------------------------------------------------------------------------
 
 // Where orders are read and written: pedidos, compedi, condicao, the reservations in the

@@ -1,5 +1,6 @@
 #include "orderviews/pesqpedi.h"
 
+#include "core/text.h"
 #include "data/database.h"
 #include "printing/masks.h"
 #include "ui/messages.h"
@@ -21,16 +22,6 @@ namespace fat::orderviews {
 namespace {
 
 QString f(const char *s) { return QString::fromLatin1(s); }
-
-// The number a typed text begins with (blanks before it, then digits); 0 when none.
-qint64 leadingNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    int n = 0;
-    while (n < t.size() && n < 18 && t.at(n).isDigit())
-        ++n;
-    return t.left(n).toLongLong();
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "periodic/iapura.h"
 
 #include "periodic/fiscalfile.h"
+#include "periodic/fiscallayout.h"
 #include "periodic/periodframe.h"
 #include "ui/icons.h"
 #include "ui/messages.h"
@@ -99,12 +100,25 @@ bool Iapura::generate()
         ui::messages().message(this, Title, QStringLiteral("As notas fiscais do período não puderam ser lidas.\n") + error);
         return false;
     }
-    const FiscalFile file = buildFiscalFile(data, QDate::currentDate());
+    const FiscalFile file = buildFiscalFile(data);
     if (!file.overflows.isEmpty()) {
         // A value cut to its field would be a wrong record: nothing is written.
         ui::messages().message(this, Title,
                                QStringLiteral("O arquivo não foi gerado: valores que não cabem nos seus campos.\n")
                                    + file.overflows.mid(0, 10).join(u'\n'));
+        return false;
+    }
+    // What is offered is what was checked against the layout, byte for byte.
+    const QByteArray bytes = fiscalFileBytes(file.lines);
+    if (const QList<layout::Fault> faults = layout::check(bytes); !faults.isEmpty()) {
+        QStringList shown;
+        for (const layout::Fault &f : faults.mid(0, 10))
+            shown << layout::describe(f);
+        if (faults.size() > shown.size())
+            shown << QStringLiteral("... e mais %1.").arg(faults.size() - shown.size());
+        ui::messages().message(this, Title,
+                               QStringLiteral("O arquivo não foi gerado: o conteúdo não segue o leiaute.\n")
+                                   + shown.join(u'\n'));
         return false;
     }
     const QString path = chooseFile();
@@ -114,7 +128,7 @@ bool Iapura::generate()
                              int(file.lines.size()), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    const bool ok = writeFiscalFile(file.lines, path, &error, [&progress](int done, int total) {
+    const bool ok = writeFiscalFile(bytes, path, &error, [&progress](int done, int total) {
         if (done % 500 == 0 || done == total) {
             progress.setValue(done);
             QApplication::processEvents();

@@ -1,11 +1,11 @@
 #include "printing/printjob.h"
 
+#include "core/safefile.h"
 #include "data/installation.h"
 #include "reports/output.h"
 #include "reports/render.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QSettings>
 
 #include <cups/cups.h>
@@ -64,13 +64,7 @@ reports::ReportPages PrintJob::cells() const
 
 bool FileSink::send(const PrintJob &job, QString *error)
 {
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(job.bytes()) < 0 || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path_, file.errorString());
-        return false;
-    }
-    return true;
+    return SafeFile::writeAll(path_, job.bytes(), error);
 }
 
 namespace {

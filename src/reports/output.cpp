@@ -43,6 +43,9 @@ public:
             const int to = qMin(pages.pageCount(), printer.toPage() > 0 ? printer.toPage() : pages.pageCount());
             chosen.pages = pages.pages.mid(from - 1, qMax(0, to - from + 1));
         }
+        // "Print to file" of the dialog goes through the one PDF writer, whole or not at all.
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            return writePdfFile(chosen, printer.outputFileName(), parent);
         if (!printPages(chosen, printer, parent)) {
             ui::messages().message(parent, QStringLiteral("Atenção !!!"),
                                    QStringLiteral("Não foi possível imprimir o relatório."),

@@ -1,7 +1,9 @@
 #include "reports/render.h"
 
+#include "core/safefile.h"
+
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -96,26 +98,41 @@ bool printPages(const ReportPages &pages, QPrinter &printer, QWidget *parent)
 
 bool writePdf(const ReportPages &pages, const QString &path, QString *error)
 {
-    QPdfWriter writer(path);
-    writer.setTitle(pages.title);
-    writer.setCreator(QStringLiteral("FATURAMENTO"));
-    writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
+    // Painted into a temporary file that replaces `path` only when the whole document reached
+    // the disk: the PDF engine ignores failed writes, the file does not.
+    SafeFile file(path);
+    const auto fail = [&] {
         if (error)
-            *error = QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path);
+            *error = file.failureText();
+        file.cancel();
+        return false;
+    };
+    if (!file.open())
+        return fail();
+    bool painted = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(pages.title);
+        writer.setCreator(QStringLiteral("FATURAMENTO"));
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            const QRectF area(QPointF(0, 0), QSizeF(writer.width(), writer.height()));
+            painted = paintAll(painter, area, pages, [&] { return writer.newPage(); }, nullptr);
+            painted = painter.end() && painted;
+        }
+    }
+    if (!painted && !file.failed()) {
+        if (error)
+            *error = QStringLiteral("O arquivo %1 não foi gravado: o documento não pôde ser desenhado.")
+                         .arg(QDir::toNativeSeparators(path));
+        file.cancel();
         return false;
     }
-    const QRectF area(QPointF(0, 0), QSizeF(writer.width(), writer.height()));
-    paintAll(painter, area, pages, [&] { return writer.newPage(); }, nullptr);
-    painter.end();
-    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
-        if (error)
-            *error = QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path);
-        return false;
-    }
+    if (file.failed() || !file.commit())
+        return fail();
     return true;
 }
 

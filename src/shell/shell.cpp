@@ -269,8 +269,7 @@ WorkWindow *Shell::openWindow(const QString &name, const ToolbarButton &opener, 
     if (opener.toolbar == MainToolbarName)
         w->setReleasesMainButton(true);
     if (main_ && !w->isWindow()) {
-        // A window without a title gets no title bar: no close box, and it cannot be moved.
-        const Qt::WindowFlags flags = w->windowTitle().isEmpty() ? Qt::FramelessWindowHint : Qt::WindowFlags();
+        const Qt::WindowFlags flags = w->frameFlags();
         const QSize asked = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
         QMdiSubWindow *sub = main_->workArea()->addSubWindow(w, flags);
         sub->setAttribute(Qt::WA_DeleteOnClose);

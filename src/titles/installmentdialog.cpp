@@ -265,7 +265,7 @@ void InstallmentDialogBase::opening()
     showBank();
 
     if (praca_ && context_.hasInvoice()) {
-        const QList<Title> old = service_.titles(TitleKind::Duplicata, context_.invoice());
+        const QList<Title> old = context_.titlesOf(TitleKind::Duplicata);
         praca_->setText(old.isEmpty() ? QString() : old.first().praca.trimmed());
     }
     reload();
@@ -297,7 +297,7 @@ QList<Title> InstallmentDialogBase::shownTitles() const { return model_->titles(
 
 void InstallmentDialogBase::reload()
 {
-    model_->setTitles(context_.hasInvoice() ? service_.titles(declared_.kind, context_.invoice()) : QList<Title>());
+    model_->setTitles(context_.titlesOf(declared_.kind));
 }
 
 documents::Regeneration InstallmentDialogBase::regeneration() const
@@ -324,9 +324,12 @@ void InstallmentDialogBase::regenerate()
 {
     if (!context_.hasInvoice())
         return;
-    const WriteResult w = service_.atualiza_parcela(regeneration());
-    if (!w)
+    // Into the caller's draft: its save writes them, under the number it gives.
+    QList<Title> made;
+    if (const WriteResult w = documents::TitlesService::generate(regeneration(), context_.titlesOf(declared_.kind), made); !w)
         reportRefusal(w);
+    else
+        context_.setTitles(declared_.kind, made);
     reload();
     context_.refreshCaller();
 }
@@ -393,43 +396,36 @@ bool InstallmentDialogBase::editRow(int row, TitleColumn column, const QString &
 {
     if (row < 0 || row >= model_->titles().size())
         return false;
-    Title t = model_->titles().at(row);
-    WriteResult w;
+    QList<Title> titles = model_->titles();
+    Title &t = titles[row];
     switch (column) {
     case TitleColumn::Dias: {
         bool ok = false;
         const int days = text.trimmed().toInt(&ok);
         if (!ok || days < 0 || days > declared_.daysMaximum)
             return false;
-        w = service_.setDays(declared_.kind, t.id, days, context_.fields().emissao, context_.fields().modopag, feriado_);
+        t = documents::TitlesService::withDays(t, days, context_.fields().emissao, context_.fields().modopag, feriado_);
         break;
     }
     case TitleColumn::Desconto: {
         const std::optional<Decimal> v = ui::parseAmount(text);
         if (!v || v->isNegative() || *v > Decimal::fieldMaximum(6, 2))
             return false;
-        w = service_.setConditions(t.id, v->rounded(2), t.dlim, t.cesp);
+        t.desconto = v->rounded(2);
         break;
     }
     case TitleColumn::Dlim: {
         const std::optional<QDate> date = parseDate(text);
         if (!date)
             return false;
-        w = service_.setConditions(t.id, t.desconto, *date, t.cesp);
+        t.dlim = *date;
         break;
     }
-    case TitleColumn::Cesp: w = service_.setConditions(t.id, t.desconto, t.dlim, text.left(40)); break;
+    case TitleColumn::Cesp: t.cesp = text.left(40); break;
     default: return false;
     }
-    if (!w) {
-        reportRefusal(w);
-        // Re-read once the edit has ended (the row may be gone: another station deleted it).
-        QMetaObject::invokeMethod(this, [this] { reload(); }, Qt::QueuedConnection);
-        return false;
-    }
-    for (const Title &fresh : service_.titles(declared_.kind, context_.invoice()))
-        if (fresh.id == t.id)
-            model_->setTitle(row, fresh);
+    context_.setTitles(declared_.kind, titles);
+    model_->setTitle(row, t);
     return true;
 }
 

@@ -43,8 +43,8 @@ struct InstallmentDialogDeclaration
 
 // An installment dialog: splits the context's invoice into titles of one kind and lets the
 // user adjust them. Modeless, no close box: the only way out is Retorno. Every change of a
-// term regenerates the titles at once through the titles service; a grid edit is stored
-// when its cell is left. `parent` must not be the caller itself, since disabling the caller
+// term regenerates the titles at once into the caller's draft, and a grid edit goes there
+// when its cell is left; the caller's save writes them. `parent` must not be the caller itself, since disabling the caller
 // would disable the dialog with it.
 class InstallmentDialogBase : public QDialog
 {

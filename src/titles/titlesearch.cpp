@@ -12,16 +12,6 @@ namespace {
 QString q(const QString &name) { return u'"' + name + u'"'; }
 } // namespace
 
-qint64 leadingNumber(const QString &text)
-{
-    qint64 n = 0;
-    int i = 0;
-    while (i < text.size() && text.at(i) == u' ')
-        ++i;
-    for (int digits = 0; i < text.size() && text.at(i).isDigit() && digits < 18; ++i, ++digits)
-        n = n * 10 + text.at(i).digitValue();
-    return n;
-}
 
 QList<TitleHit> searchTitles(data::Database &db, TitleKind kind, const QString &empr, TitleSearchKey key,
                              const QString &typedRaw)

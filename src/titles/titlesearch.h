@@ -32,7 +32,5 @@ struct TitleHit
 // customer is missing are found too (with a blank trade name).
 QList<TitleHit> searchTitles(data::Database &db, documents::TitleKind kind, const QString &empr, TitleSearchKey key,
                              const QString &typed);
-// The number the leading digits of `text` form after leading blanks; 0 when none.
-qint64 leadingNumber(const QString &text);
 
 } // namespace fat::titles

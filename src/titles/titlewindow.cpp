@@ -567,6 +567,23 @@ void TitleWindow::invoicePicked(const QModelIndex &index)
     nameBox()->setFocus(Qt::OtherFocusReason);
 }
 
+bool TitleWindow::numberTaken(const QString &aligned) const
+{
+    // Any live title of any company with that number refuses it.
+    try {
+        Filter f;
+        f.equal(numberField_, aligned);
+        return table().first(f).has_value();
+    } catch (const data::DataError &) {
+        return true;
+    }
+}
+
+bool TitleWindow::keyTakenAtCommit()
+{
+    return numberTaken(alignRight(numberTyped(), NumberWidth));
+}
+
 bool TitleWindow::presalva()
 {
     const QString typed = numberTyped();
@@ -578,16 +595,7 @@ bool TitleWindow::presalva()
     }
     const QString aligned = alignRight(typed, NumberWidth);
     keyBox()->setText(aligned);
-    // Any live title of any company with that number refuses it.
-    bool taken = false;
-    try {
-        Filter f;
-        f.equal(numberField_, aligned);
-        taken = table().first(f).has_value();
-    } catch (const data::DataError &) {
-        taken = true;
-    }
-    if (taken) {
+    if (numberTaken(aligned)) {
         ui::messages().message(this, AtencaoDots, declared().duplicateText.arg(typed), ui::Messages::Icon::Critical);
         return false;
     }

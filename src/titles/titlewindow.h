@@ -98,6 +98,7 @@ public:
     PesqTitles *searchWindow() const { return search_; }
 
     bool presalva() override;
+    bool keyTakenAtCommit() override;
     void imprime();
     void pesquisa();
     void consulta();
@@ -132,6 +133,7 @@ private:
     TitleWindow(documents::TitleKind kind, std::shared_ptr<TradeNames> names, QWidget *parent);
     QString fantaOf(int clie) const { return names_->of(clie); }
     QString numberTyped() const;
+    bool numberTaken(const QString &aligned) const;
     void companyChanged();
 
     documents::TitleKind kind_;

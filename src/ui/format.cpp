@@ -1,5 +1,6 @@
 #include "ui/format.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace fat::ui {
@@ -8,6 +9,50 @@ bool isMaskSlot(QChar c)
 {
     return c == u'9' || c == u'#' || c == u'X' || c == u'!' || c == u'A' || c == u'N';
 }
+
+namespace {
+
+bool isMaskLiteral(const QString &mask, QChar c)
+{
+    for (QChar m : mask)
+        if (!isMaskSlot(m) && m == c)
+            return true;
+    return false;
+}
+
+// Typed literals of the box's mask are skipped, never stored.
+class MaskKeys : public QObject
+{
+public:
+    MaskKeys(const QString &mask, QLineEdit *box) : QObject(box), mask_(mask) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        const QString text = key->text();
+        if (!box || box->isReadOnly() || text.size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const QChar c = text.at(0);
+        if (c == u' ' || !isMaskLiteral(mask_, c))
+            return false;
+        // The literal just ahead of the cursor is stepped over; any other is dropped.
+        for (int i = box->cursorPosition(); i < mask_.size() && !isMaskSlot(mask_.at(i)); ++i)
+            if (mask_.at(i) == c) {
+                box->setCursorPosition(i + 1);
+                break;
+            }
+        return true;
+    }
+
+private:
+    QString mask_;
+};
+
+} // namespace
 
 QString applyMask(const QString &stored, const QString &mask)
 {
@@ -51,7 +96,7 @@ QString qtInputMask(const QString &mask)
         if (m == u'9')
             out.append(u'9');
         else if (m == u'#')
-            out.append(u'#');
+            out.append(u'0'); // a digit or a blank, never a sign
         else if (m == u'A')
             out.append(u'a');
         else if (m == u'N')
@@ -73,9 +118,9 @@ QValidator::State MaskValidator::validate(QString &input, int &) const
         const QChar m = mask_.at(i);
         const QChar c = input.at(i);
         const bool digit = c >= u'0' && c <= u'9';
-        if (m == u'9' && !digit && c != u' ')
+        if ((m == u'9' || m == u'#') && !digit && c != u' ')
             return Invalid;
-        if (m == u'#' && !digit && c != u' ' && c != u'+' && c != u'-')
+        if (isMaskSlot(m) && c != u' ' && isMaskLiteral(mask_, c))
             return Invalid;
         if (m == u'!' || upperCase_)
             input[i] = c.toUpper();
@@ -97,6 +142,19 @@ void UpperCaseValidator::fixup(QString &input) const
 void makeUpperCase(QLineEdit *box)
 {
     box->setValidator(new UpperCaseValidator(box));
+}
+
+void applyMask(QLineEdit *box, const QString &mask, bool upperCase)
+{
+    box->setInputMask(qtInputMask(mask));
+    box->setValidator(new MaskValidator(mask, upperCase, box));
+    box->installEventFilter(new MaskKeys(mask, box));
+}
+
+void makePasswordBox(QLineEdit *box)
+{
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
 }
 
 QLocale brazilianLocale()

@@ -21,12 +21,13 @@ QString applyMask(const QString &stored, const QString &mask);
 // the mask is returned as it is).
 QString stripMask(const QString &shown, const QString &mask);
 // The mask in QLineEdit's input-mask syntax, each slot taking what it says: '9' a digit,
-// '#' a digit, a blank or a sign, 'X' any character, '!' any character with letters turned to
+// '#' a digit or a blank, 'X' any character, '!' any character with letters turned to
 // capitals, 'A' a letter, 'N' a letter or a digit. Slots left empty show as blanks.
 QString qtInputMask(const QString &mask);
 
-// What QLineEdit's mask cannot say by itself: digits are ASCII digits only, and letters typed
-// into a '!' slot (every slot when `upperCase`) become capitals.
+// What QLineEdit's mask cannot say by itself: digits are ASCII digits only, a slot never
+// holds one of the mask's own literals (they are never stored), and letters typed into a '!'
+// slot (every slot when `upperCase`) become capitals.
 class MaskValidator : public QValidator
 {
 public:
@@ -51,6 +52,12 @@ public:
 };
 
 void makeUpperCase(QLineEdit *box);
+// Edits `box` through `mask`: the input mask, the validator above, and typed literals
+// ("(", ".", "-") skipped: the cursor steps over the literal just ahead of it, any other
+// typed literal is dropped, so a separator never lands in a slot nor moves the cursor away.
+void applyMask(QLineEdit *box, const QString &mask, bool upperCase);
+// A password box: what is typed shows as one "*" a character, whatever the style draws.
+void makePasswordBox(QLineEdit *box);
 
 // The Brazilian marks (1.234,56), set on a widget rather than on the process.
 QLocale brazilianLocale();

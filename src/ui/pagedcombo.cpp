@@ -4,12 +4,50 @@
 #include "data/error.h"
 #include "ui/pagedmodel.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QListView>
+#include <QProxyStyle>
+#include <QScrollBar>
 
 namespace fat::ui {
 
 using data::Filter;
 using data::Row;
+
+namespace {
+// The list drops below the box, never over it: a list laid over the box sizes itself by
+// measuring every row, and puts a row under the click that opened it.
+class DropDownStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+} // namespace
+
+int fitListToEntries(QAbstractItemView *view, int first, int count, int atLeast)
+{
+    QAbstractItemModel *m = view->model();
+    if (!m)
+        return atLeast;
+    const QFontMetrics fm(view->font());
+    int widest = 0;
+    const int last = std::min(m->rowCount(), first + count);
+    for (int i = std::max(0, first); i < last; ++i)
+        widest = std::max(widest, fm.horizontalAdvance(m->index(i, 0).data().toString()));
+    // The item's own margins, the frame, and the scroll bar the list shows beside them.
+    const int margins = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 2 * view->frameWidth()
+                        + fm.averageCharWidth() * 2 + view->verticalScrollBar()->sizeHint().width();
+    const int width = std::max(atLeast, widest + margins);
+    view->setMinimumWidth(width);
+    return width;
+}
 
 PagedCombo::PagedCombo(const QString &objectName, const QString &table, const QString &codeField,
                        const QStringList &order, std::function<QString(const Row &)> textOf, QWidget *parent)
@@ -19,6 +57,12 @@ PagedCombo::PagedCombo(const QString &objectName, const QString &table, const QS
     model_ = new PagedRowModel({{codeField, QString(), {}, false, textOf_}}, this);
     setModel(model_);
     setModelColumn(0);
+    auto *dropDown = new DropDownStyle;
+    dropDown->setParent(this);
+    setStyle(dropDown);
+    // Rows all one height: the list measures one row, not every row of the table.
+    if (auto *list = qobject_cast<QListView *>(view()))
+        list->setUniformItemSizes(true);
     // Sizing by contents would read every row.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(12);
@@ -97,6 +141,14 @@ void PagedCombo::setCode(const QVariant &code)
                                                                         : code.toString();
         setPlaceholderText(text + QStringLiteral(" - "));
     }
+}
+
+void PagedCombo::showPopup()
+{
+    // As wide as the entries it shows when it opens (those are read anyway).
+    const int from = std::max(0, currentIndex());
+    fitListToEntries(view(), from, maxVisibleItems(), width());
+    QComboBox::showPopup();
 }
 
 void PagedCombo::keyPressEvent(QKeyEvent *event)

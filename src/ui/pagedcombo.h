@@ -3,6 +3,8 @@
 #include "data/table.h"
 
 #include <QComboBox>
+
+class QAbstractItemView;
 #include <QElapsedTimer>
 #include <functional>
 #include <optional>
@@ -10,6 +12,10 @@
 namespace fat::ui {
 
 class PagedRowModel;
+
+// Widens `view` (a drop-down or completion list) to the widest of its rows from `first`
+// on, `count` of them, and never below `atLeast`; returns the width set.
+int fitListToEntries(QAbstractItemView *view, int first, int count, int atLeast);
 
 // A drop-down list over the rows of a table, read as they scroll into view, each row shown
 // by `textOf`. It holds a code; a code without a row shows as its placeholder text.
@@ -29,6 +35,7 @@ public:
     int rowCountListed() const;
     // The index of the row of `code`, -1 when it is not listed.
     int indexOf(const QVariant &code) const;
+    void showPopup() override;
 
 signals:
     void codePicked(const QVariant &code);

@@ -51,16 +51,6 @@ bool scopeConditions(data::Database &db, const data::Filter &filter, QString &sq
     return true;
 }
 
-// The number a typed text begins with (blanks around it, then digits); 0 when none.
-qint64 leadingNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    int n = 0;
-    while (n < t.size() && n < 18 && t.at(n).isDigit())
-        ++n;
-    return t.left(n).toLongLong();
-}
-
 } // namespace
 
 bool searchPartnerInvoices(data::Database &db, const InvoicePartner &partner, const InvoiceSearchScope &scope,

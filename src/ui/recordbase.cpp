@@ -86,6 +86,8 @@ void RecordWindowBase::releaseLocks()
 QString RecordWindowBase::refusalText(const WriteResult &result, const QString &nameLabel,
                                       const QString &deleteRefused)
 {
+    if (!result.ok() && result.forUser)
+        return result.detail;
     switch (result.kind) {
     case WriteResult::Kind::Ok: return {};
     case WriteResult::Kind::DuplicateKey:
@@ -101,6 +103,26 @@ QString RecordWindowBase::refusalText(const WriteResult &result, const QString &
     if (!result.detail.isEmpty())
         text += u'\n' + result.detail;
     return text;
+}
+
+QString RecordWindowBase::deletedElsewhereText(const QString &noun, Gender gender, const QString &code)
+{
+    const QString done = gender == Gender::Feminine ? QStringLiteral("excluída") : QStringLiteral("excluído");
+    if (noun.isEmpty())
+        return QStringLiteral("O registro foi excluído por outro usuário.");
+    const QString named = code.trimmed().isEmpty() ? noun : noun + u' ' + code.trimmed();
+    return QStringLiteral("%1 foi %2 por outro usuário.").arg(named, done);
+}
+
+bool RecordWindowBase::rowGone(qint64 id) const
+{
+    if (id == 0)
+        return false;
+    try {
+        return !table().byId(id);
+    } catch (const data::DataError &) {
+        return false;
+    }
 }
 
 QPushButton *RecordWindowBase::button(const QString &name) const

@@ -47,12 +47,18 @@ public:
     static QString refusalText(const data::WriteResult &result, const QString &nameLabel,
                                const QString &deleteRefused);
     static const QString &lockRefusedText();
+    // What a refused write says when its row is no longer stored (another station deleted
+    // it), naming the row by its noun and code: "Cliente 12 foi excluído por outro usuário.";
+    // without a noun, "O registro foi excluído por outro usuário.".
+    static QString deletedElsewhereText(const QString &noun, Gender gender, const QString &code);
 
 protected:
     data::Database &db() const;
     data::Table table() const;
     // Locks the row in network mode; true outside it. A refusal shows the notice.
     bool lockRow(qint64 id);
+    // The stored row of `id` has gone from the table (a read that fails says nothing).
+    bool rowGone(qint64 id) const;
     void releaseLocks();
     // A button of a command group: no caption, a picture named by file, focus only by Tab or
     // by the window (a click leaves the focus in the box being typed, so its check runs first).

@@ -1,6 +1,7 @@
 #include "ui/recordconfig.h"
 
 #include "data/database.h"
+#include "data/error.h"
 #include "ui/messages.h"
 
 #include <QAbstractButton>
@@ -117,6 +118,7 @@ void ConfigRecordWindow::showRow()
         form_.clear();
     loading_ = false;
     rowShown();
+    shown_ = form_.shownValues();
 }
 
 void ConfigRecordWindow::watch(QWidget *control)
@@ -176,6 +178,16 @@ void ConfigRecordWindow::startEdit(bool fromControl)
         return;
     if (!editStarting(*row, fromControl))
         return;
+    // Locked, the edit starts from the record as stored now, not from the window's copy.
+    if (!fromControl && networkMode()) {
+        try {
+            if (auto stored = table().byId(row->id())) {
+                rows_[current_] = *stored;
+                showRow();
+            }
+        } catch (const fat::data::DataError &) {
+        }
+    }
     alterando_ = true;
     fromControl_ = fromControl;
     setButtons();
@@ -197,17 +209,25 @@ bool ConfigRecordWindow::storeCurrent()
         return false;
     if (!acceptsAllTyped(&*stored))
         return false;
+    // Only what was typed in this edit is written (commit); the rest stays as stored.
+    Row typed;
+    form_.collectChanged(shown_, typed);
+    changedFields_ = typed.fieldNames();
     Row row = *stored;
-    form_.collect(row);
+    for (const QString &f : changedFields_)
+        row.set(f, typed.value(f));
     const WriteResult r = commit(row);
     if (!r) {
         // A refused save is reported and the typed values stay in edit.
         messages().message(this, QStringLiteral("ATENÇÃO !!!"),
-                           refusalText(r, QString(), QStringLiteral("Este registro não pode ser gravado.")),
+                           rowGone(row.id())
+                               ? deletedElsewhereText(QString(), Gender::Masculine, QString())
+                               : refusalText(r, QString(), QStringLiteral("Este registro não pode ser gravado.")),
                            Messages::Icon::Critical);
         return false;
     }
     rows_[current_] = row;
+    shown_ = form_.shownValues();
     return true;
 }
 
@@ -231,7 +251,13 @@ bool ConfigRecordWindow::editStarting(const Row &row, bool fromControl)
 WriteResult ConfigRecordWindow::commit(Row &row)
 {
     return inTransaction([&] {
-        WriteResult r = table().update(row);
+        Row changes;
+        changes.setId(row.id());
+        for (const QString &f : std::as_const(changedFields_))
+            changes.set(f, row.value(f));
+        WriteResult r = table().update(changes);
+        if (r)
+            row = changes; // as stored now, other stations' fields included
         return r ? writeRelated(row) : r;
     });
 }

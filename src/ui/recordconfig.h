@@ -86,6 +86,8 @@ private:
     QWidget *body_ = nullptr;
     QButtonGroup *dois_ = nullptr;
     QList<data::Row> rows_;
+    RecordForm::Shown shown_; // what the controls read when the record was last shown
+    QStringList changedFields_; // the fields the save being committed writes
     int current_ = -1;
     bool moves_ = false;
     bool alterando_ = false;

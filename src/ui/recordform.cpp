@@ -13,8 +13,7 @@ FieldBinding &RecordForm::bindText(const data::FieldDef &field, QLineEdit *box, 
                                    bool upperCase)
 {
     if (!mask.isEmpty()) {
-        box->setInputMask(qtInputMask(mask));
-        box->setValidator(new MaskValidator(mask, upperCase, box));
+        applyMask(box, mask, upperCase);
     } else {
         if (field.width > 0)
             box->setMaxLength(field.width);
@@ -101,6 +100,37 @@ void RecordForm::collect(data::Row &row) const
 {
     for (const FieldBinding &b : bindings_)
         row.set(b.field, b.read());
+}
+
+RecordForm::Shown RecordForm::shownValues() const
+{
+    Shown out;
+    out.reserve(bindings_.size());
+    for (const FieldBinding &b : bindings_)
+        out.append(b.read());
+    return out;
+}
+
+void RecordForm::collectChanged(const Shown &shown, data::Row &row) const
+{
+    for (int i = 0; i < bindings_.size(); ++i) {
+        const QVariant now = bindings_[i].read();
+        if (i >= shown.size() || shown[i] != now)
+            row.set(bindings_[i].field, now);
+    }
+}
+
+void RecordForm::showExcept(const data::Row &row, const QWidget *keep, Shown &shown) const
+{
+    if (shown.size() != bindings_.size())
+        shown = shownValues();
+    for (int i = 0; i < bindings_.size(); ++i) {
+        const FieldBinding &b = bindings_[i];
+        if (b.widget == keep)
+            continue;
+        b.write(row.value(b.field));
+        shown[i] = b.read();
+    }
 }
 
 void RecordForm::clear() const

@@ -4,6 +4,7 @@
 #include "data/table.h"
 
 #include <QList>
+#include <QVariant>
 #include <QString>
 #include <functional>
 
@@ -46,6 +47,14 @@ public:
 
     void show(const data::Row &row) const;
     void collect(data::Row &row) const;
+    // What every widget reads now, in binding order: taken when a row is shown, so that a
+    // save can tell the fields the user changed from those the window only shows.
+    using Shown = QList<QVariant>;
+    Shown shownValues() const;
+    // Sets in `row` only the fields whose widget reads otherwise than in `shown`.
+    void collectChanged(const Shown &shown, data::Row &row) const;
+    // Shows `row` in every widget but `keep` (a box being typed into), and updates `shown` so.
+    void showExcept(const data::Row &row, const QWidget *keep, Shown &shown) const;
     void clear() const;
     void setEditable(bool editable) const;
 

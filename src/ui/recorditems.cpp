@@ -287,8 +287,20 @@ void ItemListRecordWindow::exclusao()
         r = WriteResult::refused(WriteResult::Kind::Other, e.message());
     }
     if (!r) {
-        erro_update(r);
-        return;
+        bool gone = false;
+        try {
+            gone = !db().table(items_.table).byId(row.id());
+        } catch (const data::DataError &) {
+        }
+        if (!gone) {
+            erro_update(r);
+            return;
+        }
+        // Another station deleted it first: said in the list's words, and the list re-read.
+        messages().message(this, QStringLiteral("ATENÇÃO !!!"),
+                           deletedElsewhereText(items_.questionNoun, Gender::Masculine,
+                                                displayValue(row.value(items_.codeField))),
+                           Messages::Icon::Critical);
     }
     readStored();
     const int n = int(stored_->rows().size());

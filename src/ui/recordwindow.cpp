@@ -227,7 +227,7 @@ QLineEdit *TelaCadastro::addTextBox(const RecordBox &box)
         // The box holds the digits; the row holds the number.
         edit->setMaxLength(box.digits);
         edit->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(box.digits)), edit));
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(box.digits)), edit));
         binding.read = [edit]() -> QVariant { return QVariant::fromValue(Decimal(edit->text().toLongLong())); };
         binding.write = [edit](const QVariant &v) {
             const qint64 n = v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toInteger()
@@ -259,6 +259,9 @@ int TelaCadastro::addEditRow(QWidget *label, QWidget *control)
 {
     // Below whatever the page holds, boxes and members' controls alike.
     const int row = std::max(2, editLayout_->rowCount());
+    // A label names its control in the framework's messages ("% Para Comissão").
+    if (auto *l = qobject_cast<QLabel *>(label); l && !l->buddy())
+        l->setBuddy(control);
     if (label)
         editLayout_->addWidget(label, row, 0);
     editLayout_->addWidget(control, row, 1);
@@ -453,6 +456,37 @@ void TelaCadastro::showCurrent()
     }
     atualiza_campos();
     rowShown();
+    shown_ = form_.shownValues();
+}
+
+void TelaCadastro::rereadLocked(const QWidget *keep)
+{
+    // In network mode an edit starts from the row as stored now, read under its lock: what
+    // another station committed before the lock shows, and is not written back by this save.
+    if (!networkMode() || !browsing() || current_ < 0)
+        return;
+    const auto row = currentRow();
+    if (!row)
+        return;
+    std::optional<Row> stored;
+    try {
+        stored = table().byId(row->id());
+    } catch (const data::DataError &) {
+        return;
+    }
+    if (!stored)
+        return; // deleted meanwhile: the save says so
+    bool same = true;
+    for (const QString &f : stored->fieldNames())
+        same = same && stored->value(f) == row->value(f);
+    if (same)
+        return;
+    held_ = *stored;
+    form_.showExcept(*stored, keep, shown_);
+    atualiza_campos();
+    rowShown();
+    if (!keep)
+        shown_ = form_.shownValues();
 }
 
 void TelaCadastro::setFieldsEditable(bool editable)
@@ -581,6 +615,21 @@ bool TelaCadastro::duplicateAtSave(const QString &typed)
     return false;
 }
 
+QVariant TelaCadastro::typedKeyValue() const
+{
+    const FieldBinding *b = form_.find(declared_.key.field);
+    return b ? table().normalised(declared_.key.field, b->read()) : QVariant();
+}
+
+bool TelaCadastro::keyTakenAtCommit()
+{
+    // A unique key of the table is the database's to keep; a code the window alone keeps
+    // unique (legacy repeats allowed as stored) is looked up again under the lock.
+    if (tableDef().uniqueKey)
+        return false;
+    return duplicateAtSave(typedKey());
+}
+
 bool TelaCadastro::presalva()
 {
     tudo_ok_ = true;
@@ -610,6 +659,15 @@ bool TelaCadastro::presalva()
 
 void TelaCadastro::erro_update(const WriteResult &result)
 {
+    if (!incluindo_ && result.kind != WriteResult::Kind::Ok)
+        if (const auto row = currentRow(); row && rowGone(row->id())) {
+            // Deleted at another station: named as the user knows it, never by table or id.
+            const QString code = keyText(numericKey() ? row->value(declared_.key.field)
+                                                      : QVariant(row->text(declared_.key.field)));
+            messages().message(this, AtencaoUpper, deletedElsewhereText(declared_.singular, declared_.gender, code),
+                               Messages::Icon::Critical);
+            return;
+        }
     QString refused;
     if (result.kind == WriteResult::Kind::DeleteRefused) {
         const auto row = currentRow();
@@ -662,8 +720,12 @@ bool TelaCadastro::bloqueio()
     if (incluindo_ || !networkMode())
         return true;
     const auto row = currentRow();
-    if (!row || lockRow(row->id()))
+    if (!row)
         return true;
+    if (lockRow(row->id())) {
+        rereadLocked(nullptr);
+        return true;
+    }
     oito_->button(1)->setFocus(Qt::OtherFocusReason);
     alterando_ = false;
     troca_figura();
@@ -863,12 +925,13 @@ void TelaCadastro::startInclusion()
     posiciona_cursor();
 }
 
-std::optional<Row> TelaCadastro::lockedCurrentRow()
+std::optional<Row> TelaCadastro::lockedCurrentRow(const QWidget *keep)
 {
     const auto row = currentRow();
     if (!row || !lockRow(row->id()))
         return std::nullopt;
-    return row;
+    rereadLocked(keep);
+    return currentRow();
 }
 
 void TelaCadastro::endAction()
@@ -895,7 +958,9 @@ bool TelaCadastro::editFromBox()
     // Whatever starts the edit, the row is locked first in network mode (a window whose boxes
     // take no lock leaves it to its buttons); a refusal is bloqueio's: the notice, the focus
     // on IncluirSalvar and no edit.
-    if (declared_.lockOnFocus && !lockedCurrentRow()) {
+    // A keystroke that starts the edit is in its box already: that box keeps it.
+    const QWidget *typed = declared_.editStart == RecordDeclaration::EditStart::Keystroke ? QApplication::focusWidget() : nullptr;
+    if (declared_.lockOnFocus && !lockedCurrentRow(typed)) {
         oito_->button(1)->setFocus(Qt::OtherFocusReason);
         alterando_ = false;
         troca_figura();
@@ -920,8 +985,33 @@ WriteResult TelaCadastro::commitBuffer(const Row *old)
 {
     return inTransaction([&] {
         data::Table t = table();
-        WriteResult r = incluindo_ ? t.insert(buffer_) : t.update(buffer_);
-        return r ? writeRelated(buffer_, old, incluindo_ ? SaveKind::Insert : SaveKind::Update) : r;
+        // A new code, or a code changed by the edit: the test that no other row holds it and
+        // the write are one step, so two stations saving the same code never both commit.
+        const bool newKey = incluindo_ || !old || typedKeyValue() != old->value(declared_.key.field);
+        if (newKey && !typedKey().trimmed().isEmpty()) {
+            db().serialise(tableName() + u':' + typedKey().trimmed());
+            if (keyTakenAtCommit())
+                return WriteResult::refused(WriteResult::Kind::DuplicateKey, declared_.key.field);
+        }
+        if (incluindo_) {
+            WriteResult r = t.insert(buffer_);
+            return r ? writeRelated(buffer_, old, SaveKind::Insert) : r;
+        }
+        // Only the fields typed in this edit are written, over the row as stored now: what the
+        // window merely shows (statistics, marks other steps set) is never put back from it.
+        Row changes;
+        changes.setId(old->id());
+        form_.collectChanged(shown_, changes);
+        const std::optional<Row> stored = t.byIdForUpdate(old->id());
+        if (!stored)
+            return t.update(changes); // reports the row as gone
+        buffer_ = *stored;
+        for (const QString &f : changes.fieldNames())
+            buffer_.set(f, changes.value(f));
+        if (!changes.fieldNames().isEmpty())
+            if (WriteResult r = t.update(changes); !r)
+                return r;
+        return writeRelated(buffer_, &*stored, SaveKind::Update);
     });
 }
 
@@ -960,8 +1050,6 @@ void TelaCadastro::save()
         old = currentRow();
         if (!old)
             return;
-        buffer_ = *old;
-        form_.collect(buffer_);
     }
     const WriteResult r = commitBuffer(old ? &*old : nullptr);
     if (!r) {

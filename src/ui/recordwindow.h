@@ -176,6 +176,10 @@ protected:
     // Member: the duplicate test of presalva (the reference searches the trimmed key; a
     // numeric key is searched as a number).
     virtual bool duplicateAtSave(const QString &typedKey);
+    // Member: inside the save's transaction, under the lock of the typed code, whether another
+    // row holds that code now (another station's commit since presalva). The default looks
+    // again as duplicateAtSave does when the table's key is not kept unique by the database.
+    virtual bool keyTakenAtCommit();
     // Member: a test of the browsed row before a delete locks it or asks (it shows its own
     // message); false keeps the row.
     virtual bool deleteAllowed(const data::Row &) { return true; }
@@ -224,6 +228,8 @@ protected:
     void showCurrent();
     // The typed key as the protocol's texts show it; empty when blank.
     QString typedKey() const;
+    // The key box's value as the key field stores it.
+    QVariant typedKeyValue() const;
     QString typedName() const;
     bool numericKey() const { return declared_.key.digits > 0; }
     qint64 typedNumber() const;
@@ -254,7 +260,8 @@ private:
     void undo();
     void remove();
     // The current row, locked in network mode; none when there is none or the lock failed.
-    std::optional<data::Row> lockedCurrentRow();
+    // Locked, the row is shown as stored now in every box but `keep`.
+    std::optional<data::Row> lockedCurrentRow(const QWidget *keep = nullptr);
     // The end of a save or an undo: browsing again, the row shown, the locks released.
     void endAction();
     void moveTo(int index);
@@ -264,6 +271,9 @@ private:
     bool checkLeaving(QWidget *box);
     void backToRegAtual(const QString &title);
     data::WriteResult commitBuffer(const data::Row *old);
+    // Network mode, the row just locked while browsing: shows it as stored now in every box
+    // but `keep` (the one being typed into), when another station changed it.
+    void rereadLocked(const QWidget *keep);
     void setFieldsEditable(bool editable);
 
     QTabWidget *pages_ = nullptr;
@@ -289,6 +299,7 @@ private:
     QStringList listOrder_;
     QList<data::Filter::Condition> listConditions_;
     bool refreshing_ = false;
+    RecordForm::Shown shown_; // what the boxes read when the current row was last shown
 };
 
 } // namespace fat::ui

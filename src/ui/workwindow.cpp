@@ -157,8 +157,23 @@ void WorkWindow::openWork()
     ww.hold(disables_);
 }
 
+Qt::WindowFlags WorkWindow::frameFlags() const
+{
+    // A window without a title gets no title bar; a titled one shows its title and no
+    // close, minimise or maximise button nor a control menu.
+    if (windowTitle().isEmpty())
+        return Qt::FramelessWindowHint;
+    return Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+}
+
 void WorkWindow::closeEvent(QCloseEvent *event)
 {
+    // An inclusion or edit leaves only through its own save or undo, never by a close
+    // from outside (a frame's shortcut, a stray close call).
+    if (hasUnsavedWork()) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     if (event->isAccepted())
         finish(true);

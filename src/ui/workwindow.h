@@ -110,6 +110,9 @@ public:
     bool releasesMainButton() const { return releasesMainButton_; }
     void setReleasesMainButton(bool on) { releasesMainButton_ = on; }
 
+    // The flags of the frame the shell gives it in the work area.
+    Qt::WindowFlags frameFlags() const;
+
     bool isOpen() const { return open_; }
     // Takes the holds; called by the shell when it shows the window.
     void openWork();

@@ -96,6 +96,11 @@ private slots:
     void enteringABoxStartsTheEdit();
     void typeListWhileBrowsingAndDeleteKey();
     void textsOfTheWindow();
+    void taxpayerNumberTyped_data();
+    void taxpayerNumberTyped();
+    void wrongCheckDigitRefusedOnEdit();
+    void phonesTypedWithMarks_data();
+    void phonesTypedWithMarks();
 
 private:
     std::unique_ptr<AdminInstallation> inst;
@@ -568,6 +573,125 @@ void TestEmpresaWindow::textsOfTheWindow()
     w.oitoBotoes(3);
     QCOMPARE(inst->messages.texts(), QStringList{QStringLiteral("Confirma exclusão - Empresa: 7/Setinha")});
     QCOMPARE(inst->messages.shown.last().defaultAnswer, fat::ui::Messages::Answer::No);
+}
+
+void TestEmpresaWindow::taxpayerNumberTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kind"); // the entry of Ttipo, empty for none
+    QTest::addColumn<QString>("stored"); // empty: refused
+    QTest::newRow("digits") << QStringLiteral("11222333000181") << QString() << QStringLiteral("11222333000181");
+    QTest::newRow("with its marks") << QStringLiteral("11.222.333/0001-81") << QStringLiteral("1")
+                                    << QStringLiteral("11222333000181");
+    QTest::newRow("wrong check digit") << QStringLiteral("11222333000182") << QString() << QString();
+    QTest::newRow("wrong check digit, marks") << QStringLiteral("11.222.333/0001-82") << QStringLiteral("1") << QString();
+    QTest::newRow("too short") << QStringLiteral("1122233300018") << QString() << QString();
+    // A CEI follows another rule: its digits are kept.
+    QTest::newRow("CEI") << QStringLiteral("123456789012") << QStringLiteral("2") << QStringLiteral("123456789012");
+}
+
+void TestEmpresaWindow::taxpayerNumberTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kind);
+    QFETCH(QString, stored);
+    Empresa w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.pages()->setCurrentIndex(1);
+    w.oitoBotoes(1);
+    type(w.keyBox(), QStringLiteral("7"));
+    typeRequired(w);
+    if (!kind.isEmpty())
+        w.typeList()->setCurrentIndex(w.typeList()->findData(kind));
+    QLineEdit *b = w.box(QStringLiteral("Tcgc"));
+    b->setFocus();
+    b->home(false);
+    QTest::keyClicks(b, typed);
+    QTest::mouseClick(w.button(QStringLiteral("IncluirSalvar")), Qt::LeftButton);
+    if (stored.isEmpty()) {
+        QVERIFY(w.incluindo());
+        QCOMPARE(inst->messages.texts(), QStringList{QStringLiteral("C.N.P.J. inválido.")});
+        QVERIFY(inst->table(EmpresaTable).rows().isEmpty());
+        w.oitoBotoes(2);
+        return;
+    }
+    QVERIFY2(w.browsing(), qPrintable(inst->messages.texts().join(u'|')));
+    QCOMPARE(inst->table(EmpresaTable).first()->text(QStringLiteral("cgc")), stored);
+}
+
+void TestEmpresaWindow::wrongCheckDigitRefusedOnEdit()
+{
+    Row r;
+    r.set(QStringLiteral("numero"), QStringLiteral("  1"));
+    r.set(QStringLiteral("razao"), QStringLiteral("Uma"));
+    r.set(QStringLiteral("cgc"), QStringLiteral("11222333000181"));
+    r.set(QStringLiteral("tipoinscr"), QStringLiteral("1"));
+    QVERIFY(inst->table(EmpresaTable).insert(r).ok());
+    Empresa w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.pages()->setCurrentIndex(1);
+    QLineEdit *b = w.box(QStringLiteral("Tcgc"));
+    QTest::mouseClick(b, Qt::LeftButton);
+    QVERIFY(w.alterando());
+    b->selectAll();
+    QTest::keyClicks(b, QStringLiteral("11.222.333/0001-80"));
+    QTest::keyClick(b, Qt::Key_Tab);
+    QCOMPARE(inst->messages.texts(), QStringList{QStringLiteral("C.N.P.J. inválido.")});
+    QCOMPARE(QApplication::focusWidget(), b);
+    QCOMPARE(b->displayText(), QStringLiteral("11.222.333/0001-81"));
+    // Typed right, with its marks, it is kept as digits.
+    inst->messages.clear();
+    b->selectAll();
+    QTest::keyClicks(b, QStringLiteral("12.345.678/0001-95"));
+    QTest::mouseClick(w.button(QStringLiteral("IncluirSalvar")), Qt::LeftButton);
+    QVERIFY2(w.browsing(), qPrintable(inst->messages.texts().join(u'|')));
+    QCOMPARE(inst->table(EmpresaTable).first()->text(QStringLiteral("cgc")), QStringLiteral("12345678000195"));
+}
+
+void TestEmpresaWindow::phonesTypedWithMarks_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("phone, every mark of the mask") << QStringLiteral("Tfone") << QStringLiteral("fone")
+                                                   << QStringLiteral("(0014)-(3322-1100)") << QStringLiteral("001433221100");
+    QTest::newRow("phone, a dash inside") << QStringLiteral("Tfone") << QStringLiteral("fone")
+                                          << QStringLiteral("0014-3322-1100") << QStringLiteral("001433221100");
+    QTest::newRow("phone, area code of two") << QStringLiteral("Tfone") << QStringLiteral("fone")
+                                             << QStringLiteral("(14) 3322-1100") << QStringLiteral("  1433221100");
+    // A thirteenth digit is not taken: the field holds twelve.
+    QTest::newRow("phone, one digit too many") << QStringLiteral("Tfone") << QStringLiteral("fone")
+                                               << QStringLiteral("0014332211009") << QStringLiteral("001433221100");
+    QTest::newRow("fax, digits") << QStringLiteral("Tfax") << QStringLiteral("fax") << QStringLiteral("001433221199")
+                                 << QStringLiteral("001433221199");
+    QTest::newRow("fax, every mark of the mask") << QStringLiteral("Tfax") << QStringLiteral("fax")
+                                                 << QStringLiteral("(0014)-(3322-1199)") << QStringLiteral("001433221199");
+}
+
+void TestEmpresaWindow::phonesTypedWithMarks()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Empresa w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.pages()->setCurrentIndex(1);
+    w.oitoBotoes(1);
+    type(w.keyBox(), QStringLiteral("7"));
+    typeRequired(w);
+    QLineEdit *b = w.box(box);
+    b->setFocus();
+    b->home(false);
+    QTest::keyClicks(b, typed);
+    QTest::mouseClick(w.button(QStringLiteral("IncluirSalvar")), Qt::LeftButton);
+    QVERIFY2(w.browsing(), qPrintable(inst->messages.texts().join(u'|')));
+    // Digits only: no mark typed with them is stored, and none costs a digit.
+    QCOMPARE(inst->table(EmpresaTable).first()->text(field), stored);
 }
 
 QTEST_MAIN(TestEmpresaWindow)

@@ -70,6 +70,7 @@ private slots:
     void secretBoxesEchoStarsAndSelectAll();
     void gridFollowsTheRefreshTimer();
     void lastMasterCannotBeDeleted();
+    void lastMasterKeepsSenhaMaster();
     void blankPasswordIsNoPassword();
 
 private:
@@ -327,6 +328,50 @@ void TestSenhasWindow::lastMasterCannotBeDeleted()
     QVERIFY(rowOf(w, QStringLiteral("MARIA")) >= 0);
     QVERIFY(UserStore(*inst->db).byLogin(QStringLiteral("MARIA")));
     QVERIFY(w.browsing());
+}
+
+void TestSenhasWindow::lastMasterKeepsSenhaMaster()
+{
+    login(QStringLiteral("MARIA"), true, false);
+    Psenhas w;
+    w.show();
+    const auto untickOwnMaster = [&] {
+        w.moveTo(rowOf(w, QStringLiteral("MARIA")));
+        w.oitoBotoes(2);
+        QVERIFY(w.alterando());
+        type(w.passwordBox(), QStringLiteral("m2"));
+        type(w.confirmationBox(), QStringLiteral("m2"));
+        w.masterBox()->setChecked(false);
+        inst->messages.clear();
+        w.oitoBotoes(1);
+    };
+    // While CARLOS is a master too, MARIA may give hers up...
+    untickOwnMaster();
+    QVERIFY2(w.browsing(), qPrintable(inst->messages.texts().join(u'|')));
+    QVERIFY(!UserStore(*inst->db).byLogin(QStringLiteral("MARIA"))->smaster);
+    // ...and back; then, CARLOS gone, she is the last and keeps it.
+    QVERIFY(UserStore(*inst->db).update(Installer, UserStore(*inst->db).byLogin(QStringLiteral("MARIA"))->id,
+                                        QStringLiteral("m1"), true, {}).ok());
+    QVERIFY(UserStore(*inst->db).remove(Installer, UserStore(*inst->db).byLogin(QStringLiteral("CARLOS"))->id).ok());
+    emit fat::data::RefreshTimer::instance().refresh();
+    untickOwnMaster();
+    QCOMPARE(inst->messages.shown.size(), 1);
+    QCOMPARE(inst->messages.shown.first().kind, RecordingMessages::Kind::Notice);
+    QCOMPARE(inst->messages.shown.first().text, NoticeLastMasterKept);
+    QVERIFY(w.alterando());
+    QVERIFY(w.masterBox()->isChecked());
+    QVERIFY(UserStore(*inst->db).byLogin(QStringLiteral("MARIA"))->smaster);
+    // Saved with the box ticked again, the edit goes through.
+    w.oitoBotoes(1);
+    QVERIFY2(w.browsing(), qPrintable(inst->messages.texts().join(u'|')));
+    QVERIFY(UserStore(*inst->db).byLogin(QStringLiteral("MARIA"))->smaster);
+    // The store refuses it whatever a window allowed.
+    const auto maria = UserStore(*inst->db).byLogin(QStringLiteral("MARIA"));
+    const auto refused = UserStore(*inst->db).update({QStringLiteral("MARIA"), true, false}, maria->id,
+                                                     QStringLiteral("m3"), false, {});
+    QVERIFY(!refused.ok());
+    QCOMPARE(refused.detail, NoticeLastMasterKept);
+    QVERIFY(UserStore(*inst->db).byLogin(QStringLiteral("MARIA"))->smaster);
 }
 
 void TestSenhasWindow::blankPasswordIsNoPassword()

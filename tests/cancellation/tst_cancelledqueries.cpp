@@ -326,6 +326,60 @@ private slots:
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
+    // A customer code repeated in the legacy data (here by another station) is the first row
+    // of its code: each invoice listed once, with that row's name, and the report's total as
+    // without the repeat.
+    void repeatedPartnerCodeListedOnce_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgresql") << QStringLiteral("postgresql");
+    }
+    void repeatedPartnerCodeListedOnce()
+    {
+        QFETCH(QString, backend);
+        if (backend == u"postgresql" && qEnvironmentVariableIsEmpty("FATURAMENTO_TEST_PG"))
+            QSKIP("PostgreSQL run skipped: FATURAMENTO_TEST_PG is not set");
+        env.reset();
+        env = std::make_unique<canceltest::Env>(backend);
+        env->addCustomer(1, QStringLiteral("Beta Clientes"));
+        env->addSupplier(3, QStringLiteral("Gama Fornecedora"));
+        add("  1", "10", "S", D1, 1, 5102);
+        add("  1", "12", "S", D20, 1, 6102);
+        add("  1", "10", "E", D10, 3, 1102);
+        RnotcancCriteria c;
+        c.dataini = D1;
+        c.datafim = D31;
+        reports::Dataset before;
+        QVERIFY(rnotcancRows(env->db(), c, before));
+        const QString pagesBefore = rnotcancPages(before, c, QDate(2026, 12, 29)).pageText(0);
+        {
+            const auto other = canceltest::secondStation(*env);
+            // The suppliers' code is unique in the table itself: only customers repeat.
+            data::Row r;
+            r.set(QStringLiteral("clie"), QVariant::fromValue(Decimal(1)));
+            r.set(QStringLiteral("nome"), QStringLiteral("Repetido"));
+            QVERIFY(other->table(QStringLiteral("geral.clientes")).insert(r).ok());
+        }
+        reports::Dataset after;
+        QVERIFY(rnotcancRows(env->db(), c, after));
+        QCOMPARE(notas(after), (QStringList{"1/10", "1/10", "1/12"}));
+        for (const reports::Row &r : after.rows)
+            QVERIFY2(!r.value(QStringLiteral("nome")).toString().startsWith(u"Repetid"), qPrintable(r.value(QStringLiteral("nome")).toString()));
+        QCOMPARE(rnotcancPages(after, c, QDate(2026, 12, 29)).pageText(0), pagesBefore);
+        for (const QChar es : {u'S', u'E'}) {
+            PesqcancCriteria p;
+            p.dataini = D1;
+            p.datafim = D31;
+            p.entsaida = es;
+            reports::Dataset list;
+            QVERIFY(pesqcancRows(env->db(), p, list));
+            QCOMPARE(notas(list), (es == u'S' ? QStringList{"1/10", "1/12"} : QStringList{"1/10"}));
+            for (const reports::Row &r : list.rows)
+                QVERIFY(!r.value(QStringLiteral("nome")).toString().startsWith(u"Repetid"));
+        }
+    }
+
     void reportWindow()
     {
         env->env->insert(QStringLiteral("geral.natopera"), {{"nato", dec(1102)}, {"nome", QStringLiteral("Compra")}});

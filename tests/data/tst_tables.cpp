@@ -189,6 +189,17 @@ void TstTables::lookupRowInUseCannotBeDeleted_data()
         {"tipocf by forneced", "geral.tipocf", {{"codigo", "IND"}}, "geral.forneced", {{"forn", dec(1)}, {"tipo", "IND"}}},
         {"ramoativ by forneced", "geral.ramoativ", {{"codigo", "MET"}}, "geral.forneced", {{"forn", dec(1)}, {"ramo", "MET"}}},
         {"tipovend by comissio", "geral.tipovend", {{"tipovend", "EXT"}}, "geral.comissio", {{"vend", dec(1)}, {"tipo", "EXT"}}},
+        // A customer or a supplier named by commissions, titles or stock documents.
+        {"clientes by comissao", "geral.clientes", {{"clie", dec(8)}}, "fatura.comissao",
+         {{"empr", "  1"}, {"vend", dec(1)}, {"nota", "         7"}, {"clie", dec(8)}}},
+        {"clientes by receivables", "geral.clientes", {{"clie", dec(8)}}, "contasbd.debito",
+         {{"empresa", "  1"}, {"nume", dec(1)}, {"clie", dec(8)}}},
+        {"clientes by stock exits", "geral.clientes", {{"clie", dec(8)}}, "estoque.saidas",
+         {{"empr", "  1"}, {"numero", dec(1)}, {"clie", dec(8)}}},
+        {"forneced by payables", "geral.forneced", {{"forn", dec(12)}}, "contasbd.credito",
+         {{"empresa", "  1"}, {"nume", dec(1)}, {"forn", dec(12)}}},
+        {"forneced by stock entries", "geral.forneced", {{"forn", dec(12)}}, "estoque.entradas",
+         {{"empr", "  1"}, {"numero", dec(1)}, {"forn", dec(12)}}},
     };
     for (bool pg : {false, true})
         for (const Case &c : cases)
@@ -217,9 +228,13 @@ void TstTables::lookupRowInUseCannotBeDeleted()
     Table parent = db.table(lookup);
     Row p = toRow(lookupRow);
     QVERIFY(parent.insert(p).ok());
-    Table child = db.table(holder);
+    // The holder comes from another station: a connection of its own.
     Row c = toRow(holderRow);
-    QVERIFY(child.insert(c).ok());
+    {
+        Database other(inst.installation());
+        QVERIFY(other.table(holder).insert(c).ok());
+    }
+    Table child = db.table(holder);
 
     QCOMPARE(parent.remove(p.id()).kind, WriteResult::Kind::DeleteRefused);
     QVERIFY(parent.byId(p.id()).has_value());

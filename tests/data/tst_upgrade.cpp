@@ -125,6 +125,9 @@ void makeOldLayout(Database &db, const QString &alinhamat = QStringLiteral("D"))
     insert("fatura.compnota", {{"empr", "  1"}, {"nota", "         8"}, {"ptotal", dec("0.07")}});
     insert("fatura.compnota", {{"empr", "  1"}, {"nota", "         9"}});
     insert("fatura.fichas", {{"empr", "  1"}, {"ficha", "         7A"}, {"ndias", dec("30")}});
+    // Titles an abandoned inclusion left under its placeholder.
+    insert("fatura.fichas", {{"empr", "  1"}, {"ficha", "NFAB23CD45A"}, {"nota", "NFAB23CD45"}});
+    insert("fatura.duplicat", {{"empr", "  1"}, {"dupl", "NFAB23CD45A"}, {"nota", "NFAB23CD45"}});
 }
 
 QString fieldText(Schema &s, const char *table, const char *field)
@@ -183,10 +186,50 @@ private slots:
     void lockedTableIsLeftForLater();
     void olderLinesGetTheirOrderTakes_data() { upgradetest::backendRows(); }
     void olderLinesGetTheirOrderTakes();
+    void placeholderTitlesOfNoInvoiceAreRemoved_data() { upgradetest::backendRows(); }
+    void placeholderTitlesOfNoInvoiceAreRemoved();
 
 private:
     fat::ui::RecordingMessages messages_;
 };
+
+// Only titles under an inclusion's placeholder that no invoice holds go: an invoice's, a
+// typed number's and a lower-case look-alike stay.
+void TstUpgrade::placeholderTitlesOfNoInvoiceAreRemoved()
+{
+    QFETCH(bool, postgres);
+    upgradetest::TempInstallation inst;
+    UPGRADETEST_INSTALL(inst, postgres);
+    Database db(inst.installation());
+    const auto insert = [&db](const char *table, std::initializer_list<std::pair<const char *, QVariant>> values) {
+        Row r;
+        for (const auto &[f, v] : values)
+            r.set(QString::fromLatin1(f), v);
+        QVERIFY(db.table(QString::fromLatin1(table)).insert(r).ok());
+    };
+    insert("fatura.nota", {{"empr", "  1"}, {"nota", "NFHELD2345"}, {"entsaida", "S"}});
+    insert("fatura.nota", {{"empr", "  2"}, {"nota", "NFGONE2345"}, {"entsaida", "S"}});
+    for (const char *nota : {"NFHELD2345", "NFGONE2345", "         5", "nfgone2345", "NF12"}) {
+        const QString n = QString::fromLatin1(nota);
+        insert("fatura.duplicat", {{"empr", "  1"}, {"nota", n}, {"dupl", n + u'A'}});
+        insert("fatura.fichas", {{"empr", "  1"}, {"nota", n}, {"ficha", n + u'A'}});
+    }
+    const UpgradeSummary s = runSchemaUpgrade(db);
+    const UpgradeStepResult *step = s.step(45);
+    QVERIFY(step);
+    QCOMPARE(step->outcome, Outcome::Changed);
+    QCOMPARE(step->changes, (QStringList{QStringLiteral("fatura.duplicat: 1 titles of no invoice removed"),
+                                         QStringLiteral("fatura.fichas: 1 titles of no invoice removed")}));
+    for (const char *table : {"fatura.duplicat", "fatura.fichas"}) {
+        QStringList left;
+        for (const Row &r : db.table(QString::fromLatin1(table)).rows())
+            left << r.text(QStringLiteral("nota"));
+        left.sort();
+        QCOMPARE(left, (QStringList{QStringLiteral("         5"), QStringLiteral("NF12"), QStringLiteral("NFHELD2345"),
+                                    QStringLiteral("nfgone2345")}));
+    }
+    QCOMPARE(runSchemaUpgrade(db).step(45)->outcome, Outcome::InPlace);
+}
 
 void TstUpgrade::freshInstallationNeedsNothing()
 {
@@ -196,7 +239,7 @@ void TstUpgrade::freshInstallationNeedsNothing()
     Database db(inst.installation());
 
     const UpgradeSummary s = runSchemaUpgrade(db);
-    QCOMPARE(s.steps.size(), 39);
+    QCOMPARE(s.steps.size(), 40);
     QCOMPARE(s.changes(), QStringList());
     QVERIFY(messages_.shown.isEmpty());
     for (const UpgradeStepResult &r : s.steps)

@@ -243,6 +243,76 @@ private slots:
         QCOMPARE(t.count(), 0);
     }
 
+    // A statement waiting on another connection's lock gives up after the bound (15 s on
+    // both backends, shortened here) with the busy text, and the row stays as the holder
+    // leaves it; a partial update writes only its own fields over the row as stored.
+    void lockWaitEndsWithTheBusyText()
+    {
+        FAT_BACKEND(inst);
+        inst.createTables({codes()});
+        Database &db = inst.db();
+        Table t = db.table(QStringLiteral("geral.codigos"));
+        Row a = code(QStringLiteral("A"), QStringLiteral("Alfa"), QStringLiteral("1"));
+        QVERIFY(t.insert(a));
+        QSqlQuery bound = db.exec(db.isPostgres() ? QStringLiteral("SHOW lock_timeout") : QStringLiteral("PRAGMA busy_timeout"));
+        QVERIFY(bound.next());
+        QCOMPARE(bound.value(0).toString(), db.isPostgres() ? QStringLiteral("15s") : QStringLiteral("15000"));
+
+        Database other(inst.installation());
+        other.exec(other.isPostgres() ? QStringLiteral("SET lock_timeout = 300") : QStringLiteral("PRAGMA busy_timeout = 300"));
+        Transaction holding(db);
+        Row mine;
+        mine.setId(a.id());
+        mine.set(QStringLiteral("nome"), QStringLiteral("Alfa 2"));
+        QVERIFY(t.update(mine));
+        Row theirs;
+        theirs.setId(a.id());
+        theirs.set(QStringLiteral("valor"), QStringLiteral("2"));
+        const WriteResult w = other.table(QStringLiteral("geral.codigos")).update(theirs);
+        QCOMPARE(w.kind, WriteResult::Kind::Other);
+        QCOMPARE(w.detail, Database::busyText());
+        QVERIFY(holding.commit());
+        QVERIFY(other.table(QStringLiteral("geral.codigos")).update(theirs));
+        const Row stored = *t.byId(a.id());
+        QCOMPARE(stored.text(QStringLiteral("nome")), QStringLiteral("Alfa 2"));
+        QCOMPARE(stored.text(QStringLiteral("valor")), QStringLiteral("2"));
+        QCOMPARE(stored.text(QStringLiteral("codigo")), QStringLiteral("A"));
+    }
+
+    // Work serialised by name waits for the other connection holding the same name until its
+    // transaction ends (PostgreSQL advisory lock; SQLite's writer does it already), past the
+    // bound with the busy text; another name does not wait.
+    void serialisedWorkWaitsForTheOther()
+    {
+        FAT_BACKEND(inst);
+        inst.createTables({codes()});
+        Database &db = inst.db();
+        Database other(inst.installation());
+        other.exec(other.isPostgres() ? QStringLiteral("SET lock_timeout = 300") : QStringLiteral("PRAGMA busy_timeout = 300"));
+        Transaction holding(db);
+        db.serialise(QStringLiteral("geral.codigos:7"));
+        if (db.isPostgres()) {
+            Transaction free(other);
+            other.serialise(QStringLiteral("geral.codigos:8"));
+            QVERIFY(free.commit());
+        }
+        // SQLite: the first write takes the writer's lock that the other then waits for.
+        Row a = code(QStringLiteral("A"), QStringLiteral("Alfa"));
+        QVERIFY(db.table(QStringLiteral("geral.codigos")).insert(a));
+        QString why;
+        try {
+            Transaction waiting(other);
+            other.serialise(QStringLiteral("geral.codigos:7"));
+            Row b = code(QStringLiteral("B"), QStringLiteral("Beta"));
+            const WriteResult w = other.table(QStringLiteral("geral.codigos")).insert(b);
+            why = w.ok() ? QString() : w.detail;
+        } catch (const DataError &e) {
+            why = e.message();
+        }
+        QCOMPARE(why, Database::busyText());
+        QVERIFY(holding.commit());
+    }
+
     // Levels inside levels: each commit keeps its work for the outer one, each rollback
     // undoes its own work and what its inner levels kept, in any order of nesting.
     void nestedLevels()

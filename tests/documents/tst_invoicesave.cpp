@@ -435,6 +435,114 @@ private slots:
         QCOMPARE(commission[0].decimal(QStringLiteral("valor")), dec("0.55"));
     }
 
+    // The header's ICMS rate is the last written line's that has one, at the inclusion and at
+    // an item save; lines without a rate, and a header-only save, leave it alone.
+    void headerRateIsTheLastLinesRate_data()
+    {
+        fattest::addBackendRows();
+    }
+    void headerRateIsTheLastLinesRate()
+    {
+        FAT_BACKEND(inst);
+        install(inst);
+        Database &db = inst.db();
+        setParametr(db, false, 1);
+        InvoiceStore store(db);
+        installInvoiceSteps(store);
+        const auto rateOf = [&](const Invoice &inv) {
+            return InvoiceStore::notaFrom(*db.table(QStringLiteral("fatura.nota")).byId(inv.id)).icms.toString(2);
+        };
+        Invoice inv = newInvoice(QStringLiteral("10"));
+        inv.nota.icms = dec("0");
+        inv.lines[0].icms = dec("18");
+        inv.lines[1].icms = dec("12");
+        inv.lines.append(line("C-3", "1", "1"));
+        QVERIFY(store.save(inv).ok());
+        QCOMPARE(rateOf(inv), QStringLiteral("12.00"));
+        QCOMPARE(inv.nota.icms.toString(2), QStringLiteral("12.00"));
+
+        inv.lines[1].icms = dec("7");
+        QVERIFY(store.save(inv, InvoiceStore::Lines::Keep).ok());
+        QCOMPARE(rateOf(inv), QStringLiteral("12.00"));
+        inv.lines = store.lines(InvoiceKey::of(inv.nota));
+        inv.lines[0].icms = dec("4");
+        inv.lines[1].icms = dec("0");
+        QVERIFY(store.save(inv).ok());
+        QCOMPARE(rateOf(inv), QStringLiteral("4.00"));
+
+        Invoice none = newInvoice(QStringLiteral("11"));
+        none.nota.icms = dec("17");
+        QVERIFY(store.save(none).ok());
+        QCOMPARE(rateOf(none), QStringLiteral("17.00"));
+    }
+
+    // The titles handed to the save are written under the number it takes, in its
+    // transaction: a refused save leaves none; an edit that changes the number carries the
+    // stored ones; a kind not handed keeps what is stored.
+    void titlesHandedToTheSave()
+    {
+        FAT_BACKEND(inst);
+        install(inst);
+        Database &db = inst.db();
+        setParametr(db, true, 150);
+        InvoiceStore store(db);
+        installInvoiceSteps(store);
+        const auto made = [](int n) {
+            QList<Title> out;
+            for (int k = 0; k < n; ++k) {
+                Title t;
+                t.emissao = QDate(2026, 3, 4);
+                t.vcto = t.emissao.addDays(30 * (k + 1));
+                t.ndias = 30 * (k + 1);
+                t.praca = QStringLiteral("Bauru");
+                out << t;
+            }
+            return out;
+        };
+        Invoice inv = newInvoice(newPlaceholder(db, Empr));
+        inv.nota.nparc = 2;
+        inv.nota.totnota = dec("100.01");
+        inv.titles.set(TitleKind::Duplicata, made(2));
+        inv.titles.set(TitleKind::Ficha, made(2));
+
+        // Refused at its last write: no title anywhere.
+        addCustomer(db, 15, QDate(2020, 1, 1), "1");
+        inv.nota.vend = 3;
+        db.setInsertRule(QStringLiteral("fatura.comissao"),
+                         [](Database &, const Row &, const Row *) { return QStringLiteral("recusado no teste"); });
+        QVERIFY(!store.save(inv).ok());
+        QCOMPARE(db.table(QStringLiteral("fatura.duplicat")).count(), 0);
+        QCOMPARE(db.table(QStringLiteral("fatura.fichas")).count(), 0);
+        db.setInsertRule(QStringLiteral("fatura.comissao"), [](Database &, const Row &, const Row *) { return QString(); });
+        inv.nota.vend = 0;
+
+        QVERIFY(store.save(inv).ok());
+        QCOMPARE(inv.nota.nota, QStringLiteral("       150"));
+        QVERIFY(inv.titles.isEmpty());
+        const QList<Title> dups = TitlesService(db).titles(TitleKind::Duplicata, {Empr, inv.nota.nota});
+        QCOMPARE(dups.size(), 2);
+        QCOMPARE(dups[0].numero, QStringLiteral("       150A"));
+        QCOMPARE(dups[1].numero, QStringLiteral("       150B"));
+        QCOMPARE(dups[0].valor, splitTotal(dec("100.01"), 2)[0]);
+        QCOMPARE(dups[1].valor, splitTotal(dec("100.01"), 2)[1]);
+        QCOMPARE(dups[0].valor + dups[1].valor, dec("100.01"));
+        QCOMPARE(dups[1].vcto, QDate(2026, 3, 4).addDays(60));
+        QCOMPARE(dups[1].praca, QStringLiteral("Bauru"));
+        QCOMPARE(db.table(QStringLiteral("fatura.duplicat")).count(), 2);
+        QCOMPARE(titleNumbers(db, TitleKind::Ficha, inv.nota.nota).size(), 2);
+
+        // The number corrected in an edit: the stored titles follow; only the slips handed
+        // are replaced.
+        inv.nota.nota = alignedNumber(QStringLiteral("151"));
+        inv.titles.set(TitleKind::Ficha, made(1));
+        QVERIFY(store.save(inv, InvoiceStore::Lines::Keep).ok());
+        QVERIFY(titleNumbers(db, TitleKind::Duplicata, QStringLiteral("       150")).isEmpty());
+        QCOMPARE(titleNumbers(db, TitleKind::Duplicata, inv.nota.nota),
+                 (QStringList{QStringLiteral("       151A"), QStringLiteral("       151B")}));
+        QCOMPARE(titleNumbers(db, TitleKind::Ficha, inv.nota.nota), QStringList{QStringLiteral("       151A")});
+        QCOMPARE(db.table(QStringLiteral("fatura.fichas")).count(), 1);
+    }
+
     // Eight processes including at once: every number distinct, every title under its own
     // invoice, the counter advanced by exactly the number of invoices.
     void concurrentInclusions()

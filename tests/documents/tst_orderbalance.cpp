@@ -11,6 +11,7 @@
 #include "documents/orderbalance.h"
 
 #include <QProcess>
+#include <algorithm>
 #include <QTest>
 #include <cstdio>
 #include <iostream>
@@ -436,6 +437,60 @@ private slots:
         QCOMPARE(snapshot(db), before);
     }
 
+    // Two stations billing one line of 10 at once from the invoice-from-orders window, 10
+    // each: one saves, the other is refused with the line named and writes nothing. Once told,
+    // the user may accept what is open (nothing here) and the invoice is saved taking that.
+    void invoiceFromOrdersRefusesWhatAnotherBilled()
+    {
+        FAT_BACKEND(inst);
+        install(inst);
+        Database &db = inst.db();
+        setParametr(db, false);
+        addOrder(db, QStringLiteral("A=10"));
+        std::vector<std::unique_ptr<QProcess>> stations;
+        for (int n : {1, 2}) {
+            stations.push_back(inst.startHelper(QStringLiteral("biller"),
+                                                {QString::number(n), QStringLiteral("pnotaped"), QStringLiteral("A10")}));
+            QVERIFY(stations.back()->waitForStarted());
+        }
+        for (auto &p : stations) {
+            QVERIFY2(p->waitForReadyRead(60000), p->readAllStandardError().constData());
+            QCOMPARE(p->readLine().trimmed(), QByteArray("ready"));
+        }
+        for (auto &p : stations)
+            p->write("go\n");
+        for (auto &p : stations)
+            QVERIFY(p->waitForBytesWritten(10000));
+        QList<int> codes;
+        QByteArray refusal;
+        for (auto &p : stations) {
+            QVERIFY(p->waitForFinished(60000));
+            codes << p->exitCode();
+            refusal += p->readAllStandardError();
+        }
+        std::sort(codes.begin(), codes.end());
+        QCOMPARE(codes, (QList<int>{0, 3}));
+        QVERIFY2(refusal.contains("faturados por outra estação") && refusal.contains("item A"), refusal.constData());
+        QCOMPARE(db.table(QStringLiteral("fatura.nota")).count(), 1);
+        QCOMPARE(orderLines(db).at(0).decimal(QStringLiteral("qtda")), Decimal(10));
+
+        InvoiceStore store(db);
+        installInvoiceSteps(store);
+        Invoice third = newInvoice(3, QStringLiteral("A2"));
+        third.nota.origem = QStringLiteral("pnotaped");
+        const QList<OrderBalance::ShortLine> over = OrderBalance(db).shortLines(nullptr, third);
+        QCOMPARE(over.size(), 1);
+        QCOMPARE(over.at(0).open, Decimal());
+        const QStringList before = snapshot(db);
+        const WriteResult refused = store.save(third);
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.detail, OrderBalance::shortLinesText(over));
+        QCOMPARE(snapshot(db), before);
+        third.lines[0].openAccepted = over.at(0).open;
+        QVERIFY(store.save(third).ok());
+        QCOMPARE(takes(db, 3), QStringLiteral("0"));
+    }
+
     // Two workstations billing one order line at once (10 open, 8 asked by each): one takes
     // 8, the other what is left.
     void twoStationsShareTheOpenQuantity()
@@ -485,7 +540,9 @@ static int runBiller(int argc, char **argv)
         InvoiceStore store(db);
         installInvoiceSteps(store);
         const int n = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
-        Invoice inv = newInvoice(n, QStringLiteral("A8"));
+        Invoice inv = newInvoice(n, argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("A8"));
+        if (argc > 3)
+            inv.nota.origem = QString::fromLocal8Bit(argv[3]);
         std::cout << "ready" << std::endl;
         std::string line;
         std::getline(std::cin, line);

@@ -27,6 +27,7 @@ qint64 storeNota(StockInstallation &inst, const AccountsNota &n, AccountsInvoice
                                    {"custo", n.custo},
                                    {"nparc", QVariant::fromValue(fat::Decimal(n.nparc))}});
     if (out) {
+        out->id = id;
         out->empr = n.empr;
         out->nota = n.nota;
         out->emissao = n.emissao;

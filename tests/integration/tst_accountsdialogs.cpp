@@ -3,6 +3,7 @@
 #include "accounts_fixture.h"
 
 #include "data/tables/tables.h"
+#include "data/transaction.h"
 #include "documents/handoff.h"
 #include "documents/installments.h"
 #include "integration/accountsdialogs.h"
@@ -22,6 +23,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 using namespace fat::data;
 using fat::integration::Contapag;
@@ -216,6 +218,93 @@ private slots:
                                    "numr=N1;cobr=1;descr=Venda;grup=G;cctp=123;datit="
                                    + QDate::currentDate().toString(Qt::ISODate) + ";banc=5;ccusto=CC01"}
                      : QStringList{});
+    }
+
+    // The posting reads the invoice and its titles again: a title another station revalued
+    // is posted at its amount now; an invoice another station deleted gets no title, and
+    // nothing stays staged. A posting the accounts system cannot take (held by another
+    // station past the wait, writes refused as by a read-only file) is staged in intreceb with
+    // the chosen classification, and the message says so.
+    void contarecPostsTheStoredTitles_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("meanwhile");
+        for (const char *b : {"sqlite", "postgresql"})
+            for (const char *m : {"revalued", "deleted", "busy", "read-only"})
+                QTest::newRow(qPrintable(QString::fromLatin1(b) + u' ' + QString::fromLatin1(m))) << QString::fromLatin1(b) << QString::fromLatin1(m);
+    }
+    void contarecPostsTheStoredTitles()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, meanwhile);
+        if (backend == u"postgresql" && qEnvironmentVariableIsEmpty("FATURAMENTO_TEST_PG"))
+            QSKIP("PostgreSQL run skipped: FATURAMENTO_TEST_PG is not set");
+        fattest::StockInstallation inst(backend);
+        Database &db = inst.db();
+        AccountsInvoice inv;
+        fattest::AccountsNota n;
+        const qint64 notaId = fattest::storeNota(inst, n, &inv);
+        fattest::storeTitle(inst, "fatura.duplicat", E1, n.nota, "       123A", QDate(2027, 1, 28), "150.00");
+        fattest::storeTitle(inst, "fatura.duplicat", E1, n.nota, "       123B", QDate(2027, 2, 28), "150.00");
+        Contarec d(db, inv, "duplicat");
+        QVERIFY(d.stageFirst());
+        QCOMPARE(inst.count("fatura.intreceb"), 2);
+        QTest::keyClicks(d.descrBox(), "Venda");
+        Database other(db.installation());
+        std::optional<fat::data::Transaction> holding;
+        if (meanwhile == u"revalued") {
+            Table dup = other.table("fatura.duplicat");
+            Row b = *dup.first(Filter().equal("dupl", "       123B"));
+            b.setDecimal("valor", dec("170.00"));
+            QVERIFY(dup.update(b).ok());
+        } else if (meanwhile == u"deleted") {
+            QVERIFY(other.table("fatura.nota").remove(notaId).ok());
+        } else if (meanwhile == u"busy") {
+            db.exec(db.isPostgres() ? QStringLiteral("SET lock_timeout = 300") : QStringLiteral("PRAGMA busy_timeout = 300"));
+            holding.emplace(other);
+            if (other.isPostgres())
+                other.exec(QStringLiteral("LOCK TABLE contasbd.debito IN ACCESS EXCLUSIVE MODE"));
+            else
+                other.exec(QStringLiteral("DELETE FROM contasbd.debito WHERE nume = -1"));
+        } else {
+            if (db.isPostgres()) {
+                db.exec(QStringLiteral("CREATE FUNCTION contasbd.somente_leitura() RETURNS trigger LANGUAGE plpgsql AS "
+                                       "$$BEGIN RAISE EXCEPTION 'cannot execute INSERT in a read-only transaction' "
+                                       "USING ERRCODE = '25006'; END$$"));
+                db.exec(QStringLiteral("CREATE TRIGGER somente_leitura BEFORE INSERT ON contasbd.debito "
+                                       "FOR EACH ROW EXECUTE FUNCTION contasbd.somente_leitura()"));
+            } else {
+                db.exec(QStringLiteral("CREATE TRIGGER contasbd.somente_leitura BEFORE INSERT ON debito "
+                                       "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END"));
+            }
+        }
+        d.show();
+        inst.messages().answers = {Answer::Yes};
+        QTest::mouseClick(d.confirmButton(), Qt::LeftButton);
+        holding.reset();
+        if (meanwhile == u"revalued") {
+            QCOMPARE(inst.messages().shown.size(), 1);
+            QCOMPARE(inst.dump("contasbd.debito", {"dp", "vald"}), (QStringList{"dp=123A;vald=150.00", "dp=123B;vald=170.00"}));
+            QCOMPARE(inst.count("fatura.intreceb"), 0);
+            return;
+        }
+        QCOMPARE(inst.messages().shown.size(), 2);
+        const QString said = inst.messages().lastText();
+        QVERIFY2(said.startsWith("Integração com Contas a Receber não efetuada."), qPrintable(said));
+        QCOMPARE(inst.count("contasbd.debito"), 0);
+        if (meanwhile == u"deleted") {
+            QVERIFY2(said.contains("A nota fiscal 123 foi excluída por outra estação."), qPrintable(said));
+            QCOMPARE(inst.count("fatura.intreceb"), 0);
+            return;
+        }
+        if (meanwhile == u"busy")
+            QVERIFY2(said.contains(Database::busyText()), qPrintable(said));
+        QVERIFY2(said.endsWith(u'\n' + AccountsGateway::stagedMessage()), qPrintable(said));
+        // On SQLite a station holding the accounts file holds every write: the copy staged when
+        // the dialog opened stays, unclassified; elsewhere the chosen values replace it.
+        const QString descr = meanwhile == u"busy" && !db.isPostgres() ? QString() : QStringLiteral("Venda");
+        QCOMPARE(inst.dump("fatura.intreceb", {"dp", "vald", "descr"}),
+                 (QStringList{"dp=123A;vald=150.00;descr=" + descr, "dp=123B;vald=150.00;descr=" + descr}));
     }
 
     // A failure at the last title writes nothing and says so.

@@ -2,10 +2,12 @@
 #include "stock_fixture.h"
 
 #include "core/text.h"
+#include "data/error.h"
 #include "data/tables/tables.h"
 #include "integration/fiscalposting.h"
 
 #include <QApplication>
+#include <cstdio>
 
 using namespace fat::data;
 using fat::integration::FiscalPosting;
@@ -84,6 +86,30 @@ QString tableOf(Book book, bool direct) { return FiscalGateway::tableOf(book, di
 QStringList dumpRows(fattest::StockInstallation &inst, Book book, bool direct, const QStringList &fields)
 {
     return inst.dump(tableOf(book, direct), fields);
+}
+
+const char *const PosterVariable = "FAT_FISCAL_POSTER";
+
+// The other station: posts the outgoing book of the month for company 1, prints the rows.
+int runFiscalHelper(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty(PosterVariable))
+        return fattest::runStockHelper(argc, argv);
+    QCoreApplication app(argc, argv);
+    try {
+        Database db(Installation::atRoot(app.arguments().value(1)));
+        const FiscalRunResult r = FiscalPosting(db, Book::Outgoing).post(E1, Month);
+        if (!r.ok) {
+            std::fprintf(stderr, "%s\n", qPrintable(r.error));
+            return 2;
+        }
+        std::printf("%d\n", r.rows);
+        std::fflush(stdout);
+        return 0;
+    } catch (const DataError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 4;
+    }
 }
 
 } // namespace
@@ -317,6 +343,28 @@ private slots:
     }
 
     // A refused write leaves the books as they were.
+    // Two stations posting the same month at once: each invoice is posted once, by whichever
+    // comes first; the other skips it.
+    void twoStationsPostTheMonthOnce()
+    {
+        STOCK_BACKEND(inst);
+        addPartners(inst);
+        const int n = 150;
+        for (int i = 1; i <= n; ++i)
+            addInvoice(inst, {.nota = QString::number(i)});
+        std::vector<std::unique_ptr<QProcess>> posters;
+        for (int k = 0; k < 2; ++k)
+            posters.push_back(fattest::startHelper(PosterVariable, {inst.root()}));
+        int rows = 0;
+        for (auto &p : posters) {
+            QVERIFY(p->waitForFinished(120000));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+            rows += p->readAllStandardOutput().trimmed().toInt();
+        }
+        QCOMPARE(rows, n);
+        QCOMPARE(inst.count("escrita.saidas"), n);
+    }
+
     void failurePostsNothing()
     {
         STOCK_BACKEND(inst);
@@ -339,5 +387,5 @@ private slots:
     }
 };
 
-STOCK_TEST_MAIN(TestFiscalPosting)
+HELPER_TEST_MAIN(TestFiscalPosting, runFiscalHelper)
 #include "tst_fiscalposting.moc"

@@ -1,7 +1,9 @@
 // The Estoque and Baixaped dialogs and the stock hand-off, offscreen, on fixture documents.
 #include "stock_fixture.h"
 
+#include "data/error.h"
 #include "data/stockgateway.h"
+#include "data/transaction.h"
 #include "documents/handoff.h"
 #include "integration/stockdialog.h"
 #include "integration/stockhandoff.h"
@@ -13,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
+#include <optional>
 
 using namespace fat::data;
 using fat::integration::Baixaped;
@@ -51,6 +55,47 @@ void clickWhenOpen()
             }
     });
     timer->start(10);
+}
+
+const char *const HandoffVariable = "FAT_STOCK_HANDOFF_STATION";
+
+// The other station: the hand-off of invoice <id> "1" of company 1, its dialog left open
+// until the process is killed.
+int runHandoffStation(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty(HandoffVariable))
+        return fattest::runStockHelper(argc, argv);
+    QApplication app(argc, argv);
+    try {
+        Database db(Installation::atRoot(app.arguments().value(1)));
+        StockDocument doc;
+        doc.notaId = app.arguments().value(2).toLongLong();
+        doc.empr = E1;
+        doc.ndoc = QStringLiteral("1");
+        doc.emissao = QDate(2026, 12, 28);
+        doc.clie = 42;
+        doc.lines = {line("BROCA", "2", "3")};
+        StockHandoff().afterInvoiceIncluded(nullptr, QStringLiteral("pnota"), doc, QStringLiteral("X"));
+        return 0;
+    } catch (const fat::data::DataError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 4;
+    }
+}
+
+// Writes to the stock tables refused by the database itself, as a read-only file refuses them.
+void makeStockReadOnly(Database &db)
+{
+    if (db.isPostgres()) {
+        db.exec(QStringLiteral("CREATE FUNCTION estoque.somente_leitura() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$$BEGIN RAISE EXCEPTION 'cannot execute INSERT in a read-only transaction' "
+                               "USING ERRCODE = '25006'; END$$"));
+        db.exec(QStringLiteral("CREATE TRIGGER somente_leitura BEFORE INSERT OR UPDATE ON estoque.saidas "
+                               "FOR EACH ROW EXECUTE FUNCTION estoque.somente_leitura()"));
+    } else {
+        db.exec(QStringLiteral("CREATE TRIGGER estoque.somente_leitura BEFORE INSERT ON saidas "
+                               "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END"));
+    }
 }
 
 } // namespace
@@ -161,6 +206,112 @@ private slots:
         QCOMPARE(inst.count("estoque.estoque"), 0);
     }
 
+    // What the stock system cannot take is staged for the transfer and the message says so: a
+    // refused write, the stock tables held by another station past the wait, writes refused
+    // as by a read-only file. Declined, nothing stays staged.
+    void failedPostingIsStaged_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("cause");
+        for (const char *b : {"sqlite", "postgresql"})
+            for (const char *c : {"refused", "busy", "read-only", "declined"})
+                QTest::newRow(qPrintable(QString::fromLatin1(b) + u' ' + QString::fromLatin1(c))) << QString::fromLatin1(b) << QString::fromLatin1(c);
+    }
+    void failedPostingIsStaged()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, cause);
+        if (backend == u"postgresql" && qEnvironmentVariableIsEmpty("FATURAMENTO_TEST_PG"))
+            QSKIP("PostgreSQL run skipped: FATURAMENTO_TEST_PG is not set");
+        fattest::StockInstallation inst(backend);
+        Database &db = inst.db();
+        inst.insert("geral.composic", {{"item", "BROCA"}, {"item_compo", "PONTA"}, {"qtde", QVariant::fromValue(dec("2"))}});
+        const StockDocument doc = inst.invoice(E1, "1", "S", {line("BROCA", "2", "3")});
+        Estoque d(db, "pnota", doc, "X");
+        QVERIFY(d.stageFirst());
+        QCOMPARE(inst.dump("fatura.intsaida", {"empr", "numero", "ndoc", "tmov", "clie"}),
+                 QStringList{"empr=  1;numero=1;ndoc=1;tmov=SPV;clie=42"});
+        QCOMPARE(inst.dump("fatura.intcsaid", {"item", "qtde"}), (QStringList{"item=BROCA;qtde=2.000", "item=PONTA;qtde=4.000"}));
+        std::unique_ptr<Database> other;
+        std::optional<fat::data::Transaction> holding;
+        if (cause == u"refused")
+            db.setInsertRule("estoque.compsaid", [](Database &, const Row &, const Row *) { return QStringLiteral("falha provocada"); });
+        if (cause == u"read-only")
+            makeStockReadOnly(db);
+        if (cause == u"busy") {
+            db.exec(db.isPostgres() ? QStringLiteral("SET lock_timeout = 300") : QStringLiteral("PRAGMA busy_timeout = 300"));
+            other = std::make_unique<Database>(db.installation());
+            holding.emplace(*other);
+            if (other->isPostgres())
+                other->exec(QStringLiteral("LOCK TABLE estoque.saidas IN ACCESS EXCLUSIVE MODE"));
+            else
+                other->exec(QStringLiteral("DELETE FROM estoque.saidas WHERE numero = -1"));
+        }
+        d.show();
+        inst.messages().answers = {cause == u"declined" ? Answer::No : Answer::Yes};
+        QTest::mouseClick(d.confirmButton(), Qt::LeftButton);
+        holding.reset();
+        if (cause == u"declined") {
+            QCOMPARE(inst.messages().shown.size(), 1);
+            QCOMPARE(inst.count("fatura.intsaida"), 0);
+            QCOMPARE(inst.count("fatura.intcsaid"), 0);
+            return;
+        }
+        QCOMPARE(inst.messages().shown.size(), 2);
+        const QString said = inst.messages().lastText();
+        QVERIFY2(said.startsWith("Integração com Gerência de Materiais não efetuada."), qPrintable(said));
+        QVERIFY2(said.endsWith(u'\n' + StockGateway::stagedMessage()), qPrintable(said));
+        if (cause == u"busy")
+            QVERIFY2(said.contains(Database::busyText()), qPrintable(said));
+        QCOMPARE(inst.nsaidaOf(doc), 0);
+        QCOMPARE(inst.count("estoque.saidas"), 0);
+        QCOMPARE(inst.count("fatura.intsaida"), 1);
+        QCOMPARE(inst.count("fatura.intcsaid"), 2);
+        QCOMPARE(d.staged(), 1);
+    }
+
+    // Posted, the staged copy goes in the same transaction: never both.
+    void postingTakesTheStagedCopy()
+    {
+        fattest::StockInstallation inst("sqlite");
+        const StockDocument doc = inst.invoice(E1, "1", "S", {line("BROCA", "2", "3")});
+        Estoque d(inst.db(), "pnota", doc, "X");
+        QVERIFY(d.stageFirst());
+        d.show();
+        inst.messages().answers = {Answer::Yes};
+        QTest::mouseClick(d.confirmButton(), Qt::LeftButton);
+        QCOMPARE(inst.nsaidaOf(doc), 1);
+        QCOMPARE(inst.count("estoque.saidas"), 1);
+        QCOMPARE(inst.count("fatura.intsaida"), 0);
+        QCOMPARE(inst.count("fatura.intcsaid"), 0);
+    }
+
+    // A station that dies (kill -9) with the confirmation open leaves the movement staged.
+    void stationDiesWithTheDialogOpen_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgresql") << QStringLiteral("postgresql");
+    }
+    void stationDiesWithTheDialogOpen()
+    {
+        QFETCH(QString, backend);
+        if (backend == u"postgresql" && qEnvironmentVariableIsEmpty("FATURAMENTO_TEST_PG"))
+            QSKIP("PostgreSQL run skipped: FATURAMENTO_TEST_PG is not set");
+        fattest::StockInstallation inst(backend);
+        inst.setParametr({{"integramat", true}});
+        const StockDocument doc = inst.invoice(E1, "1", "S");
+        std::unique_ptr<QProcess> station = fattest::startHelper(HandoffVariable, {inst.root(), QString::number(doc.notaId)});
+        QVERIFY(station->waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(inst.count("fatura.intsaida"), 1, 20000);
+        QVERIFY(station->state() == QProcess::Running); // the dialog is open
+        station->kill();
+        QVERIFY(station->waitForFinished(10000));
+        QCOMPARE(inst.dump("fatura.intcsaid", {"item", "qtde", "punit"}), QStringList{"item=BROCA;qtde=2.000;punit=3.000000"});
+        QCOMPARE(inst.count("estoque.saidas"), 0);
+        QCOMPARE(inst.nsaidaOf(doc), 0);
+    }
+
     // The installed hand-off after an invoice's first save.
     void invoiceHandoff()
     {
@@ -202,6 +353,9 @@ private slots:
         QCOMPARE(h.afterInvoiceIncluded(nullptr, "pnota", doc, "X"), 0);
         QCOMPARE(inst.messages().shown.size(), 1);
         QVERIFY(inst.messages().lastText().startsWith(StockGateway::absentMessage()));
+        // Waiting for the transfer, and the message says so.
+        QVERIFY(inst.messages().lastText().endsWith(u'\n' + StockGateway::stagedMessage()));
+        QCOMPARE(inst.count("fatura.intsaida"), 1);
         QCOMPARE(inst.nsaidaOf(doc), 0);
     }
 
@@ -240,5 +394,5 @@ private slots:
     }
 };
 
-STOCK_TEST_MAIN(TestStockDialogs)
+HELPER_TEST_MAIN(TestStockDialogs, runHandoffStation)
 #include "tst_stockdialogs.moc"

@@ -218,11 +218,13 @@ private slots:
         for (const char *m : {"MAT1", "MAT2", "MAT3"})
             env.addMaterial(QString::fromLatin1(m), QString::fromLatin1(m), QStringLiteral("UN"));
         const qint64 first = env.addInvoice("10");
-        // A titles dialog writing under the typed number, as the installment dialogs do.
+        // A titles dialog making one under the typed number, as the installment dialogs do.
         documents::registerInstallmentDialog(
-            documents::InstallmentDialog::Pduplica, [&env](documents::InstallmentContext &c, QWidget *parent) {
-                env->insert("fatura.duplicat", {{"empr", c.invoice().empr}, {"nota", c.invoice().nota},
-                                                {"dupl", c.invoice().nota.trimmed() + "A"}});
+            documents::InstallmentDialog::Pduplica, [](documents::InstallmentContext &c, QWidget *parent) {
+                documents::Title t;
+                t.empr = c.invoice().empr;
+                t.nota = c.invoice().nota;
+                c.setTitles(documents::TitleKind::Duplicata, {t});
                 c.setNparc(1);
                 return new QWidget(parent, Qt::Window);
             });
@@ -234,7 +236,8 @@ private slots:
         pnotat::leave(w->box(QStringLiteral("Tnota")));
         QVERIFY(w->workList()->setData(w->workList()->index(0, 0), QStringLiteral("MAT1")));
         click(w.get(), "Tduplicat");
-        QCOMPARE(env.count("fatura.duplicat"), 1);
+        QCOMPARE(w->titlesOf(documents::TitleKind::Duplicata).size(), 1);
+        QCOMPARE(env.count("fatura.duplicat"), 0); // the inclusion's until its save
         QCOMPARE(w->shown()->nota.nparc, 1);
         click(w.get(), "AlterarDesistir");
         QVERIFY(w->browsing());

@@ -235,9 +235,14 @@ private slots:
         pnotat::typeInto(w->box("Tfrete"), "10");
         pnotat::leave(w->box("Tfrete"));
         QCOMPARE(shownText(w.get(), "Ttotnota"), QStringLiteral("130,00"));
-        QCOMPARE(f.titleValues(), QStringList({"43.33", "43.33", "43.34"}));
+        // The titles follow in the window; the save stores them with the invoice.
+        QStringList shares;
+        for (const documents::Title &t : w->titlesOf(documents::TitleKind::Ficha))
+            shares << t.valor.toString(2);
+        QCOMPARE(shares, QStringList({"43.33", "43.33", "43.34"}));
         click(w.get(), "IncluirSalvar");
         QVERIFY(w->browsing());
+        QCOMPARE(f.titleValues(), QStringList({"43.33", "43.33", "43.34"}));
 
         // A declined delete changes nothing.
         w->grid1()->selectRow(1);

@@ -226,8 +226,8 @@ private slots:
         QCOMPARE(env->rows("estoque.estoque").first().decimal("sdis").toString(3), QStringLiteral("0.000"));
     }
 
-    // The switch on but no stock database: the first save says so and posts nothing (the
-    // invoice stays saved); a line delete that must reverse a posting is refused.
+    // The switch on but no stock database: the first save says so and stages the movement for
+    // the transfer (the invoice stays saved); a line delete that must reverse a posting is refused.
     void withoutTheStockDatabase()
     {
         NoStockEnv env;
@@ -243,7 +243,8 @@ private slots:
         QCOMPARE(env.messages.shown.size(), 1);
         QCOMPARE(env.messages.shown.first().kind, Kind::Message);
         QCOMPARE(env.messages.lastText(), data::StockGateway::absentMessage()
-                                              + QStringLiteral("\nIntegração com Gerência de Materiais não efetuada."));
+                                              + QStringLiteral("\nIntegração com Gerência de Materiais não efetuada.\n")
+                                              + data::StockGateway::stagedMessage());
         data::Table nota = env.db->table("fatura.nota");
         std::optional<data::Row> saved = nota.first();
         QVERIFY(saved);

@@ -88,7 +88,20 @@ void typeCount(QDialog *dialog, int count)
     QTest::keyClick(box, Qt::Key_Tab);
 }
 
-QList<Title> titlesOf(pnotat::Env &env, TitleKind kind, const TitlesKey &key) { return TitlesService(env.db()).titles(kind, key); }
+// The titles of the invoice as it stands: those an open Pnota's edit of it holds (what its
+// save will write), else the stored ones.
+QList<Title> titlesOf(pnotat::Env &env, TitleKind kind, const TitlesKey &key)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<Pnota *>(top); p && !p->browsing() && p->invoice().empr == key.empr
+                                                 && p->invoice().nota == key.nota && p->titleDraft().holds(kind))
+            return p->titlesOf(kind);
+    return TitlesService(env.db()).titles(kind, key);
+}
+QList<Title> storedTitles(pnotat::Env &env, TitleKind kind, const TitlesKey &key)
+{
+    return TitlesService(env.db()).titles(kind, key);
+}
 
 QList<qint64> idsOf(const QList<Title> &titles)
 {
@@ -337,6 +350,56 @@ private slots:
         QCOMPARE(titlesOf(env, TitleKind::Duplicata, keyOf("10")).size(), 3);
     }
 
+    // A number corrected after the duplicatas were made carries them: the save writes them
+    // under the number it stores, and nothing stays under the first one. With automatic
+    // numbering likewise under the number the save takes, nothing under the placeholder.
+    void correctedNumberCarriesTheTitles_data()
+    {
+        QTest::addColumn<bool>("autonota");
+        QTest::newRow("typed") << false;
+        QTest::newRow("automatic") << true;
+    }
+    void correctedNumberCarriesTheTitles()
+    {
+        QFETCH(bool, autonota);
+        pnotat::Env env;
+        titles::registerInstallmentDialogs();
+        env.setParam(QStringLiteral("autonota"), autonota);
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        click(w.get(), "IncluirSalvar");
+        const QString placeholder = w->shown()->nota.nota;
+        if (!autonota) {
+            pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("77"));
+            pnotat::leave(w->box(QStringLiteral("Tnota")));
+        }
+        click(w.get(), "Tduplicat");
+        QPointer<titles::Pduplica> d = dialogOf<titles::Pduplica>(w.get());
+        QVERIFY(d);
+        typeCount(d, 2);
+        QVERIFY(retorno(d));
+        QCOMPARE(env.count(QStringLiteral("fatura.duplicat")), 0);
+        if (!autonota) {
+            pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("78"));
+            pnotat::leave(w->box(QStringLiteral("Tnota")));
+        }
+        click(w.get(), "IncluirSalvar");
+        if (!w->browsing())
+            QFAIL(qPrintable(env->messages().shown.isEmpty() ? QStringLiteral("not saved")
+                                                             : env->messages().shown.last().text));
+        const QString number = w->shown()->nota.nota;
+        QVERIFY(!documents::isPlaceholder(number));
+        if (!autonota)
+            QCOMPARE(number, alignedNumber(QStringLiteral("78")));
+        const QList<Title> saved = storedTitles(env, TitleKind::Duplicata, {QStringLiteral("  1"), number});
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(saved[0].numero, number + u'A');
+        QCOMPARE(saved[1].numero, number + u'B');
+        QCOMPARE(saved[0].valor + saved[1].valor, w->shown()->nota.totnota);
+        QCOMPARE(env.count(QStringLiteral("fatura.duplicat")), 2);
+        QVERIFY(storedTitles(env, TitleKind::Duplicata, keyOf("77")).isEmpty());
+        QVERIFY(storedTitles(env, TitleKind::Duplicata, {QStringLiteral("  1"), placeholder}).isEmpty());
+    }
+
     void pfichasZeroThenTwoLeavesTheDuplicatas()
     {
         pnotat::Env env;
@@ -372,7 +435,7 @@ private slots:
     }
 
     // What the dialog set in the header goes with the invoice: saved on Grava, gone on undo.
-    // The titles were written at once and stay either way.
+    // The titles likewise: written by the save, the stored ones kept by the undo.
     void headerFieldsGoWithTheInvoice_data()
     {
         QTest::addColumn<bool>("save");
@@ -386,6 +449,7 @@ private slots:
         titles::registerInstallmentDialogs();
         addBank(env, "  1", 7, "Banco Sete");
         const qint64 id = addInvoice(env, "10");
+        const int storedBefore = int(storedTitles(env, TitleKind::Duplicata, keyOf("10")).size());
         std::unique_ptr<Pnota> w(pnotat::openPnota());
         click(w.get(), "Tduplicat");
         QPointer<titles::Pduplica> d = dialogOf<titles::Pduplica>(w.get());
@@ -399,8 +463,9 @@ private slots:
         QCOMPARE(w->shown()->nota.nparc, 2);
         QCOMPARE(w->shown()->nota.modopag, 2);
         QCOMPARE(w->shown()->nota.banc, 7);
-        // Nothing of the header is stored before the window stores it.
+        // Nothing of the header is stored before the window stores it, nor of the titles.
         QCOMPARE(InvoiceStore(env.db()).load(id)->nota.nparc, 3);
+        QCOMPARE(storedTitles(env, TitleKind::Duplicata, keyOf("10")).size(), storedBefore);
 
         click(w.get(), save ? "IncluirSalvar" : "AlterarDesistir");
         QVERIFY(w->browsing());
@@ -409,7 +474,7 @@ private slots:
         QCOMPARE(stored.modopag, save ? 2 : 1);
         QCOMPARE(stored.banc, save ? 7 : 0);
         QCOMPARE(w->shown()->nota.nparc, stored.nparc);
-        QCOMPARE(titlesOf(env, TitleKind::Duplicata, keyOf("10")).size(), 2);
+        QCOMPARE(titlesOf(env, TitleKind::Duplicata, keyOf("10")).size(), save ? 2 : storedBefore);
     }
 
     // An inclusion's number that is blank or a stored invoice's is refused to the dialogs:
@@ -470,9 +535,9 @@ private slots:
         click(w.get(), "AlterarDesistir");
     }
 
-    // The dialogs write the titles at once: another station sees them before the invoice is
-    // stored, and the header it reads stays as stored until the save.
-    void secondStationSeesTheTitlesAtOnce()
+    // The titles go with the invoice's save: another station sees the stored ones until the
+    // save, as it sees the stored header; an inclusion's none before its save nor after its undo.
+    void secondStationSeesTheTitlesAtTheSave()
     {
         pnotat::Env env;
         titles::registerInstallmentDialogs();
@@ -480,20 +545,23 @@ private slots:
         const qint64 id = addInvoice(env, "10");
         data::Database other(env.db().installation());
         TitlesService there(other);
+        const qsizetype storedBefore = there.titles(TitleKind::Duplicata, keyOf("10")).size();
         std::unique_ptr<Pnota> w(pnotat::openPnota());
 
         click(w.get(), "Tduplicat");
         QPointer<titles::Pduplica> d = dialogOf<titles::Pduplica>(w.get());
         QVERIFY(d);
-        QCOMPARE(there.titles(TitleKind::Duplicata, keyOf("10")).size(), 3);
+        QCOMPARE(titlesOf(env, TitleKind::Duplicata, keyOf("10")).size(), 3);
+        QCOMPARE(there.titles(TitleKind::Duplicata, keyOf("10")).size(), storedBefore);
         typeCount(d, 4);
-        QCOMPARE(there.titles(TitleKind::Duplicata, keyOf("10")).size(), 4);
+        QCOMPARE(there.titles(TitleKind::Duplicata, keyOf("10")).size(), storedBefore);
         QCOMPARE(InvoiceStore(other).load(id)->nota.nparc, 3);
         QVERIFY(retorno(d));
         click(w.get(), "IncluirSalvar");
         QCOMPARE(InvoiceStore(other).load(id)->nota.nparc, 4);
+        QCOMPARE(there.titles(TitleKind::Duplicata, keyOf("10")).size(), 4);
 
-        // An inclusion's titles show under its typed number, and go with its undo.
+        // An inclusion's titles are its own until its save, and go with its undo.
         click(w.get(), "IncluirSalvar");
         pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("77"));
         pnotat::leave(w->box(QStringLiteral("Tnota")));
@@ -501,7 +569,8 @@ private slots:
         QPointer<titles::Pfichas> s = dialogOf<titles::Pfichas>(w.get());
         QVERIFY(s);
         typeCount(s, 2);
-        QCOMPARE(there.titles(TitleKind::Ficha, keyOf("77")).size(), 2);
+        QCOMPARE(titlesOf(env, TitleKind::Ficha, keyOf("77")).size(), 2);
+        QVERIFY(there.titles(TitleKind::Ficha, keyOf("77")).isEmpty());
         QVERIFY(!InvoiceStore(other).exists({QStringLiteral("  1"), Saida, alignedNumber(QStringLiteral("77"))}));
         QVERIFY(retorno(s));
         click(w.get(), "AlterarDesistir");

@@ -535,6 +535,86 @@ private slots:
         QCOMPARE(usualOf(7), QStringList{"GONE"});
     }
 
+    // Another station (a second connection) changes the customer while this one edits one
+    // box: the save writes that box alone, over the row as stored; in network mode the edit
+    // starts from the row as stored when it was locked.
+    void saveWritesOnlyTheChangedBox_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("network");
+        for (const char *b : {"sqlite", "postgresql"})
+            for (const bool network : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QString::fromLatin1(b),
+                                                                     network ? u"network" : u"browsing")))
+                    << QString::fromLatin1(b) << network;
+    }
+    void saveWritesOnlyTheChangedBox()
+    {
+        QFETCH(bool, network);
+        if (network)
+            (*env)->setRedemono(QStringLiteral("R"));
+        const qint64 id = customer(7, QStringLiteral("Sete"), QStringLiteral("Sete"));
+        QVERIFY(open());
+        fat::data::Database other((*env)->db().installation());
+        const auto elsewhere = [&](const QList<QPair<QString, QVariant>> &values) {
+            Row r;
+            r.setId(id);
+            for (const auto &[field, value] : values)
+                r.set(field, value);
+            QVERIFY(other.table(Clientes).update(r).ok());
+        };
+        // Committed before this station's edit starts: in network mode the lock's re-read shows it.
+        elsewhere({{"contato", QStringLiteral("Contato B")}, {"cgc", cnpjFrom(QStringLiteral("112223330001"))}});
+        click(w, "AlterarDesistir");
+        QVERIFY(w->alterando());
+        if (network)
+            QCOMPARE(w->box(QStringLiteral("contato"))->text(), QStringLiteral("Contato B"));
+        // Committed while it edits: another station's phone and an invoice's statistics.
+        elsewhere({{"fone1", QStringLiteral("5551234")},
+                   {"vuco", QVariant::fromValue(fat::Decimal(500))},
+                   {"duco", QDate(2024, 5, 6)}});
+        typeInto(w->box(QStringLiteral("email")), QStringLiteral("a@b.c"));
+        click(w, "IncluirSalvar");
+        QVERIFY(w->browsing());
+        const Row r = *(*env)->db().table(Clientes).byId(id);
+        QCOMPARE(r.text(QStringLiteral("email")), QStringLiteral("a@b.c"));
+        QCOMPARE(r.text(QStringLiteral("contato")), QStringLiteral("Contato B"));
+        QCOMPARE(r.text(QStringLiteral("cgc")), cnpjFrom(QStringLiteral("112223330001")));
+        QCOMPARE(r.text(QStringLiteral("fone1")), QStringLiteral("5551234"));
+        QCOMPARE(r.decimal(QStringLiteral("vuco")), fat::Decimal(500));
+        QCOMPARE(r.date(QStringLiteral("duco")), QDate(2024, 5, 6));
+        // A box the user did change is written over what the other station stored (forced).
+        click(w, "AlterarDesistir");
+        elsewhere({{"contato", QStringLiteral("Contato C")}});
+        typeInto(w->box(QStringLiteral("contato")), QStringLiteral("Contato A"));
+        click(w, "IncluirSalvar");
+        QCOMPARE((*env)->db().table(Clientes).byId(id)->text(QStringLiteral("contato")), QStringLiteral("Contato A"));
+        QCOMPARE((*env)->db().table(Clientes).byId(id)->decimal(QStringLiteral("vuco")), fat::Decimal(500));
+    }
+
+    // Two stations including the same code at once: one commits, the other is refused as a
+    // duplicate (the test under the code's lock sees the first's row).
+    void concurrentInclusionsOfOneCode_data() { backends(); }
+    void concurrentInclusionsOfOneCode()
+    {
+        customer(1, QStringLiteral("Um"), QStringLiteral("Um"));
+        QVERIFY(open());
+        click(w, "IncluirSalvar");
+        typeInto(w->keyBox(), QStringLiteral("9"));
+        typeInto(w->box(QStringLiteral("nome")), QStringLiteral("Razao A"));
+        typeInto(w->box(QStringLiteral("fanta")), QStringLiteral("Fanta A"));
+        // The other station's inclusion of 9 is under way, not committed yet: this save's
+        // duplicate test passes, then its commit waits for the other's and finds its row.
+        fattest::HelperProcess helper = (*env)->includeElsewhere(Clientes, QStringLiteral("clie"), 9, 1500);
+        QVERIFY(helper);
+        const QStringList said = saveMessages(*env, w);
+        QVERIFY(helper->waitForFinished(30000));
+        QCOMPARE(helper->exitCode(), 0);
+        QCOMPARE((*env)->db().table(Clientes).count(Filter().equal(QStringLiteral("clie"), dec(9))), 1);
+        QCOMPARE(said, QStringList{"Campo Código NÃO INFORMADO  ou   CADASTRADO ANTERIORMENTE.Esta operação será desfeita.   "});
+        QVERIFY(w->browsing());
+    }
+
     void lockHeldElsewhereRefusesTheEdit()
     {
         const qint64 id = customer(7, QStringLiteral("Sete"), QStringLiteral("Sete"));

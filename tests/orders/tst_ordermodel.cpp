@@ -3,6 +3,8 @@
 #include "orders_fixture.h"
 
 #include "data/error.h"
+#include "data/stockgateway.h"
+#include "data/transaction.h"
 #include "ui/session.h"
 
 #include <QProcess>
@@ -35,6 +37,21 @@ OrderLine line(const char *item, const char *qtde, const char *punit, const char
     l.percdesc = dec(percdesc);
     l.ipi = dec(ipi);
     return l;
+}
+
+// Another station's invoice billing `qtde` of the order's line of `item` (a negative amount
+// gives it back), as the balance rule does: qtda up, the reservation of the material and its
+// parts down.
+void billElsewhere(orderst::Env &env, const QString &nped, const char *item, const Decimal &qtde)
+{
+    data::Database other(env.db().installation());
+    data::Transaction tx(other);
+    QVERIFY(other.table(QStringLiteral("fatura.compedi"))
+                .add({{QStringLiteral("qtda"), qtde}},
+                     data::Filter().equal("empr", "  1").equal("nped", nped).equal("item", QString::fromLatin1(item)))
+                .ok());
+    QVERIFY(data::StockGateway(other).moveReservations("  1", {{QString::fromLatin1(item), Decimal() - qtde}}).ok());
+    QVERIFY(tx.commit());
 }
 
 // The helper: takes `n` order numbers through inclusions in the installation at `root`.
@@ -106,8 +123,9 @@ private slots:
         QCOMPARE(env.sreq("PECA2"), Decimal(6));
         QCOMPARE(env.sreq("SEMSALDO"), Decimal(-999999)); // no row is made
         // Line edit: the invoiced quantity rides along, the reservation follows the open part.
+        // What is invoiced is the invoices' (another station here), never the edit's copy.
+        billElsewhere(env, o.pedido.nped, "KIT", Decimal(1));
         o.lines[0].qtde = Decimal(8);
-        o.lines[1].qtda = Decimal(1);
         QVERIFY(store.save(o, OrderStore::Lines::Replace).ok());
         QCOMPARE(env.sreq("MAT1"), Decimal(28));
         QCOMPARE(env.sreq("KIT"), Decimal(3));
@@ -124,6 +142,9 @@ private slots:
         auto other = balances.first(data::Filter().equal("empr", "  1").equal("item", "MAT1"));
         other->set("sreq", QVariant::fromValue(Decimal(128)));
         QVERIFY(balances.update(*other).ok());
+        // Billed, the order stays; its invoice given back, it goes.
+        QCOMPARE(store.remove(o.id).detail, billedOrderText());
+        billElsewhere(env, o.pedido.nped, "KIT", Decimal(-1));
         QVERIFY(store.remove(o.id).ok());
         QCOMPARE(env.sreq("MAT1"), Decimal(120));
         QCOMPARE(env.sreq("KIT"), Decimal(0));
@@ -205,6 +226,46 @@ private slots:
         });
         const QList<data::Row> rows = store.lineRows("  1", orderNumber("10"));
         QVERIFY(!store.removeLine(id, rows.at(0).id(), OrderTotals()).ok());
+        QCOMPARE(env.snapshot(), before);
+    }
+
+    // Another station billed 4 of a line of 10 since this one read the order: cutting the line
+    // to 3 is refused and writes nothing; to 5 it is saved with the 4 billed, whatever the
+    // edit's copy says, and the reservation follows the open part.
+    void lineCutBelowBilledIsRefused()
+    {
+        ORDER_BACKEND(env);
+        env.addBalance("MAT1", "0");
+        const qint64 id = env.addOrder("10", {{"MAT1", "10"}});
+        OrderStore store(env.db());
+        Order o = *store.load(id);
+        billElsewhere(env, o.pedido.nped, "MAT1", Decimal(4));
+        const QStringList before = env.snapshot();
+        o.lines[0].qtde = Decimal(3);
+        data::WriteResult w = store.save(o, OrderStore::Lines::Replace);
+        QVERIFY(!w.ok());
+        QVERIFY(w.forUser);
+        QCOMPARE(w.detail, QStringLiteral("Quantidade menor que a já faturada (4,000)."));
+        QCOMPARE(env.snapshot(), before);
+        o.lines[0].qtde = Decimal(5);
+        QVERIFY(store.save(o, OrderStore::Lines::Replace).ok());
+        QCOMPARE(store.lines("  1", o.pedido.nped).at(0).qtda, Decimal(4));
+        QCOMPARE(env.sreq("MAT1"), Decimal(1));
+    }
+
+    // An order of which anything is billed is not deleted (its number typed again must not
+    // meet the old invoices); nothing changes.
+    void billedOrderIsNotDeleted()
+    {
+        ORDER_BACKEND(env);
+        env.addBalance("MAT1", "0");
+        const qint64 id = env.addOrder("10", {{"MAT1", "10"}, {"MAT2", "1"}});
+        billElsewhere(env, orderNumber("10"), "MAT2", Decimal(1));
+        const QStringList before = env.snapshot();
+        const data::WriteResult w = OrderStore(env.db()).remove(id);
+        QVERIFY(!w.ok());
+        QCOMPARE(w.kind, data::WriteResult::Kind::DeleteRefused);
+        QCOMPARE(w.detail, QStringLiteral("Este pedido possui itens faturados e não pode ser excluído."));
         QCOMPARE(env.snapshot(), before);
     }
 

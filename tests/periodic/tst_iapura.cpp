@@ -84,7 +84,7 @@ void TstIapura::generatesTheFile()
     QCOMPARE(env_->messages().lastText(), QStringLiteral(" Arquivo gerado com sucesso.\n"));
     QCOMPARE(env_->messages().shown.first().icon, ui::Messages::Icon::Information);
     const QStringList lines = fileLines(path);
-    QCOMPARE(lines.size(), 3 + 2 + 1 + 1 + 1);
+    QCOMPARE(lines.size(), 3 + 2 + 1 + 1);
     QCOMPARE(lines.at(2).mid(45, 6), QStringLiteral("000007"));
     QCOMPARE(lines.at(3).mid(45, 6), QStringLiteral("000008"));
     // A second press over the same period writes the same counts; the period stays.
@@ -108,18 +108,30 @@ void TstIapura::emptyPeriodGivesThreeLines()
     QVERIFY(w.generate());
     const QStringList lines = fileLines(path);
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines.at(2).mid(80, 10), QStringLiteral("9900000003"));
-    // Both dates empty: every invoice of the company.
+    QCOMPARE(lines.at(2).mid(30, 10), QStringLiteral("9900000003"));
+    // Both dates empty: record 10 would carry blanks where the layout wants dates, so the
+    // check stops the generation before any file is offered, naming line and field.
     w.dataini()->clear();
     w.datafim()->clear();
-    QVERIFY(w.generate());
-    QCOMPARE(fileLines(path).size(), 4);
-    QCOMPARE(fileLines(path).first().mid(107, 16), QString(16, u' '));
+    bool asked = false;
+    w.setFileChooser([&] {
+        asked = true;
+        return path;
+    });
+    QVERIFY(!w.generate());
+    QVERIFY(!asked);
+    QVERIFY2(env_->messages().lastText().startsWith(QStringLiteral("O arquivo não foi gerado")),
+             qPrintable(env_->messages().lastText()));
+    QVERIFY(env_->messages().lastText().contains(
+        QStringLiteral("Linha 1 (registro 10), campo Data Inicial (posições 108-115)")));
+    QCOMPARE(fileLines(path), lines);
 }
 
 void TstIapura::cancelledDialogWritesNothing()
 {
     Iapura w;
+    w.dataini()->setDate(day(1, 5));
+    w.datafim()->setDate(day(31, 5));
     w.setFileChooser([] { return QString(); });
     QVERIFY(!w.generate());
     QVERIFY(env_->messages().shown.isEmpty());
@@ -129,6 +141,8 @@ void TstIapura::cancelledDialogWritesNothing()
 void TstIapura::failureIsReported()
 {
     Iapura w;
+    w.dataini()->setDate(day(1, 5));
+    w.datafim()->setDate(day(31, 5));
     const QString path = dir().filePath(QStringLiteral("sem pasta/arquivo.txt"));
     w.setFileChooser([&] { return path; });
     QVERIFY(!w.generate());

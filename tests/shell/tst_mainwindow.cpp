@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -58,6 +59,8 @@ private slots:
     void greyedBarsStayReadable();
     void workWindowFrame_data();
     void workWindowFrame();
+    void frameCloseKeepsUnsavedWork_data();
+    void frameCloseKeepsUnsavedWork();
     void noCloseBox();
     void exitQuestionNamesTheCaption();
 };
@@ -113,11 +116,48 @@ void TestMainWindow::workWindowFrame()
     QVERIFY(sub);
     // Untitled windows have no title bar, so no close box and no moving.
     QCOMPARE(bool(sub->windowFlags() & Qt::FramelessWindowHint), frameless);
+    // A titled one shows its title and still offers no close, minimise or maximise box.
+    for (Qt::WindowType hint : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                Qt::WindowSystemMenuHint})
+        QVERIFY2(!(sub->windowFlags() & hint), qPrintable(QString::number(int(hint), 16)));
     if (asked.isValid())
         QCOMPARE(w->size(), asked);
     else
         QVERIFY(w->width() >= w->minimumSizeHint().width());
     QVERIFY(w->close());
+}
+
+void TestMainWindow::frameCloseKeepsUnsavedWork_data()
+{
+    QTest::addColumn<bool>("unsaved");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("inclusion open: stays") << true << false;
+    QTest::newRow("browsing: closes") << false << true;
+}
+
+void TestMainWindow::frameCloseKeepsUnsavedWork()
+{
+    QFETCH(bool, unsaved);
+    QFETCH(bool, closes);
+    Run run;
+    registerFixture(run.shell->registry(), QStringLiteral("pedidos"));
+    run.start();
+    QVERIFY(run.started);
+    QPointer<fat::ui::WorkWindow> w = run.shell->openWindow(QStringLiteral("pedidos"));
+    QVERIFY(w);
+    static_cast<FixtureWindow *>(w.data())->unsaved = unsaved;
+    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    QVERIFY(sub);
+    // What the frame's close (a shortcut, the window manager) does.
+    QCOMPARE(sub->close(), closes);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(w.isNull(), closes);
+    if (!closes) {
+        QVERIFY(w->isOpen());
+        QVERIFY(!fat::ui::WorkWindows::instance().isEnabled(Target::MenuBar));
+        static_cast<FixtureWindow *>(w.data())->unsaved = false;
+        QVERIFY(w->close());
+    }
 }
 
 void TestMainWindow::noCloseBox()

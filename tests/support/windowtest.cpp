@@ -3,6 +3,7 @@
 #include "data/error.h"
 #include "data/lockmanager.h"
 #include "data/table.h"
+#include "data/transaction.h"
 #include "ui/session.h"
 
 #include <QCoreApplication>
@@ -127,6 +128,19 @@ int runWindowTestHelper(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     try {
         fat::data::Database db(fat::data::Installation::atRoot(args.value(0)));
+        if (mode == "include") {
+            const QString table = args.value(1);
+            fat::data::Transaction tx(db);
+            db.serialise(table + u':' + args.value(3));
+            fat::data::Row r;
+            r.set(args.value(2), QVariant::fromValue(fat::Decimal(args.value(3).toLongLong())));
+            if (!db.table(table).insert(r).ok())
+                return 3;
+            std::printf("ready\n");
+            std::fflush(stdout);
+            QThread::msleep(args.value(4).toULong());
+            return tx.commit() ? 0 : 5;
+        }
         const bool ok = mode == "lockrow" && db.locks().lockRow(args.value(1), args.value(2).toLongLong());
         std::printf(ok ? "locked\n" : "refused\n");
         std::fflush(stdout);
@@ -138,6 +152,20 @@ int runWindowTestHelper(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 4;
     }
+}
+
+HelperProcess WindowTestEnv::includeElsewhere(const QString &table, const QString &field, qint64 code, int holdMs)
+{
+    HelperProcess p(new QProcess);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(HelperVariable), QStringLiteral("include"));
+    p->setProcessEnvironment(env);
+    p->setProgram(QCoreApplication::applicationFilePath());
+    p->setArguments({dir_.path(), table, field, QString::number(code), QString::number(holdMs)});
+    p->start();
+    if (!p->waitForReadyRead(20000) || !p->readAll().startsWith("ready"))
+        return nullptr;
+    return p;
 }
 
 bool showActive(QWidget *w)

@@ -51,6 +51,10 @@ public:
     // Another process holding a row lock until the returned process is killed (nullptr
     // when it could not take it).
     HelperProcess holdRowLock(const QString &table, qint64 id);
+    // Another process including a row whose `field` holds the number `code`, as a record
+    // window's save does (the code's lock, then the row), its transaction held open for
+    // `holdMs` before it commits; nullptr when it could not start.
+    HelperProcess includeElsewhere(const QString &table, const QString &field, qint64 code, int holdMs);
 
 private:
     QTemporaryDir dir_;

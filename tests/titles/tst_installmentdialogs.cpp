@@ -100,6 +100,12 @@ private slots:
         bank.setDecimal(QStringLiteral("codigo"), Decimal(7));
         bank.set(QStringLiteral("nome"), QStringLiteral("Banco Sete"));
         QVERIFY(env_->db().table(QStringLiteral("geral.bancos")).insert(bank).ok());
+        // The invoice the fixture's titles belong to, as stored.
+        Row nota;
+        nota.set(QStringLiteral("empr"), QStringLiteral("  1"));
+        nota.set(QStringLiteral("entsaida"), QStringLiteral("S"));
+        nota.set(QStringLiteral("nota"), QStringLiteral("      1234"));
+        QVERIFY(env_->db().table(QStringLiteral("fatura.nota")).insert(nota).ok());
     }
     void cleanup()
     {
@@ -136,7 +142,7 @@ void TstInstallmentDialogs::countZeroGivesOneTitleOfTheWholeTotal()
     ctx.header.nparc = 0;
     titles::Pduplica dialog(ctx);
     QCOMPARE(ctx.header.nparc, 1);
-    const QList<Title> t = service().titles(TitleKind::Duplicata, ctx.key);
+    const QList<Title> t = ctx.titlesOf(TitleKind::Duplicata);
     QCOMPARE(t.size(), 1);
     QCOMPARE(t[0].valor, dec("100.00"));
     QCOMPARE(t[0].numero, QStringLiteral("      1234A"));
@@ -162,8 +168,8 @@ void TstInstallmentDialogs::rowDaysEditAndItsReset()
     QVERIFY(editor && editor != grid);
     QTest::keyClicks(editor, QStringLiteral("5"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(service().titles(TitleKind::Duplicata, ctx.key)[1].vcto, d("22/06/2024")); // E + 45
-    QCOMPARE(service().titles(TitleKind::Duplicata, ctx.key)[1].ndias, 45);
+    QTRY_COMPARE(ctx.titlesOf(TitleKind::Duplicata)[1].vcto, d("22/06/2024")); // E + 45
+    QCOMPARE(ctx.titlesOf(TitleKind::Duplicata)[1].ndias, 45);
     QCOMPARE(grid->model()->index(1, 2).data().toString(), QStringLiteral("22/06/2024"));
 
     // A discount typed on the first row survives the regeneration.
@@ -177,20 +183,20 @@ void TstInstallmentDialogs::rowDaysEditAndItsReset()
     QTRY_VERIFY(count->hasFocus());
     QWidget elsewhere;
     QVERIFY(fattest::showActive(&elsewhere));
-    QCOMPARE(service().titles(TitleKind::Duplicata, ctx.key)[1].ndias, 45);
+    QCOMPARE(ctx.titlesOf(TitleKind::Duplicata)[1].ndias, 45);
     QVERIFY(fattest::showActive(dialog));
     QTRY_VERIFY(count->hasFocus());
 
     // Leaving the count box unchanged regenerates: the running days come back.
     QTest::keyClick(count, Qt::Key_Tab);
-    QTRY_COMPARE(service().titles(TitleKind::Duplicata, ctx.key)[1].vcto, d("07/07/2024"));
-    QCOMPARE(service().titles(TitleKind::Duplicata, ctx.key)[1].ndias, 60);
-    QCOMPARE(service().titles(TitleKind::Duplicata, ctx.key)[0].desconto, dec("2.50"));
+    QTRY_COMPARE(ctx.titlesOf(TitleKind::Duplicata)[1].vcto, d("07/07/2024"));
+    QCOMPARE(ctx.titlesOf(TitleKind::Duplicata)[1].ndias, 60);
+    QCOMPARE(ctx.titlesOf(TitleKind::Duplicata)[0].desconto, dec("2.50"));
 
     // Choosing another mode regenerates at once.
     dialog->findChild<QRadioButton *>(QStringLiteral("Option2"))->click();
     QCOMPARE(ctx.header.modopag, 2);
-    QCOMPARE(service().titles(TitleKind::Duplicata, ctx.key)[0].vcto, d("12/06/2024"));
+    QCOMPARE(ctx.titlesOf(TitleKind::Duplicata)[0].vcto, d("12/06/2024"));
 
     dialog->findChild<QPushButton *>(QStringLiteral("Retorno"))->click();
     QTRY_VERIFY(guard.isNull());
@@ -215,6 +221,10 @@ void TstInstallmentDialogs::documentMaskedOnlyForAPlaceholderOfPnota()
     {
         FixtureContext ctx(env_->db(), InstallmentCaller::Pnota);
         ctx.placeholder = true;
+        // Duplica2 makes none at opening: it shows the stored ones.
+        QVERIFY(service().atualiza_parcela({TitleKind::Duplicata, ctx.key, 3, 30, 1, false, dec("100.00"),
+                                            ctx.header.emissao, 42, 0, {}, false, DueRule::RunningDays})
+                    .ok());
         titles::Duplica2 dialog(ctx);
         QCOMPARE(numbersShown(dialog.findChild<QTableView *>()).first(), QStringLiteral("      1234A"));
     }
@@ -229,15 +239,15 @@ void TstInstallmentDialogs::bankWithoutAccountGivesZero()
     QCOMPARE(bank->currentIndex(), -1);
     QCOMPARE(bank->count(), 1);
     QCOMPARE(bank->itemText(0), QStringLiteral("  7 - Banco Sete"));
-    for (const Title &t : service().titles(TitleKind::Duplicata, ctx.key))
+    for (const Title &t : ctx.titlesOf(TitleKind::Duplicata))
         QCOMPARE(t.banc, 0);
 
     // Chosen: into the header at once, into the titles at the next regeneration.
     emit bank->activated(0);
     QCOMPARE(ctx.header.banc, 7);
-    QCOMPARE(service().titles(TitleKind::Duplicata, ctx.key)[0].banc, 0);
+    QCOMPARE(ctx.titlesOf(TitleKind::Duplicata)[0].banc, 0);
     dialog.regenerate();
-    for (const Title &t : service().titles(TitleKind::Duplicata, ctx.key))
+    for (const Title &t : ctx.titlesOf(TitleKind::Duplicata))
         QCOMPARE(t.banc, 7);
 }
 
@@ -254,7 +264,7 @@ void TstInstallmentDialogs::placeReachesEveryTitleAndComesBack()
         QTest::sendKeyEvent(QTest::Click, place, Qt::Key_Atilde, QStringLiteral("ã"), Qt::NoModifier);
         QTest::keyClicks(place, QStringLiteral("o Preto "));
         QTest::keyClick(place, Qt::Key_Tab);
-        for (const Title &t : service().titles(TitleKind::Duplicata, ctx.key))
+        for (const Title &t : ctx.titlesOf(TitleKind::Duplicata))
             QCOMPARE(t.praca, QStringLiteral("Ribeirão Preto"));
         QVERIFY(finish(dialog));
     }
@@ -283,6 +293,8 @@ void TstInstallmentDialogs::callerDisabledUntilRetorno()
     QTRY_VERIFY(guard.isNull());
 }
 
+// The dialog's titles are the caller's draft: a regeneration writes nothing, so a write the
+// title table would refuse is no business of the dialog's but of the save's.
 void TstInstallmentDialogs::refusedRegenerationIsReported()
 {
     FixtureContext ctx(env_->db(), InstallmentCaller::Pnota);
@@ -295,23 +307,30 @@ void TstInstallmentDialogs::refusedRegenerationIsReported()
         return row.text(QStringLiteral("ficha")).endsWith(u'B') ? QStringLiteral("recusado") : QString();
     });
     titles::Pfichas dialog(ctx);
-    QCOMPARE(env_->messages().shown.size(), 1);
-    QCOMPARE(env_->messages().shown[0].title, QStringLiteral("ATENÇÃO !!!"));
-    QCOMPARE(env_->messages().shown[0].text, QStringLiteral("Este registro não pode ser incluido."));
-    QCOMPARE(env_->messages().shown[0].icon, ui::Messages::Icon::Critical);
+    QVERIFY(env_->messages().shown.isEmpty());
+    QVERIFY(ctx.titleDraft().holds(TitleKind::Ficha));
+    QCOMPARE(dialog.shownTitles().size(), 2);
     const QList<Title> after = service().titles(TitleKind::Ficha, ctx.key);
     QCOMPARE(after.size(), 2);
     QCOMPARE(after[0].id, before[0].id);
-    QCOMPARE(dialog.shownTitles().size(), 2);
+    // The save's write is refused and keeps the stored titles.
+    const data::WriteResult w = service().replace(TitleKind::Ficha, ctx.key, ctx.titlesOf(TitleKind::Ficha));
+    QCOMPARE(w.kind, data::WriteResult::Kind::InsertRefused);
+    QCOMPARE(service().titles(TitleKind::Ficha, ctx.key)[1].id, before[1].id);
 }
 
+// Another station deleting a stored title while the dialog is open: the edit goes to the
+// draft with no word, and the stored titles are the other station's until the save.
 void TstInstallmentDialogs::rowDeletedByAnotherStation()
 {
     FixtureContext ctx(env_->db(), InstallmentCaller::Pnota);
+    QVERIFY(service().atualiza_parcela({TitleKind::Ficha, ctx.key, 3, 30, 1, false, dec("100.00"), ctx.header.emissao,
+                                        42, 0, {}, false, DueRule::RunningDays})
+                .ok());
     auto *dialog = new titles::Pfichas(ctx);
     QVERIFY(fattest::showActive(dialog));
     auto *grid = dialog->findChild<QTableView *>(QStringLiteral("GridFichas"));
-    const qint64 second = dialog->shownTitles()[1].id;
+    const qint64 second = service().titles(TitleKind::Ficha, ctx.key)[1].id;
     data::Database other(env_->db().installation());
     QVERIFY(other.table(QStringLiteral("fatura.fichas")).remove(second).ok());
 
@@ -321,10 +340,9 @@ void TstInstallmentDialogs::rowDeletedByAnotherStation()
     QWidget *editor = QApplication::focusWidget();
     QVERIFY(editor && editor != grid);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(env_->messages().shown.size(), 1); // Enter commits after the key event
-    QCOMPARE(env_->messages().shown[0].title, QStringLiteral("ATENÇÃO !!!"));
-    QVERIFY(env_->messages().shown[0].text.startsWith(QStringLiteral("Este registro não pode ser gravado.")));
-    QTRY_COMPARE(grid->model()->rowCount(), 2);
+    QTRY_COMPARE(ctx.titlesOf(TitleKind::Ficha)[1].ndias, 1);
+    QVERIFY(env_->messages().shown.isEmpty());
+    QCOMPARE(grid->model()->rowCount(), 3);
     QCOMPARE(service().titles(TitleKind::Ficha, ctx.key).size(), 2);
     QVERIFY(finish(dialog));
 }
@@ -347,13 +365,13 @@ void TstInstallmentDialogs::pfichasZeroDeletesTheSlipsOnly()
     QVERIFY(service().atualiza_parcela({TitleKind::Ficha, ctx.key, 3, 30, 1, false, dec("100.00"), ctx.header.emissao,
                                         42, 0, {}, false, DueRule::RunningDays})
                 .ok());
-    const QList<Title> dups = service().titles(TitleKind::Duplicata, ctx.key);
+    const QList<Title> dups = ctx.titlesOf(TitleKind::Duplicata);
     ctx.header.nparc = 0;
     auto *dialog = new titles::Pfichas(ctx);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Fichas de Compensação"));
     QCOMPARE(dialog->findChild<QTableView *>()->model()->columnCount(), 4);
     QCOMPARE(ctx.header.nparc, 0);
-    QVERIFY(!service().hasTitles(TitleKind::Ficha, ctx.key));
+    QVERIFY(ctx.titlesOf(TitleKind::Ficha).isEmpty());
 
     QVERIFY(fattest::showActive(dialog));
     auto *count = dialog->findChild<QSpinBox *>(QStringLiteral("Tnparc"));
@@ -363,9 +381,9 @@ void TstInstallmentDialogs::pfichasZeroDeletesTheSlipsOnly()
     QTest::keyClicks(count, QStringLiteral("2"));
     QTest::keyClick(count, Qt::Key_Tab);
     QCOMPARE(ctx.header.nparc, 2);
-    QCOMPARE(service().titles(TitleKind::Ficha, ctx.key).size(), 2);
+    QCOMPARE(ctx.titlesOf(TitleKind::Ficha).size(), 2);
     QCOMPARE(dialog->shownTitles().size(), 2);
-    const QList<Title> after = service().titles(TitleKind::Duplicata, ctx.key);
+    const QList<Title> after = ctx.titlesOf(TitleKind::Duplicata);
     QCOMPARE(after.size(), dups.size());
     for (int i = 0; i < after.size(); ++i)
         QCOMPARE(after[i].id, dups[i].id);
@@ -378,11 +396,11 @@ void TstInstallmentDialogs::duplica2OpeningChangesNothing()
     QVERIFY(service().atualiza_parcela({TitleKind::Duplicata, ctx.key, 2, 30, 1, false, dec("100.00"),
                                         ctx.header.emissao, 42, 0, {}, false, DueRule::RunningDays})
                 .ok());
-    const QList<Title> before = service().titles(TitleKind::Duplicata, ctx.key);
+    const QList<Title> before = ctx.titlesOf(TitleKind::Duplicata);
     ctx.header.nparc = 0;
     auto *dialog = new titles::Duplica2(ctx);
     QCOMPARE(ctx.header.nparc, 0);
-    const QList<Title> after = service().titles(TitleKind::Duplicata, ctx.key);
+    const QList<Title> after = ctx.titlesOf(TitleKind::Duplicata);
     QCOMPARE(after.size(), 2);
     QCOMPARE(after[1].id, before[1].id);
     QCOMPARE(after[1].ndias, 60);
@@ -405,7 +423,7 @@ void TstInstallmentDialogs::duplica2OpeningChangesNothing()
     QCOMPARE(ctx.header.ndias, 0);
     dialog->findChild<QCheckBox *>(QStringLiteral("Tpparc"))->click();
     QVERIFY(ctx.header.avista);
-    const QList<Title> rebuilt = service().titles(TitleKind::Duplicata, ctx.key);
+    const QList<Title> rebuilt = ctx.titlesOf(TitleKind::Duplicata);
     QCOMPARE(rebuilt.size(), 3);
     for (const Title &t : rebuilt) {
         QCOMPARE(t.vcto, ctx.header.emissao);
@@ -428,7 +446,7 @@ void TstInstallmentDialogs::countBoundByTheParameter()
     titles::Pfichas slips(ctx);
     QCOMPARE(slips.findChild<QSpinBox *>(QStringLiteral("Tnparc"))->maximum(), 5);
     QCOMPARE(ctx.header.nparc, 5);
-    QCOMPARE(service().titles(TitleKind::Ficha, ctx.key).size(), 5);
+    QCOMPARE(ctx.titlesOf(TitleKind::Ficha).size(), 5);
     // The interval dialog has its own bound, never past the last letter.
     titles::Duplica2 dups(ctx);
     QCOMPARE(dups.findChild<QSpinBox *>(QStringLiteral("Tnparc"))->maximum(), MaxInstallments);

@@ -466,6 +466,45 @@ private slots:
         QCOMPARE(e().db().table(QStringLiteral("fatura.duplicat")).count(fat::data::Filter().equal(QStringLiteral("empr"), QStringLiteral("  2"))), 3);
     }
 
+    // Another station issues the title (the batch print's mark) and renumbers its invoice
+    // while this one edits the due date: the save writes the due date alone, so the title
+    // stays issued and on its invoice; in network mode the edit starts from the row as stored.
+    void editKeepsWhatOthersWrote_data()
+    {
+        QTest::addColumn<TitleKind>("kind");
+        QTest::addColumn<bool>("network");
+        for (const bool network : {false, true}) {
+            QTest::addRow("duplicat%s", network ? " network" : "") << TitleKind::Duplicata << network;
+            QTest::addRow("fichas%s", network ? " network" : "") << TitleKind::Ficha << network;
+        }
+    }
+    void editKeepsWhatOthersWrote()
+    {
+        QFETCH(TitleKind, kind);
+        QFETCH(bool, network);
+        if (network)
+            e().setRedemono(QStringLiteral("R"));
+        const qint64 id = title(kind, QStringLiteral("  1"), QStringLiteral("1A"), QStringLiteral("1"), 15);
+        QVERIFY(open(kind));
+        fat::data::Database other(e().db().installation());
+        Row elsewhere;
+        elsewhere.setId(id);
+        elsewhere.set(QStringLiteral("emitida"), true);
+        elsewhere.set(QStringLiteral("nota"), fat::alignRight(QStringLiteral("77"), 10));
+        QVERIFY(other.table(table(kind)).update(elsewhere).ok());
+        click("AlterarDesistir");
+        QVERIFY(w->alterando());
+        if (network)
+            QCOMPARE(w->nameBox()->text().trimmed(), QStringLiteral("77"));
+        typeInto(w->box(QStringLiteral("vcto")), QStringLiteral("15042026"));
+        click("IncluirSalvar");
+        QVERIFY(w->browsing());
+        const Row saved = *e().db().table(table(kind)).byId(id);
+        QCOMPARE(saved.date(QStringLiteral("vcto")), QDate(2026, 4, 15));
+        QVERIFY(saved.logical(QStringLiteral("emitida")));
+        QCOMPARE(saved.text(QStringLiteral("nota")).trimmed(), QStringLiteral("77"));
+    }
+
     void lockElsewhere_data() { addKindRows(); }
     void lockElsewhere()
     {

@@ -47,6 +47,11 @@ TableDef clientesTable()
     t.deleteRules = {heldBy(QStringLiteral("fatura.nota"), clie, clie), heldBy(QStringLiteral("fatura.pedidos"), clie, clie),
                      heldBy(QStringLiteral("fatura.duplicat"), clie, clie), heldBy(QStringLiteral("fatura.fichas"), clie, clie),
                      heldBy(QStringLiteral("fatura.prodclie"), clie, clie)};
+    // So do its commissions and, when those systems are installed, its receivable titles and
+    // stock exits: none may be left naming no one.
+    t.deleteRules += {heldBy(QStringLiteral("fatura.comissao"), clie, clie),
+                      heldBy(QStringLiteral("contasbd.debito"), clie, clie),
+                      heldBy(QStringLiteral("estoque.saidas"), clie, clie)};
     return t;
 }
 
@@ -90,7 +95,11 @@ TableDef fornecedTable()
     t.key = {QStringLiteral("forn")};
     t.indexes = {{QStringLiteral("forneced"), t.key, true}, {QStringLiteral("nome"), {QStringLiteral("nome")}, false}};
     // A supplier named by a material's supplier rows stays.
-    t.deleteRules = {heldBy(QStringLiteral("geral.fornmate"), {QStringLiteral("forn")}, {QStringLiteral("forn")})};
+    // So do its payable titles and stock entries, when those systems are installed.
+    const QStringList forn = {QStringLiteral("forn")};
+    t.deleteRules = {heldBy(QStringLiteral("geral.fornmate"), forn, forn),
+                     heldBy(QStringLiteral("contasbd.credito"), forn, forn),
+                     heldBy(QStringLiteral("estoque.entradas"), forn, forn)};
     return t;
 }
 

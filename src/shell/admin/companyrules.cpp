@@ -1,5 +1,6 @@
 #include "shell/admin/companyrules.h"
 
+#include "core/taxpayer.h"
 #include "core/text.h"
 #include "data/database.h"
 #include "shell/admin/userrules.h"
@@ -17,7 +18,19 @@ QString CompanyRules::alignCode(const QString &typed)
 
 QString CompanyRules::alignPhone(const QString &typed)
 {
-    return fat::alignRight(typed, 12);
+    return fat::alignRight(SoDigito(typed), 12);
+}
+
+QString CompanyRules::taxpayerDigits(const QString &typed)
+{
+    return SoDigito(typed);
+}
+
+QString CompanyRules::taxpayerRefusal(const QString &cgc, const QString &tipoinscr)
+{
+    if (cgc.trimmed().isEmpty() || tipoinscr.trimmed() == u"2")
+        return {};
+    return fat::cnpjValido(cgc) ? QString() : QStringLiteral("C.N.P.J. inválido.");
 }
 
 QList<CheckMessage> CompanyRules::presalva(const Row &typed, bool codeHeldByLive)
@@ -39,6 +52,9 @@ QList<CheckMessage> CompanyRules::presalva(const Row &typed, bool codeHeldByLive
         out.append({title, QStringLiteral("Cidade - não informada.")});
     if (blank("ufempresa"))
         out.append({title, QStringLiteral("Unidade Federativa - não informada.")});
+    if (const QString refused = taxpayerRefusal(typed.text(QStringLiteral("cgc")), typed.text(QStringLiteral("tipoinscr")));
+        !refused.isEmpty())
+        out.append({title, refused});
     return out;
 }
 

@@ -22,8 +22,14 @@ class CompanyRules
 public:
     // Codes are right-aligned in their three characters ("7" -> "  7").
     static QString alignCode(const QString &typed);
-    // Phone and fax: trimmed and right-aligned in 12 characters.
+    // Phone and fax: their digits, right-aligned in 12 characters (marks typed with them
+    // never cost a digit).
     static QString alignPhone(const QString &typed);
+    // The taxpayer number: its digits only, as typed with or without its marks.
+    static QString taxpayerDigits(const QString &typed);
+    // The refusal of a taxpayer number whose CNPJ check digits are wrong; empty when it may be
+    // kept (empty, or a CEI, whose digits follow another rule).
+    static QString taxpayerRefusal(const QString &cgc, const QString &tipoinscr);
 
     // The checks of a new company, all run, in order; empty when it may be saved.
     // `codeHeldByLive` says whether a stored company has the (aligned) code.

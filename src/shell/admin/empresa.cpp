@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "shell/admin/companyrules.h"
 #include "shell/admin/userrules.h"
+#include "ui/format.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 
 namespace fat::admin {
@@ -69,17 +71,20 @@ struct BoxDef
 
 // In the page's order; the type of inscription follows the trade name.
 const BoxDef Boxes[] = {
-    {"fantasia", "Tfanta", "Fantasia"},       {"cgc", "Tcgc", "Nº de Inscrição"},
+    {"fantasia", "Tfanta", "Fantasia"},       {"cgc", "Tcgc", "Nº de Inscrição", "99.999.999/9999-99"},
     {"municipal", "Timuni", "Inscrição Municipal"}, {"estadual", "Tiesta", "Inscrição Estadual"},
     {"logradouro", "Tlogra", "Logradouro"},   {"nume", "Tnume", "Número"},
     {"compl", "Tcompl", "Complemento"},       {"bairro", "Tbair", "Bairro"},
     {"cidade", "Tcida", "Cidade"},            {"ufempresa", "Testa", "UF", "", true},
     {"cep", "Tcep", "CEP", "99.999-999"},     {"codimuni", "Tcodimuni", "Código do município", "9999999"},
-    {"fone", "Tfone", "Fone", "(####)-(####-####)"}, {"fax", "Tfax", "Fax", "(####)-(####-####)"},
+    {"fone", "Tfone", "Fone"}, {"fax", "Tfax", "Fax"},
     {"email", "Temail", "E-Mail"},            {"homepage", "Thome", "HomePage"},
     {"respons", "Trespon", "Responsável"},    {"cargo", "Tcargo", "Cargo"},
     {"cpfrespons", "Tcpf", "CPF", "999.999.999-99"},
 };
+
+// How phone and fax are shown: four places of area code and eight of number.
+const QString PhoneMask = QStringLiteral("(####)-(####-####)");
 
 } // namespace
 
@@ -95,7 +100,7 @@ Empresa::Empresa(QWidget *parent) : TelaCadastro(empresaSpec(), parent)
             addTypeList();
     }
 
-    // The code and the phones are aligned as they are stored; the boxes keep what was typed,
+    // The code is aligned as it is stored; the boxes keep what was typed,
     // so an empty box stays empty and open to typing.
     const auto aligned = [this](const char *field, QString (*align)(const QString &)) {
         fat::ui::FieldBinding *b = form().find(QString::fromLatin1(field));
@@ -106,8 +111,26 @@ Empresa::Empresa(QWidget *parent) : TelaCadastro(empresaSpec(), parent)
         };
     };
     aligned("numero", &CompanyRules::alignCode);
-    aligned("fone", &CompanyRules::alignPhone);
-    aligned("fax", &CompanyRules::alignPhone);
+    // The taxpayer number is stored as its digits, whatever marks came with them.
+    aligned("cgc", &CompanyRules::taxpayerDigits);
+    // Phone and fax are shown through their mask but typed freely: a mark typed into a masked
+    // slot would push a digit out, so only the digits of what was typed count.
+    for (const char *field : {"fone", "fax"}) {
+        fat::ui::FieldBinding *b = form().find(QString::fromLatin1(field));
+        auto *edit = static_cast<QLineEdit *>(b->widget);
+        edit->setMaxLength(PhoneMask.size() + 4);
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[ ()+./-]*([0-9][ ()+./-]*){0,12}")), edit));
+        b->read = [edit]() -> QVariant {
+            const QString t = edit->text();
+            return t.trimmed().isEmpty() ? QString() : CompanyRules::alignPhone(t);
+        };
+        b->write = [edit](const QVariant &v) {
+            const QString stored = v.toString();
+            edit->setText(stored.trimmed().isEmpty() ? QString() : fat::ui::applyMask(stored, PhoneMask));
+            edit->setCursorPosition(0);
+        };
+    }
 
     // The pages of the sibling systems are shown, never entered here.
     for (const QString &caption : {QStringLiteral("&Contabilide"), QStringLiteral("&Folha de pagamento")}) {
@@ -250,17 +273,25 @@ bool Empresa::checkBox(const fat::ui::FieldBinding &binding)
 {
     if (incluindo())
         return true;
-    const QString message = CompanyRules::emptiedMessage(binding.field);
     const auto row = currentRow();
-    if (message.isEmpty() || !row)
+    if (!row)
         return true;
-    if (!binding.read().toString().trimmed().isEmpty())
+    const auto refuse = [&](const QString &message) {
+        // The type comes back only when one was stored.
+        binding.write(row->value(binding.field));
+        fat::ui::messages().message(this, QStringLiteral("Atenção !!!"), message, fat::ui::Messages::Icon::Critical);
+        binding.widget->setFocus(Qt::OtherFocusReason);
+        return false;
+    };
+    const QString value = binding.read().toString();
+    if (binding.field == u"cgc")
+        if (const QString refused = CompanyRules::taxpayerRefusal(value, tipo_->currentData().toString());
+            !refused.isEmpty())
+            return refuse(refused);
+    const QString message = CompanyRules::emptiedMessage(binding.field);
+    if (message.isEmpty() || !value.trimmed().isEmpty())
         return true;
-    // The type comes back only when one was stored.
-    binding.write(row->value(binding.field));
-    fat::ui::messages().message(this, QStringLiteral("Atenção !!!"), message, fat::ui::Messages::Icon::Critical);
-    binding.widget->setFocus(Qt::OtherFocusReason);
-    return false;
+    return refuse(message);
 }
 
 WriteResult Empresa::writeRelated(const Row &saved, const Row *old, SaveKind kind)

@@ -378,6 +378,14 @@ void Psenhas::save()
         return;
     }
     const UserActor who = actor();
+    // The last master keeps "Senha Master", as he cannot be deleted: the edit stays open.
+    if (const UserRecord *u = current(); !incluindo_ && u && who.master && !master_->isChecked()
+                                          && store_.isLastMaster(u->id)) {
+        master_->setChecked(true);
+        messages().notice(this, NoticeLastMasterKept, 10);
+        master_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     const QString password = password_->text();
     WriteResult r;
     qint64 keep = 0;
@@ -387,7 +395,9 @@ void Psenhas::save()
         keep = u->id;
         r = store_.update(who, u->id, password, master_->isChecked(), typedRights());
     }
-    if (!r)
+    if (!r.ok() && r.detail == NoticeLastMasterKept)
+        messages().notice(this, NoticeLastMasterKept, 10);
+    else if (!r)
         erro_update(r);
     if (!r.ok() && incluindo_)
         keep = 0;

@@ -75,6 +75,9 @@ bool isBlankPassword(const QString &password);
 // The timed notice of a delete refused because no other master would remain.
 inline const QString NoticeLastMaster =
     QStringLiteral("Usuário é o único Senha Master: não pode ser excluído.");
+// Likewise for taking "Senha Master" away from the last master.
+inline const QString NoticeLastMasterKept =
+    QStringLiteral("Usuário é o único Senha Master: não pode deixar de ser Senha Master.");
 
 // The form in which a typed login is stored and compared for duplicates: blanks at both ends
 // dropped. The login dialog strips only trailing blanks, so a name typed with leading blanks

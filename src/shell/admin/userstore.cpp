@@ -126,7 +126,15 @@ WriteResult UserStore::update(const UserActor &actor, qint64 id, const QString &
     row.set(QStringLiteral("senha"), hash);
     if (UserRules::canChangeRights(actor))
         setRights(row, smaster, rights);
-    return Table(db_, SenhasTable).update(row);
+    // Checked on the stored rows inside the write, as the delete is, so that the installation
+    // always keeps a master.
+    fat::data::Transaction tx(db_);
+    if (!smaster && UserRules::canChangeRights(actor) && isLastMaster(id))
+        return WriteResult::refused(WriteResult::Kind::UpdateRefused, NoticeLastMasterKept);
+    WriteResult r = Table(db_, SenhasTable).update(row);
+    if (r.ok() && !tx.commit())
+        r = WriteResult::refused(WriteResult::Kind::Other, tx.error());
+    return r;
 }
 
 WriteResult UserStore::remove(const UserActor &actor, qint64 id)

@@ -46,7 +46,8 @@ public:
     // A new user (masters only): login scrambled, password hashed; suporte is never set here.
     fat::data::WriteResult include(const UserActor &actor, const QString &login, const QString &password,
                                    bool smaster, const UserRights &rights, qint64 *newId = nullptr);
-    // A new password, and for masters the master flag and rights.
+    // A new password, and for masters the master flag and rights. Refused (NoticeLastMasterKept)
+    // when it would untick the master flag of the last master who is not a maker-support user.
     fat::data::WriteResult update(const UserActor &actor, qint64 id, const QString &password, bool smaster,
                                   const UserRights &rights);
     // Refused (NoticeLastMaster) for the last master who is not a maker-support user.

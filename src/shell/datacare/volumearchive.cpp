@@ -1,5 +1,7 @@
 #include "shell/datacare/volumearchive.h"
 
+#include "core/safefile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -291,21 +293,21 @@ CareResult VolumeArchive::writeStream(const QString &base, const QString &tarPat
                                                              .arg(nativePath(finalPath), detail));
         };
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return writeFailed(out.errorString());
+            return writeFailed(fileErrorText(out));
         written.append({out.fileName(), finalPath, h.size, h.sha});
         if (out.write(headerBytes(h)) != HeaderSize)
-            return writeFailed(out.errorString());
+            return writeFailed(fileErrorText(out));
         tar.seek(offset);
         for (qint64 left = h.size; left > 0;) {
             const QByteArray chunk = tar.read(qMin(left, ChunkSize));
             if (chunk.isEmpty())
                 return CareResult::failure(Kind::Unreadable, tar.errorString());
             if (out.write(chunk) != chunk.size())
-                return writeFailed(out.errorString());
+                return writeFailed(fileErrorText(out));
             left -= chunk.size();
         }
         if (!out.flush())
-            return writeFailed(out.errorString());
+            return writeFailed(fileErrorText(out));
         out.close();
         offset += h.size;
         if (h.last)
@@ -457,7 +459,7 @@ CareResult VolumeArchive::read(const QString &base, const QString &sourceFolder,
         QFile out(QDir(extractFolder).filePath(entry));
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return refuse(Kind::Unreadable, QStringLiteral("Não foi possível gravar %1: %2")
-                                                .arg(nativePath(out.fileName()), out.errorString()));
+                                                .arg(nativePath(out.fileName()), fileErrorText(out)));
         char buffer[ChunkSize];
         // Never more than the entry declared, whatever its data turns out to hold.
         qint64 left = archive_entry_size(e);
@@ -470,7 +472,7 @@ CareResult VolumeArchive::read(const QString &base, const QString &sourceFolder,
             left -= n;
             if (out.write(buffer, n) != n)
                 return refuse(Kind::Unreadable, QStringLiteral("Não foi possível gravar %1: %2")
-                                                    .arg(nativePath(out.fileName()), out.errorString()));
+                                                    .arg(nativePath(out.fileName()), fileErrorText(out)));
         }
         names << entry;
     }

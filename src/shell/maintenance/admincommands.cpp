@@ -6,6 +6,7 @@
 #include "shell/admin/userstore.h"
 #include "shell/maintenance/commands.h"
 
+#include <algorithm>
 #include <cstring>
 #include <termios.h>
 #include <unistd.h>
@@ -41,6 +42,13 @@ QString readHidden(std::FILE *in, std::FILE *prompt, const char *text)
     return line;
 }
 
+bool hasControlCharacter(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control;
+    });
+}
+
 } // namespace
 
 QString readPassword(std::FILE *in, std::FILE *prompt)
@@ -57,6 +65,11 @@ QString createSupportUser(fat::data::Database &db, const QString &login, const Q
     const QString name = login.trimmed();
     if (name.isEmpty() || name.size() > 15)
         return QStringLiteral("O login deve ter de 1 a 15 caracteres.");
+    // Nothing the login dialog can type: such a user could never log in.
+    if (hasControlCharacter(name))
+        return QStringLiteral("O login não pode conter caracteres de controle.");
+    if (hasControlCharacter(password))
+        return QStringLiteral("A senha não pode conter caracteres de controle (nem o caractere nulo).");
     if (password.trimmed().isEmpty() || password.size() > 15)
         return QStringLiteral("A senha deve ter de 1 a 15 caracteres.");
     fat::admin::UserStore users(db);
@@ -112,14 +125,21 @@ void registerAdminCommands()
                              ctx.err << "Uso: faturamento-manutencao cria-suporte <login>\n";
                              return 2;
                          }
-                         ctx.err.flush();
-                         const QString password = readPassword(stdin, stderr);
-                         if (password.isEmpty()) {
-                             ctx.err << "Senha não informada ou diferente da confirmação.\n";
-                             return 1;
-                         }
+                         // The folder is checked before the password is asked for.
                          return withDatabase(ctx, [&](fat::data::Database &db) {
-                             return createSupportUser(db, args.first(), password);
+                             ctx.err.flush();
+                             const QString password = readPassword(stdin, stderr);
+                             if (password.isEmpty())
+                                 return QStringLiteral("Senha não informada ou diferente da confirmação. "
+                                                       "Nenhum usuário foi criado.");
+                             const QString error = createSupportUser(db, args.first(), password);
+                             if (error.isEmpty())
+                                 ctx.out << "Usuário de suporte " << args.first().trimmed()
+                                         << " criado (master, com todos os direitos) na instalação "
+                                         << db.installation().root() << ".\n";
+                             else
+                                 return error + QStringLiteral(" Nenhum usuário foi criado.");
+                             return error;
                          });
                      }});
     registerCommand({QStringLiteral("redemono"), QStringLiteral("redemono <S|R|N> [--pasta=<FATURA>]"),
@@ -131,7 +151,11 @@ void registerAdminCommands()
                              return 2;
                          }
                          return withDatabase(ctx, [&](fat::data::Database &db) {
-                             return setRedemono(db, args.first());
+                             const QString error = setRedemono(db, args.first());
+                             if (error.isEmpty())
+                                 ctx.out << "Modo de bloqueio " << args.first() << " gravado na instalação "
+                                         << db.installation().root() << ".\n";
+                             return error;
                          });
                      }});
 }

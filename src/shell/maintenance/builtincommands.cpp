@@ -2,6 +2,7 @@
 #include "shell/maintenance/admincommands.h"
 #include "shell/maintenance/datacarecommands.h"
 #include "shell/maintenance/integrationcommands.h"
+#include "shell/maintenance/postgrescommands.h"
 
 namespace fat::maintenance {
 
@@ -10,6 +11,7 @@ void registerBuiltinCommands()
     registerAdminCommands();
     registerDataCareCommands();
     registerIntegrationCommands();
+    registerPostgresCommands();
 }
 
 } // namespace fat::maintenance

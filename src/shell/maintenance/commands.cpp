@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
@@ -118,15 +120,24 @@ int dispatch(const QStringList &args, QTextStream &out, QTextStream &err)
     return rc;
 }
 
+fat::data::Installation resolveInstallation(CommandContext &ctx)
+{
+    const bool named = std::any_of(ctx.args.cbegin(), ctx.args.cend(),
+                                   [](const QString &a) { return a.startsWith(QLatin1String("--pasta=")); });
+    const QString folder = named ? optionValue(ctx.args, QStringLiteral("pasta")) : QDir::currentPath();
+    QString why;
+    const auto installation = fat::data::Installation::ofProgramFolder(folder, &why);
+    if (installation.isNull())
+        ctx.err << why << "\n";
+    return installation;
+}
+
 int withInstallation(CommandContext &ctx, const std::function<int(fat::data::Database &)> &work)
 {
     try {
-        const auto installation = fat::data::Installation::fromProgramFolder(
-            optionValue(ctx.args, QStringLiteral("pasta"), QDir::currentPath()));
-        if (!installation.isInstalled()) {
-            ctx.err << "Instalação não encontrada: " << installation.programFolder() << "\n";
+        const auto installation = resolveInstallation(ctx);
+        if (installation.isNull())
             return 1;
-        }
         fat::data::Database db(installation);
         return work(db);
     } catch (const std::exception &e) {

@@ -8,6 +8,7 @@
 
 namespace fat::data {
 class Database;
+class Installation;
 }
 
 namespace fat::maintenance {
@@ -60,8 +61,13 @@ void printUsage(QTextStream &out);
 // Runs `args` (command name first); 0 on success.
 int dispatch(const QStringList &args, QTextStream &out, QTextStream &err);
 
-// Opens the installation of --pasta=<FATURA> (or the current folder) and runs `work` on
-// it; a missing installation or a storage error is reported on ctx.err and gives 1.
+// The installation whose program folder is --pasta=<FATURA> (or the current folder), as
+// Installation::ofProgramFolder accepts it; null, with the reason on ctx.err, otherwise.
+// Every command finds its installation through this one function.
+fat::data::Installation resolveInstallation(CommandContext &ctx);
+
+// Opens the installation of resolveInstallation and runs `work` on it; a refused folder or
+// a storage error is reported on ctx.err and gives 1.
 int withInstallation(CommandContext &ctx, const std::function<int(fat::data::Database &)> &work);
 
 // Helpers for arguments of the form --name=value.
