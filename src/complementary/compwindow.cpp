@@ -1,4 +1,5 @@
 #include "complementary/compwindow.h"
+#include "docwindow/moves.h"
 
 #include "complementary/compprint.h"
 #include "core/dates.h"
@@ -483,17 +484,9 @@ void ComplementaryWindow::showInvoice(qint64 id)
 void ComplementaryWindow::showAsStored(const std::optional<Invoice> &now)
 {
     releaseLocks();
-    bool listed = false;
-    try {
-        listed = now && table().count(Filter(view()).equal(QStringLiteral("id"), now->id)) > 0;
-    } catch (const data::DataError &) {
-    }
-    if (listed) {
-        showInvoice(now->id);
-        troca_figura();
-    } else {
-        showNextOrLast();
-    }
+    if (!showRow(docwindow::storedOrNext(table(), view(), now ? now->id : 0, row_)))
+        showEmpty();
+    troca_figura();
 }
 
 void ComplementaryWindow::showEmpty()
@@ -749,15 +742,7 @@ void ComplementaryWindow::posterior()
 
 void ComplementaryWindow::showNextOrLast()
 {
-    std::optional<Row> next;
-    try {
-        if (row_)
-            next = table().first(Filter(view()).after(*row_).limit(1));
-        if (!next)
-            next = table().first(view().descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(next))
+    if (!showRow(docwindow::nextOrLast(table(), view(), row_)))
         showEmpty();
     troca_figura();
 }
@@ -914,19 +899,14 @@ void ComplementaryWindow::save()
         tudo_ok_ = true;
     }
     Invoice saving = *shown_;
-    WriteResult w;
-    if (incluindo_) {
-        w = store_.save(saving, documents::InvoiceStore::Lines::Replace);
-    } else {
-        const docwindow::InvoiceOutcome o =
-            docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Keep);
-        if (o.stale) {
-            endEdit();
-            showAsStored(o.stored);
-            return;
-        }
-        w = o.refused;
+    const docwindow::InvoiceOutcome o = docwindow::saveShown(hold_, this, store_, saving, incluindo_);
+    if (o.stale) {
+        // Issued, cancelled or changed elsewhere meanwhile: nothing written, shown as stored.
+        endEdit();
+        showAsStored(o.stored);
+        return;
     }
+    const WriteResult &w = o.refused;
     if (!w) {
         // Nothing was written, the counters did not move; the typed invoice stays.
         refusal(w);

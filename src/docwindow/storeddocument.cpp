@@ -122,6 +122,15 @@ InvoiceOutcome saveInvoice(InvoiceHold &hold, QWidget *window, InvoiceStore &sto
     });
 }
 
+InvoiceOutcome saveShown(InvoiceHold &hold, QWidget *window, InvoiceStore &store, Invoice &saving, bool including)
+{
+    if (!including)
+        return saveInvoice(hold, window, store, saving, InvoiceStore::Lines::Keep);
+    InvoiceOutcome o;
+    o.refused = store.save(saving, InvoiceStore::Lines::Replace);
+    return o;
+}
+
 InvoiceOutcome removeInvoice(InvoiceHold &hold, QWidget *window, InvoiceStore &store)
 {
     return actOn(hold, window, store.database(),

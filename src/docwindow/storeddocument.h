@@ -184,6 +184,10 @@ InvoiceOutcome startOnInvoice(InvoiceHold &hold, QWidget *window, data::Database
 // the invoice as saved.
 InvoiceOutcome saveInvoice(InvoiceHold &hold, QWidget *window, documents::InvoiceStore &store,
                            documents::Invoice &saving, documents::InvoiceStore::Lines lines);
+// The save of the invoice a window shows: an inclusion as it stands (nothing is stored of it
+// yet, its lines written), a header edit under the hold (the stored lines kept).
+InvoiceOutcome saveShown(InvoiceHold &hold, QWidget *window, documents::InvoiceStore &store,
+                         documents::Invoice &saving, bool including);
 // The delete of the invoice held.
 InvoiceOutcome removeInvoice(InvoiceHold &hold, QWidget *window, documents::InvoiceStore &store);
 

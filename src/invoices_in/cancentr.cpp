@@ -1,4 +1,5 @@
 #include "invoices_in/cancentr.h"
+#include "docwindow/moves.h"
 
 #include "core/dates.h"
 #include "data/database.h"
@@ -242,18 +243,7 @@ void Cancentr::showEmpty()
 void Cancentr::showAsStored(const std::optional<documents::Invoice> &now)
 {
     releaseLocks();
-    std::optional<Row> next;
-    try {
-        Filter f = printedListFilter(Session::instance().companyNumero());
-        if (now && table().count(Filter(f).equal(QStringLiteral("id"), now->id)) > 0)
-            next = table().byId(now->id);
-        if (!next && row_)
-            next = table().first(Filter(f).after(*row_).limit(1));
-        if (!next)
-            next = table().first(f.descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(next))
+    if (!showRow(docwindow::storedOrNext(table(), printedListFilter(Session::instance().companyNumero()), now ? now->id : 0, row_)))
         showEmpty();
 }
 
@@ -452,15 +442,7 @@ void Cancentr::cancela()
         return;
     }
     // The next invoice of the list, else the new last one.
-    std::optional<Row> next;
-    try {
-        Filter f = printedListFilter(Session::instance().companyNumero());
-        next = table().first(Filter(f).after(*row_).limit(1));
-        if (!next)
-            next = table().first(f.descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(next))
+    if (!showRow(docwindow::nextOrLast(table(), printedListFilter(Session::instance().companyNumero()), row_)))
         showEmpty();
 }
 

@@ -1,4 +1,5 @@
 #include "invoices_in/pnotaent.h"
+#include "docwindow/moves.h"
 
 #include "core/dates.h"
 #include "data/database.h"
@@ -631,15 +632,7 @@ void Pnotaent::showInvoice(qint64 id)
 void Pnotaent::showAsStored(const std::optional<Invoice> &now)
 {
     releaseLocks();
-    bool listed = false;
-    try {
-        listed = now && table().count(entryListFilter(Session::instance().companyNumero())
-                                          .equal(QStringLiteral("id"), now->id)) > 0;
-    } catch (const data::DataError &) {
-    }
-    if (listed)
-        showInvoice(now->id);
-    else if (!showRow(nextListed()))
+    if (!showRow(docwindow::storedOrNext(table(), entryListFilter(Session::instance().companyNumero()), now ? now->id : 0, row_)))
         showEmpty();
     troca_figura();
 }
@@ -968,16 +961,7 @@ void Pnotaent::posterior()
 
 std::optional<Row> Pnotaent::nextListed()
 {
-    std::optional<Row> next;
-    try {
-        Filter f = entryListFilter(Session::instance().companyNumero());
-        if (row_)
-            next = table().first(Filter(f).after(*row_).limit(1));
-        if (!next)
-            next = table().first(f.descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    return next;
+    return docwindow::nextOrLast(table(), entryListFilter(Session::instance().companyNumero()), row_);
 }
 
 void Pnotaent::companyChosen()
@@ -1115,19 +1099,14 @@ void Pnotaent::save()
         recompute(Trigger::Save);
     }
     Invoice saving = *shown_;
-    WriteResult w;
-    if (incluindo_) {
-        w = store_.save(saving, documents::InvoiceStore::Lines::Replace);
-    } else {
-        const docwindow::InvoiceOutcome o =
-            docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Keep);
-        if (o.stale) {
-            endEdit();
-            showAsStored(o.stored);
-            return;
-        }
-        w = o.refused;
+    const docwindow::InvoiceOutcome o = docwindow::saveShown(hold_, this, store_, saving, incluindo_);
+    if (o.stale) {
+        // Issued, cancelled or changed elsewhere meanwhile: nothing written, shown as stored.
+        endEdit();
+        showAsStored(o.stored);
+        return;
     }
+    const WriteResult &w = o.refused;
     if (!w) {
         // Nothing was written; the typed invoice stays for the user to mend or undo.
         refusal(w);

@@ -1,4 +1,5 @@
 #include "invoices_out/pnota.h"
+#include "docwindow/moves.h"
 
 #include "core/dates.h"
 #include "data/database.h"
@@ -758,31 +759,14 @@ void Pnota::showEmpty()
 void Pnota::showAsStored(const std::optional<Invoice> &now)
 {
     releaseLocks();
-    bool listed = false;
-    try {
-        listed = now && table().count(Filter(listFilter(Session::instance().companyNumero()))
-                                          .equal(QStringLiteral("id"), now->id)) > 0;
-    } catch (const data::DataError &) {
-    }
-    if (listed)
-        showInvoice(now->id);
-    else
-        showNextOrLast();
+    if (!showRow(docwindow::storedOrNext(table(), listFilter(Session::instance().companyNumero()), now ? now->id : 0, row_)))
+        showEmpty();
     troca_figura();
 }
 
 void Pnota::showNextOrLast()
 {
-    std::optional<Row> next;
-    try {
-        Filter f = listFilter(Session::instance().companyNumero());
-        if (row_)
-            next = table().first(Filter(f).after(*row_).limit(1));
-        if (!next)
-            next = table().first(f.descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(next))
+    if (!showRow(docwindow::nextOrLast(table(), listFilter(Session::instance().companyNumero()), row_)))
         showEmpty();
 }
 
@@ -1295,19 +1279,14 @@ void Pnota::save()
     }
     Invoice saving = *shown_;
     saving.titles = titleDraft(); // written by the save under the number it gives
-    WriteResult w;
-    if (incluindo_) {
-        w = store_.save(saving, documents::InvoiceStore::Lines::Replace);
-    } else if (const docwindow::InvoiceOutcome o =
-                   docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Keep);
-               o.stale) {
+    const docwindow::InvoiceOutcome o = docwindow::saveShown(hold_, this, store_, saving, incluindo_);
+    if (o.stale) {
         // Issued, cancelled or changed elsewhere meanwhile: nothing written, shown as stored.
         endEdit();
         showAsStored(o.stored);
         return;
-    } else {
-        w = o.refused;
     }
+    const WriteResult &w = o.refused;
     if (!w) {
         // Nothing was written; the typed invoice stays for the user to mend or undo.
         refusal(w);
@@ -1488,19 +1467,17 @@ void Pnota::botoesItem(int number)
         recompute(Trigger::Save);
         Invoice saving = *shown_;
         saving.lines = items_.filled();
-        WriteResult w;
-        if (std::optional<Invoice> now; !hold_.act(this, db(), [&](const Invoice &stored) {
-                docwindow::keepOwned(saving.nota, stored.nota);
-                return store_.save(saving, documents::InvoiceStore::Lines::Replace);
-            }, &now, &w) && w.ok()) {
+        const docwindow::InvoiceOutcome o =
+            docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Replace);
+        if (o.stale) {
             alteramat_ = false;
             showWork(false);
-            showAsStored(now);
+            showAsStored(o.stored);
             habilita();
             return;
         }
-        if (!w) {
-            refusal(w);
+        if (!o.refused) {
+            refusal(o.refused);
             return;
         }
         shown_ = saving;

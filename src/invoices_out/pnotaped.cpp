@@ -1,4 +1,5 @@
 #include "invoices_out/pnotaped.h"
+#include "docwindow/moves.h"
 
 #include "core/dates.h"
 #include "data/database.h"
@@ -578,18 +579,9 @@ void Pnotaped::showInvoice(qint64 id)
 void Pnotaped::showAsStored(const std::optional<Invoice> &now)
 {
     releaseLocks();
-    bool listed = false;
-    try {
-        listed = now && table().count(Filter(listFilter(Session::instance().companyNumero()))
-                                          .equal(QStringLiteral("id"), now->id)) > 0;
-    } catch (const data::DataError &) {
-    }
-    if (listed) {
-        showInvoice(now->id);
-        troca_figura();
-    } else {
-        goNextOrLast();
-    }
+    if (!showRow(docwindow::storedOrNext(table(), listFilter(Session::instance().companyNumero()), now ? now->id : 0, row_)))
+        showEmpty();
+    troca_figura();
 }
 
 void Pnotaped::showEmpty()
@@ -1040,19 +1032,14 @@ void Pnotaped::save()
         return;
     saving.titles = titleDraft(); // written by the save under the number it gives
     // The inclusion bills the lines' orders inside the save; a header edit bills nothing.
-    WriteResult w;
-    if (incluindo_) {
-        w = store_.save(saving, documents::InvoiceStore::Lines::Replace);
-    } else {
-        const docwindow::InvoiceOutcome o =
-            docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Keep);
-        if (o.stale) {
-            endEdit();
-            showAsStored(o.stored);
-            return;
-        }
-        w = o.refused;
+    const docwindow::InvoiceOutcome o = docwindow::saveShown(hold_, this, store_, saving, incluindo_);
+    if (o.stale) {
+        // Issued, cancelled or changed elsewhere meanwhile: nothing written, shown as stored.
+        endEdit();
+        showAsStored(o.stored);
+        return;
     }
+    const WriteResult &w = o.refused;
     if (!w) {
         // Nothing was written; the typed invoice stays for the user to mend or undo.
         refusal(w);
@@ -1118,16 +1105,7 @@ void Pnotaped::print()
 
 void Pnotaped::goNextOrLast()
 {
-    std::optional<Row> next;
-    try {
-        Filter f = listFilter(Session::instance().companyNumero());
-        if (row_)
-            next = table().first(Filter(f).after(*row_).limit(1));
-        if (!next)
-            next = table().first(f.descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(next))
+    if (!showRow(docwindow::nextOrLast(table(), listFilter(Session::instance().companyNumero()), row_)))
         showEmpty();
     troca_figura();
 }

@@ -1,4 +1,5 @@
 #include "orders/pedidos.h"
+#include "docwindow/moves.h"
 
 #include "core/dates.h"
 #include "data/database.h"
@@ -527,17 +528,7 @@ void Pedidos::showOrder(qint64 id)
 void Pedidos::showAsStored(const std::optional<Order> &now)
 {
     releaseLocks();
-    std::optional<Row> row;
-    try {
-        if (now && !now->pedido.bloq)
-            row = table().byId(now->id);
-        if (!row && row_)
-            row = table().first(Filter(listFilter()).after(*row_).limit(1));
-        if (!row)
-            row = table().first(Filter(listFilter()).descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(row))
+    if (!showRow(docwindow::storedOrNext(table(), listFilter(), now ? now->id : 0, row_)))
         showEmpty();
     troca_figura();
 }
@@ -1085,15 +1076,7 @@ void Pedidos::remove()
         troca_figura();
         return;
     }
-    std::optional<Row> next;
-    try {
-        if (row_)
-            next = table().first(Filter(listFilter()).after(*row_).limit(1));
-        if (!next)
-            next = table().first(Filter(listFilter()).descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(next))
+    if (!showRow(docwindow::nextOrLast(table(), listFilter(), row_)))
         showEmpty();
     troca_figura();
 }
