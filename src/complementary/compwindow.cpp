@@ -120,7 +120,7 @@ bool sameHeader(const Nota &a, const Nota &b)
 } // namespace
 
 ComplementaryWindow::ComplementaryWindow(const Direction &direction, QWidget *parent)
-    : RecordWindowBase(direction.window, NotaTable, u'R', parent), direction_(direction),
+    : DocumentWindow(direction.window, NotaTable, u'R', parent), direction_(direction),
       store_(data::Database::current())
 {
     setObjectName(direction.window);
@@ -144,36 +144,12 @@ QString ComplementaryWindow::caption() const
                                : QStringLiteral("Nota Fiscal Complementar - Entrada");
 }
 
-QLineEdit *ComplementaryWindow::box(const QString &name) const { return qobject_cast<QLineEdit *>(controls_.value(name)); }
 PagedCombo *ComplementaryWindow::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
-
-QLineEdit *ComplementaryWindow::addBox(const QString &name, int maxLength, bool upper)
-{
-    auto *b = new QLineEdit(body_);
-    b->setObjectName(name);
-    if (maxLength > 0) {
-        b->setMaxLength(maxLength);
-        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QString(maxLength + 1, u'X')) + 12);
-    }
-    if (upper)
-        ui::makeUpperCase(b);
-    controls_.insert(name, b);
-    return b;
-}
 
 QLineEdit *ComplementaryWindow::addAmount(const QString &name, int decimals)
 {
-    QLineEdit *b = addBox(name);
-    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("9.999.999.999,999")) + 12);
-    b->setAlignment(Qt::AlignRight);
-    b->setProperty("decimals", decimals);
-    return b;
-}
-
-void ComplementaryWindow::watch(QWidget *w)
-{
-    header_.append(w);
-    w->installEventFilter(this);
+    // Complementary figures run wider than an invoice's.
+    return DocumentWindow::addAmount(name, decimals, QStringLiteral("9.999.999.999,999"));
 }
 
 void ComplementaryWindow::buildWidgets()
@@ -932,31 +908,12 @@ void ComplementaryWindow::endEdit()
     troca_figura();
 }
 
-void ComplementaryWindow::backToRegAtual()
-{
-    std::optional<Row> back;
-    try {
-        if (reg_atual_ != 0)
-            back = table().byId(reg_atual_);
-    } catch (const data::DataError &) {
-    }
-    if (reg_atual_ != 0 && !back)
-        messages().message(this, QStringLiteral("Atenção"),
-                           QStringLiteral("O registro posicionado anteriormente foi deletado por outro usuário. Você está "
-                                          "sendo posicionado no começo da tabela"),
-                           Messages::Icon::Information);
-    if (back)
-        showRow(back);
-    else
-        primeiro();
-}
-
 void ComplementaryWindow::undo()
 {
     if (incluindo_) {
         // Nothing of an inclusion is written before its save.
         endEdit();
-        backToRegAtual();
+        backToRegAtual(QStringLiteral("Atenção"), reg_atual_);
     } else {
         const qint64 id = shown_ ? shown_->id : 0;
         endEdit();

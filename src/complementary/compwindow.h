@@ -1,11 +1,11 @@
 #pragma once
 
+#include "docwindow/documentwindow.h"
 #include "docwindow/storeddocument.h"
 #include "complementary/complementary.h"
 #include "documents/invoice.h"
 #include "ui/invoicesearch.h"
 #include "ui/partnersearch.h"
-#include "ui/recordbase.h"
 
 #include <QHash>
 #include <QPointer>
@@ -26,7 +26,7 @@ namespace fat::complementary {
 // invoices of the direction, one at a time on one panel of header fields typed by hand, the
 // command groups OitoBotoes and Botoes2, the searches and the print button. Invoices another
 // window included are shown read-only.
-class ComplementaryWindow : public ui::RecordWindowBase, public ui::PartnerSearchClient, public ui::InvoiceSearchClient
+class ComplementaryWindow : public docwindow::DocumentWindow, public ui::PartnerSearchClient, public ui::InvoiceSearchClient
 {
     Q_OBJECT
 public:
@@ -56,7 +56,7 @@ public:
     void oitoBotoes(int number);
     void anterior();
     void posterior();
-    void primeiro();
+    void primeiro() override;
     void ultimo();
     void final();
     // Impressora: the form chosen in Opformulario.
@@ -65,8 +65,6 @@ public:
 
     void companyChosen() override;
 
-    QWidget *control(const QString &name) const { return controls_.value(name); }
-    QLineEdit *box(const QString &name) const;
     invoices_out::PagedCombo *combo(const QString &name) const;
     QPlainTextEdit *obs() const { return obs_; }
 
@@ -89,12 +87,10 @@ protected:
 
 private:
     void buildWidgets();
-    QLineEdit *addBox(const QString &name, int maxLength = 0, bool upper = false);
     QLineEdit *addAmount(const QString &name, int decimals);
-    void watch(QWidget *w);
     void open();
 
-    bool showRow(const std::optional<data::Row> &row);
+    bool showRow(const std::optional<data::Row> &row) override;
     void showInvoice(qint64 id);
     void showEmpty();
     void showHeader();
@@ -116,7 +112,6 @@ private:
     void undo();
     void remove();
     void endEdit();
-    void backToRegAtual();
     void refusal(const data::WriteResult &result);
     void leaveBox(QWidget *w);
     void setHostEnabled(bool enabled);
@@ -137,9 +132,6 @@ private:
     int hostDisabled_ = 0;
     QPointer<QWidget> search_;
 
-    QWidget *body_ = nullptr;
-    QHash<QString, QWidget *> controls_;
-    QList<QWidget *> header_;
     QPlainTextEdit *obs_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;

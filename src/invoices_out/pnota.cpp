@@ -132,7 +132,7 @@ void OrderCombo::wheelEvent(QWheelEvent *event)
 // ---- Pnota ---------------------------------------------------------------------------------
 
 Pnota::Pnota(QWidget *parent)
-    : RecordWindowBase(QStringLiteral("pnota"), NotaTable, u'R', parent), store_(data::Database::current()),
+    : DocumentWindow(QStringLiteral("pnota"), NotaTable, u'R', parent), store_(data::Database::current()),
       items_(documents::ItemList::rowsOf(data::Database::current()))
 {
     setObjectName(QStringLiteral("pnota"));
@@ -160,39 +160,7 @@ Pnota::~Pnota()
 
 data::Database &Pnota::database() const { return db(); }
 
-QWidget *Pnota::control(const QString &name) const { return controls_.value(name); }
-QLineEdit *Pnota::box(const QString &name) const { return qobject_cast<QLineEdit *>(controls_.value(name)); }
 PagedCombo *Pnota::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
-
-QLineEdit *Pnota::addBox(const QString &name, int maxLength, bool upper)
-{
-    auto *b = new QLineEdit(body_);
-    b->setObjectName(name);
-    if (maxLength > 0) {
-        b->setMaxLength(maxLength);
-        // A short field's box is as wide as its text, so the header fits a small screen.
-        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QString(maxLength + 1, u'X')) + 12);
-    }
-    if (upper)
-        ui::makeUpperCase(b);
-    controls_.insert(name, b);
-    return b;
-}
-
-QLineEdit *Pnota::addAmount(const QString &name, int decimals)
-{
-    QLineEdit *b = addBox(name);
-    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99")) + 12);
-    b->setAlignment(Qt::AlignRight);
-    b->setProperty("decimals", decimals);
-    return b;
-}
-
-void Pnota::watch(QWidget *w)
-{
-    header_.append(w);
-    w->installEventFilter(this);
-}
 
 void Pnota::buildWidgets()
 {
@@ -1366,32 +1334,12 @@ void Pnota::endEdit()
     troca_figura();
 }
 
-void Pnota::backToRegAtual(const QString &title)
-{
-    std::optional<Row> back;
-    try {
-        if (reg_atual_ != 0)
-            back = table().byId(reg_atual_);
-    } catch (const data::DataError &) {
-    }
-    if (reg_atual_ != 0 && !back) {
-        messages().message(this, title,
-                           QStringLiteral("O registro posicionado anteriormente foi deletado por outro usuário. Você está "
-                                          "sendo posicionado no começo da tabela"),
-                           Messages::Icon::Information);
-    }
-    if (back)
-        showRow(back);
-    else
-        primeiro();
-}
-
 void Pnota::undo()
 {
     if (incluindo_) {
         collectHeader();
         endEdit();
-        backToRegAtual(QStringLiteral("Atenção"));
+        backToRegAtual(QStringLiteral("Atenção"), reg_atual_);
     } else {
         const qint64 id = shown_ ? shown_->id : 0;
         endEdit();

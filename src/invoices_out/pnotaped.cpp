@@ -121,7 +121,7 @@ std::optional<Row> materialRow(data::Database &db, const QString &item)
 } // namespace
 
 Pnotaped::Pnotaped(QWidget *parent)
-    : RecordWindowBase(QStringLiteral("pnotaped"), NotaTable, u'R', parent), store_(data::Database::current()),
+    : DocumentWindow(QStringLiteral("pnotaped"), NotaTable, u'R', parent), store_(data::Database::current()),
       items_(documents::ItemList::rowsOf(data::Database::current()))
 {
     setObjectName(QStringLiteral("Pnotaped"));
@@ -147,38 +147,7 @@ Pnotaped::~Pnotaped()
 }
 
 data::Database &Pnotaped::database() const { return db(); }
-QWidget *Pnotaped::control(const QString &name) const { return controls_.value(name); }
-QLineEdit *Pnotaped::box(const QString &name) const { return qobject_cast<QLineEdit *>(controls_.value(name)); }
 PagedCombo *Pnotaped::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
-
-QLineEdit *Pnotaped::addBox(const QString &name, int maxLength, bool upper)
-{
-    auto *b = new QLineEdit(body_);
-    b->setObjectName(name);
-    if (maxLength > 0) {
-        b->setMaxLength(maxLength);
-        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QString(maxLength + 1, u'X')) + 12);
-    }
-    if (upper)
-        ui::makeUpperCase(b);
-    controls_.insert(name, b);
-    return b;
-}
-
-QLineEdit *Pnotaped::addAmount(const QString &name, int decimals)
-{
-    QLineEdit *b = addBox(name);
-    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99")) + 12);
-    b->setAlignment(Qt::AlignRight);
-    b->setProperty("decimals", decimals);
-    return b;
-}
-
-void Pnotaped::watch(QWidget *w)
-{
-    header_.append(w);
-    w->installEventFilter(this);
-}
 
 void Pnotaped::buildWidgets()
 {
@@ -1121,31 +1090,12 @@ void Pnotaped::endEdit()
     troca_figura();
 }
 
-void Pnotaped::backToRegAtual(const QString &title)
-{
-    std::optional<Row> back;
-    try {
-        if (reg_atual_ != 0)
-            back = table().byId(reg_atual_);
-    } catch (const data::DataError &) {
-    }
-    if (reg_atual_ != 0 && !back)
-        messages().message(this, title,
-                           QStringLiteral("O registro posicionado anteriormente foi deletado por outro usuário. Você está "
-                                          "sendo posicionado no começo da tabela"),
-                           Messages::Icon::Information);
-    if (back)
-        showRow(back);
-    else
-        primeiro();
-}
-
 void Pnotaped::undo()
 {
     if (incluindo_) {
         collectHeader();
         endEdit();
-        backToRegAtual(QStringLiteral("Atenção"));
+        backToRegAtual(QStringLiteral("Atenção"), reg_atual_);
     } else {
         const qint64 id = shown_ ? shown_->id : 0;
         endEdit();

@@ -136,7 +136,7 @@ docwindow::DocumentKind<Order> orderKind()
 } // namespace
 
 Pedidos::Pedidos(QWidget *parent)
-    : RecordWindowBase(QStringLiteral("pedidos"), PedidosTable, u'R', parent), store_(data::Database::current()),
+    : DocumentWindow(QStringLiteral("pedidos"), PedidosTable, u'R', parent), store_(data::Database::current()),
       hold_(orderKind())
 {
     setObjectName(QStringLiteral("pedidos"));
@@ -164,8 +164,6 @@ bool Pedidos::ownCompany() const
 
 bool Pedidos::listed() const { return ownCompany() && !shown_->pedido.bloq; }
 
-QWidget *Pedidos::control(const QString &name) const { return controls_.value(name); }
-QLineEdit *Pedidos::box(const QString &name) const { return qobject_cast<QLineEdit *>(controls_.value(name)); }
 PagedCombo *Pedidos::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
 
 QLineEdit *Pedidos::addBox(const QString &name, int maxLength)
@@ -176,12 +174,6 @@ QLineEdit *Pedidos::addBox(const QString &name, int maxLength)
         b->setMaxLength(maxLength);
     controls_.insert(name, b);
     return b;
-}
-
-void Pedidos::watch(QWidget *w)
-{
-    header_.append(w);
-    w->installEventFilter(this);
 }
 
 void Pedidos::buildWidgets()
@@ -983,25 +975,6 @@ void Pedidos::endEdit()
     troca_figura();
 }
 
-void Pedidos::backToRegAtual(const QString &title)
-{
-    std::optional<Row> back;
-    try {
-        if (reg_atual_ != 0)
-            back = table().byId(reg_atual_);
-    } catch (const data::DataError &) {
-    }
-    if (reg_atual_ != 0 && !back)
-        messages().message(this, title,
-                           QStringLiteral("O registro posicionado anteriormente foi deletado por outro usuário. Você está "
-                                          "sendo posicionado no começo da tabela"),
-                           Messages::Icon::Information);
-    if (back)
-        showRow(back);
-    else
-        primeiro();
-}
-
 void Pedidos::undo()
 {
     if (!shown_)
@@ -1021,7 +994,7 @@ void Pedidos::undo()
             if (const WriteResult w = store_.removeInstallments(p.empr, nped); !w)
                 refusal(w);
         endEdit();
-        backToRegAtual(QStringLiteral("Atenção"));
+        backToRegAtual(QStringLiteral("Atenção"), reg_atual_);
     } else {
         const qint64 id = shown_->id;
         endEdit();

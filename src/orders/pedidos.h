@@ -1,10 +1,10 @@
 #pragma once
 
+#include "docwindow/documentwindow.h"
 #include "docwindow/storeddocument.h"
 #include "documents/handoff.h"
 #include "orders/order.h"
 #include "ui/ordersearch.h"
-#include "ui/recordbase.h"
 
 #include <QHash>
 #include <QPointer>
@@ -28,7 +28,7 @@ namespace fat::orders {
 // header, the stored lines and the line work list, the command groups OitoBotoes, Botoes2 and
 // Botoes_Item, the payment-conditions and observations dialogs, and the order search, which may
 // show an order outside the list (another company's, or a closed one) read-only.
-class Pedidos : public ui::RecordWindowBase, public documents::AccountConsultCaller, public ui::OrderSearchClient
+class Pedidos : public docwindow::DocumentWindow, public documents::AccountConsultCaller, public ui::OrderSearchClient
 {
     Q_OBJECT
 public:
@@ -63,7 +63,7 @@ public:
     void oitoBotoes(int number);
     void anterior();
     void posterior();
-    void primeiro();
+    void primeiro() override;
     void ultimo();
     void final();
     // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
@@ -87,8 +87,6 @@ public:
     // Off while a dialog of the window is open.
     void setHostEnabled(bool enabled);
 
-    QWidget *control(const QString &name) const;
-    QLineEdit *box(const QString &name) const;
     ui::PagedCombo *combo(const QString &name) const;
     QTableView *grid1() const { return grid1_; }
     QTableView *grid2() const { return grid2_; }
@@ -114,11 +112,10 @@ protected:
 private:
     void buildWidgets();
     QLineEdit *addBox(const QString &name, int maxLength = 0);
-    void watch(QWidget *w);
     void open();
 
     data::Filter listFilter() const;
-    bool showRow(const std::optional<data::Row> &row);
+    bool showRow(const std::optional<data::Row> &row) override;
     void showOrder(qint64 id);
     // An order the search found, in the list or not.
     void showFound(qint64 id);
@@ -142,7 +139,6 @@ private:
     void undo();
     void remove();
     void endEdit();
-    void backToRegAtual(const QString &title);
     void refusal(const data::WriteResult &result);
     void handOff();
     void exclusao();
@@ -180,10 +176,7 @@ private:
     int salvaclie_ = 0;
     int hostDisabled_ = 0;
 
-    QWidget *body_ = nullptr;
     QWidget *commands_ = nullptr;
-    QHash<QString, QWidget *> controls_;
-    QList<QWidget *> header_;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
     QStackedWidget *grids_ = nullptr;
