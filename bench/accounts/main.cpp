@@ -1,6 +1,8 @@
 // Times the receivables hand-off of three bank slips (numbering, three debito rows, one
 // transaction) on a generated installation: 30,000 open titles, 10,000 settled ones with
-// their receipts, over three companies. Target: 5 ms.
+// their receipts, over three companies. Target: 5 ms. Beside it, the bare SQL of the same
+// work through the driver, each statement prepared once: in one transaction, (on PostgreSQL)
+// the same kind of advisory lock, the company's highest number and the three rows.
 //
 //   bench-accounts [runs]                 SQLite in a temporary folder
 //   bench-accounts [runs] --pg "<conn>"   PostgreSQL: a database made for the run on that server
@@ -28,6 +30,7 @@
 
 using fat::Decimal;
 using namespace fat::data;
+using fatbench::printMsVersus;
 using fatbench::printSpread;
 using fatbench::timeRuns;
 
@@ -94,6 +97,89 @@ QList<AccountsInstallment> slips(const AccountsInvoice &i)
     return out;
 }
 
+// The hand-off by bare statements.
+class BareHandOff
+{
+public:
+    explicit BareHandOff(Database &db) : db_(db), def_(db.dictionary().require(QStringLiteral("contasbd.debito")))
+    {
+        if (db.isPostgres())
+            prepare(lock_, QStringLiteral("SELECT pg_advisory_xact_lock(?)"));
+        prepare(top_, QStringLiteral("SELECT MAX(nume) FROM contasbd.debito WHERE empresa = ?"));
+        QStringList marks;
+        for (int i = 0; i < Fields.size(); ++i)
+            marks.append(QStringLiteral("?"));
+        prepare(insert_, QStringLiteral("INSERT INTO contasbd.debito (%1) VALUES (%2)")
+                             .arg(Fields.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    }
+
+    void run(const AccountsInvoice &inv, const QList<AccountsInstallment> &rows, const QDate &today)
+    {
+        QSqlDatabase c = db_.connection();
+        if (!c.transaction())
+            throw DataError(c.lastError().text());
+        if (db_.isPostgres())
+            exec(lock_, {QVariant::fromValue<qlonglong>(4242)});
+        exec(top_, {value(QStringLiteral("empresa"), inv.empr)});
+        qint64 nume = 1;
+        if (top_.next() && !top_.value(0).isNull())
+            nume = db_.decimalFromSql(top_.value(0), def_.field(QStringLiteral("nume"))->decimals).toInteger() + 1;
+        const QString number = inv.nota.trimmed();
+        for (const AccountsInstallment &i : rows) {
+            const QVariantList values = {
+                inv.empr,   QVariant::fromValue(Decimal(nume)), QVariant::fromValue(Decimal(inv.clie)),
+                inv.emissao, QVariant::fromValue(i.valor),     inv.nota,
+                QVariant::fromValue(Decimal(0)), QVariant::fromValue(Decimal(inv.banc)), i.vcto,
+                QVariant::fromValue(i.valor), i.vcto,         today,
+                number,     i.ndoc.trimmed(),                  i.ndoc.trimmed(),
+                QVariant::fromValue(Decimal(0)), QString(),   QVariant::fromValue(Decimal(0)),
+                QString(),  QString(),                         QString(),
+                i.vcto,     QVariant::fromValue(i.valor),      inv.custo};
+            QVariantList binds;
+            for (int k = 0; k < Fields.size(); ++k)
+                binds.append(value(Fields[k], values[k]));
+            exec(insert_, binds);
+            ++nume;
+        }
+        if (!c.commit())
+            throw DataError(c.lastError().text());
+    }
+
+private:
+    inline static const QStringList Fields = {
+        QStringLiteral("empresa"), QStringLiteral("nume"),  QStringLiteral("clie"),  QStringLiteral("datd"),
+        QStringLiteral("vald"),    QStringLiteral("snum"),  QStringLiteral("tipd"),  QStringLiteral("banc"),
+        QStringLiteral("datp"),    QStringLiteral("valp"),  QStringLiteral("vcto"),  QStringLiteral("datit"),
+        QStringLiteral("nota"),    QStringLiteral("dp"),    QStringLiteral("fat"),   QStringLiteral("refe"),
+        QStringLiteral("numr"),    QStringLiteral("cobr"),  QStringLiteral("descr"), QStringLiteral("grup"),
+        QStringLiteral("cctp"),    QStringLiteral("nvcto"), QStringLiteral("saldo"), QStringLiteral("ccusto")};
+
+    QVariant value(const QString &field, const QVariant &v) const
+    {
+        const FieldDef *f = def_.field(field);
+        if (!f)
+            throw DataError(QStringLiteral("contasbd.debito sem o campo ") + field);
+        return db_.toSql(*f, v);
+    }
+    void prepare(QSqlQuery &q, const QString &sql)
+    {
+        q = QSqlQuery(db_.connection());
+        if (!q.prepare(sql))
+            throw DataError(q.lastError().text());
+    }
+    static void exec(QSqlQuery &q, const QVariantList &values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        if (!q.exec())
+            throw DataError(q.lastError().text());
+    }
+
+    Database &db_;
+    const TableDef &def_;
+    QSqlQuery lock_, top_, insert_;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -153,11 +239,20 @@ int main(int argc, char **argv)
                 if (!p.ok || p.numbers.size() != 3)
                     throw DataError(QStringLiteral("hand-off failed: ") + p.error);
             });
+            // The bare side under company 2, so that both number from a table of the same size.
+            BareHandOff bare(db);
+            const auto bareRuns = timeRuns(runs, [&](int i) {
+                AccountsInvoice inv = invoice(i);
+                inv.empr = QStringLiteral("  2");
+                bare.run(inv, slips(inv), today);
+            });
             const auto account = timeRuns(runs, [&](int i) { gateway.customerAccount(QStringLiteral("  1"), i % 500); });
             std::printf("receivables hand-off of 3 bank slips, %s, %d runs\n", pg.isEmpty() ? "SQLite" : "PostgreSQL",
                         runs);
             printSpread("accounts gateway", full);
             printSpread("customer account (for scale)", account);
+            printMsVersus(QStringLiteral("%1 receivables hand-off, 3 slips").arg(pg.isEmpty() ? "SQLite" : "PostgreSQL"),
+                          full[full.size() / 2], bareRuns[bareRuns.size() / 2]);
             const double median = full[full.size() / 2];
             std::printf("target 5 ms: %s\n", median <= 5.0 ? "met" : "NOT met");
             status = median <= 5.0 ? 0 : 1;

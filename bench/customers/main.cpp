@@ -16,6 +16,8 @@
 #include "masters/pcliente.h"
 #include "masters/prelcli.h"
 #include "reports/registry.h"
+
+#include "benchutil.h"
 #include "reports/render.h"
 #include "ui/messages.h"
 #include "ui/session.h"
@@ -203,9 +205,8 @@ int main(int argc, char **argv)
         fat::masters::registerPartnerLayouts(fat::reports::ReportRegistry::instance());
         fat::reports::Dataset rows;
         const double read = timed([&] { fat::masters::selectPartners(db, {}, rows); });
-        report("listing: bare SQL of the selection", bare, 0);
-        report("listing: rows read for the layout", read, 0);
-        std::printf("%-44s %9.2f x      %s\n", "listing: rows / bare SQL", read / bare, read / bare <= 1.5 ? "ok" : "OVER TARGET");
+        fatbench::printMsVersus(QStringLiteral("listing: rows read for the layout"), read, bare);
+        std::printf("%-44s %s\n", "listing: target 1.50 x the bare SQL", read / bare <= 1.5 ? "ok" : "OVER TARGET");
         const auto layout = fat::reports::ReportRegistry::instance().find(QStringLiteral("Rcliente"));
         fat::reports::ReportPages pages;
         const double laid = timed([&] { pages = layout->layOut(rows); });

@@ -23,6 +23,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
+#include "benchutil.h"
+
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -130,8 +132,8 @@ void report(Database &db, const char *what, const RnotasCriteria &c, int runs)
     std::sort(full.begin(), full.end());
     std::sort(bare.begin(), bare.end());
     const double f = full[full.size() / 2], b = bare[bare.size() / 2];
-    std::printf("%-6s %8d rows  report read %9.1f ms   bare SQL %9.1f ms   ratio %.2f (target <= 1.50)\n", what, rows, f,
-                b, f / b);
+    fatbench::printMsVersus(QStringLiteral("%1: %2 rows, report read").arg(QString::fromLatin1(what)).arg(rows), f, b);
+    std::printf("%-6s target 1.50 x the bare SQL: %s\n", what, f / b <= 1.5 ? "met" : "NOT met");
     std::printf("%-6s %8d pages laid out in %9.1f ms   %.3f ms per page\n", what, pages, layout,
                 pages ? layout / pages : 0.0);
 }

@@ -415,6 +415,10 @@ int measure(Database &db, const QString &backend, int notas, int linhas, int run
     fatbench::printSpread("  bare SQL of the same writes", bareRemoveMs);
     fatbench::printSpread("save billing a 30-line order", orderSave);
     fatbench::printSpread("delete giving the order back", orderRemove);
+    fatbench::printMsVersus(backend + QStringLiteral(" save: 30 lines, 3 dupl., commission"), save[save.size() / 2],
+                            bareSaveMs[bareSaveMs.size() / 2]);
+    fatbench::printMsVersus(backend + QStringLiteral(" delete"), remove[remove.size() / 2],
+                            bareRemoveMs[bareRemoveMs.size() / 2]);
     const bool ok = within(save, 30) && within(remove, 30) && within(orderSave, 30) && within(orderRemove, 30);
     std::printf("target 30 ms: %s\n", ok ? "met" : "NOT met");
     return ok ? 0 : 1;

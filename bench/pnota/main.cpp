@@ -1,6 +1,8 @@
 // Fills an installation with outgoing invoices and their lines (by default 200,000 invoices
 // and 2,000,000 lines over ten companies and three years), then times the outgoing invoice
-// window opening and moving over them (target: at most 100 ms each).
+// window opening and moving over them (target: at most 100 ms each). Beside the moves, the bare
+// SQL of what a move shows, through the driver: the company's first or last invoice by its key
+// and that invoice's lines.
 //
 //   bench-pnota <folder> [--notas=N] [--linhas=M] [--empresas=E] [--anos=A] [--so-medir]
 //
@@ -15,6 +17,8 @@
 #include "ui/messages.h"
 #include "ui/session.h"
 #include "ui/workwindow.h"
+
+#include "benchutil.h"
 
 #include <QApplication>
 #include <QDir>
@@ -165,6 +169,24 @@ int main(int argc, char **argv)
     }
     report("abertura", opening);
     report("movimentos", moves);
+
+    // The bare side of a move: the first and the last invoice of the company in turn, each with its lines.
+    fatbench::BareSelect firstNota(db, QStringLiteral("SELECT * FROM fatura.nota WHERE empr = ? ORDER BY empr, nota, id LIMIT 1"));
+    fatbench::BareSelect lastNota(db, QStringLiteral("SELECT * FROM fatura.nota WHERE empr = ? ORDER BY empr DESC, nota DESC, id DESC LIMIT 1"));
+    fatbench::BareSelect lines(db, QStringLiteral("SELECT * FROM fatura.compnota WHERE empr = ? AND nota = ? ORDER BY empr, nota, item, id"));
+    data::Table nota = db.table(QStringLiteral("fatura.nota"));
+    const std::optional<data::Row> first = nota.first(data::Filter().equal(QStringLiteral("empr"), company(1)));
+    const std::optional<data::Row> last =
+        nota.first(data::Filter().equal(QStringLiteral("empr"), company(1)).descending());
+    const QVariant empr = company(1);
+    const QVariant firstNumber = first ? first->text(QStringLiteral("nota")) : QString();
+    const QVariant lastNumber = last ? last->text(QStringLiteral("nota")) : QString();
+    const std::vector<double> bare = fatbench::timeRuns(80, [&](int i) {
+        (i % 2 ? lastNota : firstNota).run({empr});
+        lines.run({empr, i % 2 ? lastNumber : firstNumber});
+    });
+    std::sort(moves.begin(), moves.end());
+    fatbench::printMsVersus(QStringLiteral("pnota: a move"), moves[moves.size() / 2], bare[bare.size() / 2]);
     ui::Messages::install(nullptr);
     session.setDatabase(nullptr);
     data::Database::setCurrent(nullptr);

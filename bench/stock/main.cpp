@@ -222,6 +222,8 @@ int main(int argc, char **argv)
                         pg.isEmpty() ? "SQLite" : "PostgreSQL", runs);
             printSpread("stock gateway", full);
             printSpread("baseline: bare SQL", bare);
+            fatbench::printMsVersus(QStringLiteral("%1 stock exit, 30 lines").arg(pg.isEmpty() ? "SQLite" : "PostgreSQL"),
+                                    full[full.size() / 2], bare[bare.size() / 2]);
             const double median = full[full.size() / 2];
             std::printf("target 15 ms: %s\n", median <= 15.0 ? "met" : "NOT met");
             status = median <= 15.0 ? 0 : 1;

@@ -131,9 +131,9 @@ void printVersus(const QString &label, double seconds, double bareSeconds, qint6
     std::fflush(stdout);
 }
 
-void printMsVersus(const QString &label, double ms, double bareMs)
+void printMsVersus(const QString &label, double ms, double bareMs, const char *bare)
 {
-    std::printf("%-40s %10.3f ms | bare SQL %10.3f ms | %5.2f×\n", qPrintable(label), ms, bareMs,
+    std::printf("%-40s %10.3f ms | %s %10.3f ms | %5.2f×\n", qPrintable(label), ms, bare, bareMs,
                 bareMs > 0 ? ms / bareMs : 0.0);
     std::fflush(stdout);
 }

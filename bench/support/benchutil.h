@@ -103,6 +103,6 @@ void printSpread(const char *what, const std::vector<double> &ms);
 void printVersus(const QString &label, double seconds, double bareSeconds, qint64 rows);
 // The same for one piece of work timed in milliseconds (medians):
 //   "<label>: 4.10 ms | bare SQL 1.20 ms | 3.42×"
-void printMsVersus(const QString &label, double ms, double bareMs);
+void printMsVersus(const QString &label, double ms, double bareMs, const char *bare = "bare SQL");
 
 } // namespace fatbench

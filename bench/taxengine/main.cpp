@@ -88,6 +88,9 @@ int main(int argc, char **argv)
                 runs, qPrintable(r.nota.totnota.toString()));
     print("tax and total engine", full);
     print("baseline: bare multiply-and-sum", bare);
+    // The baseline is a floor (no taxes at all), not the same work: the ratio says what the taxes add.
+    fatbench::printMsVersus(QStringLiteral("recompute of 99 lines"), full[full.size() / 2] / 1000, bare[bare.size() / 2] / 1000,
+                            "bare multiply-and-sum");
     const double median = full[full.size() / 2];
     std::printf("target 1000 us: %s\n", median <= 1000.0 ? "met" : "NOT met");
     return median <= 1000.0 ? 0 : 1;

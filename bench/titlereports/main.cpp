@@ -1,7 +1,7 @@
 // Times a year's title report and a year's installments query over a generated installation
 // (a year of duplicatas and bank slips, thousands of customers). Target: reading each (the
 // rows with what the layout or the screen needs) takes at most 1.5 times the bare statement
-// of the same selection. The report's lay-out time is shown beside it.
+// of the same selection, run through the driver alone. The report's lay-out time is shown beside it.
 #include "data/database.h"
 #include "data/installation.h"
 #include "data/table.h"
@@ -12,6 +12,8 @@
 #include "titles/parcelas.h"
 #include "titles/printselection.h"
 #include "titles/rduplica.h"
+
+#include "benchutil.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -69,13 +71,6 @@ void insert(data::Table &t, data::Row r)
         std::fprintf(stderr, "insert refused\n");
 }
 
-int bareRows(data::Database &db, const QString &sql, const QVariantList &bound)
-{
-    int rows = 0;
-    QStringList cols;
-    db.selectRows(sql, bound, &cols, [&rows](const QVariantList &) { ++rows; }, nullptr);
-    return rows;
-}
 
 } // namespace
 
@@ -147,8 +142,10 @@ int main(int argc, char **argv)
     int rows = 0;
     // Freeing each run's rows is not timed.
     reports::Dataset data, read;
+    // The bare statements through the driver alone, prepared once.
+    fatbench::BareSelect bareReport(db, sql);
     const auto [bare, reading] = inTurns(
-        runs, [&] { rows = bareRows(db, sql, bound); }, [&] { titles::readTitleReport(db, s, read); },
+        runs, [&] { rows = bareReport.run(bound); }, [&] { titles::readTitleReport(db, s, read); },
         [&] { data = std::exchange(read, reports::Dataset()); });
     const auto layout = reports::ReportRegistry::instance().find(titles::titleReportLayout(s.kind, s.order));
     reports::ReportPages pages;
@@ -166,18 +163,18 @@ int main(int argc, char **argv)
     const QString qsql = titles::installmentSql(db, q, &qbound);
     int qrows = 0;
     titles::InstallmentResult result, got;
+    fatbench::BareSelect bareQuery(db, qsql);
     const auto [qbare, qreading] = inTurns(
-        runs, [&] { qrows = bareRows(db, qsql, qbound); }, [&] { titles::selectInstallments(db, q, got); },
+        runs, [&] { qrows = bareQuery.run(qbound); }, [&] { titles::selectInstallments(db, q, got); },
         [&] { result = std::exchange(got, titles::InstallmentResult()); });
 
     const double r1 = reading / bare, r2 = qreading / qbare;
     std::printf("report: titles %d, pages %d\n", rows, pages.pageCount());
-    std::printf("  bare statement     median %8.2f ms\n", bare);
-    std::printf("  reading the report median %8.2f ms   (%.2f x the bare statement; target <= 1.50)\n", reading, r1);
+    fatbench::printMsVersus(QStringLiteral("title report: reading a year"), reading, bare);
     std::printf("  laying out         median %8.2f ms\n", laying);
     std::printf("query: titles %d, invoices %d\n", qrows, int(result.invoices.size()));
-    std::printf("  bare statement     median %8.2f ms\n", qbare);
-    std::printf("  reading the query  median %8.2f ms   (%.2f x the bare statement; target <= 1.50)\n", qreading, r2);
+    fatbench::printMsVersus(QStringLiteral("installments query: reading a year"), qreading, qbare);
+    std::printf("target: at most 1.50 x the bare statement: %s\n", r1 <= 1.5 && r2 <= 1.5 ? "met" : "NOT met");
     data::Database::setCurrent(nullptr);
     return r1 <= 1.5 && r2 <= 1.5 ? 0 : 2;
 }

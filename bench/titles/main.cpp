@@ -1,6 +1,7 @@
 // Times a month's batch print of duplicatas from a generated installation (a year of titles,
 // thousands of customers) to the file sink. Target: reading the batch (the titles with their
-// customers and banks) takes at most 1.5 times the bare statement of the selection; the
+// customers and banks) takes at most 1.5 times the bare statement of the selection (run through
+// the driver alone); the
 // time per title of the whole print is shown beside it.
 #include "data/database.h"
 #include "data/installation.h"
@@ -105,12 +106,10 @@ int main(int argc, char **argv)
     QVariantList bound;
     const QString sql = titles::selectionSql(db, s, &bound);
 
+    // The bare statement through the driver alone, prepared once, every column of every row read.
     int rows = 0;
-    const auto bare = timeRuns(runs, [&] {
-        rows = 0;
-        QStringList cols;
-        db.selectRows(sql, bound, &cols, [&rows](const QVariantList &) { ++rows; }, nullptr);
-    });
+    fatbench::BareSelect bareSelect(db, sql);
+    const auto bare = timeRuns(runs, [&] { rows = bareSelect.run(bound); });
     QList<titles::PrintTitle> batch;
     const auto reading = timeRuns(runs, [&] { titles::selectTitles(db, s, batch); });
 
@@ -125,9 +124,9 @@ int main(int argc, char **argv)
 
     const double ratio = reading[reading.size() / 2] / bare[bare.size() / 2];
     std::printf("titles in the batch: %d (of %d)\n", rows, 12 * perMonth);
-    std::printf("bare statement      median %8.2f ms\n", bare[bare.size() / 2]);
-    std::printf("reading the batch   median %8.2f ms   (%.2f x the bare statement; target <= 1.50)\n",
-                reading[reading.size() / 2], ratio);
+    fatbench::printMsVersus(QStringLiteral("titles: reading a month's batch"), reading[reading.size() / 2],
+                            bare[bare.size() / 2]);
+    std::printf("target: at most 1.50 x the bare statement: %s\n", ratio <= 1.5 ? "met" : "NOT met");
     std::printf("whole print to file median %8.2f ms   (%.3f ms per title)\n", whole[whole.size() / 2],
                 rows ? whole[whole.size() / 2] / rows : 0.0);
     data::Database::setCurrent(nullptr);

@@ -13,6 +13,8 @@
 #include "ui/session.h"
 #include "ui/workwindow.h"
 
+#include "benchutil.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -123,11 +125,25 @@ bool benchBackend(const QString &backend, int customers, int perMonth)
                w->show();
                QApplication::processEvents();
            }));
-    report("moving to the last title", median([&] {
-               w->primeiro();
-               w->ultimo();
-               QApplication::processEvents();
-           }));
+    const double moving = median([&] {
+        w->primeiro();
+        w->ultimo();
+        QApplication::processEvents();
+    });
+    report("moving to the last title", moving);
+    {
+        // The bare side of the two moves, through the driver: the company's first and last title by key.
+        fatbench::BareSelect first(env.db(), QStringLiteral("SELECT * FROM fatura.duplicat WHERE empr = ? "
+                                                           "ORDER BY empr, nota, dupl, id LIMIT 1"));
+        fatbench::BareSelect last(env.db(), QStringLiteral("SELECT * FROM fatura.duplicat WHERE empr = ? "
+                                                          "ORDER BY empr DESC, nota DESC, dupl DESC, id DESC LIMIT 1"));
+        const QVariantList empr = {QStringLiteral("  1")};
+        const double bare = median([&] {
+            first.run(empr);
+            last.run(empr);
+        });
+        fatbench::printMsVersus(backend + QStringLiteral(" duplicat: first and last title"), moving, bare);
+    }
     w->pages()->setCurrentIndex(1);
     w->pesquisa();
     titles::PesqTitles *s = w->searchWindow();

@@ -81,7 +81,7 @@ double medianMs(const std::function<void()> &work, const std::function<void()> &
 
 void report(const char *what, double window, double bare)
 {
-    std::printf("  %-34s %9.2f ms   bare SQL %8.3f ms   %s\n", what, window, bare,
+    std::printf("  %-34s %9.2f ms | bare SQL %8.3f ms | %5.2f×   %s\n", what, window, bare, bare > 0 ? window / bare : 0.0,
                 window <= TargetMs ? "ok" : "OVER 100 ms");
 }
 

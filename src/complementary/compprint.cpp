@@ -20,22 +20,43 @@ void ComplementaryPrinter::refuse(const QString &text)
     ui::messages().message(parent_, Attention, text, Messages::Icon::Warning);
 }
 
-ComplementaryPrinter::Outcome ComplementaryPrinter::confirm(const documents::InvoiceKey &key)
+bool ComplementaryPrinter::stillPrintable(qint64 id, const documents::InvoiceKey &shown)
+{
+    QString why;
+    if (invoices_out::printableInvoice(db_, id, shown, &why))
+        return true;
+    refuse(why);
+    return false;
+}
+
+ComplementaryPrinter::Outcome ComplementaryPrinter::formcontinuo(const documents::InvoiceKey &key)
+{
+    return formcontinuo(invoices_out::invoiceId(db_, key), key);
+}
+
+ComplementaryPrinter::Outcome ComplementaryPrinter::folhabranco(const documents::InvoiceKey &key)
+{
+    return folhabranco(invoices_out::invoiceId(db_, key), key);
+}
+
+ComplementaryPrinter::Outcome ComplementaryPrinter::confirm(qint64 id)
 {
     if (ui::messages().question(parent_, Attention, invoices_out::InvoicePrinter::confirmQuestion(),
                                 Messages::Buttons::YesNo, Messages::Answer::No)
         != Messages::Answer::Yes)
         return Outcome::Printed;
     QString error;
-    if (!invoices_out::storeImpressa(db_, key, &error)) {
+    if (!invoices_out::storeImpressa(db_, id, &error)) {
         refuse(QStringLiteral("A nota fiscal não foi marcada como impressa.\n") + error);
         return Outcome::Printed;
     }
     return Outcome::Issued;
 }
 
-ComplementaryPrinter::Outcome ComplementaryPrinter::formcontinuo(const documents::InvoiceKey &key)
+ComplementaryPrinter::Outcome ComplementaryPrinter::formcontinuo(qint64 id, const documents::InvoiceKey &key)
 {
+    if (!stillPrintable(id, key))
+        return Outcome::NotPrinted;
     const invoices_out::PrintParameters par = invoices_out::printParameters(db_);
     const QString layout = invoices_out::formLayoutOf(par.cliente);
     // A name that names no layout of the windows is refused before the printer is asked for.
@@ -48,6 +69,9 @@ ComplementaryPrinter::Outcome ComplementaryPrinter::formcontinuo(const documents
     if (ui::messages().question(parent_, QString(), invoices_out::InvoicePrinter::preparedQuestion(),
                                 Messages::Buttons::YesNo, Messages::Answer::Yes)
         != Messages::Answer::Yes)
+        return Outcome::NotPrinted;
+    // The answer may be late: the invoice is read again.
+    if (!stillPrintable(id, key))
         return Outcome::NotPrinted;
     const std::optional<PrintInput> in = loadInput(db_, key, direction_);
     if (!in) {
@@ -66,11 +90,13 @@ ComplementaryPrinter::Outcome ComplementaryPrinter::formcontinuo(const documents
             return Outcome::NotPrinted;
         }
     }
-    return confirm(key);
+    return confirm(id);
 }
 
-ComplementaryPrinter::Outcome ComplementaryPrinter::folhabranco(const documents::InvoiceKey &key)
+ComplementaryPrinter::Outcome ComplementaryPrinter::folhabranco(qint64 id, const documents::InvoiceKey &key)
 {
+    if (!stillPrintable(id, key))
+        return Outcome::NotPrinted;
     const std::optional<PrintInput> in = loadInput(db_, key, direction_);
     if (!in) {
         refuse(NotFound);
@@ -78,7 +104,7 @@ ComplementaryPrinter::Outcome ComplementaryPrinter::folhabranco(const documents:
     }
     // The rows are in memory: no work table in the program's folder.
     reports::ReportOutput::instance().preview(blankSheetPages(*in, direction_), parent_);
-    return confirm(key);
+    return confirm(id);
 }
 
 } // namespace fat::complementary

@@ -27,13 +27,18 @@ public:
     {
     }
 
-    // "Contínuo": the firm layout the print parameters name.
+    // "Contínuo": the firm layout the print parameters name, of the invoice `id` as stored,
+    // while it is still the one shown, unprinted and uncancelled.
+    Outcome formcontinuo(qint64 id, const documents::InvoiceKey &shown);
+    // "Em branco": the direction's report layout, previewed; likewise.
+    Outcome folhabranco(qint64 id, const documents::InvoiceKey &shown);
+    // The same for the invoice stored under `key` now.
     Outcome formcontinuo(const documents::InvoiceKey &key);
-    // "Em branco": the direction's report layout, previewed.
     Outcome folhabranco(const documents::InvoiceKey &key);
 
 private:
-    Outcome confirm(const documents::InvoiceKey &key);
+    Outcome confirm(qint64 id);
+    bool stillPrintable(qint64 id, const documents::InvoiceKey &shown);
     void refuse(const QString &text);
 
     data::Database &db_;

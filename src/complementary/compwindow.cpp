@@ -967,10 +967,17 @@ void ComplementaryWindow::print()
     if (!browsing() || !shown_ || foreignInvoice())
         return;
     const InvoiceKey key = InvoiceKey::of(shown_->nota);
+    const qint64 id = shown_->id;
+    if (!lockRow(id)) // network mode: held while it prints, as an edit holds it
+        return;
     ComplementaryPrinter printer(db(), direction_, this);
-    const ComplementaryPrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(key) : printer.folhabranco(key);
+    const ComplementaryPrinter::Outcome out =
+        continuo_->isChecked() ? printer.formcontinuo(id, key) : printer.folhabranco(id, key);
+    releaseLocks();
     if (out == ComplementaryPrinter::Outcome::Issued)
         showNextOrLast(); // an issued invoice leaves the view
+    else
+        refreshShown(); // as stored: issued, cancelled or deleted elsewhere, it leaves the view
 }
 
 // ---- Searches ------------------------------------------------------------------------------

@@ -282,6 +282,9 @@ QList<MovedTable> moveToPostgres(const Installation &source, const ConnectionSet
                             .arg(QDir::toNativeSeparators(source.root())));
     Database from(source);
     checkServer(settings, true);
+    // Held (and never committed) for the whole move: no station writes to the SQLite files
+    // while they are copied and compared, and what is compared is what was copied.
+    Transaction hold(from);
 
     // The target is opened through settings in a folder of its own until the move is done:
     // the station's program folder gets them only after the commit.

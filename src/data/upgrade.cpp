@@ -303,6 +303,9 @@ private:
         out << declaredFields(39, "fatura.pedidos", M);
         out << missingTablesStep(40);
         appendDocumentSteps(out);
+        // The order search: customers by trade name, and a customer's orders.
+        out << indexing(91, "geral.clientes", {QStringLiteral("fanta")});
+        out << indexing(92, "fatura.pedidos", {QStringLiteral("clie")});
         return out;
     }
 

@@ -365,6 +365,26 @@ WriteResult InvoiceStore::save(Invoice &invoice, Lines lines)
     }
 }
 
+WriteResult InvoiceStore::remove(const Invoice &shown)
+{
+    try {
+        data::Transaction t(db_);
+        const std::optional<Row> r = shown.id == 0 ? std::nullopt : db_.table(NotaTable).byId(shown.id);
+        if (!r)
+            return WriteResult::refused(WriteResult::Kind::DeleteRefused, staleText());
+        const Nota stored = notaFrom(*r);
+        if (!(InvoiceKey::of(stored) == InvoiceKey::of(shown.nota)) || stored.impressa || stored.cancela)
+            return WriteResult::refused(WriteResult::Kind::DeleteRefused, staleText());
+        if (WriteResult w = remove(InvoiceKey::of(stored)); !w)
+            return w;
+        if (!t.commit())
+            return failure(t.error());
+        return {};
+    } catch (const data::DataError &e) {
+        return failure(e.message());
+    }
+}
+
 WriteResult InvoiceStore::remove(const InvoiceKey &key)
 {
     try {

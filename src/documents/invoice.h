@@ -187,6 +187,13 @@ public:
     // Deletes the lines, runs the delete steps (given the invoice as it was, lines included)
     // and deletes the header, in one transaction.
     data::WriteResult remove(const InvoiceKey &key);
+    // The same for the invoice a window shows: its row (shown.id) as stored, refused unless it
+    // still has the number shown and is neither printed nor cancelled (another station may
+    // have issued it, or deleted it and typed a new one under that number).
+    data::WriteResult remove(const Invoice &shown);
+
+    // The refusal's text when the stored invoice is no longer the one shown.
+    static QString staleText() { return QStringLiteral("Esta nota fiscal foi emitida, cancelada ou alterada em outra estação."); }
 
     static data::Row toRow(const Nota &nota);
     static Nota notaFrom(const data::Row &row);

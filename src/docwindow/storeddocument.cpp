@@ -134,7 +134,8 @@ InvoiceOutcome saveShown(InvoiceHold &hold, QWidget *window, InvoiceStore &store
 InvoiceOutcome removeInvoice(InvoiceHold &hold, QWidget *window, InvoiceStore &store)
 {
     return actOn(hold, window, store.database(),
-                 [&](const Invoice &stored) { return store.remove(documents::InvoiceKey::of(stored.nota)); });
+                 [&](const Invoice &stored) { return store.remove(stored); }, {},
+                 QStringLiteral("Este registro não pode ser excluido.\n"));
 }
 
 WriteResult recordStockDocument(InvoiceHold &hold, data::Database &db, Invoice &shown, qint64 nsaida)

@@ -68,8 +68,9 @@ public:
     // (none when gone). A refused work is returned in `refused` without being shown.
     using Work = std::function<data::WriteResult(const Doc &stored)>;
     using Detail = std::function<QString(const std::optional<Doc> &stored)>;
+    // `lead` goes before the refusal's text (a delete's "cannot be deleted").
     bool act(QWidget *window, data::Database &db, const Work &work, std::optional<Doc> *stored,
-             data::WriteResult *refused, const Detail &detail = {});
+             data::WriteResult *refused, const Detail &detail = {}, const QString &lead = {});
     // The check alone.
     bool check(QWidget *window, data::Database &db, std::optional<Doc> *stored)
     {
@@ -106,7 +107,7 @@ void showStale(QWidget *window, const QString &title, const QString &text, const
 
 template <class Doc>
 bool StoredHold<Doc>::act(QWidget *window, data::Database &db, const Work &work, std::optional<Doc> *stored,
-                          data::WriteResult *refused, const Detail &detail)
+                          data::WriteResult *refused, const Detail &detail, const QString &lead)
 {
     std::optional<Doc> now;
     *refused = {};
@@ -137,7 +138,7 @@ bool StoredHold<Doc>::act(QWidget *window, data::Database &db, const Work &work,
     if (stored)
         *stored = now;
     if (!(quietChange_ && last_ == Stale::Changed))
-        showStale(window, kind_.staleTitle(last_), kind_.staleText(last_), detail ? detail(now) : QString());
+        showStale(window, kind_.staleTitle(last_), lead + kind_.staleText(last_), detail ? detail(now) : QString());
     return false;
 }
 
@@ -153,16 +154,17 @@ template <class Doc> struct Outcome
 
 template <class Doc>
 Outcome<Doc> actOn(StoredHold<Doc> &hold, QWidget *window, data::Database &db,
-                   const typename StoredHold<Doc>::Work &work, const typename StoredHold<Doc>::Detail &detail = {})
+                   const typename StoredHold<Doc>::Work &work, const typename StoredHold<Doc>::Detail &detail = {},
+                   const QString &lead = {})
 {
     Outcome<Doc> o;
-    o.stale = !hold.act(window, db, work, &o.stored, &o.refused, detail) && o.refused.ok();
+    o.stale = !hold.act(window, db, work, &o.stored, &o.refused, detail, lead) && o.refused.ok();
     return o;
 }
 
 // ---- Invoices ---------------------------------------------------------------------------------
 
-inline const QString InvoiceStaleText = QStringLiteral("Esta nota fiscal foi emitida, cancelada ou alterada em outra estação.");
+inline const QString InvoiceStaleText = documents::InvoiceStore::staleText();
 
 // Whether two readings of an invoice are the same, header and lines.
 bool sameInvoice(const documents::Invoice &a, const documents::Invoice &b);
@@ -188,7 +190,8 @@ InvoiceOutcome saveInvoice(InvoiceHold &hold, QWidget *window, documents::Invoic
 // yet, its lines written), a header edit under the hold (the stored lines kept).
 InvoiceOutcome saveShown(InvoiceHold &hold, QWidget *window, documents::InvoiceStore &store,
                          documents::Invoice &saving, bool including);
-// The delete of the invoice held.
+// The delete of the invoice held; a stale one is refused as "Este registro não pode ser
+// excluido." with the reason.
 InvoiceOutcome removeInvoice(InvoiceHold &hold, QWidget *window, documents::InvoiceStore &store);
 
 // The stock document a hand-off posted after a save goes into the invoice as stored (a

@@ -1312,10 +1312,16 @@ void Pnota::print()
     if (!browsing() || !shown_ || foreignInvoice())
         return;
     const InvoiceKey key = InvoiceKey::of(shown_->nota);
-    InvoicePrinter printer(db(), this);
-    const InvoicePrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(key) : printer.folhabranco(key);
-    if (out != InvoicePrinter::Outcome::Issued)
+    const qint64 id = shown_->id;
+    if (!lockRow(id)) // network mode: held while it prints, as an edit holds it
         return;
+    InvoicePrinter printer(db(), this);
+    const InvoicePrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(id, key) : printer.folhabranco(id, key);
+    releaseLocks();
+    if (out != InvoicePrinter::Outcome::Issued) {
+        refreshShown(); // as stored: issued, cancelled or deleted elsewhere, it leaves the list
+        return;
+    }
     // An issued invoice leaves the list of the window: the next one, else the last.
     showNextOrLast();
     troca_figura();
@@ -1368,17 +1374,13 @@ void Pnota::remove()
         return;
     }
     // The answer acts on the invoice as stored now, only while it is the one asked about.
-    WriteResult w;
-    std::optional<Invoice> now;
-    const bool acted = hold_.act(this, db(), [&](const Invoice &stored) {
-        return store_.remove(InvoiceKey::of(stored.nota));
-    }, &now, &w);
+    const docwindow::InvoiceOutcome o = docwindow::removeInvoice(hold_, this, store_);
     releaseLocks();
-    if (!acted && w.ok()) {
-        showAsStored(now);
+    if (o.stale) {
+        showAsStored(o.stored);
         return;
     }
-    if (!w) {
+    if (const WriteResult &w = o.refused; !w) {
         refusal(w);
         showInvoice(current.id);
         if (!shown_)

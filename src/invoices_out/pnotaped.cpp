@@ -1065,11 +1065,17 @@ void Pnotaped::print()
 {
     if (!browsing() || !shown_ || foreignInvoice())
         return;
-    InvoicePrinter printer(db(), this);
     const InvoiceKey key = InvoiceKey::of(shown_->nota);
-    const InvoicePrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(key) : printer.folhabranco(key);
+    const qint64 id = shown_->id;
+    if (!lockRow(id)) // network mode: held while it prints, as an edit holds it
+        return;
+    InvoicePrinter printer(db(), this);
+    const InvoicePrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(id, key) : printer.folhabranco(id, key);
+    releaseLocks();
     if (out == InvoicePrinter::Outcome::Issued)
         goNextOrLast(); // an issued invoice leaves the list
+    else
+        refreshShown(); // as stored: issued, cancelled or deleted elsewhere, it leaves the list
 }
 
 void Pnotaped::goNextOrLast()

@@ -1,9 +1,12 @@
 #include "invoices_out/printinvoice.h"
 
 #include "data/database.h"
+#include "data/error.h"
 #include "data/transaction.h"
 #include "reports/output.h"
 #include "ui/messages.h"
+
+#include <QSqlQuery>
 
 namespace fat::invoices_out {
 
@@ -12,34 +15,87 @@ using ui::Messages;
 namespace {
 
 const QString Attention = QStringLiteral("Atenção !!!");
+const QString NotaTable = QStringLiteral("fatura.nota");
+const QString NotFound = QStringLiteral("A nota fiscal não foi encontrada; outra estação pode tê-la excluído.");
 
 } // namespace
 
-bool storeImpressa(data::Database &db, const documents::InvoiceKey &key, QString *error)
+QString staleInvoiceText() { return documents::InvoiceStore::staleText(); }
+
+std::optional<documents::Nota> printableInvoice(data::Database &db, qint64 id, const documents::InvoiceKey &shown,
+                                                QString *why)
+{
+    try {
+        const std::optional<data::Row> r = id == 0 ? std::nullopt : db.table(NotaTable).byId(id);
+        if (!r) {
+            if (why)
+                *why = NotFound;
+            return std::nullopt;
+        }
+        const documents::Nota n = documents::InvoiceStore::notaFrom(*r);
+        if (!(documents::InvoiceKey::of(n) == shown) || n.impressa || n.cancela) {
+            if (why)
+                *why = staleInvoiceText();
+            return std::nullopt;
+        }
+        return n;
+    } catch (const data::DataError &e) {
+        if (why)
+            *why = e.message();
+        return std::nullopt;
+    }
+}
+
+qint64 invoiceId(data::Database &db, const documents::InvoiceKey &key)
 {
     qint64 id = 0;
-    documents::InvoiceStore store(db);
-    if (!store.header(key, &id) || id == 0) {
+    try {
+        documents::InvoiceStore(db).header(key, &id);
+    } catch (const data::DataError &) {
+        return 0;
+    }
+    return id;
+}
+
+bool storeImpressa(data::Database &db, qint64 id, QString *error)
+{
+    try {
+        data::Transaction tx(db);
+        const data::TableDef &def = db.dictionary().require(NotaTable);
+        const QVariant yes = db.toSql(*def.field(QStringLiteral("impressa")), true);
+        const QVariant no = db.toSql(*def.field(QStringLiteral("impressa")), false);
+        // Only that row, and only while it is still new: another station may have issued or
+        // cancelled it since it was read.
+        QSqlQuery q = db.exec(QStringLiteral("UPDATE fatura.nota SET impressa = ? WHERE id = ? "
+                                             "AND (impressa = ? OR impressa IS NULL) AND (cancela = ? OR cancela IS NULL)"),
+                              {yes, QVariant::fromValue<qlonglong>(id), no, no});
+        if (q.numRowsAffected() != 1) {
+            if (error)
+                *error = staleInvoiceText();
+            return false;
+        }
+        if (!tx.commit()) {
+            if (error)
+                *error = tx.error();
+            return false;
+        }
+        return true;
+    } catch (const data::DataError &e) {
         if (error)
-            *error = QStringLiteral("A nota fiscal não foi encontrada; outra estação pode tê-la excluído.");
+            *error = e.message();
         return false;
     }
-    data::Transaction tx(db);
-    data::Row row;
-    row.setId(id);
-    row.set(QStringLiteral("impressa"), true);
-    const data::WriteResult w = db.table(QStringLiteral("fatura.nota")).update(row);
-    if (!w) {
+}
+
+bool storeImpressa(data::Database &db, const documents::InvoiceKey &key, QString *error)
+{
+    const qint64 id = invoiceId(db, key);
+    if (id == 0) {
         if (error)
-            *error = w.detail;
+            *error = NotFound;
         return false;
     }
-    if (!tx.commit()) {
-        if (error)
-            *error = tx.error();
-        return false;
-    }
-    return true;
+    return storeImpressa(db, id, error);
 }
 
 void InvoicePrinter::refuse(const QString &text)
@@ -47,22 +103,43 @@ void InvoicePrinter::refuse(const QString &text)
     ui::messages().message(parent_, Attention, text, Messages::Icon::Warning);
 }
 
-InvoicePrinter::Outcome InvoicePrinter::confirm(const documents::InvoiceKey &key)
+bool InvoicePrinter::stillPrintable(qint64 id, const documents::InvoiceKey &shown)
+{
+    QString why;
+    if (printableInvoice(db_, id, shown, &why))
+        return true;
+    refuse(why);
+    return false;
+}
+
+InvoicePrinter::Outcome InvoicePrinter::formcontinuo(const documents::InvoiceKey &key)
+{
+    return formcontinuo(invoiceId(db_, key), key);
+}
+
+InvoicePrinter::Outcome InvoicePrinter::folhabranco(const documents::InvoiceKey &key)
+{
+    return folhabranco(invoiceId(db_, key), key);
+}
+
+InvoicePrinter::Outcome InvoicePrinter::confirm(qint64 id)
 {
     if (ui::messages().question(parent_, Attention, confirmQuestion(), Messages::Buttons::YesNo,
                                 Messages::Answer::No)
         != Messages::Answer::Yes)
         return Outcome::Printed;
     QString error;
-    if (!storeImpressa(db_, key, &error)) {
+    if (!storeImpressa(db_, id, &error)) {
         refuse(QStringLiteral("A nota fiscal não foi marcada como impressa.\n") + error);
         return Outcome::Printed;
     }
     return Outcome::Issued;
 }
 
-InvoicePrinter::Outcome InvoicePrinter::formcontinuo(const documents::InvoiceKey &key)
+InvoicePrinter::Outcome InvoicePrinter::formcontinuo(qint64 id, const documents::InvoiceKey &key)
 {
+    if (!stillPrintable(id, key))
+        return Outcome::NotPrinted;
     const PrintParameters par = printParameters(db_);
     const QString layout = formLayoutOf(par.cliente);
     // A name that names no layout is refused before the printer is asked for.
@@ -76,10 +153,12 @@ InvoicePrinter::Outcome InvoicePrinter::formcontinuo(const documents::InvoiceKey
                                 Messages::Answer::Yes)
         != Messages::Answer::Yes)
         return Outcome::NotPrinted;
-
+    // The answer may be late: the invoice is read again.
+    if (!stillPrintable(id, key))
+        return Outcome::NotPrinted;
     std::optional<PrintInput> in = loadPrintInput(db_, key);
     if (!in) {
-        refuse(QStringLiteral("A nota fiscal não foi encontrada; outra estação pode tê-la excluído."));
+        refuse(NotFound);
         return Outcome::NotPrinted;
     }
     impfatura_ = in->impfatura;
@@ -106,14 +185,16 @@ InvoicePrinter::Outcome InvoicePrinter::formcontinuo(const documents::InvoiceKey
             return Outcome::NotPrinted;
         }
     }
-    return confirm(key);
+    return confirm(id);
 }
 
-InvoicePrinter::Outcome InvoicePrinter::folhabranco(const documents::InvoiceKey &key)
+InvoicePrinter::Outcome InvoicePrinter::folhabranco(qint64 id, const documents::InvoiceKey &key)
 {
+    if (!stillPrintable(id, key))
+        return Outcome::NotPrinted;
     std::optional<PrintInput> in = loadPrintInput(db_, key);
     if (!in) {
-        refuse(QStringLiteral("A nota fiscal não foi encontrada; outra estação pode tê-la excluído."));
+        refuse(NotFound);
         return Outcome::NotPrinted;
     }
     impfatura_ = in->impfatura;
@@ -121,7 +202,7 @@ InvoicePrinter::Outcome InvoicePrinter::folhabranco(const documents::InvoiceKey 
     const reports::ReportPages pages =
         notafolhaPages(*in, par.nproduto, db_.installation().programFolder(), &vetfiscal_);
     reports::ReportOutput::instance().preview(pages, parent_);
-    return confirm(key);
+    return confirm(id);
 }
 
 } // namespace fat::invoices_out

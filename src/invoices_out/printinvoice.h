@@ -27,9 +27,13 @@ public:
 
     explicit InvoicePrinter(data::Database &db, QWidget *parent = nullptr) : db_(db), parent_(parent) {}
 
-    // The pre-printed form in the layout the print parameters name.
+    // The pre-printed form in the layout the print parameters name, of the invoice `id` as
+    // stored, while it is still the one shown (`shown`), unprinted and uncancelled.
+    Outcome formcontinuo(qint64 id, const documents::InvoiceKey &shown);
+    // The blank sheet through the report layout Notafolha, previewed; likewise.
+    Outcome folhabranco(qint64 id, const documents::InvoiceKey &shown);
+    // The same for the invoice stored under `key` now.
     Outcome formcontinuo(const documents::InvoiceKey &key);
-    // The blank sheet through the report layout Notafolha, previewed.
     Outcome folhabranco(const documents::InvoiceKey &key);
 
     // The tables of the last print (m.impfatura, m.vetfiscal).
@@ -40,7 +44,8 @@ public:
     static QString confirmQuestion() { return QStringLiteral("A nota fiscal foi emitida corretamente?"); }
 
 private:
-    Outcome confirm(const documents::InvoiceKey &key);
+    Outcome confirm(qint64 id);
+    bool stillPrintable(qint64 id, const documents::InvoiceKey &shown);
     void refuse(const QString &text);
 
     data::Database &db_;
@@ -49,7 +54,21 @@ private:
     VetFiscal vetfiscal_{};
 };
 
-// Marks the invoice printed, committed at once; false with the reason when it could not.
+// What a print says of an invoice that is no longer the one its window shows.
+QString staleInvoiceText();
+
+// The invoice `id` as stored, while it is still the one shown (company, direction and
+// number), neither printed nor cancelled: what a print acts on. None otherwise, with the
+// reason in `why`.
+std::optional<documents::Nota> printableInvoice(data::Database &db, qint64 id, const documents::InvoiceKey &shown,
+                                                QString *why = nullptr);
+// The id of the invoice stored under `key` now; 0 when none.
+qint64 invoiceId(data::Database &db, const documents::InvoiceKey &key);
+
+// Marks the invoice `id` printed, committed at once, only while that row is still unprinted
+// and uncancelled; false with the reason when it was not marked.
+bool storeImpressa(data::Database &db, qint64 id, QString *error = nullptr);
+// The same for the invoice stored under `key` now.
 bool storeImpressa(data::Database &db, const documents::InvoiceKey &key, QString *error = nullptr);
 
 } // namespace fat::invoices_out

@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "data/database.h"
+#include "data/table.h"
 #include "printing/masks.h"
 #include "ui/messages.h"
 #include "ui/workwindow.h"
@@ -23,6 +24,22 @@ namespace {
 
 QString f(const char *s) { return QString::fromLatin1(s); }
 
+// Every spelling of `text` in which each letter is in either of its cases ("ab": "ab", "aB",
+// "Ab", "AB").
+QStringList caseVariants(const QString &text)
+{
+    QStringList out{QString()};
+    for (QChar c : text) {
+        QStringList next;
+        for (const QString &s : out)
+            for (QChar v : {c.toLower(), c.toUpper()})
+                if (!next.contains(s + v))
+                    next << s + v;
+        out = next;
+    }
+    return out;
+}
+
 } // namespace
 
 bool searchOrders(data::Database &db, OrderSearchKind kind, const QString &text, QList<OrderHit> &hits,
@@ -40,6 +57,25 @@ bool searchOrders(data::Database &db, OrderSearchKind kind, const QString &text,
         "ON c.id = (SELECT MIN(x.id) FROM geral.clientes x WHERE x.clie = p.clie)");
     QVariantList values;
     QString prefix;
+    if (!all && kind == OrderSearchKind::Fantasia && !text.trimmed().isEmpty()) {
+        // The trade-name index finds the customers whose first letters agree in any case (a
+        // few ranges of it); the orders follow by the customer's code. The whole prefix is
+        // compared below, so that accented letters match in either case on every backend.
+        QStringList ranges;
+        for (const QString &start : caseVariants(text.trimmed().left(3))) {
+            QString range = QStringLiteral("(c.fanta >= ?");
+            values << start;
+            if (const QString above = data::prefixSuccessor(start); !above.isEmpty()) {
+                range += QStringLiteral(" AND c.fanta < ?");
+                values << above;
+            }
+            ranges << range + u')';
+        }
+        sql = QStringLiteral("SELECT p.id, p.empr, p.nped, p.emissao, p.clie, c.fanta, p.totpedi "
+                             "FROM geral.clientes c JOIN fatura.pedidos p ON p.clie = c.clie WHERE (")
+              + ranges.join(QStringLiteral(" OR "))
+              + QStringLiteral(") AND c.id = (SELECT MIN(x.id) FROM geral.clientes x WHERE x.clie = c.clie)");
+    }
     if (!all)
         switch (kind) {
         case OrderSearchKind::Numero:
@@ -47,7 +83,6 @@ bool searchOrders(data::Database &db, OrderSearchKind kind, const QString &text,
             values << text.trimmed().rightJustified(10, u' ', true);
             break;
         case OrderSearchKind::Fantasia:
-            // Compared here, so that accented letters match in either case on every backend.
             prefix = text.trimmed().toUpper();
             break;
         case OrderSearchKind::Cliente:

@@ -39,10 +39,26 @@ QByteArray PrintJob::bytes() const
     QByteArray out;
     if (!control.isEmpty())
         out.append(control).append(lineEnd);
-    for (int p = 0; p < page.pageCount(); ++p) {
-        for (const QString &row : page.rows(p))
-            out.append(encodeForPrinter(row)).append(lineEnd);
-        out.append(pageEnd);
+    // A page ends on its form's last row when it fills the form (a page of no declared length
+    // is as long as its rows): the next page starts on the next line, and the job ends there,
+    // since a line end or a page end after it would feed a whole blank form. A shorter page
+    // ends with its line end and the page end.
+    const int pages = page.pageCount();
+    for (int p = 0; p < pages; ++p) {
+        const QStringList rows = page.rows(p);
+        for (int r = 0; r < rows.size(); ++r) {
+            out.append(encodeForPrinter(rows[r]));
+            if (r + 1 < rows.size())
+                out.append(lineEnd);
+        }
+        const bool fills = !rows.isEmpty() && (page.formLength() == 0 || rows.size() >= page.formLength());
+        if (!fills) {
+            if (!rows.isEmpty())
+                out.append(lineEnd);
+            out.append(pageEnd);
+        } else if (p + 1 < pages) {
+            out.append(lineEnd);
+        }
     }
     return out;
 }
@@ -120,16 +136,20 @@ bool CupsSink::send(const PrintJob &job, QString *error)
     };
     if (!validQueueName(queue_))
         return fail(QStringLiteral("\"%1\" não é um nome de fila de impressão.").arg(queue_));
-    http_t *http = CUPS_HTTP_DEFAULT;
-    if (!server_.isEmpty()) {
-        const qsizetype colon = server_.lastIndexOf(u':');
-        const QByteArray host = (colon > 0 ? server_.left(colon) : server_).toUtf8();
-        const int port = colon > 0 ? server_.mid(colon + 1).toInt() : ippPort();
-        http = httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
-                            30000, nullptr);
-        if (!http)
-            return fail(QStringLiteral("Não foi possível conectar ao servidor de impressão %1.").arg(server_));
+    // The server is reached first, the system's own included: one that does not answer is
+    // said to be so, never taken for a server without a default queue or refusing the job.
+    QString server = server_;
+    if (server.isEmpty()) {
+        server = QString::fromUtf8(cupsServer());
+        if (!server.startsWith(u'/') && !server.contains(u':'))
+            server += QStringLiteral(":%1").arg(ippPort());
     }
+    const qsizetype colon = server.startsWith(u'/') ? -1 : server.lastIndexOf(u':');
+    const QByteArray host = (colon > 0 ? server.left(colon) : server).toUtf8();
+    const int port = colon > 0 ? server.mid(colon + 1).toInt() : ippPort();
+    http_t *http = httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+    if (!http)
+        return fail(QStringLiteral("O servidor de impressão não responde: %1").arg(server));
     struct Closer
     {
         http_t *h;

@@ -42,7 +42,9 @@ struct PrintJob
     }
 
     // What a raw printer receives: the control bytes and a line end when there are any,
-    // then each page's rows, each with its line end, and the page end.
+    // then each page's rows between line ends. A page that fills its form ends on its last
+    // row (a line end before the next page, nothing at the job's end); a shorter one ends
+    // with a line end and the page end.
     QByteArray bytes() const;
     // The same cells as report pages, for the fixed-pitch rendering through Qt.
     reports::ReportPages cells() const;

@@ -128,7 +128,8 @@ bool Shell::ensureFirstUser()
     if (store.hasAnyUser())
         return true;
     FirstMasterDialog dialog(db_, main_);
-    return dialog.exec() == QDialog::Accepted && store.hasAnyUser();
+    firstUserMade_ = dialog.exec() == QDialog::Accepted && store.hasAnyUser();
+    return firstUserMade_;
 }
 
 bool Shell::login()
@@ -221,6 +222,10 @@ bool Shell::start()
     if (!login())
         return false;
     openBars();
+    // A new installation's first user has no company to work for yet: the register opens, as
+    // its toolbar button opens it.
+    if (firstUserMade_ && !(Session::instance().hasCompany() && Session::instance().company()) && pmprinci_)
+        pmprinci_->press(1);
     return true;
 }
 
@@ -293,13 +298,16 @@ WorkWindow *Shell::openWindow(const QString &name, const ToolbarButton &opener, 
     return w;
 }
 
+const QString Shell::NoCompanyText = QStringLiteral(
+    "Não existe nenhuma empresa cadastrada.\nCadastre a empresa em Cadastros > Empresas.");
+
 bool Shell::companyTest()
 {
     const Session &s = Session::instance();
     if (s.hasCompany() && s.company())
         return true;
     fat::ui::messages().message(main_, QStringLiteral("Atenção!!!"),
-                                QStringLiteral("Não existe nenhuma empresa cadastrada."), Messages::Icon::Information);
+                                NoCompanyText, Messages::Icon::Information);
     return false;
 }
 

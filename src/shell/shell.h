@@ -49,6 +49,9 @@ public:
     explicit Shell(fat::data::Database &db, QObject *parent = nullptr);
     ~Shell() override;
 
+    // What a button that needs a company says when there is none, and where to make one.
+    static const QString NoCompanyText;
+
     fat::data::Database &database() const { return db_; }
     WindowRegistry &registry() { return registry_; }
     const WindowRegistry &registry() const { return registry_; }
@@ -69,6 +72,7 @@ public:
     void setUpMainWindow();
     void buildMenu();
     bool ensureFirstUser(); // false when the user gave up
+    bool firstUserMade_ = false; // this run made the installation's first user
     bool login();           // false when cancelled: the menu bar is removed
     void openBars();
 

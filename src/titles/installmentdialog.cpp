@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -190,6 +191,8 @@ void InstallmentDialogBase::build()
         top->addWidget(pparc_, row++, 0, 1, 2);
     }
     if (declared_.placeBox) {
+        // Below the payment mode, which takes rows 1 and 2 on the right.
+        row = std::max(row, 3);
         top->addWidget(new QLabel(QStringLiteral("Praça de pagamento"), this), row, 0);
         praca_ = new QLineEdit(this);
         praca_->setObjectName(QStringLiteral("Tpraca"));
@@ -206,6 +209,38 @@ void InstallmentDialogBase::build()
                            | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(true);
+    // Every column wide enough for its heading and the widest value it can hold, and the
+    // list as wide as its columns, so no value is cut (a 1366x768 screen holds them all).
+    {
+        const QFontMetrics fm(grid_->font());
+        const int pad = 4 * fm.averageCharWidth();
+        const auto widest = [&](TitleColumn c) {
+            switch (c) {
+            case TitleColumn::Documento: return fm.horizontalAdvance(QStringLiteral("9999999999A"));
+            case TitleColumn::Dias: return fm.horizontalAdvance(QStringLiteral("9999"));
+            case TitleColumn::Vencimento:
+            case TitleColumn::Dlim: return fm.horizontalAdvance(QStringLiteral("99/99/9999"));
+            case TitleColumn::Valor:
+            case TitleColumn::Desconto: return fm.horizontalAdvance(QStringLiteral("9.999.999.999,99"));
+            case TitleColumn::Cesp: return fm.horizontalAdvance(QString(20, u'M'));
+            }
+            return 0;
+        };
+        int total = 2 * grid_->frameWidth() + grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
+        QList<int> widths;
+        for (TitleColumn c : declared_.columns) {
+            widths << std::max(widest(c), grid_->horizontalHeader()->fontMetrics().horizontalAdvance(header(c))) + pad;
+            total += widths.last();
+        }
+        const auto apply = [grid = grid_, widths] {
+            for (int i = 0; i < widths.size(); ++i)
+                grid->setColumnWidth(i, widths.at(i));
+        };
+        apply();
+        // A new set of titles resets the heading's sections.
+        connect(model_, &QAbstractItemModel::modelReset, grid_, apply);
+        grid_->setMinimumWidth(total);
+    }
     outer->addWidget(grid_);
 
     retorno_ = new QPushButton(this);

@@ -45,7 +45,33 @@ void TitleHitModel::setHits(QList<TitleHit> hits)
 {
     beginResetModel();
     hits_ = std::move(hits);
+    source_ = nullptr;
+    more_ = false;
     endResetModel();
+}
+
+void TitleHitModel::setSource(Source source)
+{
+    beginResetModel();
+    source_ = std::move(source);
+    hits_ = source_ ? source_(0, PageSize) : QList<TitleHit>();
+    more_ = hits_.size() == PageSize;
+    endResetModel();
+}
+
+bool TitleHitModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && more_ && source_; }
+
+void TitleHitModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const QList<TitleHit> page = source_(int(hits_.size()), PageSize);
+    more_ = page.size() == PageSize;
+    if (page.isEmpty())
+        return;
+    beginInsertRows({}, int(hits_.size()), int(hits_.size() + page.size()) - 1);
+    hits_ += page;
+    endInsertRows();
 }
 
 int TitleHitModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(hits_.size()); }
@@ -146,7 +172,12 @@ PesqTitles::PesqTitles(TitleKind kind, TitleSearchCaller &caller, QWidget *paren
     connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, [this] { moveBy(1); });
     connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, [this] { moveToRow(0); });
     connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this,
-            [this] { moveToRow(model_->rowCount() - 1); });
+            [this] {
+                // The last hit: the pages not read yet are read now.
+                while (model_->canFetchMore())
+                    model_->fetchMore();
+                moveToRow(model_->rowCount() - 1);
+            });
     connect(ok, &QPushButton::clicked, this, &PesqTitles::confirma);
     connect(keys_, &QComboBox::activated, this, &PesqTitles::keyPicked);
     connect(value_, &QLineEdit::textEdited, this, [this](const QString &) { search(); });
@@ -189,15 +220,18 @@ void PesqTitles::search()
 {
     pesquisou_ = false;
     const auto key = TitleSearchKey(std::max(0, keys_->currentIndex()));
-    QList<TitleHit> hits;
+    // The hits a page at a time, as the grid reaches them: a key typed reads one page.
+    TitleHitModel::Source source;
     if (data::Database::hasCurrent())
-        try {
-            hits = searchTitles(data::Database::current(), kind_, ui::Session::instance().companyNumero(), key,
-                                value_->text());
-        } catch (const data::DataError &) {
-            hits.clear(); // a table that cannot be read finds nothing
-        }
-    model_->setHits(std::move(hits));
+        source = [kind = kind_, empr = ui::Session::instance().companyNumero(), key,
+                  typed = value_->text()](int offset, int limit) -> QList<TitleHit> {
+            try {
+                return searchTitles(data::Database::current(), kind, empr, key, typed, offset, limit);
+            } catch (const data::DataError &) {
+                return {}; // a table that cannot be read finds nothing
+            }
+        };
+    model_->setSource(std::move(source));
     if (model_->rowCount() > 0) {
         grid_->setCurrentIndex(model_->index(0, 0));
         pesquisou_ = true;
@@ -225,6 +259,11 @@ void PesqTitles::moveBy(int step)
         else
             ui::messages().notice(this, QStringLiteral("Fim da pesquisa"), 2);
         moveToRow(n == 0 ? -1 : 0);
+        return;
+    }
+    if (at + step >= n && model_->canFetchMore()) {
+        model_->fetchMore(); // the next page of the hits
+        moveBy(step);
         return;
     }
     if (at + step >= n) {

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -34,9 +35,17 @@ class TitleHitModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    static constexpr int PageSize = 64;
+    // A page of the hits: those from `offset` on, at most `limit` of them.
+    using Source = std::function<QList<TitleHit>(int offset, int limit)>;
+
     TitleHitModel(const QString &numberHeader, QObject *parent = nullptr);
     void setHits(QList<TitleHit> hits);
+    // The hits read a page at a time as the grid scrolls to them; the first page now.
+    void setSource(Source source);
     const QList<TitleHit> &hits() const { return hits_; }
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -45,6 +54,8 @@ public:
 private:
     QString numberHeader_;
     QList<TitleHit> hits_;
+    Source source_;
+    bool more_ = false;
 };
 
 // The title search pop-up: modeless over its caller, which it holds disabled with the main

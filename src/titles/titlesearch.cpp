@@ -14,7 +14,7 @@ QString q(const QString &name) { return u'"' + name + u'"'; }
 
 
 QList<TitleHit> searchTitles(data::Database &db, TitleKind kind, const QString &empr, TitleSearchKey key,
-                             const QString &typedRaw)
+                             const QString &typedRaw, int offset, int limit)
 {
     const QString typed = typedRaw.trimmed();
     const QString number = documents::titleNumberField(kind);
@@ -86,10 +86,14 @@ QList<TitleHit> searchTitles(data::Database &db, TitleKind kind, const QString &
                                          "FROM \"geral\".\"clientes\" x GROUP BY x.\"clie\") m ON m.\"k\" = t.\"clie\""
                                          " LEFT JOIN \"geral\".\"clientes\" c ON c.\"id\" = m.\"mid\"")
                                    : QString();
-    const QString sql = QStringLiteral("SELECT t.\"id\", t.%1, t.\"emissao\", %2, t.\"valor\", t.\"nota\", t.\"empr\" "
-                                       "FROM %3 t%4 WHERE %5 ORDER BY %6")
-                            .arg(q(number), customers ? QStringLiteral("c.\"fanta\"") : QStringLiteral("NULL"), table,
-                                 join, where, order);
+    QString sql = QStringLiteral("SELECT t.\"id\", t.%1, t.\"emissao\", %2, t.\"valor\", t.\"nota\", t.\"empr\" "
+                                 "FROM %3 t%4 WHERE %5 ORDER BY %6")
+                      .arg(q(number), customers ? QStringLiteral("c.\"fanta\"") : QStringLiteral("NULL"), table, join,
+                           where, order);
+    if (limit >= 0) {
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        binds << limit << std::max(0, offset);
+    }
     QList<TitleHit> out;
     QStringList columns;
     QString error;
@@ -104,6 +108,41 @@ QList<TitleHit> searchTitles(data::Database &db, TitleKind kind, const QString &
         h.empr = db.fromSql(emprDef, v.at(6)).toString();
         out.append(h);
     }, &error);
+    return out;
+}
+
+QList<InvoicePick> pickableInvoices(data::Database &db, const QString &empr, const QString &after, int limit)
+{
+    QList<InvoicePick> out;
+    if (!db.dictionary().contains(QStringLiteral("fatura.nota")) || !db.dictionary().contains(QStringLiteral("geral.clientes")))
+        return out;
+    const data::TableDef &def = db.dictionary().require(QStringLiteral("fatura.nota"));
+    const data::FieldDef notaDef = *def.field(QStringLiteral("nota")), emissaoDef = *def.field(QStringLiteral("emissao"));
+    const data::FieldDef fantaDef = *db.dictionary().require(QStringLiteral("geral.clientes")).field(QStringLiteral("fanta"));
+    // Codes may repeat in imported customers: the first one answers for the code. Numbers
+    // repeated among the company's outgoing invoices come once, the first in key order.
+    QVariantList binds{empr, QStringLiteral("S")};
+    QString sql = QStringLiteral(
+        "SELECT n.\"nota\", n.\"emissao\", c.\"fanta\" FROM \"fatura\".\"nota\" n "
+        "JOIN \"geral\".\"clientes\" c ON c.\"id\" = (SELECT MIN(x.\"id\") FROM \"geral\".\"clientes\" x WHERE x.\"clie\" = n.\"clie\") "
+        "WHERE n.\"empr\" = ? AND n.\"entsaida\" = ?");
+    if (!after.isEmpty()) {
+        sql += QStringLiteral(" AND n.\"nota\" > ?");
+        binds << after;
+    }
+    // Repeats are dropped below: read a few beyond the page so that it still fills.
+    sql += QStringLiteral(" ORDER BY n.\"nota\", n.\"id\" LIMIT ?");
+    binds << limit * 2;
+    QString error;
+    QStringList columns;
+    const bool ok = db.selectRows(sql, binds, &columns, [&](const QVariantList &v) {
+        const QString nota = db.fromSql(notaDef, v.at(0)).toString();
+        if (out.size() >= limit || (!out.isEmpty() && out.last().nota == nota))
+            return;
+        out.append({nota, db.fromSql(emissaoDef, v.at(1)).toDate(), db.fromSql(fantaDef, v.at(2)).toString()});
+    }, &error);
+    if (!ok)
+        throw data::DataError(error);
     return out;
 }
 

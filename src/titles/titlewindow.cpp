@@ -8,6 +8,7 @@
 #include "data/error.h"
 #include "shell/windowregistry.h"
 #include "titles/printcontrol.h"
+#include "titles/titlesearch.h"
 #include "ui/format.h"
 #include "ui/icons.h"
 #include "ui/messages.h"
@@ -63,6 +64,62 @@ bool dateBlank(const QString &text)
     return true;
 }
 } // namespace
+
+// The invoice picker's lines, read a page at a time as the list scrolls to them.
+class TitleWindow::InvoicePicks : public QAbstractTableModel
+{
+public:
+    static constexpr int PageSize = 64;
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void restart(const QString &empr)
+    {
+        beginResetModel();
+        empr_ = empr;
+        picks_.clear();
+        more_ = true;
+        endResetModel();
+        fetchMore({});
+    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(picks_.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 3; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        const InvoicePick &p = picks_.at(index.row());
+        switch (index.column()) {
+        case 0: return p.nota.trimmed();
+        case 1: return dateText(p.emissao);
+        default: return p.fanta;
+        }
+    }
+    bool canFetchMore(const QModelIndex &parent) const override { return !parent.isValid() && more_; }
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (!canFetchMore(parent))
+            return;
+        QList<InvoicePick> page;
+        try {
+            page = pickableInvoices(data::Database::current(), empr_, picks_.isEmpty() ? QString() : picks_.last().nota,
+                                    PageSize);
+        } catch (const data::DataError &) {
+            // An unreadable table lists nothing more.
+        }
+        more_ = page.size() == PageSize;
+        if (page.isEmpty())
+            return;
+        beginInsertRows({}, int(picks_.size()), int(picks_.size() + page.size()) - 1);
+        picks_ += page;
+        endInsertRows();
+    }
+
+private:
+    QString empr_;
+    QList<InvoicePick> picks_;
+    bool more_ = false;
+};
+
 
 TitleCodePicker::TitleCodePicker(const QString &objectName, int digits, QWidget *parent)
     : QComboBox(parent), digits_(digits)
@@ -252,7 +309,7 @@ TitleWindow::TitleWindow(TitleKind kind, std::shared_ptr<TradeNames> names, QWid
 
     // The invoice picker: the box's list of the company's outgoing invoices that have a
     // customer; a pick puts the number in the box, which links it when left.
-    invoices_ = new QStandardItemModel(0, 3, this);
+    invoices_ = new InvoicePicks(this);
     invoicePopup_ = new QTableView(this);
     invoicePopup_->setObjectName(QStringLiteral("ListaNotas"));
     invoicePopup_->setWindowFlags(Qt::Popup);
@@ -440,31 +497,11 @@ void TitleWindow::fillBanks()
     bank_->setCode(held);
 }
 
+QAbstractItemModel *TitleWindow::invoiceList() const { return invoices_; }
+
 void TitleWindow::fillInvoices()
 {
-    invoices_->removeRows(0, invoices_->rowCount());
-    try {
-        Filter f;
-        f.equal(QStringLiteral("empr"), ui::Session::instance().companyNumero());
-        f.equal(QStringLiteral("entsaida"), QStringLiteral("S"));
-        f.orderBy({QStringLiteral("nota")});
-        QString last;
-        bool first = true;
-        for (const Row &r : db().table(Nota).rows(f)) {
-            const int clie = int(r.decimal(QStringLiteral("clie")).toInteger());
-            const QString fanta = fantaOf(clie);
-            if (fanta.isNull())
-                continue; // no such customer
-            const QString nota = r.text(QStringLiteral("nota"));
-            if (!first && nota == last)
-                continue;
-            first = false;
-            last = nota;
-            invoices_->appendRow({new QStandardItem(nota.trimmed()), new QStandardItem(dateText(r.date(QStringLiteral("emissao")))),
-                                  new QStandardItem(fanta)});
-        }
-    } catch (const data::DataError &) {
-    }
+    invoices_->restart(ui::Session::instance().companyNumero());
     invoicesFilled_ = true;
 }
 
@@ -563,7 +600,7 @@ void TitleWindow::invoicePicked(const QModelIndex &index)
     if (!index.isValid())
         return;
     invoicePopup_->hide();
-    nameBox()->setText(invoices_->index(index.row(), 0).data().toString());
+    nameBox()->setText(index.sibling(index.row(), 0).data().toString());
     nameBox()->setFocus(Qt::OtherFocusReason);
 }
 

@@ -16,7 +16,7 @@ class QButtonGroup;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
-class QStandardItemModel;
+class QAbstractItemModel;
 class QTableView;
 
 namespace fat::shell {
@@ -93,7 +93,7 @@ public:
     QPushButton *searchButton() const { return searchButton_; }
     QPushButton *consultButton() const { return consultButton_; }
     QComboBox *modelList() const { return models_; }
-    QStandardItemModel *invoiceList() const { return invoices_; }
+    QAbstractItemModel *invoiceList() const;
     QTableView *invoicePopup() const { return invoicePopup_; }
     PesqTitles *searchWindow() const { return search_; }
 
@@ -148,7 +148,8 @@ private:
     QPushButton *searchButton_ = nullptr;
     QPushButton *consultButton_ = nullptr;
     QComboBox *models_ = nullptr;
-    QStandardItemModel *invoices_ = nullptr;
+    class InvoicePicks;
+    InvoicePicks *invoices_ = nullptr;
     QTableView *invoicePopup_ = nullptr;
     QPointer<PesqTitles> search_;
     bool invoicesFilled_ = false;

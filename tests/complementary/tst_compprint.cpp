@@ -2,6 +2,7 @@
 // and the report output (compared line by line with the pages kept beside the test), and the
 // printed flag stored only when the user confirms.
 #include "comp_fixture.h"
+#include "support/testsupport.h"
 
 #include "data/database.h"
 #include "printing/printjob.h"
@@ -88,6 +89,10 @@ private slots:
         QCOMPARE(done.title, QStringLiteral("Atenção !!!"));
         QCOMPARE(done.defaultAnswer, Messages::Answer::No);
         QCOMPARE(sink.jobs.size(), jobs);
+        for (const printing::PrintJob &job : sink.jobs) {
+            const QString bytes = fattest::formJobBytesFault(job); // ends on the form's last row
+            QVERIFY2(bytes.isEmpty(), qPrintable(bytes));
+        }
         if (jobs > 0) {
             const QString why = compt::compareGolden(firm + u'_' + entsaida + QStringLiteral(".txt"), jobsText(sink.jobs));
             QVERIFY2(why.isEmpty(), qPrintable(why));

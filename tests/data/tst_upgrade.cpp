@@ -239,7 +239,7 @@ void TstUpgrade::freshInstallationNeedsNothing()
     Database db(inst.installation());
 
     const UpgradeSummary s = runSchemaUpgrade(db);
-    QCOMPARE(s.steps.size(), 40);
+    QCOMPARE(s.steps.size(), 42);
     QCOMPARE(s.changes(), QStringList());
     QVERIFY(messages_.shown.isEmpty());
     for (const UpgradeStepResult &r : s.steps)
@@ -423,7 +423,7 @@ void TstUpgrade::lockedTableIsLeftForLater_data()
     };
     const QList<Case> cases = {
         {"geral.material", {1}, 1},
-        {"geral.clientes", {2, 7, 18, 32, 33, 34}, 2}, // 18, 32-34 are silent
+        {"geral.clientes", {2, 7, 18, 32, 33, 34, 91}, 2}, // 18, 32-34 and 91 are silent
         {"fatura.parametr", {6, 10, 14, 16}, 3}, // 14 is silent
         {"fatura.compnota", {4, 26, 27, 37}, 4},
         {"fatura.nota", {24, 25, 38}, 2}, // 38 is silent

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -220,8 +221,19 @@ private slots:
         const QString target = emptyDatabase();
         QCOMPARE(run({"instala-pg", target, "--pasta=" + dir.path()}), 1);
         QVERIFY2(err_.contains("FATURA"), qPrintable(err_));
-        QCOMPARE(run({"instala-pg", target, "--pasta=" + folder}), 0);
-        QVERIFY2(out_.contains("Instalação criada"), qPrintable(out_ + err_));
+        // Through the program itself, as a maintainer runs it.
+        const QString program = QStringLiteral(FAT_BINARY_DIR "/faturamento-manutencao");
+        if (QFileInfo(program).isExecutable()) {
+            QProcess p;
+            p.start(program, {"instala-pg", target, "--pasta=" + folder});
+            QVERIFY(p.waitForFinished(120000));
+            const QString said = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+            QCOMPARE(p.exitCode(), 0);
+            QVERIFY2(said.contains("Instalação criada"), qPrintable(said));
+        } else {
+            QCOMPARE(run({"instala-pg", target, "--pasta=" + folder}), 0);
+            QVERIFY2(out_.contains("Instalação criada"), qPrintable(out_ + err_));
+        }
         const Installation inst = Installation::atRoot(dir.path());
         {
             Database db(inst);

@@ -85,7 +85,7 @@ private slots:
         env->messages().clear();
         env->messages().answers = {ui::Messages::Answer::Yes};
         click(w.get(), action == u"delete" ? "Excluir" : action == u"line delete" ? "Deleta_item" : "IncluirSalvar");
-        QVERIFY2(env->messages().lastText().startsWith(docwindow::InvoiceStaleText), qPrintable(env->messages().lastText()));
+        QVERIFY2(env->messages().lastText().contains(docwindow::InvoiceStaleText), qPrintable(env->messages().lastText()));
         const std::optional<documents::Invoice> after = documents::InvoiceStore(env.db()).load(id);
         QCOMPARE(after.has_value(), before.has_value());
         if (after)

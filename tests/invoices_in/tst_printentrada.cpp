@@ -1,6 +1,8 @@
 // The incoming invoice's prints: the two pre-printed layouts (the entry box, the item block,
 // the rates), the blank-sheet rows and their classes, and the print button's flow.
 #include "pnotaent_fixture.h"
+#include "support/testsupport.h"
+#include "printing/printjob.h"
 
 #include "data/database.h"
 #include "invoices_in/notaentrada.h"
@@ -92,6 +94,10 @@ private slots:
         QVERIFY(in);
         const invoices_out::LayoutResult r = invoices_in::lumbrenaEntrada(*in);
         QVERIFY2(r.ok(), qPrintable(r.refusal));
+        for (const printing::PrintJob &job : r.jobs) {
+            const QString bytes = fattest::formJobBytesFault(job); // ends on the form's last row
+            QVERIFY2(bytes.isEmpty(), qPrintable(bytes));
+        }
         const QStringList rows = r.jobs.first().page.rows(0);
         QCOMPARE(at(rows, 7, 129, 1), QStringLiteral("X"));
         QCOMPARE(at(rows, 7, 111, 1), QStringLiteral(" "));
@@ -134,6 +140,10 @@ private slots:
         const auto in = invoices_in::loadIncomingPrintInput(env.db(), key);
         const invoices_out::LayoutResult r = invoices_in::zambrelitoEntrada(*in);
         QVERIFY2(r.ok(), qPrintable(r.refusal));
+        for (const printing::PrintJob &job : r.jobs) {
+            const QString bytes = fattest::formJobBytesFault(job); // ends on the form's last row
+            QVERIFY2(bytes.isEmpty(), qPrintable(bytes));
+        }
         const QStringList rows = r.jobs.first().page.rows(0);
         QCOMPARE(at(rows, 3, 129, 1), QStringLiteral("X"));
         QCOMPARE(at(rows, 1, 125, 10), QStringLiteral("        77"));

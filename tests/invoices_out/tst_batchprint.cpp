@@ -1,4 +1,5 @@
 #include "print_fixture.h"
+#include "support/testsupport.h"
 
 #include "data/database.h"
 #include "invoices_out/batchprint.h"
@@ -174,8 +175,11 @@ private slots:
         QCOMPARE(run.printed, 2);
         QCOMPARE(sink.jobs.size(), 2); // one job per invoice
         QStringList pages;
-        for (const auto &job : sink.jobs)
+        for (const auto &job : sink.jobs) {
             pages << job.page.pageText(0);
+            const QString bytes = fattest::formJobBytesFault(job); // ends on the form's last row
+            QVERIFY2(bytes.isEmpty(), qPrintable(bytes));
+        }
         const QString why = printfix::compareGolden(QStringLiteral("batch_") + layout + QStringLiteral(".txt"),
                                                     pages.join(QStringLiteral("\n<fim da nota>\n")) + u'\n');
         QVERIFY2(why.isEmpty(), qPrintable(why));

@@ -474,7 +474,8 @@ private slots:
         QVERIFY(documents::InvoiceStore(env.db()).remove({"  1", "S", documents::alignedNumber("10")}).ok());
         env->messages().answers = {ui::Messages::Answer::Yes};
         click(w.get(), "Excluir");
-        QCOMPARE(env->messages().lastText(), docwindow::InvoiceStaleText);
+        // Said in the user's words, not as a failed write.
+        QVERIFY(env->messages().lastText().endsWith(documents::InvoiceStore::staleText()));
         QCOMPARE(shownNumber(w.get()), QStringLiteral("20"));
         QCOMPARE(env.count("fatura.nota"), 1);
     }

@@ -232,6 +232,65 @@ private slots:
         QCOMPARE(env.count("fatura.comissao"), 0);
     }
 
+    // The print acts on the invoice as stored: issued by another station since it was shown,
+    // or deleted there and typed again under its number, nothing prints and nothing is
+    // marked, and the window shows what is stored.
+    void printActsOnTheStoredInvoice_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("retyped");
+        QStringList backends{QStringLiteral("sqlite")};
+        if (!qEnvironmentVariableIsEmpty("FATURAMENTO_TEST_PG"))
+            backends << QStringLiteral("postgresql");
+        for (const QString &b : backends) {
+            QTest::newRow(qPrintable(b + QStringLiteral(" issued"))) << b << false;
+            QTest::newRow(qPrintable(b + QStringLiteral(" deleted and retyped"))) << b << true;
+        }
+    }
+    void printActsOnTheStoredInvoice()
+    {
+        QFETCH(QString, backend);
+        QFETCH(bool, retyped);
+        pnotat::Env env(backend);
+        const qint64 shownId = env.addInvoice(QStringLiteral("70"));
+        reports::RecordingReportOutput output;
+        reports::ReportOutput::install(&output);
+        const auto restore = qScopeGuard([] { reports::ReportOutput::install(nullptr); });
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        QCOMPARE(w->shown()->id, shownId);
+        for (QRadioButton *r : w->findChildren<QRadioButton *>())
+            if (r->text() == u"Em branco")
+                r->setChecked(true);
+
+        data::Database other(env.db().installation());
+        documents::InvoiceStore there(other);
+        documents::Invoice inv = *there.load(shownId);
+        if (retyped) {
+            QVERIFY(there.remove(documents::InvoiceKey::of(inv.nota)).ok());
+            inv.id = 0;
+            inv.nota.observa = QStringLiteral("digitada de novo");
+            QVERIFY(there.save(inv).ok());
+        } else {
+            inv.nota.impressa = true;
+            QVERIFY(there.save(inv, documents::InvoiceStore::Lines::Keep).ok());
+        }
+        env->messages().fallback = Answer::Yes;
+        click(w.get(), "Impressora");
+        QVERIFY(output.sent.isEmpty());
+        QVERIFY(!env->messages().shown.isEmpty());
+        for (const auto &m : env->messages().shown)
+            QVERIFY2(m.text != QStringLiteral("A nota fiscal foi emitida corretamente?"), qPrintable(m.text));
+        const QList<data::Row> rows = env->rows("fatura.nota");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].logical("impressa"), !retyped);
+        if (retyped) {
+            QCOMPARE(rows[0].text("observa"), QStringLiteral("digitada de novo"));
+            QCOMPARE(w->shown()->id, rows[0].id()); // the invoice as stored now
+        } else {
+            QVERIFY(!w->hasCurrent()); // issued: it left the list
+        }
+    }
+
     // The print button prints the form chosen; an issued invoice leaves the window's list.
     void printButtonIssues()
     {

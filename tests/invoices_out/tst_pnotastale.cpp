@@ -125,7 +125,7 @@ private slots:
             return;
         }
         // Refused in the user's words, nothing written.
-        QVERIFY2(env->messages().lastText().startsWith(docwindow::InvoiceStaleText), qPrintable(env->messages().lastText()));
+        QVERIFY2(env->messages().lastText().contains(docwindow::InvoiceStaleText), qPrintable(env->messages().lastText()));
         QVERIFY(!env->messages().lastText().contains("fatura."));
         const std::optional<documents::Invoice> after = documents::InvoiceStore(env.db()).load(id);
         QCOMPARE(after.has_value(), before.has_value());

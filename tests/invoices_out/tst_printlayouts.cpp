@@ -1,4 +1,5 @@
 #include "print_fixture.h"
+#include "support/testsupport.h"
 
 #include "invoices_out/printlayouts.h"
 
@@ -97,6 +98,9 @@ private slots:
             QCOMPARE(job.page.memoWidth(), printing::FormMemoWidth);
             if (rowsPerJob > 0)
                 QCOMPARE(job.page.rows(0).size(), rowsPerJob); // up to the final blank's row
+            // The printer gets the rows up to the form's last one, and nothing after it.
+            const QString bytes = fattest::formJobBytesFault(job);
+            QVERIFY2(bytes.isEmpty(), qPrintable(bytes));
         }
         const QString why = printfix::compareGolden(layout + QStringLiteral(".txt"), jobsText(r));
         QVERIFY2(why.isEmpty(), qPrintable(why));

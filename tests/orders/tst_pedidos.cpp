@@ -374,11 +374,21 @@ private slots:
         QCOMPARE(env.sreq("PECA"), Decimal(0));
         QCOMPARE(w->storedList()->rows().size(), 1);
         QCOMPARE(env.db().table("fatura.pedidos").first()->decimal("totgeral"), dec("8.00"));
-        // The order delete: what is still open goes back.
+        // An order something was billed of is not deleted.
+        env->messages().answers = {Messages::Answer::Yes};
+        click(w.get(), "Excluir");
+        QCOMPARE(env->messages().shown.last().text,
+                 QStringLiteral("Este pedido possui itens faturados e não pode ser excluído."));
+        QCOMPARE(env.count("fatura.pedidos"), 1);
+        QCOMPARE(env.sreq("MAT1"), Decimal(28));
+        // Once the invoice gave its take back, the delete returns what is still open.
+        mat1 = compedi.first(data::Filter().equal("item", "MAT1"));
+        mat1->set("qtda", QVariant::fromValue(Decimal(0)));
+        QVERIFY(compedi.update(*mat1).ok());
         env->messages().answers = {Messages::Answer::Yes};
         click(w.get(), "Excluir");
         QCOMPARE(env->messages().shown.last().text, QStringLiteral("Confirma exclusão - Pedido: 40 e todos os seus itens"));
-        QCOMPARE(env.sreq("MAT1"), Decimal(21)); // 20 + the 1 the invoice took
+        QCOMPARE(env.sreq("MAT1"), Decimal(20)); // 28 less the 8 still open
         QCOMPARE(env.count("fatura.pedidos"), 0);
         QCOMPARE(env.count("fatura.compedi"), 0);
         QVERIFY(!w->shown());

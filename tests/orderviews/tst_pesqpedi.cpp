@@ -104,6 +104,9 @@ private slots:
         QTest::newRow("trade name longer than any") << fan << "abcde" << QStringList{};
         QTest::newRow("trade name with blanks around") << fan << "  abc  " << QStringList{"1/7", "1/70", "1/17", "2/7"};
         QTest::newRow("trade name accented, other case") << fan << "AÇÃO" << QStringList{"1/9"};
+        QTest::newRow("trade name, cases mixed past the third letter") << fan << "aBcD" << QStringList{"1/7", "2/7"};
+        QTest::newRow("trade name, one letter") << fan << "A" << QStringList{"1/7", "1/70", "1/17", "2/7", "1/9"};
+        QTest::newRow("trade name accented, lower case") << fan << "açã" << QStringList{"1/9"};
         QTest::newRow("trade name empty: every order")
             << fan << "" << QStringList{"1/7", "1/70", "1/17", "2/7", "1/9", "1/10"};
         QTest::newRow("customer code") << cod << "21" << QStringList{"1/70", "1/17"};

@@ -56,14 +56,20 @@ void TstSinks::rawBytes()
 {
     PrintJob job = sampleJob(QByteArray("\x1b\x0f", 2));
     const QByteArray row2 = QByteArray(185, ' ') + "FIM 1,00";
-    QCOMPARE(job.bytes(), QByteArray("\x1b\x0f\r\nCLIENTE 57\xc3O\r\n\r\n") + row2 + "\r\n\r\n\r\n\f");
+    // The job ends on the form's last row: no line end after it, no page end.
+    QCOMPARE(job.bytes(), QByteArray("\x1b\x0f\r\nCLIENTE 57\xc3O\r\n\r\n") + row2 + "\r\n\r\n");
 
-    // Without control bytes nothing precedes the rows; each page ends with its own page end.
+    // Without control bytes nothing precedes the rows; the next page starts on the next line.
     job.control.clear();
     job.lineEnd = "\n";
     job.page.newPage();
     job.page.place(0, 0, QStringLiteral("€"));
-    QCOMPARE(job.bytes(), QByteArray("CLIENTE 57\xc3O\n\n") + row2 + "\n\n\n\f?\n\f");
+    QCOMPARE(job.bytes(), QByteArray("CLIENTE 57\xc3O\n\n") + row2 + "\n\n\n?");
+
+    // A form of declared length: its rows up to the length, and nothing after the last.
+    PrintJob sized = PrintJob::form(QStringLiteral("Formulário"), 4);
+    sized.page.place(1, 2, QStringLiteral("X"));
+    QCOMPARE(sized.bytes(), QByteArray("\r\n  X\r\n\r\n"));
 }
 
 void TstSinks::fileSink()
@@ -80,7 +86,7 @@ void TstSinks::fileSink()
     PrintJob small;
     small.page.place(0, 0, QStringLiteral("X"));
     QVERIFY(FileSink(path).send(small, &error));
-    QCOMPARE(readFile(path), QByteArray("X\r\n\f"));
+    QCOMPARE(readFile(path), QByteArray("X"));
 
     QVERIFY(!FileSink(dir.filePath(QStringLiteral("nao/existe/form.prn"))).send(job, &error));
     QVERIFY2(error.contains(QStringLiteral("form.prn")), qPrintable(error));
@@ -160,7 +166,16 @@ void TstSinks::cupsUnreachable()
     QString error;
     QVERIFY(!sink.send(sampleJob(), &error));
     QVERIFY2(error.contains(QStringLiteral("127.0.0.1:1")), qPrintable(error));
+    QCOMPARE(error, QStringLiteral("O servidor de impressão não responde: 127.0.0.1:1"));
     QCOMPARE(sink.lastJobId(), 0);
+
+    // The system's server, not answering, to its default queue: said so, not "no default queue".
+    cupsSetServer("127.0.0.1:1");
+    CupsSink system;
+    const bool sent = system.send(sampleJob(), &error);
+    cupsSetServer(nullptr);
+    QVERIFY(!sent);
+    QCOMPARE(error, QStringLiteral("O servidor de impressão não responde: 127.0.0.1:1"));
 
     // A queue name from the settings never becomes another path of the server.
     for (const QString &name : {QStringLiteral("../admin"), QStringLiteral("fila 1"), QStringLiteral("a?b")}) {

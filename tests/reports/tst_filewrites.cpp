@@ -209,6 +209,26 @@ private slots:
         QCOMPARE(entries(dir.path()), (QStringList{"form.prn", "relatorio.pdf"}));
     }
 
+    // The new file keeps the old one's permissions; a link is written through, as the file it names.
+    void permissionsAndLinks()
+    {
+        QTemporaryDir dir;
+        const QString real = dir.filePath(QStringLiteral("real.txt"));
+        QVERIFY(SafeFile::writeAll(real, "old"));
+        QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        const QString link = dir.filePath(QStringLiteral("atalho.txt"));
+        QVERIFY(QFile::link(real, link));
+        QString error;
+        QVERIFY2(SafeFile::writeAll(link, "new", &error), qPrintable(error));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readAll(real), QByteArray("new"));
+        const QFileDevice::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                              | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                              | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFile::permissions(real) & mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QCOMPARE(entries(dir.path()), (QStringList{"atalho.txt", "real.txt"}));
+    }
+
     // The system's reasons, each in Portuguese; an unknown one names its number.
     void reasons_data()
     {

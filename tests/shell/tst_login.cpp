@@ -32,6 +32,8 @@ private slots:
     void escapeCancels_data();
     void escapeCancels();
     void firstStartAsksForFirstMaster();
+    void firstUserWithoutCompanyOpensTheRegister_data();
+    void firstUserWithoutCompanyOpensTheRegister();
     void firstMasterChecksItsBoxes();
     void firstMasterLoginStoredLikeUsersWindow();
     void keyPictureWithoutIconTheme();
@@ -236,6 +238,59 @@ void TestLogin::firstStartAsksForFirstMaster()
     QVERIFY(Session::instance().rights().notas);
     QVERIFY(shell.isMainToolbarOpen());
     QVERIFY(shell.isCompanyBarOpen());
+}
+
+void TestLogin::firstUserWithoutCompanyOpensTheRegister_data()
+{
+    QTest::addColumn<bool>("firstStart"); // no user yet: the first master is made
+    QTest::addColumn<bool>("company");    // a company exists
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("first user, no company: the register") << true << false << true;
+    QTest::newRow("first user, a company") << true << true << false;
+    QTest::newRow("later start, no company") << false << false << false;
+}
+
+void TestLogin::firstUserWithoutCompanyOpensTheRegister()
+{
+    QFETCH(bool, firstStart);
+    QFETCH(bool, company);
+    QFETCH(bool, opens);
+    ShellEnv env;
+    if (!firstStart)
+        env.addUser(QStringLiteral("CHEFE"), QStringLiteral("s3gr3d0"), fat::ui::UserRights::names(), true);
+    if (company)
+        env.addCompany(QStringLiteral("  1"), QStringLiteral("Empresa Um"));
+    fat::shell::Shell shell(env.db());
+    registerFixture(shell.registry(), QStringLiteral("empresa"));
+    const auto login = [](QWidget *w2) {
+        auto *dialog = qobject_cast<Plogin *>(w2);
+        QVERIFY(dialog);
+        dialog->nameBox()->setText(QStringLiteral("CHEFE"));
+        dialog->passwordBox()->setText(QStringLiteral("s3gr3d0"));
+        dialog->okButton()->click();
+    };
+    if (firstStart)
+        onNextModal([login](QWidget *w) {
+            auto *first = qobject_cast<fat::shell::FirstMasterDialog *>(w);
+            QVERIFY(first);
+            first->nameBox()->setText(QStringLiteral("CHEFE"));
+            first->passwordBox()->setText(QStringLiteral("s3gr3d0"));
+            first->confirmationBox()->setText(QStringLiteral("s3gr3d0"));
+            first->okButton()->click();
+            onNextModal(login);
+        });
+    else
+        onNextModal(login);
+    QVERIFY(shell.start());
+    QCOMPARE(shell.openedWindow(QStringLiteral("empresa")) != nullptr, opens);
+    if (opens) {
+        // Opened as its toolbar button opens it: the button pressed, the toolbar held.
+        QCOMPARE(shell.mainToolbar()->value(), 1);
+        QVERIFY(!fat::ui::WorkWindows::instance().isEnabled(fat::ui::Target::MainToolbar));
+        QVERIFY(shell.openedWindow(QStringLiteral("empresa"))->close());
+    }
+    QVERIFY(env.messages().shown.isEmpty());
+    fat::ui::WorkWindows::instance().reset();
 }
 
 void TestLogin::firstMasterChecksItsBoxes()

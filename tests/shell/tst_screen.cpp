@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -205,6 +206,98 @@ private slots:
             QTest::qWait(100);
             shoot(window + QStringLiteral("-edit"));
             checkButtons(w);
+        }
+    }
+
+    // Each dialog a document window opens during an inclusion keeps its buttons on the
+    // screen and shows every column of its grids whole.
+    void documentDialogs_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("button");
+        const QList<std::pair<const char *, QStringList>> dialogs = {
+            {"pnota", {"Tobserva", "Tmensage", "Tfichas", "Tduplicat"}},
+            {"pnotaped", {"Tobserva", "Tmensage", "Tfichas", "Tduplicat"}},
+            {"pnotaent", {"Tobserva", "Tmensage"}},
+            {"pedidos", {"Command1", "Tobserva"}},
+        };
+        for (const auto &[window, buttons] : dialogs)
+            for (const QString &b : buttons)
+                QTest::addRow("%s %s", window, qPrintable(b)) << QString::fromLatin1(window) << b;
+    }
+    void documentDialogs()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, button);
+        env->messages().fallback = fat::ui::Messages::Answer::No;
+        QPointer<fat::ui::WorkWindow> w = shell->openWindow(window);
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto *include = w->findChild<QPushButton *>(QStringLiteral("IncluirSalvar"));
+        QVERIFY(include);
+        QTest::mouseClick(include, Qt::LeftButton);
+        QTest::qWait(100);
+        // The installment dialogs write under the invoice's number: one is typed.
+        if (auto *number = w->findChild<QLineEdit *>(QStringLiteral("Tnota")); number && !number->isReadOnly()
+            && number->text().trimmed().isEmpty()) {
+            number->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(number, QStringLiteral("123"));
+        }
+        const QList<QWidget *> before = QApplication::topLevelWidgets();
+        auto *opener = w->findChild<QPushButton *>(button);
+        QVERIFY(opener);
+        if (!opener->isEnabled())
+            QSKIP("the button is not offered during an inclusion here");
+        QTest::mouseClick(opener, Qt::LeftButton);
+        QPointer<QWidget> dialog;
+        QTRY_VERIFY2((dialog = [&]() -> QWidget * {
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (!before.contains(t) && t->isVisible() && t->isWindow())
+                    return t;
+            return nullptr;
+        }()), qPrintable(env->messages().texts().join(u'|')));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QTest::qWait(100);
+        shoot(window + u'-' + button);
+        QVERIFY2(screenArea().contains(dialog->frameGeometry()), qPrintable(dialog->objectName()));
+        // Every button inside the dialog and inside the parts of it that hold it.
+        for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>()) {
+            if (!b->isVisible())
+                continue;
+            const QRect in(b->mapTo(dialog, QPoint(0, 0)), b->size());
+            QRect shown = dialog->rect();
+            for (QWidget *p = b->parentWidget(); p && p != dialog; p = p->parentWidget())
+                shown &= QRect(p->mapTo(dialog, QPoint(0, 0)), p->size());
+            QVERIFY2(shown.contains(in), qPrintable(QStringLiteral("%1: %2 is cut").arg(dialog->objectName(), b->objectName())));
+        }
+        // No box lies over another.
+        QList<QWidget *> boxes;
+        for (QWidget *c : dialog->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (c->isVisible() && !c->isWindow())
+                boxes << c;
+        for (int i = 0; i < boxes.size(); ++i)
+            for (int j = i + 1; j < boxes.size(); ++j)
+                QVERIFY2(!boxes[i]->geometry().intersects(boxes[j]->geometry()),
+                         qPrintable(QStringLiteral("%1: %2 over %3").arg(dialog->objectName(), boxes[i]->objectName(),
+                                                                         boxes[j]->objectName())));
+        for (QTableView *grid : dialog->findChildren<QTableView *>()) {
+            if (!grid->isVisible())
+                continue;
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                QVERIFY2(grid->isColumnHidden(c)
+                             || grid->columnViewportPosition(c) + grid->columnWidth(c) <= grid->viewport()->width(),
+                         qPrintable(QStringLiteral("%1: column %2 cut").arg(dialog->objectName()).arg(c)));
+        }
+        // Left by its own way out, then the inclusion undone.
+        for (const char *name : {"Retorno", "Final", "Fecha"})
+            if (auto *back = dialog->findChild<QPushButton *>(QString::fromLatin1(name)); back && back->isVisible()) {
+                QTest::mouseClick(back, Qt::LeftButton);
+                break;
+            }
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+        if (auto *undo = w->findChild<QPushButton *>(QStringLiteral("AlterarDesistir")); undo && undo->isEnabled()) {
+            env->messages().fallback = fat::ui::Messages::Answer::Yes;
+            QTest::mouseClick(undo, Qt::LeftButton);
         }
     }
 

@@ -311,7 +311,8 @@ void TestShell::companyTest()
     if (opens.isEmpty()) {
         QCOMPARE(run.env.messages().shown.size(), 1);
         const auto &m = run.env.messages().shown[0];
-        QCOMPARE(m.text, QStringLiteral("Não existe nenhuma empresa cadastrada."));
+        // The text names where the company is made.
+        QCOMPARE(m.text, QStringLiteral("Não existe nenhuma empresa cadastrada.\nCadastre a empresa em Cadastros > Empresas."));
         QCOMPARE(m.title, QStringLiteral("Atenção!!!"));
         QVERIFY(m.icon == fat::ui::Messages::Icon::Information);
         QCOMPARE(run.shell->mainToolbar()->value(), 0);

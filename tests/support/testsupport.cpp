@@ -1,3 +1,4 @@
+#include "printing/printjob.h"
 #include "testsupport.h"
 
 namespace fattest {
@@ -9,6 +10,30 @@ QString fixtureDir()
 #else
     return QString();
 #endif
+}
+
+QString formJobBytesFault(const fat::printing::PrintJob &job)
+{
+    QByteArray expected;
+    if (!job.control.isEmpty())
+        expected += job.control + job.lineEnd;
+    for (int p = 0; p < job.page.pageCount(); ++p) {
+        if (p > 0)
+            expected += job.lineEnd;
+        QList<QByteArray> rows;
+        for (const QString &row : job.page.rows(p))
+            rows << fat::printing::encodeForPrinter(row);
+        expected += rows.join(job.lineEnd);
+    }
+    const QByteArray got = job.bytes();
+    if (got == expected)
+        return {};
+    return QStringLiteral("job %1: %2 bytes, ending \"%3\"; expected %4 bytes, ending \"%5\"")
+        .arg(job.title)
+        .arg(got.size())
+        .arg(QString::fromLatin1(got.right(12).toPercentEncoding()))
+        .arg(expected.size())
+        .arg(QString::fromLatin1(expected.right(12).toPercentEncoding()));
 }
 
 } // namespace fattest

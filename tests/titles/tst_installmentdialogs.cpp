@@ -130,6 +130,8 @@ private slots:
     void duplica2OpeningChangesNothing();
     void countBoundByTheParameter();
     void registryOpensTheDialogs();
+    void layoutKeepsEveryBoxAndColumnInSight_data();
+    void layoutKeepsEveryBoxAndColumnInSight();
 
 private:
     TitlesService service() { return TitlesService(env_->db()); }
@@ -470,6 +472,50 @@ void TstInstallmentDialogs::registryOpensTheDialogs()
     auto *pdup = qobject_cast<titles::Pduplica *>(openInstallmentDialog(InstallmentDialog::Pduplica, ctx, nullptr));
     QVERIFY(pdup);
     QVERIFY(finish(pdup));
+}
+
+void TstInstallmentDialogs::layoutKeepsEveryBoxAndColumnInSight_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::newRow("duplicatas") << int(InstallmentDialog::Pduplica);
+    QTest::newRow("fichas de compensação") << int(InstallmentDialog::Pfichas);
+    QTest::newRow("duplicatas, second way") << int(InstallmentDialog::Duplica2);
+}
+
+// The payment mode never lies under another box, and the grid shows every column whole,
+// within a 1366x768 screen.
+void TstInstallmentDialogs::layoutKeepsEveryBoxAndColumnInSight()
+{
+    QFETCH(int, which);
+    FixtureContext ctx(env_->db(), InstallmentCaller::Pnota);
+    ctx.header.totnota = dec("9999999999.99");
+    titles::registerInstallmentDialogs();
+    QPointer<QWidget> w = openInstallmentDialog(InstallmentDialog(which), ctx, nullptr);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(w->frameGeometry().width() <= 1366 && w->frameGeometry().height() <= 768);
+    const auto rectOf = [&](QWidget *c) { return QRect(c->mapTo(w, QPoint(0, 0)), c->size()); };
+    QList<QWidget *> boxes;
+    for (QWidget *c : w->findChildren<QWidget *>())
+        if (c->isVisible() && c->parentWidget() == w && !qobject_cast<QTableView *>(c))
+            boxes << c;
+    for (int i = 0; i < boxes.size(); ++i)
+        for (int j = i + 1; j < boxes.size(); ++j)
+            QVERIFY2(!rectOf(boxes[i]).intersects(rectOf(boxes[j])),
+                     qPrintable(boxes[i]->objectName() + u'/' + boxes[j]->objectName() + QStringLiteral(" overlap")));
+    auto *grid = w->findChild<QTableView *>();
+    QVERIFY(grid);
+    const int shown = grid->viewport()->width();
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        // The widest value of the column: the total's in a single title (none stored: the heading).
+        const QString text = grid->model()->rowCount() > 0 ? grid->model()->index(0, c).data().toString()
+                                                           : grid->model()->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(grid->columnViewportPosition(c) + grid->columnWidth(c) <= shown,
+                 qPrintable(QStringLiteral("column %1 cut").arg(c)));
+        QVERIFY2(grid->fontMetrics().horizontalAdvance(text) < grid->columnWidth(c),
+                 qPrintable(QStringLiteral("value %1 cut").arg(text)));
+    }
+    QVERIFY(finish(static_cast<titles::InstallmentDialogBase *>(w.data())));
 }
 
 FAT_WINDOW_TEST_MAIN(TstInstallmentDialogs)

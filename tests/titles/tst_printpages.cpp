@@ -1,4 +1,5 @@
 #include "print_fixture.h"
+#include "support/testsupport.h"
 
 #include "data/table.h"
 #include "titles/printbloqueto.h"
@@ -39,7 +40,12 @@ void checkShape(const printing::PrintJob &job, int closingRow)
 {
     QCOMPARE(job.page.pageCount(), 1);
     QCOMPARE(job.page.rows(0).size(), closingRow + 1);
-    QVERIFY(job.bytes().endsWith("\r\n\f"));
+    // It ends on the closing row: nothing after it feeds another form.
+    QVERIFY(job.bytes().endsWith(printing::encodeForPrinter(job.page.rows(0).last())));
+    QCOMPARE(job.bytes().count("\r\n"), job.page.rows(0).size() - 1 + (job.control.isEmpty() ? 0 : 1));
+    const QString bytes = fattest::formJobBytesFault(job);
+    QVERIFY2(bytes.isEmpty(), qPrintable(bytes));
+    QVERIFY(!job.bytes().contains('\f'));
 }
 
 QList<SlipPosition> shippedModel(data::Database &db, const char *name)

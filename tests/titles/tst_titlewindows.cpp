@@ -5,6 +5,7 @@
 #include "printing/printjob.h"
 #include "reports/output.h"
 #include "shell/windowregistry.h"
+#include "data/transaction.h"
 #include "titles/pesqtitles.h"
 #include "titles/duplicatwindow.h"
 #include "titles/fichaswindow.h"
@@ -576,6 +577,95 @@ private slots:
             }
             QCOMPARE(numbers, found);
         }
+    }
+
+    // The pop-up reads its hits a page at a time: a key typed reads one page, the buttons
+    // and the grid read on as they reach the end of what is read.
+    void searchPopUpPages_data()
+    {
+        QTest::addColumn<TitleKind>("kind");
+        QTest::addColumn<QString>("how"); // how the end of the first page is passed
+        for (auto [kind, name] : {std::pair{TitleKind::Duplicata, "duplicat"}, std::pair{TitleKind::Ficha, "fichas"}})
+            for (const char *how : {"Posterior", "Ultimo", "scroll"})
+                QTest::addRow("%s, %s", name, how) << kind << QString::fromLatin1(how);
+    }
+    void searchPopUpPages()
+    {
+        QFETCH(TitleKind, kind);
+        QFETCH(QString, how);
+        const int page = fat::titles::TitleHitModel::PageSize;
+        const int count = 2 * page + 10;
+        {
+            fat::data::Transaction tx(e().db());
+            for (int i = 1; i <= count; ++i)
+                title(kind, QStringLiteral("  1"), QStringLiteral("%1A").arg(1000 + i), QStringLiteral("7"), 15);
+            QVERIFY(tx.commit());
+        }
+        QVERIFY(open(kind));
+        QTest::mouseClick(w->searchButton(), Qt::LeftButton);
+        QPointer<fat::titles::PesqTitles> s = w->searchWindow();
+        QVERIFY(s);
+        s->keys()->setCurrentIndex(1); // by invoice
+        emit s->keys()->activated(1);
+        QTest::keyClicks(s->value(), QStringLiteral("7"));
+        QCOMPARE(s->hits()->rowCount(), page);
+        if (how == u"Posterior") {
+            s->grid()->setCurrentIndex(s->hits()->index(page - 1, 0));
+            QTest::mouseClick(s->button(QStringLiteral("Posterior")), Qt::LeftButton);
+            QCOMPARE(s->grid()->currentIndex().row(), page);
+            QCOMPARE(s->hits()->rowCount(), 2 * page);
+        } else if (how == u"Ultimo") {
+            QTest::mouseClick(s->button(QStringLiteral("Ultimo")), Qt::LeftButton);
+            QCOMPARE(s->hits()->rowCount(), count);
+            QCOMPARE(s->grid()->currentIndex().row(), count - 1);
+            QCOMPARE(s->hits()->index(count - 1, 0).data().toString().trimmed(), QStringLiteral("%1A").arg(1000 + count));
+        } else {
+            s->grid()->scrollToBottom();
+            QTRY_VERIFY(s->hits()->rowCount() > page);
+        }
+        // What is read stays in the search's order, without a repeat.
+        QStringList numbers;
+        for (int r = 0; r < s->hits()->rowCount(); ++r)
+            numbers << s->hits()->index(r, 0).data().toString().trimmed();
+        for (int r = 0; r < numbers.size(); ++r)
+            QCOMPARE(numbers.at(r), QStringLiteral("%1A").arg(1001 + r));
+        QTest::mouseClick(s->button(QStringLiteral("Confirma")), Qt::LeftButton);
+        QTRY_VERIFY(!s);
+    }
+
+    // The invoice picker reads a page of invoices when it opens and the next ones as it is
+    // scrolled, in number order, the invoices without a customer left out.
+    void invoicePickerPages_data() { addKindRows(); }
+    void invoicePickerPages()
+    {
+        QFETCH(TitleKind, kind);
+        const int count = 150;
+        {
+            fat::data::Transaction tx(e().db());
+            for (int i = 1; i <= count; ++i)
+                invoice(QStringLiteral("  1"), QString::number(1000 + i), QStringLiteral("S"), "10.00", i % 10 == 0 ? 99 : 16);
+            QVERIFY(tx.commit());
+        }
+        QVERIFY(open(kind));
+        click("IncluirSalvar");
+        QTest::keyClick(w->nameBox(), Qt::Key_F4);
+        QVERIFY(w->invoicePopup()->isVisible());
+        QAbstractItemModel *list = w->invoiceList();
+        QVERIFY(list->rowCount() < count * 9 / 10);
+        QCOMPARE(list->index(0, 0).data().toString(), QStringLiteral("1001"));
+        while (list->canFetchMore({}))
+            list->fetchMore({});
+        QCOMPARE(list->rowCount(), count * 9 / 10);
+        QStringList numbers;
+        for (int r = 0; r < list->rowCount(); ++r)
+            numbers << list->index(r, 0).data().toString();
+        QStringList expected;
+        for (int i = 1; i <= count; ++i)
+            if (i % 10 != 0)
+                expected << QString::number(1000 + i);
+        QCOMPARE(numbers, expected);
+        QTest::keyClick(w->invoicePopup(), Qt::Key_Escape);
+        click("AlterarDesistir");
     }
 
     void searchPopUp_data() { addKindRows(); }

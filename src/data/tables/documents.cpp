@@ -128,7 +128,8 @@ TableDef pedidos()
         money("totipi"),      money("totgeral"),       number("totpeso", 14, 3),
     };
     t.key = names({"empr", "nped"});
-    t.indexes = {{QStringLiteral("pedidos"), t.key, true}};
+    // clie: a customer's orders (the order search by the customer's code or trade name).
+    t.indexes = {{QStringLiteral("pedidos"), t.key, true}, {QStringLiteral("clie"), {QStringLiteral("clie")}, false}};
     return t;
 }
 

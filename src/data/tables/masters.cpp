@@ -40,7 +40,9 @@ TableDef clientesTable()
     // ativo: the customer window lists the active customers in code order.
     t.indexes = {{QStringLiteral("clie"), t.key, false},
                  {QStringLiteral("nome"), {QStringLiteral("nome")}, false},
-                 {QStringLiteral("ativo"), {QStringLiteral("ativo"), QStringLiteral("clie")}, false}};
+                 {QStringLiteral("ativo"), {QStringLiteral("ativo"), QStringLiteral("clie")}, false},
+                 // The order search by trade name.
+                 {QStringLiteral("fanta"), {QStringLiteral("fanta")}, false}};
     // A customer named by a document or a title stays; its usual materials go with it (the
     // window deletes them in the same transaction).
     const QStringList clie = {QStringLiteral("clie")};
