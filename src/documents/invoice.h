@@ -155,6 +155,7 @@ class InvoiceStore
 {
 public:
     explicit InvoiceStore(data::Database &db);
+    data::Database &database() const { return db_; }
 
     std::optional<Invoice> load(const InvoiceKey &key) const;
     std::optional<Invoice> load(qint64 id) const;

@@ -1,4 +1,5 @@
 #include "orders/pedidos.h"
+#include "docwindow/moves.h"
 
 #include "core/dates.h"
 #include "data/database.h"
@@ -103,10 +104,41 @@ QList<ui::GridColumn> lineColumns(bool work)
     };
 }
 
+// The order as the framework reads and compares it: gone, closed (billed) or changed by
+// another station since shown is stale.
+docwindow::DocumentKind<Order> orderKind()
+{
+    docwindow::DocumentKind<Order> k;
+    k.table = PedidosTable;
+    k.lockField = QStringLiteral("totpedi");
+    k.load = [](data::Database &db, qint64 id) { return OrderStore(db).load(id); };
+    k.compare = [](const Order &stored, const Order &shown) {
+        if (stored.pedido.bloq && !shown.pedido.bloq)
+            return docwindow::Stale::Issued;
+        if (stored.lines.size() != shown.lines.size()
+            || !docwindow::sameRow(OrderStore::toRow(stored.pedido, true), OrderStore::toRow(shown.pedido, true)))
+            return docwindow::Stale::Changed;
+        for (int i = 0; i < stored.lines.size(); ++i)
+            if (!docwindow::sameRow(OrderStore::toRow(stored.lines[i], stored.pedido.empr, stored.pedido.nped),
+                                    OrderStore::toRow(shown.lines[i], shown.pedido.empr, shown.pedido.nped)))
+                return docwindow::Stale::Changed;
+        return docwindow::Stale::No;
+    };
+    // A closed order says so as the window always did.
+    k.staleTitle = [](docwindow::Stale why) { return why == docwindow::Stale::Issued ? Attention : Attention3; };
+    k.staleText = [](docwindow::Stale why) {
+        return why == docwindow::Stale::Issued
+                   ? QStringLiteral("Este pedido está bloqueado.")
+                   : QStringLiteral("Este pedido foi alterado, faturado ou excluído em outra estação.");
+    };
+    return k;
+}
+
 } // namespace
 
 Pedidos::Pedidos(QWidget *parent)
-    : RecordWindowBase(QStringLiteral("pedidos"), PedidosTable, u'R', parent), store_(data::Database::current())
+    : DocumentWindow(QStringLiteral("pedidos"), PedidosTable, u'R', parent), store_(data::Database::current()),
+      hold_(orderKind())
 {
     setObjectName(QStringLiteral("pedidos"));
     setWindowTitle(Title);
@@ -133,8 +165,6 @@ bool Pedidos::ownCompany() const
 
 bool Pedidos::listed() const { return ownCompany() && !shown_->pedido.bloq; }
 
-QWidget *Pedidos::control(const QString &name) const { return controls_.value(name); }
-QLineEdit *Pedidos::box(const QString &name) const { return qobject_cast<QLineEdit *>(controls_.value(name)); }
 PagedCombo *Pedidos::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
 
 QLineEdit *Pedidos::addBox(const QString &name, int maxLength)
@@ -145,12 +175,6 @@ QLineEdit *Pedidos::addBox(const QString &name, int maxLength)
         b->setMaxLength(maxLength);
     controls_.insert(name, b);
     return b;
-}
-
-void Pedidos::watch(QWidget *w)
-{
-    header_.append(w);
-    w->installEventFilter(this);
 }
 
 void Pedidos::buildWidgets()
@@ -490,8 +514,17 @@ void Pedidos::showOrder(qint64 id)
         return;
     }
     shown_ = o;
+    hold_.hold(o);
     showHeader();
     showLines();
+}
+
+void Pedidos::showAsStored(const std::optional<Order> &now)
+{
+    releaseLocks();
+    if (!showRow(docwindow::storedOrNext(table(), listFilter(), now ? now->id : 0, row_)))
+        showEmpty();
+    troca_figura();
 }
 
 void Pedidos::showFound(qint64 id)
@@ -511,6 +544,7 @@ void Pedidos::showFound(qint64 id)
 void Pedidos::showEmpty()
 {
     shown_.reset();
+    hold_.release();
     row_.reset();
     lineRows_.clear();
     showHeader();
@@ -827,13 +861,12 @@ void Pedidos::startEdit(bool fromBox)
             button(QStringLiteral("AlterarDesistir"))->setFocus();
         return;
     }
-    // As stored now: another station may have changed it since it was shown.
-    showOrder(shown_->id);
-    if (!shown_ || !listed()) {
-        releaseLocks();
-        primeiro();
+    // Only while it is as shown: another station may have billed or changed it.
+    if (std::optional<Order> now; !hold_.start(this, db(), &now)) {
+        showAsStored(now);
         return;
     }
+    showOrder(shown_->id);
     alterando_ = true;
     troca_figura();
     if (!fromBox)
@@ -879,10 +912,21 @@ void Pedidos::save()
     Order saving = *shown_;
     const bool number = included && holdsPlaceholder(saving.pedido.nped);
     WriteResult w;
-    try {
-        w = store_.save(saving, included ? OrderStore::Lines::Replace : OrderStore::Lines::Keep, number);
-    } catch (const data::DataError &e) {
-        w = WriteResult::refused(WriteResult::Kind::Other, e.message());
+    if (included) {
+        try {
+            w = store_.save(saving, OrderStore::Lines::Replace, number);
+        } catch (const data::DataError &e) {
+            w = WriteResult::refused(WriteResult::Kind::Other, e.message());
+        }
+    } else if (const docwindow::Outcome<Order> o = docwindow::actOn(hold_, this, db(), [&](const Order &) {
+                   return store_.save(saving, OrderStore::Lines::Keep);
+               });
+               o.stale) {
+        endEdit();
+        showAsStored(o.stored);
+        return;
+    } else {
+        w = o.refused;
     }
     if (!w) {
         // Nothing was written; what was typed stays to be mended or undone.
@@ -935,25 +979,6 @@ void Pedidos::endEdit()
     troca_figura();
 }
 
-void Pedidos::backToRegAtual(const QString &title)
-{
-    std::optional<Row> back;
-    try {
-        if (reg_atual_ != 0)
-            back = table().byId(reg_atual_);
-    } catch (const data::DataError &) {
-    }
-    if (reg_atual_ != 0 && !back)
-        messages().message(this, title,
-                           QStringLiteral("O registro posicionado anteriormente foi deletado por outro usuário. Você está "
-                                          "sendo posicionado no começo da tabela"),
-                           Messages::Icon::Information);
-    if (back)
-        showRow(back);
-    else
-        primeiro();
-}
-
 void Pedidos::undo()
 {
     if (!shown_)
@@ -973,7 +998,7 @@ void Pedidos::undo()
             if (const WriteResult w = store_.removeInstallments(p.empr, nped); !w)
                 refusal(w);
         endEdit();
-        backToRegAtual(QStringLiteral("Atenção"));
+        backToRegAtual(QStringLiteral("Atenção"), reg_atual_);
     } else {
         const qint64 id = shown_->id;
         endEdit();
@@ -992,12 +1017,11 @@ void Pedidos::remove()
     if (!lockRow(shown_->id))
         return;
     // As stored now: an invoice may have closed it since it was shown.
-    showOrder(shown_->id);
-    if (!shown_) {
-        releaseLocks();
-        primeiro();
+    if (std::optional<Order> now; !hold_.start(this, db(), &now)) {
+        showAsStored(now);
         return;
     }
+    showOrder(shown_->id);
     if (shown_->pedido.bloq) {
         messages().message(this, Attention, QStringLiteral("Este pedido está bloqueado."), Messages::Icon::Critical);
         releaseLocks();
@@ -1012,10 +1036,16 @@ void Pedidos::remove()
         releaseLocks();
         return;
     }
+    // The answer acts on the order as stored now, only while it is the one asked about.
     const qint64 id = shown_->id;
-    const WriteResult w = store_.remove(id);
+    const docwindow::Outcome<Order> o =
+        docwindow::actOn(hold_, this, db(), [&](const Order &stored) { return store_.remove(stored.id); });
     releaseLocks();
-    if (!w) {
+    if (o.stale) {
+        showAsStored(o.stored);
+        return;
+    }
+    if (const WriteResult &w = o.refused; !w) {
         refusal(w);
         showOrder(id);
         if (!shown_)
@@ -1023,15 +1053,7 @@ void Pedidos::remove()
         troca_figura();
         return;
     }
-    std::optional<Row> next;
-    try {
-        if (row_)
-            next = table().first(Filter(listFilter()).after(*row_).limit(1));
-        if (!next)
-            next = table().first(Filter(listFilter()).descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(next))
+    if (!showRow(docwindow::nextOrLast(table(), listFilter(), row_)))
         showEmpty();
     troca_figura();
 }
@@ -1043,12 +1065,11 @@ void Pedidos::botoesItem(int number)
     if (number == 1 && !alteramat_) {
         if (!browsing() || !listed() || !lockRow(shown_->id))
             return;
-        showOrder(shown_->id);
-        if (!shown_ || !listed()) {
-            releaseLocks();
-            primeiro();
+        if (std::optional<Order> now; !hold_.start(this, db(), &now)) {
+            showAsStored(now);
             return;
         }
+        showOrder(shown_->id);
         loadWork(shown_->lines);
         alteramat_ = true;
         showWork(true);
@@ -1063,14 +1084,22 @@ void Pedidos::botoesItem(int number)
             return;
         Order saving = *shown_;
         saving.lines = collectWork();
-        WriteResult w;
-        try {
-            w = store_.save(saving, OrderStore::Lines::Replace);
-        } catch (const data::DataError &e) {
-            w = WriteResult::refused(WriteResult::Kind::Other, e.message());
+        // The billed quantities are the stored lines', never the work list's.
+        const docwindow::Outcome<Order> o = docwindow::actOn(hold_, this, db(), [&](const Order &stored) {
+            for (int i = 0; i < saving.lines.size(); ++i)
+                saving.lines[i].qtda = i < stored.lines.size() && stored.lines[i].item == saving.lines[i].item
+                                           ? stored.lines[i].qtda
+                                           : saving.lines[i].qtda;
+            return store_.save(saving, OrderStore::Lines::Replace);
+        });
+        if (o.stale) {
+            alteramat_ = false;
+            showWork(false);
+            showAsStored(o.stored);
+            return;
         }
-        if (!w) {
-            refusal(w);
+        if (!o.refused) {
+            refusal(o.refused);
             return;
         }
     } else if (!alteramat_) {
@@ -1097,19 +1126,9 @@ void Pedidos::exclusao()
         return;
     if (!lockRow(shown_->id))
         return;
-    // As stored now: an invoice may have closed it since it was shown.
-    try {
-        const std::optional<Row> now = table().byId(shown_->id);
-        if (!now || now->logical(f("bloq"))) {
-            releaseLocks();
-            showOrder(shown_->id);
-            if (!shown_)
-                primeiro();
-            troca_figura();
-            return;
-        }
-    } catch (const data::DataError &) {
-        releaseLocks();
+    // Only while it is as shown: an invoice may have billed or closed it since.
+    if (std::optional<Order> now; !hold_.check(this, db(), &now)) {
+        showAsStored(now);
         return;
     }
     grid1_->setFocus();
@@ -1130,14 +1149,17 @@ void Pedidos::exclusao()
         for (int i = 0; i < lineRows_.size(); ++i)
             if (i != at)
                 rest.append(OrderStore::lineFrom(lineRows_.at(i)));
-        WriteResult w;
-        try {
-            w = store_.removeLine(shown_->id, line.id(), totalsOf(rest));
-        } catch (const data::DataError &e) {
-            w = WriteResult::refused(WriteResult::Kind::Other, e.message());
+        // The answer acts on the order as stored now, only while it is the one asked about.
+        const OrderTotals totals = totalsOf(rest);
+        const docwindow::Outcome<Order> o = docwindow::actOn(hold_, this, db(), [&](const Order &stored) {
+            return store_.removeLine(stored.id, line.id(), totals);
+        });
+        if (o.stale) {
+            showAsStored(o.stored);
+            return;
         }
-        if (!w)
-            refusal(w);
+        if (!o.refused)
+            refusal(o.refused);
     }
     releaseLocks();
     showOrder(shown_->id);

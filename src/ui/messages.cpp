@@ -1,6 +1,7 @@
 #include "ui/messages.h"
 
 #include "data/notices.h"
+#include <utility>
 
 #include "ui/layoutfit.h"
 #include "ui/notice.h"
@@ -132,6 +133,8 @@ Messages::Answer RecordingMessages::question(QWidget *, const QString &title, co
                                              Buttons buttons, Answer defaultAnswer)
 {
     shown.append({Kind::Question, title, text, 0, Icon::Question, buttons, defaultAnswer});
+    if (whileAsking)
+        std::exchange(whileAsking, {})();
     return answers.isEmpty() ? fallback : answers.takeFirst();
 }
 

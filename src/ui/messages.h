@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -60,6 +62,8 @@ public:
     QList<Entry> shown;
     QList<Answer> answers;
     Answer fallback = Answer::Yes;
+    // Runs while a question is open, before it is answered (another station acting meanwhile).
+    std::function<void()> whileAsking;
 
     void message(QWidget *parent, const QString &title, const QString &text, Icon icon) override;
     Answer question(QWidget *parent, const QString &title, const QString &text, Buttons buttons,
