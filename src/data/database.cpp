@@ -482,10 +482,11 @@ bool Database::selectRows(const QString &sqlText, const QVariantList &values, QS
 }
 
 bool Database::selectKept(const QString &sqlText, const QVariantList &values,
-                          const std::function<void(const ResultRow &row)> &row, QString *error)
+                          const std::function<void(const ResultRow &row)> &row, QString *error,
+                          RowHandler handler)
 {
     SqlFailure failure;
-    if (statements_->select(*this, sqlText, values, row, &failure))
+    if (statements_->select(*this, sqlText, values, row, &failure, handler))
         return true;
     if (error)
         *error = failure.message;

@@ -14,6 +14,7 @@
 #include <memory>
 
 struct sqlite3_stmt;
+class QSqlQuery;
 
 namespace fat::data {
 
@@ -46,7 +47,18 @@ private:
     friend class StatementCache;
     const Database *db_ = nullptr;
     sqlite3_stmt *stmt_ = nullptr;     // SQLite
-    const QVariantList *values_ = nullptr; // otherwise
+    QSqlQuery *query_ = nullptr;       // the driver's statement, read as it goes
+    const QVariant *values_ = nullptr; // otherwise: the row's values, fetched before
+    int count_ = 0;
+};
+
+// What the row handler of Database::selectKept may do with the connection.
+enum class RowHandler {
+    // It may run other statements, the one being read included.
+    RunsStatements,
+    // It runs no statement of the connection until the read ends: on PostgreSQL the rows are
+    // then handed over as the driver fetches them instead of all being fetched first.
+    RunsNoStatements,
 };
 
 // PostgreSQL connection settings, read from the program's folder (conexao.ini, section
@@ -136,8 +148,10 @@ public:
     // layout changes, the dictionary is read again or the connection closes. `row` gets each
     // result row in order; it may run other statements, this one included. False with the
     // backend's message in `error`.
+    // With RowHandler::RunsNoStatements `row` promises to run no statement meanwhile; a
+    // statement run through the storage layer meanwhile fails the read.
     bool selectKept(const QString &sql, const QVariantList &values, const std::function<void(const ResultRow &row)> &row,
-                    QString *error);
+                    QString *error, RowHandler handler = RowHandler::RunsStatements);
     // A write repeated often (row after row) through a kept statement, as Table's own
     // writes go. False with the backend's message in `error`.
     bool execKept(const QString &sql, const QVariantList &values, QString *error);

@@ -282,8 +282,20 @@ struct StatementCache::Driver
             failure->message = Database::busyText();
     }
 
-    bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure)
+    // Prepares (or takes the kept statement), binds and runs `sql`; its rows are still to be
+    // fetched. Nullptr with `failure` set when it failed.
+    std::shared_ptr<QSqlQuery> start(const QString &sql, const QVariantList &values, SqlFailure *failure)
     {
+        if (streaming) {
+            // The driver would drop the rows still to come of the streamed read.
+            streamBroken = true;
+            if (failure) {
+                failure->message = QStringLiteral("Comando executado durante uma leitura que não os admite (%1)").arg(sql);
+                failure->nativeCode.clear();
+                failure->duplicate = false;
+            }
+            return nullptr;
+        }
         std::shared_ptr<QSqlQuery> q = kept.value(sql);
         bool ok = true;
         if (!q && values.isEmpty()) {
@@ -311,10 +323,18 @@ struct StatementCache::Driver
             fail(sql, q->lastError(), failure);
             if (kept.remove(sql))
                 retired.append(q);
-            return false;
+            return nullptr;
         }
         retired.clear();
         changes = q->numRowsAffected();
+        return q;
+    }
+
+    bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure)
+    {
+        const std::shared_ptr<QSqlQuery> q = start(sql, values, failure);
+        if (!q)
+            return false;
         if (rows) {
             const int n = q->record().count();
             while (q->next()) {
@@ -328,6 +348,72 @@ struct StatementCache::Driver
         q->finish();
         return true;
     }
+
+    // Every row fetched first, the values of all rows in one list, then handed over.
+    bool selectFetched(const Database &db, const QString &sql, const QVariantList &values,
+                       const std::function<void(const ResultRow &)> &each, SqlFailure *failure)
+    {
+        QList<QVariant> all;
+        int n = 0;
+        {
+            const std::shared_ptr<QSqlQuery> q = start(sql, values, failure);
+            if (!q)
+                return false;
+            n = q->record().count();
+            while (q->next())
+                for (int c = 0; c < n; ++c)
+                    all.append(q->value(c));
+            q->finish();
+        }
+        ResultRow r;
+        r.db_ = &db;
+        r.count_ = n;
+        for (qsizetype at = 0; n > 0 && at + n <= all.size(); at += n) {
+            r.values_ = all.constData() + at;
+            each(r);
+        }
+        return true;
+    }
+
+    // Each row handed over as the driver fetches it; `each` runs no statement meanwhile.
+    bool selectStreamed(const Database &db, const QString &sql, const QVariantList &values,
+                        const std::function<void(const ResultRow &)> &each, SqlFailure *failure)
+    {
+        const std::shared_ptr<QSqlQuery> q = start(sql, values, failure);
+        if (!q)
+            return false;
+        // Whatever way the read ends, the rows left are dropped and statements may run again.
+        struct End
+        {
+            Driver &driver;
+            QSqlQuery &query;
+            ~End()
+            {
+                driver.streaming = false;
+                query.finish();
+            }
+        } end{*this, *q};
+        streaming = true;
+        streamBroken = false;
+        ResultRow r;
+        r.db_ = &db;
+        r.query_ = q.get();
+        r.count_ = q->record().count();
+        while (q->next())
+            each(r);
+        if (streamBroken || q->lastError().isValid()) {
+            if (failure && !streamBroken)
+                fail(sql, q->lastError(), failure);
+            else if (failure)
+                failure->message = QStringLiteral("Comando executado durante uma leitura que não os admite (%1)").arg(sql);
+            return false;
+        }
+        return true;
+    }
+
+    // A streamed read is under way: the driver cannot run another statement meanwhile.
+    bool streaming = false;
+    bool streamBroken = false;
 };
 
 StatementCache::StatementCache(const QSqlDatabase &connection, bool sqlite)
@@ -377,22 +463,16 @@ bool StatementCache::insert(const QString &sql, const QVariantList &values, qint
 }
 
 bool StatementCache::select(const Database &db, const QString &sql, const QVariantList &values,
-                            const std::function<void(const ResultRow &)> &row, SqlFailure *failure)
+                            const std::function<void(const ResultRow &)> &row, SqlFailure *failure,
+                            RowHandler handler)
 {
     if (sqlite_)
         return sqlite_->select(db, sql, values, row, failure);
     // The driver cannot run another statement while it hands rows over (it fetches them
-    // one by one): they are all fetched first.
-    QList<QVariantList> rows;
-    if (!driver_->run(sql, values, &rows, failure))
-        return false;
-    ResultRow r;
-    r.db_ = &db;
-    for (const QVariantList &values : std::as_const(rows)) {
-        r.values_ = &values;
-        row(r);
-    }
-    return true;
+    // one by one): unless `row` runs none, they are all fetched first.
+    if (handler == RowHandler::RunsNoStatements)
+        return driver_->selectStreamed(db, sql, values, row, failure);
+    return driver_->selectFetched(db, sql, values, row, failure);
 }
 
 void StatementCache::forget()
@@ -439,19 +519,40 @@ qint64 StatementCache::changes() const
     return sqlite_ ? sqlite3_changes64(sqlite_->db) : driver_->changes;
 }
 
+namespace {
+
+// fromSql of a stored value, for the fields ResultRow reads, without a field's description.
+QString storedText(const QVariant &v)
+{
+    QString s = v.toString();
+    if (s.isNull())
+        s = QStringLiteral("");
+    return s;
+}
+
+} // namespace
+
 int ResultRow::count() const
 {
-    return stmt_ ? sqlite3_column_count(stmt_) : int(values_->size());
+    return stmt_ ? sqlite3_column_count(stmt_) : count_;
 }
 
 QVariant ResultRow::value(int c) const
 {
-    return stmt_ ? sqliteValue(stmt_, c) : values_->value(c);
+    if (stmt_)
+        return sqliteValue(stmt_, c);
+    if (query_)
+        return query_->value(c);
+    return c >= 0 && c < count_ ? values_[c] : QVariant();
 }
 
 bool ResultRow::isNull(int c) const
 {
-    return stmt_ ? sqlite3_column_type(stmt_, c) == SQLITE_NULL : values_->value(c).isNull();
+    if (stmt_)
+        return sqlite3_column_type(stmt_, c) == SQLITE_NULL;
+    if (query_)
+        return query_->isNull(c);
+    return c >= 0 && c < count_ ? values_[c].isNull() : true;
 }
 
 QString ResultRow::text(int c) const
@@ -460,7 +561,9 @@ QString ResultRow::text(int c) const
         const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, c));
         return QString::fromUtf8(t, sqlite3_column_bytes(stmt_, c));
     }
-    return db_->fromSql(FieldDef{QString(), FieldType::Character, 0, 0}, value(c)).toString();
+    if (!stmt_ && !query_ && c >= 0 && c < count_)
+        return storedText(values_[c]);
+    return storedText(value(c));
 }
 
 Decimal ResultRow::decimal(int c, int decimals) const
@@ -468,6 +571,8 @@ Decimal ResultRow::decimal(int c, int decimals) const
     // SQLite holds a number as its mantissa at the field's decimals.
     if (stmt_ && sqlite3_column_type(stmt_, c) == SQLITE_INTEGER)
         return Decimal::fromMantissa(sqlite3_column_int64(stmt_, c), decimals);
+    if (!stmt_ && !query_ && c >= 0 && c < count_)
+        return db_->decimalFromSql(values_[c], decimals);
     return db_->decimalFromSql(value(c), decimals);
 }
 

@@ -14,6 +14,7 @@ namespace fat::data {
 
 class Database;
 class ResultRow;
+enum class RowHandler;
 
 // Why a statement failed, as the backend says it.
 struct SqlFailure
@@ -44,9 +45,10 @@ public:
     bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows, SqlFailure *failure);
     // Runs a SELECT through a kept statement, handing each row to `row`: on SQLite as it is
     // read, the statement being out of the cache meanwhile, so that `row` may run it again
-    // (a statement of its own) or forget every statement; elsewhere once all are fetched.
+    // (a statement of its own) or forget every statement; elsewhere once all are fetched,
+    // unless `handler` says `row` runs no statement: then as the driver fetches them.
     bool select(const Database &db, const QString &sql, const QVariantList &values,
-                const std::function<void(const ResultRow &)> &row, SqlFailure *failure);
+                const std::function<void(const ResultRow &)> &row, SqlFailure *failure, RowHandler handler);
     // Runs an INSERT and gives the new row's id: on SQLite the statement as it is, the id
     // being the connection's last row id (RETURNING costs SQLite a temporary table per
     // row); elsewhere the statement followed by RETURNING "id".

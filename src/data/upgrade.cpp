@@ -10,7 +10,7 @@
 #include "data/table.h"
 #include "data/tables/tables.h"
 #include "data/transaction.h"
-#include "ui/messages.h"
+#include "data/notices.h"
 
 #include <QHash>
 #include <QMap>
@@ -60,8 +60,7 @@ FieldDef logical(const char *name) { return {QString::fromLatin1(name), FieldTyp
 
 void showRefusal()
 {
-    ui::messages().message(nullptr, QStringLiteral("ATENÇÃO !!!"),
-                           QStringLiteral("Arquivo sendo utilizado por outra estação"), ui::Messages::Icon::Critical);
+    notifyUser(QStringLiteral("ATENÇÃO !!!"), QStringLiteral("Arquivo sendo utilizado por outra estação"));
 }
 
 struct Step

@@ -10,7 +10,7 @@
 #include "documents/titles.h"
 #include "invoices_out/confpedi.h"
 #include "invoices_out/printinvoice.h"
-#include "orders/overopen.h"
+#include "invoices_out/overopen.h"
 #include "ui/documentchecks.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
@@ -1024,7 +1024,7 @@ void Pnotaped::save()
     if (!ui::figuresFit(this, shown_->nota, shown_->lines, documents::TaxOptions::fromOrders(), incluindo_))
         return;
     Invoice saving = *shown_;
-    if (incluindo_ && !orders::confirmOverOpen(this, db(), nullptr, saving))
+    if (incluindo_ && !confirmOverOpen(this, db(), nullptr, saving))
         return;
     saving.titles = titleDraft(); // written by the save under the number it gives
     // The inclusion bills the lines' orders inside the save; a header edit bills nothing.
@@ -1228,7 +1228,7 @@ void Pnotaped::botoesItem(int number)
         saving.lines = items_.filled();
         if (!ui::figuresFit(this, saving.nota, saving.lines, documents::TaxOptions::fromOrders()))
             return;
-        if (!orders::confirmOverOpen(this, db(), &*shown_, saving))
+        if (!confirmOverOpen(this, db(), &*shown_, saving))
             return;
         if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace); !w) {
             refusal(w);

@@ -7,7 +7,7 @@
 #include "data/refreshtimer.h"
 #include "documents/invoice.h"
 #include "orders/condpag.h"
-#include "orderviews/orderprint.h"
+#include "reports/orderprint.h"
 #include "shell/windowregistry.h"
 #include "ui/format.h"
 #include "ui/itemgridshape.h"
@@ -1519,7 +1519,7 @@ void Pedidos::print()
                            Messages::Icon::Critical);
         return;
     }
-    orderviews::printOrder(db(), stored->text(f("empr")), stored->text(f("nped")), this);
+    reports::printOrder(db(), stored->text(f("empr")), stored->text(f("nped")), this);
 }
 
 // ---- Close ----------------------------------------------------------------------------------

@@ -454,7 +454,7 @@ bool readFiscalData(data::Database &db, const QString &empr, const QDate &datain
         i.partner = {q.text(p), q.text(p + 1), q.text(p + 2)};
         place.insert(QString(i.entsaida) + i.nota, int(d.invoices.size()));
         d.invoices.append(std::move(i));
-    }, &err);
+    }, &err, data::RowHandler::RunsNoStatements);
 
     // Their lines, in the order they were written.
     const data::FieldDef qtde = lf("qtde"), punit = lf("punit"), valodesc = lf("valodesc"), licms = lf("icms"),
@@ -476,7 +476,7 @@ bool readFiscalData(data::Database &db, const QString &empr, const QDate &datain
                                l.icms = decimal(q, 6, licms);
                                l.ipi = decimal(q, 7, lipi);
                                d.invoices[*it].lines.append(l);
-                           }, &err);
+                           }, &err, data::RowHandler::RunsNoStatements);
 
     // The products' materials: the code stored aligned to the left or to the right.
     if (ok && dict.contains(f("geral.material"))) {
@@ -499,7 +499,7 @@ bool readFiscalData(data::Database &db, const QString &empr, const QDate &datain
                     return;
                 d.materials.insert(code, {q.text(1), q.text(2), decimal(q, 3, mipi), decimal(q, 4, micms),
                                           decimal(q, 5, redicms)});
-            }, &err);
+            }, &err, data::RowHandler::RunsNoStatements);
         }
     }
     if (!ok) {

@@ -68,6 +68,7 @@ PrintOutcome confirm(data::Database &db, TitleKind kind, qint64 id, QWidget *par
 
 void previewDuplicat(const QList<PrintTitle> &titles, QWidget *parent)
 {
+    registerTitleLayouts();
     const std::optional<reports::ReportLayout> layout = reports::ReportRegistry::instance().find(QStringLiteral("Duplicat"));
     reports::ReportOutput::instance().preview(layout->layOut(duplicatDataset(titles)), parent);
 }

@@ -1,5 +1,7 @@
 #include "ui/messages.h"
 
+#include "data/notices.h"
+
 #include "ui/layoutfit.h"
 #include "ui/notice.h"
 
@@ -111,6 +113,14 @@ Messages &Messages::instance()
 void Messages::install(Messages *m)
 {
     installed = m;
+    routeDataNotices();
+}
+
+void routeDataNotices()
+{
+    data::setUserNotifier([](const QString &title, const QString &text) {
+        messages().message(nullptr, title, text, Messages::Icon::Critical);
+    });
 }
 
 void RecordingMessages::message(QWidget *, const QString &title, const QString &text, Icon icon)

@@ -37,6 +37,10 @@ public:
 
 inline Messages &messages() { return Messages::instance(); }
 
+// Shows the storage layer's notices (data/notices.h) as critical messages of this service.
+// Installing a service routes them too.
+void routeDataNotices();
+
 // Test double: records every call, answers questions from `answers` (then `fallback`).
 class RecordingMessages : public Messages
 {

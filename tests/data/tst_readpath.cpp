@@ -81,17 +81,23 @@ private slots:
         add(db, QStringLiteral("B"), QString(), Decimal(), QDate(), false);
         add(db, QStringLiteral("C"), QStringLiteral("ação ü"), Decimal::fromMantissa(9999999999, 2), QDate(1, 1, 1), true);
         add(db, QStringLiteral("D"), QStringLiteral("x"), Decimal::fromMantissa(1, 2), QDate(9999, 12, 31), false);
-        QStringList kept, table;
+        QStringList kept, streamed, table;
         QString error;
-        QVERIFY2(db.selectKept(QStringLiteral("SELECT codigo, valor, preco, quando, ativo FROM geral.precos ORDER BY codigo"),
-                               {}, [&](const ResultRow &r) {
-                                   QCOMPARE(r.count(), 5);
-                                   QCOMPARE(r.isNull(3), !r.date(3).isValid());
-                                   kept << QStringList{r.text(0), r.text(1), r.decimal(2, 2).toString(2),
-                                                       r.date(3).toString(Qt::ISODate), r.logical(4) ? QStringLiteral("S") : QStringLiteral("N")}
-                                               .join(u'|');
-                               }, &error),
-                 qPrintable(error));
+        for (const RowHandler handler : {RowHandler::RunsStatements, RowHandler::RunsNoStatements}) {
+            QStringList &out = handler == RowHandler::RunsStatements ? kept : streamed;
+            QVERIFY2(db.selectKept(QStringLiteral("SELECT codigo, valor, preco, quando, ativo FROM geral.precos ORDER BY codigo"),
+                                   {}, [&](const ResultRow &r) {
+                                       QCOMPARE(r.count(), 5);
+                                       QCOMPARE(r.isNull(3), !r.date(3).isValid());
+                                       QCOMPARE(r.isNull(5), true);
+                                       QVERIFY(!r.value(5).isValid());
+                                       out << QStringList{r.text(0), r.text(1), r.decimal(2, 2).toString(2),
+                                                          r.date(3).toString(Qt::ISODate), r.logical(4) ? QStringLiteral("S") : QStringLiteral("N")}
+                                                  .join(u'|');
+                                   }, &error, handler),
+                     qPrintable(error));
+        }
+        QCOMPARE(streamed, kept);
         for (const Row &r : db.table(QStringLiteral("geral.precos")).rows())
             table << QStringList{r.text(QStringLiteral("codigo")), r.text(QStringLiteral("valor")),
                                  r.decimal(QStringLiteral("preco")).toString(2),
@@ -219,6 +225,75 @@ private slots:
         add(db, QStringLiteral("D"), QStringLiteral("d"));
         QVERIFY(tx.commit());
         QCOMPARE(read(db, QStringLiteral("C")), (QStringList{QStringLiteral("C=c"), QStringLiteral("D=d")}));
+    }
+
+    // A read whose handler promised to run no statement: every row in order, the statement
+    // usable again after an exception; a statement run meanwhile nonetheless is refused and
+    // fails the read instead of cutting its rows short, and the connection goes on working.
+    void readThatRunsNoStatements()
+    {
+        FAT_BACKEND(inst);
+        inst.createTables({prices()});
+        Database &db = inst.db();
+        for (int i = 0; i < 300; ++i)
+            add(db, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), QString::number(i));
+        const auto streamed = [&](const QString &from, const std::function<void(const ResultRow &)> &each, QString *error) {
+            return db.selectKept(ByCode, {from}, each, error, RowHandler::RunsNoStatements);
+        };
+        QStringList rows;
+        QString error;
+        QVERIFY2(streamed(QStringLiteral("100"), [&](const ResultRow &r) { rows << r.text(0) + u'=' + r.text(1); }, &error),
+                 qPrintable(error));
+        QCOMPARE(rows.size(), 200);
+        QCOMPARE(rows.first(), QStringLiteral("100=100"));
+        QCOMPARE(rows.last(), QStringLiteral("299=299"));
+        QCOMPARE(rows, read(db, QStringLiteral("100")));
+
+        QVERIFY_THROWS_EXCEPTION(DataError, streamed(QStringLiteral("000"), [](const ResultRow &r) {
+            throw DataError(r.text(0));
+        }, nullptr));
+        QCOMPARE(read(db, QStringLiteral("298")), (QStringList{QStringLiteral("298=298"), QStringLiteral("299=299")}));
+
+        int seen = 0;
+        QStringList inner;
+        const bool ok = streamed(QStringLiteral("000"), [&](const ResultRow &r) {
+            if (++seen == 2)
+                inner = read(db, r.text(0));
+        }, &error);
+        if (inst.isPostgres()) {
+            QVERIFY(!ok);
+            QVERIFY2(error.contains(QStringLiteral("geral.precos")), qPrintable(error));
+            QCOMPARE(inner, QStringList{QStringLiteral("failed")});
+        } else {
+            // SQLite reads each statement on its own
+            QVERIFY2(ok, qPrintable(error));
+            QCOMPARE(seen, 300);
+            QCOMPARE(inner.size(), 299);
+        }
+        Transaction tx(db);
+        add(db, QStringLiteral("300"), QStringLiteral("novo"));
+        QVERIFY(tx.commit());
+        QCOMPARE(read(db, QStringLiteral("299")), (QStringList{QStringLiteral("299=299"), QStringLiteral("300=novo")}));
+    }
+
+    // A streamed read that the server fails (PostgreSQL may send the error after rows)
+    // reports the failure instead of a short result.
+    void streamedReadFailingMidway()
+    {
+        FAT_BACKEND(inst);
+        inst.createTables({prices()});
+        Database &db = inst.db();
+        for (int i = 2; i < 400; ++i)
+            add(db, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), QString::number(i));
+        add(db, QStringLiteral("999"), QStringLiteral("1"));
+        const QString bad = QStringLiteral("SELECT codigo, 10 / (CAST(valor AS integer) - 1) FROM geral.precos ORDER BY codigo");
+        int seen = 0;
+        QString error;
+        const bool ok = db.selectKept(bad, {}, [&](const ResultRow &) { ++seen; }, &error, RowHandler::RunsNoStatements);
+        QCOMPARE(ok, !inst.isPostgres());
+        if (inst.isPostgres())
+            QVERIFY2(error.contains(QStringLiteral("22012")), qPrintable(error));
+        QCOMPARE(read(db, QStringLiteral("998")), QStringList{QStringLiteral("999=1")});
     }
 };
 

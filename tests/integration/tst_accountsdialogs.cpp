@@ -90,6 +90,23 @@ public:
     void setConsultCallerEnabled(bool on) override { setEnabled(on); }
 };
 
+// The payables dialog of an incoming invoice of 10,00, on screen, split in two.
+std::unique_ptr<Contapag> splitOnScreen(fattest::StockInstallation &inst)
+{
+    AccountsInvoice inv;
+    fattest::AccountsNota n;
+    n.entsaida = "E";
+    n.totnota = "10.00";
+    fattest::storeNota(inst, n, &inv);
+    auto d = std::make_unique<Contapag>(inst.db(), inv, false, false);
+    d->show();
+    if (!QTest::qWaitForWindowExposed(d.get()))
+        qWarning("payables dialog not exposed");
+    d->countBox()->setValue(2);
+    d->split();
+    return d;
+}
+
 } // namespace
 
 class TestAccountsDialogs : public QObject
@@ -469,17 +486,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, message);
         fattest::StockInstallation inst("sqlite");
-        AccountsInvoice inv;
-        fattest::AccountsNota n;
-        n.entsaida = "E";
-        n.totnota = "10.00";
-        fattest::storeNota(inst, n, &inv);
-        Contapag d(inst.db(), inv, false, false);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
-        d.countBox()->setValue(2);
-        d.split();
-        QAbstractItemModel *m = d.grid()->model();
+        const std::unique_ptr<Contapag> d = splitOnScreen(inst);
+        QAbstractItemModel *m = d->grid()->model();
         const QString before = m->index(0, column).data().toString();
         inst.messages().clear();
         QVERIFY(!m->setData(m->index(0, column), text));
@@ -574,16 +582,8 @@ private slots:
     void sumAndCount()
     {
         fattest::StockInstallation inst("sqlite");
-        AccountsInvoice inv;
-        fattest::AccountsNota n;
-        n.entsaida = "E";
-        n.totnota = "10.00";
-        fattest::storeNota(inst, n, &inv);
-        Contapag d(inst.db(), inv, false, false);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
-        d.countBox()->setValue(2);
-        d.split();
+        const std::unique_ptr<Contapag> dialog = splitOnScreen(inst);
+        Contapag &d = *dialog;
         QAbstractItemModel *m = d.grid()->model();
         QVERIFY(m->setData(m->index(0, 3), "7,00"));
         QVERIFY(m->setData(m->index(0, 1), "10"));

@@ -11,6 +11,7 @@
 #include "pnota_fixture.h"
 #include "titles/installmentdialog.h"
 #include "titles/parcelas.h"
+#include "ui/gridmodel.h"
 #include "ui/session.h"
 
 #include <QPushButton>
@@ -51,6 +52,11 @@ int runChild(int argc, char **argv)
         w->button(QStringLiteral("IncluirSalvar"))->click();
         if (!w->incluindo())
             return 3;
+        // A line worth 10,00: titles share a value.
+        ui::WorkListModel *work = w->workList();
+        const QStringList fields = w->shape().fields();
+        for (const auto &[field, text] : {std::pair{"item", "MAT1"}, {"qtde", "1"}, {"peso", "1"}, {"punit", "10"}})
+            work->setData(work->index(0, int(fields.indexOf(QString::fromLatin1(field)))), QString::fromLatin1(text));
         for (InstallmentDialog which : {InstallmentDialog::Pduplica, InstallmentDialog::Pfichas}) {
             auto *d = qobject_cast<titles::InstallmentDialogBase *>(w->openInstallments(which));
             if (!d)
@@ -92,6 +98,7 @@ private slots:
         env.setParam(QStringLiteral("autonota"), true);
         env.setParam(QStringLiteral("numerosai"), pnotat::dec(1));
         env.setParam(QStringLiteral("nparcela"), pnotat::dec(12));
+        env.addMaterial(QStringLiteral("MAT1"), QStringLiteral("Material um"), QStringLiteral("KG"));
 
         const int kills = 12;
         int saved = 0;

@@ -51,6 +51,15 @@ qint64 addInvoice(pnotat::Env &env, const char *nota, const Terms &t = {})
     inv.nota.banc = t.banc;
     inv.nota.totnota = money(t.total);
     inv.nota.clie = 42;
+    // One line worth the total, so that a recompute keeps it and the titles have a value to share.
+    if (env.db().table(QStringLiteral("geral.material")).count(data::Filter().equal(QStringLiteral("item"), QStringLiteral("MAT1"))) == 0)
+        env.addMaterial(QStringLiteral("MAT1"), QStringLiteral("Material um"), QStringLiteral("KG"));
+    Compnota line;
+    line.item = QStringLiteral("MAT1");
+    line.qtde = Decimal(1);
+    line.peso = Decimal(1);
+    line.punit = money(t.total);
+    inv.lines = {line};
     const data::WriteResult w = InvoiceStore(env.db()).save(inv);
     if (!w)
         qWarning("invoice refused: %s", qPrintable(w.detail));
@@ -112,10 +121,23 @@ QList<qint64> idsOf(const QList<Title> &titles)
     return out;
 }
 
+// An inclusion with the number typed by hand, the installment dialogs registered.
+std::unique_ptr<Pnota> includeNumbered(pnotat::Env &env, const char *nota)
+{
+    titles::registerInstallmentDialogs();
+    env.setParam(QStringLiteral("autonota"), false);
+    std::unique_ptr<Pnota> w(pnotat::openPnota());
+    click(w.get(), "IncluirSalvar");
+    pnotat::typeInto(w->box(QStringLiteral("Tnota")), QString::fromLatin1(nota));
+    pnotat::leave(w->box(QStringLiteral("Tnota")));
+    return w;
+}
+
 // Titles share a value: the inclusion gets one line worth 10,00.
 void giveValue(pnotat::Env &env, Pnota *w)
 {
-    env.addMaterial(QStringLiteral("MAT1"), QStringLiteral("Material um"), QStringLiteral("KG"));
+    if (env.db().table(QStringLiteral("geral.material")).count(data::Filter().equal(QStringLiteral("item"), QStringLiteral("MAT1"))) == 0)
+        env.addMaterial(QStringLiteral("MAT1"), QStringLiteral("Material um"), QStringLiteral("KG"));
     fat::ui::WorkListModel *work = w->workList();
     const QStringList fields = w->shape().fields();
     for (const auto &[field, text] : {std::pair{"item", "MAT1"}, {"qtde", "1"}, {"peso", "1"}, {"punit", "10"}})
@@ -202,12 +224,7 @@ private slots:
     void documentShownWithManualNumbering()
     {
         pnotat::Env env;
-        titles::registerInstallmentDialogs();
-        env.setParam(QStringLiteral("autonota"), false);
-        std::unique_ptr<Pnota> w(pnotat::openPnota());
-        click(w.get(), "IncluirSalvar");
-        pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("77"));
-        pnotat::leave(w->box(QStringLiteral("Tnota")));
+        std::unique_ptr<Pnota> w = includeNumbered(env, "77");
         QVERIFY(!w->numberIsPlaceholder());
         giveValue(env, w.get());
         click(w.get(), "Tduplicat");
@@ -224,12 +241,7 @@ private slots:
     void noTitleWithoutValue()
     {
         pnotat::Env env;
-        titles::registerInstallmentDialogs();
-        env.setParam(QStringLiteral("autonota"), false);
-        std::unique_ptr<Pnota> w(pnotat::openPnota());
-        click(w.get(), "IncluirSalvar");
-        pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("77"));
-        pnotat::leave(w->box(QStringLiteral("Tnota")));
+        std::unique_ptr<Pnota> w = includeNumbered(env, "77");
         env->messages().shown.clear();
         click(w.get(), "Tduplicat");
         QVERIFY2(env->messages().texts().join(u'\n').contains(
@@ -402,6 +414,7 @@ private slots:
         env.setParam(QStringLiteral("autonota"), autonota);
         std::unique_ptr<Pnota> w(pnotat::openPnota());
         click(w.get(), "IncluirSalvar");
+        giveValue(env, w.get());
         const QString placeholder = w->shown()->nota.nota;
         if (!autonota) {
             pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("77"));
