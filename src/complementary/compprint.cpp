@@ -11,23 +11,8 @@ namespace fat::complementary {
 using ui::Messages;
 
 namespace {
-const QString Attention = QStringLiteral("Atenção !!!");
 const QString NotFound = QStringLiteral("A nota fiscal não foi encontrada; outra estação pode tê-la excluído.");
 } // namespace
-
-void ComplementaryPrinter::refuse(const QString &text)
-{
-    ui::messages().message(parent_, Attention, text, Messages::Icon::Warning);
-}
-
-bool ComplementaryPrinter::stillPrintable(qint64 id, const documents::InvoiceKey &shown)
-{
-    QString why;
-    if (printing::printableInvoice(db_, id, shown, &why))
-        return true;
-    refuse(why);
-    return false;
-}
 
 ComplementaryPrinter::Outcome ComplementaryPrinter::formcontinuo(const documents::InvoiceKey &key)
 {
@@ -37,20 +22,6 @@ ComplementaryPrinter::Outcome ComplementaryPrinter::formcontinuo(const documents
 ComplementaryPrinter::Outcome ComplementaryPrinter::folhabranco(const documents::InvoiceKey &key)
 {
     return folhabranco(printing::invoiceId(db_, key), key);
-}
-
-ComplementaryPrinter::Outcome ComplementaryPrinter::confirm(qint64 id)
-{
-    if (ui::messages().question(parent_, Attention, printing::confirmQuestion(),
-                                Messages::Buttons::YesNo, Messages::Answer::No)
-        != Messages::Answer::Yes)
-        return Outcome::Printed;
-    QString error;
-    if (!printing::storeImpressa(db_, id, &error)) {
-        refuse(QStringLiteral("A nota fiscal não foi marcada como impressa.\n") + error);
-        return Outcome::Printed;
-    }
-    return Outcome::Issued;
 }
 
 ComplementaryPrinter::Outcome ComplementaryPrinter::formcontinuo(qint64 id, const documents::InvoiceKey &key)

@@ -10,24 +10,9 @@ using ui::Messages;
 
 namespace {
 
-const QString Attention = QStringLiteral("Atenção !!!");
 const QString NotFound = QStringLiteral("A nota fiscal não foi encontrada; outra estação pode tê-la excluído.");
 
 } // namespace
-
-void InvoicePrinter::refuse(const QString &text)
-{
-    ui::messages().message(parent_, Attention, text, Messages::Icon::Warning);
-}
-
-bool InvoicePrinter::stillPrintable(qint64 id, const documents::InvoiceKey &shown)
-{
-    QString why;
-    if (printableInvoice(db_, id, shown, &why))
-        return true;
-    refuse(why);
-    return false;
-}
 
 InvoicePrinter::Outcome InvoicePrinter::formcontinuo(const documents::InvoiceKey &key)
 {
@@ -37,20 +22,6 @@ InvoicePrinter::Outcome InvoicePrinter::formcontinuo(const documents::InvoiceKey
 InvoicePrinter::Outcome InvoicePrinter::folhabranco(const documents::InvoiceKey &key)
 {
     return folhabranco(invoiceId(db_, key), key);
-}
-
-InvoicePrinter::Outcome InvoicePrinter::confirm(qint64 id)
-{
-    if (ui::messages().question(parent_, Attention, confirmQuestion(), Messages::Buttons::YesNo,
-                                Messages::Answer::No)
-        != Messages::Answer::Yes)
-        return Outcome::Printed;
-    QString error;
-    if (!storeImpressa(db_, id, &error)) {
-        refuse(QStringLiteral("A nota fiscal não foi marcada como impressa.\n") + error);
-        return Outcome::Printed;
-    }
-    return Outcome::Issued;
 }
 
 InvoicePrinter::Outcome InvoicePrinter::formcontinuo(qint64 id, const documents::InvoiceKey &key)

@@ -17,16 +17,10 @@ namespace fat::invoices_out {
 // The print flow of the invoice window: its questions go through the messages service, the
 // form's jobs through sendForm, the blank sheet through the report output, and the printed
 // flag is committed at once on the confirmation. The window passes its current invoice.
-class InvoicePrinter
+class InvoicePrinter : public printing::PrintFlow
 {
 public:
-    enum class Outcome {
-        NotPrinted, // refused, or No at the first question: nothing printed, nothing changed
-        Printed,    // printed, the confirmation answered No: the invoice stays unprinted
-        Issued,     // printed and confirmed: impressa is stored
-    };
-
-    explicit InvoicePrinter(data::Database &db, QWidget *parent = nullptr) : db_(db), parent_(parent) {}
+    explicit InvoicePrinter(data::Database &db, QWidget *parent = nullptr) : PrintFlow(db, parent) {}
 
     // The pre-printed form in the layout the print parameters name, of the invoice `id` as
     // stored, while it is still the one shown (`shown`), unprinted and uncancelled.
@@ -45,12 +39,6 @@ public:
     static QString confirmQuestion() { return printing::confirmQuestion(); }
 
 private:
-    Outcome confirm(qint64 id);
-    bool stillPrintable(qint64 id, const documents::InvoiceKey &shown);
-    void refuse(const QString &text);
-
-    data::Database &db_;
-    QWidget *parent_;
     Fatura impfatura_{};
     VetFiscal vetfiscal_{};
 };

@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/error.h"
 #include "data/transaction.h"
+#include "ui/messages.h"
 
 #include <QSqlQuery>
 
@@ -96,6 +97,35 @@ bool storeImpressa(data::Database &db, const documents::InvoiceKey &key, QString
         return false;
     }
     return storeImpressa(db, id, error);
+}
+
+void PrintFlow::refuse(const QString &text)
+{
+    ui::messages().message(parent_, QStringLiteral("Atenção !!!"), text, ui::Messages::Icon::Warning);
+}
+
+bool PrintFlow::stillPrintable(qint64 id, const documents::InvoiceKey &shown)
+{
+    QString why;
+    if (printableInvoice(db_, id, shown, &why))
+        return true;
+    refuse(why);
+    return false;
+}
+
+PrintFlow::Outcome PrintFlow::confirm(qint64 id)
+{
+    using ui::Messages;
+    if (ui::messages().question(parent_, QStringLiteral("Atenção !!!"), confirmQuestion(), Messages::Buttons::YesNo,
+                                Messages::Answer::No)
+        != Messages::Answer::Yes)
+        return Outcome::Printed;
+    QString error;
+    if (!storeImpressa(db_, id, &error)) {
+        refuse(QStringLiteral("A nota fiscal não foi marcada como impressa.\n") + error);
+        return Outcome::Printed;
+    }
+    return Outcome::Issued;
 }
 
 } // namespace fat::printing

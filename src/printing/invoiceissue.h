@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class QWidget;
+
 namespace fat::data {
 class Database;
 }
@@ -38,5 +40,29 @@ qint64 invoiceId(data::Database &db, const documents::InvoiceKey &key);
 bool storeImpressa(data::Database &db, qint64 id, QString *error = nullptr);
 // The same for the invoice stored under `key` now.
 bool storeImpressa(data::Database &db, const documents::InvoiceKey &key, QString *error = nullptr);
+
+// The steps every window's print flow shares: its warnings and the confirmation go through
+// the messages service; the flow acts on the invoice as stored.
+class PrintFlow
+{
+public:
+    enum class Outcome {
+        NotPrinted, // refused, or No to the readiness question: nothing printed, nothing changed
+        Printed,    // printed, the confirmation answered No: the invoice stays unprinted
+        Issued,     // printed and confirmed: impressa is stored
+    };
+
+protected:
+    PrintFlow(data::Database &db, QWidget *parent) : db_(db), parent_(parent) {}
+
+    void refuse(const QString &text);
+    // The invoice `id` is still the one shown, unprinted and uncancelled; refused otherwise.
+    bool stillPrintable(qint64 id, const documents::InvoiceKey &shown);
+    // The confirmation, and on Yes the printed flag of `id`; Printed when it is not stored.
+    Outcome confirm(qint64 id);
+
+    data::Database &db_;
+    QWidget *parent_;
+};
 
 } // namespace fat::printing
