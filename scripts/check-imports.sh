@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source under src/ includes a header of a higher folder or of another
 # subsystem. Imports run one way, downwards:
-#   core <- data <- documents <- ui <- reports <- printing <- shell <- the subsystems <- app
+#   core <- data <- documents <- ui <- reports <- printing <- shell <- docwindow <- the subsystems <- app
 # and no subsystem includes another. Run by CTest as its own test.
 #
 #   scripts/check-imports.sh [SRC]      SRC defaults to the src/ beside this script
@@ -12,16 +12,11 @@ src=${1:-$(cd "$(dirname "$0")/.." && pwd)/src}
 # (paths under src/). Keep it to those only; an entry no longer found is noted, to be taken
 # off, so the list only shrinks, to empty.
 allowed=(
-  # The incoming and complementary windows still borrow the outgoing invoice window and texts,
-  # until the document windows share one framework below the subsystems.
-  "complementary/compwindow.cpp -> invoices_out/notasaida.h"
-  "complementary/compwindow.cpp -> invoices_out/pnota.h"
-  "invoices_in/pnotaent.h -> invoices_out/invoicetexts.h"
 )
 
 awk -v allowed="$(printf '%s\n' "${allowed[@]+"${allowed[@]}"}")" '
   BEGIN {
-    n = split("core data documents ui reports printing shell", low, " ")
+    n = split("core data documents ui reports printing shell docwindow", low, " ")
     for (i = 1; i <= n; ++i) level[low[i]] = i
     split("lookup masters invoices_out titles integration orders orderviews invoices_in cancellation complementary periodic", sub_, " ")
     for (i in sub_) { level[sub_[i]] = n + 1; subsystem[sub_[i]] = 1 }

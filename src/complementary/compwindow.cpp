@@ -7,8 +7,8 @@
 #include "data/error.h"
 #include "data/lockmanager.h"
 #include "data/refreshtimer.h"
-#include "invoices_out/notasaida.h"
-#include "invoices_out/pnota.h"
+#include "ui/codetexts.h"
+#include "ui/pagedcombo.h"
 #include "ui/format.h"
 #include "ui/layoutfit.h"
 #include "ui/icons.h"
@@ -36,7 +36,7 @@ using data::WriteResult;
 using documents::Invoice;
 using documents::InvoiceKey;
 using documents::Nota;
-using invoices_out::PagedCombo;
+using ui::PagedCombo;
 using ui::messages;
 using ui::Messages;
 using ui::Session;
@@ -56,7 +56,7 @@ QString partnerText(const Row &r, const QString &codeField)
 {
     return r.text(QStringLiteral("nome")).trimmed() + QStringLiteral(" (")
            + QString::number(r.decimal(codeField).toInteger()) + QStringLiteral(") (")
-           + invoices_out::formattedCnpj(r.text(QStringLiteral("cgc"))) + u')';
+           + ui::formattedCnpj(r.text(QStringLiteral("cgc"))) + u')';
 }
 
 // The amount boxes: box, caption, field of nota.
@@ -228,7 +228,7 @@ void ComplementaryWindow::buildWidgets()
 
     r = row();
     auto natureText = [](const Row &n) {
-        return invoices_out::codeText(n.decimal(QStringLiteral("nato")).toInteger(), 5, nameOf(n));
+        return ui::codeText(n.decimal(QStringLiteral("nato")).toInteger(), 5, nameOf(n));
     };
     for (const char *name : {"Tnatura", "Tnato2"}) {
         auto *c = new PagedCombo(QString::fromLatin1(name), QStringLiteral("geral.natopera"), QStringLiteral("nato"),
@@ -246,13 +246,13 @@ void ComplementaryWindow::buildWidgets()
     r = row();
     auto *custo = new PagedCombo(
         QStringLiteral("Tncusto"), QStringLiteral("geral.custos"), QStringLiteral("custo"), {QStringLiteral("custo")},
-        [](const Row &c) { return invoices_out::costCentreText(c.text(QStringLiteral("custo")), nameOf(c)); }, body_);
+        [](const Row &c) { return ui::costCentreText(c.text(QStringLiteral("custo")), nameOf(c)); }, body_);
     controls_.insert(custo->objectName(), custo);
     labelled(r, QStringLiteral("Centro de Custos"), custo, 3);
     watch(custo);
     auto *transp = new PagedCombo(
         QStringLiteral("Ttransporta"), QStringLiteral("fatura.transpor"), QStringLiteral("transp"), {QStringLiteral("transp")},
-        [](const Row &t) { return invoices_out::codeText(t.decimal(QStringLiteral("transp")).toInteger(), 3, nameOf(t)); },
+        [](const Row &t) { return ui::codeText(t.decimal(QStringLiteral("transp")).toInteger(), 3, nameOf(t)); },
         body_);
     controls_.insert(transp->objectName(), transp);
     labelled(r, QStringLiteral("Transportadora"), transp, 3);

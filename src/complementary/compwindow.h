@@ -16,7 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 
-namespace fat::invoices_out {
+namespace fat::ui {
 class PagedCombo;
 }
 
@@ -65,7 +65,7 @@ public:
 
     void companyChosen() override;
 
-    invoices_out::PagedCombo *combo(const QString &name) const;
+    ui::PagedCombo *combo(const QString &name) const;
     QPlainTextEdit *obs() const { return obs_; }
 
     // ui::PartnerSearchClient: Atualiza_Busca.

@@ -1582,19 +1582,19 @@ bool Pnotaent::eventFilter(QObject *watched, QEvent *event)
 
 // ---- Dialogs -------------------------------------------------------------------------------
 
-QString Pnotaent::invoiceText(invoices_out::InvoiceText which) const
+QString Pnotaent::invoiceText(ui::InvoiceText which) const
 {
     if (!shown_)
         return {};
-    return which == invoices_out::InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa;
+    return which == ui::InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa;
 }
 
-void Pnotaent::setInvoiceText(invoices_out::InvoiceText which, const QString &text)
+void Pnotaent::setInvoiceText(ui::InvoiceText which, const QString &text)
 {
     // Into the unsaved header only: an invoice merely browsed is not changed.
     if (!shown_ || browsing())
         return;
-    (which == invoices_out::InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa) = text;
+    (which == ui::InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa) = text;
 }
 
 void Pnotaent::setHostEnabled(bool enabled)
@@ -1609,7 +1609,7 @@ QWidget *Pnotaent::openObserva()
     // The dialog writes into the header: a browsed invoice enters its edit first.
     if (browsing() && shown_ && !foreignInvoice())
         editFromBox();
-    auto *d = new invoices_out::Pobserva(*this, Origem, this);
+    auto *d = new ui::Pobserva(*this, Origem, this);
     d->text()->setReadOnly(browsing());
     d->open();
     return d;
@@ -1619,7 +1619,7 @@ QWidget *Pnotaent::openMensage()
 {
     if (browsing() && shown_ && !foreignInvoice())
         editFromBox();
-    auto *d = new invoices_out::PMensage(*this, Origem, this);
+    auto *d = new ui::PMensage(*this, Origem, this);
     d->text()->setReadOnly(browsing());
     d->confirm()->setEnabled(!browsing());
     d->open();

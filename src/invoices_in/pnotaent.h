@@ -4,7 +4,7 @@
 #include "docwindow/storeddocument.h"
 #include "documents/invoice.h"
 #include "documents/taxsource.h"
-#include "invoices_out/invoicetexts.h"
+#include "ui/invoicetexts.h"
 #include "ui/invoicesearch.h"
 #include "ui/partnersearch.h"
 
@@ -30,7 +30,7 @@ namespace fat::invoices_in {
 // cancelled, one at a time, with the header, the stored lines and the item work list.
 class Pnotaent : public docwindow::DocumentWindow,
                  public ui::PartnerSearchClient,
-                 public invoices_out::InvoiceTextHost,
+                 public ui::InvoiceTextHost,
                  public ui::InvoiceSearchClient
 {
     Q_OBJECT
@@ -94,9 +94,9 @@ public:
     void partnerChosen(const ui::PartnerChoice &choice) override;
     int currentPartnerCode() const override { return shown_ ? shown_->nota.forn : 0; }
 
-    // invoices_out::InvoiceTextHost
-    QString invoiceText(invoices_out::InvoiceText which) const override;
-    void setInvoiceText(invoices_out::InvoiceText which, const QString &text) override;
+    // ui::InvoiceTextHost
+    QString invoiceText(ui::InvoiceText which) const override;
+    void setInvoiceText(ui::InvoiceText which, const QString &text) override;
     void setHostEnabled(bool enabled) override;
 
     // ui::InvoiceSearchClient

@@ -3,6 +3,7 @@
 #include "data/table.h"
 #include "documents/invoice.h"
 #include "ui/codetexts.h"
+#include "ui/invoicetexts.h"
 #include "ui/itemgridshape.h"
 
 #include <QList>
@@ -47,6 +48,13 @@ std::optional<Decimal> customerStateRate(data::Database &db, int clie);
 // The customer's usual materials as work rows (code, name and unit of the material), in the
 // key order of prodclie, at most `rows`; none when that table is not installed.
 QList<documents::Compnota> usualMaterials(data::Database &db, int clie, int rows);
+
+// The message and observation dialogs moved down to ui; these names stay for the callers here.
+using ui::InvoiceText;
+using ui::InvoiceTextDialog;
+using ui::InvoiceTextHost;
+using ui::PMensage;
+using ui::Pobserva;
 
 // The item grids' shape moved down to ui; these names stay for the callers here.
 using ui::GridShape;

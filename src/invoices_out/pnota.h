@@ -6,7 +6,7 @@
 #include "documents/invoice.h"
 #include "documents/taxsource.h"
 #include "documents/invoicesave.h"
-#include "invoices_out/invoicetexts.h"
+#include "ui/invoicetexts.h"
 #include "invoices_out/notasaida.h"
 #include "ui/invoicesearch.h"
 #include "ui/pagedcombo.h"

@@ -8,7 +8,7 @@
 #include "documents/taxsource.h"
 #include "documents/invoicesave.h"
 #include "invoices_out/confpedi.h"
-#include "invoices_out/invoicetexts.h"
+#include "ui/invoicetexts.h"
 #include "invoices_out/notasaida.h"
 #include "invoices_out/pnota.h"
 #include "ui/invoicesearch.h"

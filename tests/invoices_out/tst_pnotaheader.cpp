@@ -329,7 +329,7 @@ private slots:
         std::unique_ptr<Pnota> w(pnotat::openPnota());
         click(w.get(), "IncluirSalvar");
         QWidget *d = w->openMensage();
-        auto *m = qobject_cast<invoices_out::PMensage *>(d);
+        auto *m = qobject_cast<ui::PMensage *>(d);
         QVERIFY(m);
         QVERIFY(!w->box("Tserie")->isEnabled()); // the caller is disabled while it is open
         QCOMPARE(m->picks()->model()->rowCount(), 2);
@@ -356,7 +356,7 @@ private slots:
         pnotat::Env env;
         std::unique_ptr<Pnota> w(pnotat::openPnota());
         click(w.get(), "IncluirSalvar");
-        auto *m = qobject_cast<invoices_out::PMensage *>(w->openMensage());
+        auto *m = qobject_cast<ui::PMensage *>(w->openMensage());
         QCOMPARE(m->picks()->model()->rowCount(), 0);
         QTest::mouseClick(m->confirm(), Qt::LeftButton);
         QCOMPARE(m->text()->toPlainText(), QString());
@@ -370,7 +370,7 @@ private slots:
         pnotat::Env env;
         env.addInvoice("10");
         std::unique_ptr<Pnota> w(pnotat::openPnota());
-        auto *o = qobject_cast<invoices_out::Pobserva *>(w->openObserva());
+        auto *o = qobject_cast<ui::Pobserva *>(w->openObserva());
         QVERIFY(o);
         QVERIFY(w->alterando()); // opened on a browsed invoice, it starts the edit
         o->text()->setFocus();
@@ -381,7 +381,7 @@ private slots:
         QCOMPARE(w->shown()->nota.observa, QString());
         QCOMPARE(env->rows("fatura.nota")[0].text("observa"), QString());
         // Saved, it is stored.
-        o = qobject_cast<invoices_out::Pobserva *>(w->openObserva());
+        o = qobject_cast<ui::Pobserva *>(w->openObserva());
         QTest::keyClicks(o->text(), "Fica");
         QTest::mouseClick(o->finalButton(), Qt::LeftButton);
         click(w.get(), "IncluirSalvar");

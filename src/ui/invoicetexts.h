@@ -14,7 +14,7 @@ class PagedRowModel;
 // The message and observation dialogs of the invoice windows. They hold no table of their
 // own: they edit the caller's current invoice, whose unsaved header keeps what they write
 // until the caller saves or undoes it.
-namespace fat::invoices_out {
+namespace fat::ui {
 
 enum class InvoiceText { Mensagem, Observa };
 
@@ -78,4 +78,4 @@ private:
     QPushButton *confirm_ = nullptr;
 };
 
-} // namespace fat::invoices_out
+} // namespace fat::ui

@@ -1,4 +1,4 @@
-#include "invoices_out/invoicetexts.h"
+#include "ui/invoicetexts.h"
 
 #include "data/database.h"
 #include "data/error.h"
@@ -12,7 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace fat::invoices_out {
+namespace fat::ui {
 
 namespace {
 const QString MensagemTable = QStringLiteral("fatura.mensagem");
@@ -147,4 +147,4 @@ void PMensage::tconfirmaMensagem()
     }
 }
 
-} // namespace fat::invoices_out
+} // namespace fat::ui
