@@ -10,6 +10,7 @@
 #include "reports/layout.h"
 #include "reports/registry.h"
 #include "titles/parcelas.h"
+#include "titles/printreport.h"
 #include "titles/printselection.h"
 #include "titles/rduplica.h"
 
@@ -147,6 +148,7 @@ int main(int argc, char **argv)
     const auto [bare, reading] = inTurns(
         runs, [&] { rows = bareReport.run(bound); }, [&] { titles::readTitleReport(db, s, read); },
         [&] { data = std::exchange(read, reports::Dataset()); });
+    titles::registerTitleLayouts();
     const auto layout = reports::ReportRegistry::instance().find(titles::titleReportLayout(s.kind, s.order));
     reports::ReportPages pages;
     const double laying = median(std::max(3, runs / 3), [&] { pages = layout->layOut(data); });

@@ -1,3 +1,4 @@
+#include "app/composition.h"
 #include "shell/startup.h"
 #include "ui/translation.h"
 
@@ -7,5 +8,5 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     fat::ui::installQtTranslation(app);
-    return fat::shell::runProgram();
+    return fat::shell::runProgram(fat::app::registerWindows);
 }

@@ -1,3 +1,4 @@
+#include "app/composition.h"
 #include "shell/maintenance/commands.h"
 #include "ui/translation.h"
 
@@ -9,7 +10,7 @@
 
 int main(int argc, char *argv[])
 {
-    fat::maintenance::registerBuiltinCommands();
+    fat::app::registerCommands();
 
     // Only the commands that open windows get a GUI application, so the others run
     // where there is no display at all.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "complementary/complementary.h"
-#include "invoices_out/printlayouts.h"
+#include "printing/invoiceform.h"
 #include "reports/dataset.h"
 #include "reports/layout.h"
 
@@ -11,13 +11,13 @@ namespace fat::data {
 class Database;
 }
 
-// The complementary windows' own firm layouts of the pre-printed form and their blank-sheet
-// report layouts. They print the invoice as typed: no item block limit, no installments on
+// The complementary windows' own firm layouts of the pre-printed form, declared on the invoice
+// form printer, and their blank-sheet report layouts. They print the invoice as typed: no item block limit, no installments on
 // the lumbrena form, the slip's sub-total worked back from the total and discount percentage.
 namespace fat::complementary {
 
-using invoices_out::LayoutResult;
-using invoices_out::PrintInput;
+using printing::LayoutResult;
+using printing::PrintInput;
 
 // The invoice of `key` with what its prints read; the partner row (PrintInput::cliente) is
 // the supplier for an incoming invoice. nullopt when the invoice is not stored.
@@ -27,6 +27,9 @@ LayoutResult lumbrena_comprimido(const PrintInput &in, const Direction &d);
 LayoutResult zambrelito_comprimido(const PrintInput &in, const Direction &d);
 // Two copies of the order slip from the outgoing window; no job at all from the incoming one.
 LayoutResult dolmesan_comprimido(const PrintInput &in, const Direction &d);
+// The layout a firm name of the print parameters runs ("lumbrena" -> "lumbrena_comprimido");
+// empty for a name that names none.
+QString formLayoutOf(const QString &cliente);
 // By layout name ("lumbrena_comprimido", ...); a refusal for a name the windows do not have.
 LayoutResult runLayout(const QString &layout, const PrintInput &in, const Direction &d);
 

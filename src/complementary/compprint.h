@@ -1,6 +1,7 @@
 #pragma once
 
 #include "complementary/complementary.h"
+#include "printing/invoiceissue.h"
 
 class QWidget;
 
@@ -13,17 +14,11 @@ namespace fat::complementary {
 // The print flow of the complementary windows: the questions through the messages service,
 // the form's jobs through the form sink, the blank sheet through the report output, and the
 // printed flag committed at once when the user confirms.
-class ComplementaryPrinter
+class ComplementaryPrinter : public printing::PrintFlow
 {
 public:
-    enum class Outcome {
-        NotPrinted, // refused, or No to the readiness question: nothing printed, nothing changed
-        Printed,    // printed, the confirmation answered No: the invoice stays unprinted
-        Issued,     // printed and confirmed: impressa is stored
-    };
-
     ComplementaryPrinter(data::Database &db, const Direction &direction, QWidget *parent = nullptr)
-        : db_(db), direction_(direction), parent_(parent)
+        : PrintFlow(db, parent), direction_(direction)
     {
     }
 
@@ -37,13 +32,7 @@ public:
     Outcome folhabranco(const documents::InvoiceKey &key);
 
 private:
-    Outcome confirm(qint64 id);
-    bool stillPrintable(qint64 id, const documents::InvoiceKey &shown);
-    void refuse(const QString &text);
-
-    data::Database &db_;
     const Direction &direction_;
-    QWidget *parent_;
 };
 
 } // namespace fat::complementary

@@ -1,4 +1,5 @@
 #include "complementary/compwindow.h"
+#include "docwindow/moves.h"
 
 #include "complementary/compprint.h"
 #include "core/dates.h"
@@ -10,6 +11,7 @@
 #include "invoices_out/pnota.h"
 #include "ui/format.h"
 #include "ui/layoutfit.h"
+#include "ui/icons.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
@@ -119,7 +121,7 @@ bool sameHeader(const Nota &a, const Nota &b)
 } // namespace
 
 ComplementaryWindow::ComplementaryWindow(const Direction &direction, QWidget *parent)
-    : RecordWindowBase(direction.window, NotaTable, u'R', parent), direction_(direction),
+    : DocumentWindow(direction.window, NotaTable, u'R', parent), direction_(direction),
       store_(data::Database::current())
 {
     setObjectName(direction.window);
@@ -143,36 +145,12 @@ QString ComplementaryWindow::caption() const
                                : QStringLiteral("Nota Fiscal Complementar - Entrada");
 }
 
-QLineEdit *ComplementaryWindow::box(const QString &name) const { return qobject_cast<QLineEdit *>(controls_.value(name)); }
 PagedCombo *ComplementaryWindow::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
-
-QLineEdit *ComplementaryWindow::addBox(const QString &name, int maxLength, bool upper)
-{
-    auto *b = new QLineEdit(body_);
-    b->setObjectName(name);
-    if (maxLength > 0) {
-        b->setMaxLength(maxLength);
-        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QString(maxLength + 1, u'X')) + 12);
-    }
-    if (upper)
-        ui::makeUpperCase(b);
-    controls_.insert(name, b);
-    return b;
-}
 
 QLineEdit *ComplementaryWindow::addAmount(const QString &name, int decimals)
 {
-    QLineEdit *b = addBox(name);
-    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("9.999.999.999,999")) + 12);
-    b->setAlignment(Qt::AlignRight);
-    b->setProperty("decimals", decimals);
-    return b;
-}
-
-void ComplementaryWindow::watch(QWidget *w)
-{
-    header_.append(w);
-    w->installEventFilter(this);
+    // Complementary figures run wider than an invoice's.
+    return DocumentWindow::addAmount(name, decimals, QStringLiteral("9.999.999.999,999"));
 }
 
 void ComplementaryWindow::buildWidgets()
@@ -371,6 +349,7 @@ void ComplementaryWindow::buildWidgets()
     fo->addWidget(branco);
     commands->addWidget(form);
     QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
+    ui::setPrintButton(impressora);
     connect(impressora, &QPushButton::clicked, this, &ComplementaryWindow::print);
     commands->addWidget(impressora);
     QPushButton *fin = makeButton(QStringLiteral("Final"));
@@ -476,13 +455,23 @@ void ComplementaryWindow::showInvoice(qint64 id)
     }
     if (!shown_)
         row_.reset();
+    hold_.hold(shown_);
     showHeader();
+}
+
+void ComplementaryWindow::showAsStored(const std::optional<Invoice> &now)
+{
+    releaseLocks();
+    if (!showRow(docwindow::storedOrNext(table(), view(), now ? now->id : 0, row_)))
+        showEmpty();
+    troca_figura();
 }
 
 void ComplementaryWindow::showEmpty()
 {
     row_.reset();
     shown_.reset();
+    hold_.release();
     showHeader();
 }
 
@@ -583,7 +572,8 @@ bool ComplementaryWindow::typedValuesFit()
         const data::FieldDef *f = def.field(QString::fromLatin1(a.field));
         if (!f)
             continue;
-        const QString why = ui::amountRefusal(b->text(), f->width, f->decimals, QString::fromUtf8(a.caption));
+        const QString why =
+            ui::amountRefusal(b->text(), f->width, f->decimals, QString::fromUtf8(a.caption), ui::AmountRule::tenDigits());
         if (!why.isEmpty())
             return refuse(b, why);
     }
@@ -731,15 +721,7 @@ void ComplementaryWindow::posterior()
 
 void ComplementaryWindow::showNextOrLast()
 {
-    std::optional<Row> next;
-    try {
-        if (row_)
-            next = table().first(Filter(view()).after(*row_).limit(1));
-        if (!next)
-            next = table().first(view().descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(next))
+    if (!showRow(docwindow::nextOrLast(table(), view(), row_)))
         showEmpty();
     troca_figura();
 }
@@ -769,6 +751,7 @@ void ComplementaryWindow::refreshShown()
         const std::optional<Invoice> now = store_.load(shown_->id);
         if (now && !sameHeader(now->nota, shown_->nota)) {
             shown_ = now;
+            hold_.hold(now);
             showHeader();
             troca_figura();
         }
@@ -847,13 +830,12 @@ void ComplementaryWindow::startEdit(bool fromBox)
             button(QStringLiteral("AlterarDesistir"))->setFocus();
         return;
     }
-    // The row as stored now: another station may have changed it since it was shown.
-    showInvoice(shown_->id);
-    if (!shown_) {
-        releaseLocks();
-        primeiro();
+    // Only while it is as shown: another station may have issued or changed it.
+    if (const docwindow::InvoiceOutcome o = docwindow::startOnInvoice(hold_, this, db()); !o.done()) {
+        showAsStored(o.stored);
         return;
     }
+    showInvoice(shown_->id);
     alterando_ = true;
     troca_figura();
     if (!fromBox)
@@ -896,14 +878,21 @@ void ComplementaryWindow::save()
         tudo_ok_ = true;
     }
     Invoice saving = *shown_;
-    const WriteResult w = store_.save(saving, incluindo_ ? documents::InvoiceStore::Lines::Replace
-                                                         : documents::InvoiceStore::Lines::Keep);
+    const docwindow::InvoiceOutcome o = docwindow::saveShown(hold_, this, store_, saving, incluindo_);
+    if (o.stale) {
+        // Issued, cancelled or changed elsewhere meanwhile: nothing written, shown as stored.
+        endEdit();
+        showAsStored(o.stored);
+        return;
+    }
+    const WriteResult &w = o.refused;
     if (!w) {
         // Nothing was written, the counters did not move; the typed invoice stays.
         refusal(w);
         return;
     }
     shown_ = saving;
+    hold_.hold(saving);
     endEdit();
     try {
         row_ = table().byId(shown_->id);
@@ -922,31 +911,12 @@ void ComplementaryWindow::endEdit()
     troca_figura();
 }
 
-void ComplementaryWindow::backToRegAtual()
-{
-    std::optional<Row> back;
-    try {
-        if (reg_atual_ != 0)
-            back = table().byId(reg_atual_);
-    } catch (const data::DataError &) {
-    }
-    if (reg_atual_ != 0 && !back)
-        messages().message(this, QStringLiteral("Atenção"),
-                           QStringLiteral("O registro posicionado anteriormente foi deletado por outro usuário. Você está "
-                                          "sendo posicionado no começo da tabela"),
-                           Messages::Icon::Information);
-    if (back)
-        showRow(back);
-    else
-        primeiro();
-}
-
 void ComplementaryWindow::undo()
 {
     if (incluindo_) {
         // Nothing of an inclusion is written before its save.
         endEdit();
-        backToRegAtual();
+        backToRegAtual(QStringLiteral("Atenção"), reg_atual_);
     } else {
         const qint64 id = shown_ ? shown_->id : 0;
         endEdit();
@@ -975,9 +945,14 @@ void ComplementaryWindow::remove()
         troca_figura();
         return;
     }
-    const WriteResult w = store_.remove(current);
+    // The answer acts on the invoice as stored now, only while it is the one asked about.
+    const docwindow::InvoiceOutcome o = docwindow::removeInvoice(hold_, this, store_);
     releaseLocks();
-    if (!w) {
+    if (o.stale) {
+        showAsStored(o.stored);
+        return;
+    }
+    if (const WriteResult &w = o.refused; !w) {
         refusal(w);
         showInvoice(current.id);
         if (!shown_)

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "docwindow/documentwindow.h"
+#include "docwindow/storeddocument.h"
 #include "complementary/complementary.h"
 #include "documents/invoice.h"
 #include "ui/invoicesearch.h"
 #include "ui/partnersearch.h"
-#include "ui/recordbase.h"
 
 #include <QHash>
 #include <QPointer>
@@ -25,7 +26,7 @@ namespace fat::complementary {
 // invoices of the direction, one at a time on one panel of header fields typed by hand, the
 // command groups OitoBotoes and Botoes2, the searches and the print button. Invoices another
 // window included are shown read-only.
-class ComplementaryWindow : public ui::RecordWindowBase, public ui::PartnerSearchClient, public ui::InvoiceSearchClient
+class ComplementaryWindow : public docwindow::DocumentWindow, public ui::PartnerSearchClient, public ui::InvoiceSearchClient
 {
     Q_OBJECT
 public:
@@ -55,7 +56,7 @@ public:
     void oitoBotoes(int number);
     void anterior();
     void posterior();
-    void primeiro();
+    void primeiro() override;
     void ultimo();
     void final();
     // Impressora: the form chosen in Opformulario.
@@ -64,8 +65,6 @@ public:
 
     void companyChosen() override;
 
-    QWidget *control(const QString &name) const { return controls_.value(name); }
-    QLineEdit *box(const QString &name) const;
     invoices_out::PagedCombo *combo(const QString &name) const;
     QPlainTextEdit *obs() const { return obs_; }
 
@@ -88,12 +87,10 @@ protected:
 
 private:
     void buildWidgets();
-    QLineEdit *addBox(const QString &name, int maxLength = 0, bool upper = false);
     QLineEdit *addAmount(const QString &name, int decimals);
-    void watch(QWidget *w);
     void open();
 
-    bool showRow(const std::optional<data::Row> &row);
+    bool showRow(const std::optional<data::Row> &row) override;
     void showInvoice(qint64 id);
     void showEmpty();
     void showHeader();
@@ -105,6 +102,8 @@ private:
     void showListed(const documents::InvoiceKey &key);
     // The next listed invoice after the one shown, else the last; empty when none is left.
     void showNextOrLast();
+    // After a refused action: the invoice as stored when it is still in the view, else the next.
+    void showAsStored(const std::optional<documents::Invoice> &now);
 
     void inclusao();
     void startEdit(bool fromBox);
@@ -113,7 +112,6 @@ private:
     void undo();
     void remove();
     void endEdit();
-    void backToRegAtual();
     void refusal(const data::WriteResult &result);
     void leaveBox(QWidget *w);
     void setHostEnabled(bool enabled);
@@ -123,6 +121,7 @@ private:
     documents::InvoiceStore store_;
     QString proposal_; // the number the inclusion was proposed, while it is kept
     std::optional<documents::Invoice> shown_;
+    docwindow::InvoiceHold hold_{docwindow::invoiceKind()}; // the invoice as stored when shown
     std::optional<data::Row> row_;
     bool incluindo_ = false;
     bool alterando_ = false;
@@ -133,9 +132,6 @@ private:
     int hostDisabled_ = 0;
     QPointer<QWidget> search_;
 
-    QWidget *body_ = nullptr;
-    QHash<QString, QWidget *> controls_;
-    QList<QWidget *> header_;
     QPlainTextEdit *obs_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;

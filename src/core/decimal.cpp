@@ -302,4 +302,91 @@ Decimal Decimal::fieldMaximum(int width, int decimals)
     return Decimal(static_cast<qint64>(pow10(intDigits + decimals) - 1), decimals);
 }
 
+// ---- WideDecimal ----------------------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void wideOverflow() { throw DecimalError("valor decimal excede a capacidade"); }
+
+__int128 wideMul(__int128 a, __int128 b)
+{
+    __int128 r;
+    if (__builtin_mul_overflow(a, b, &r))
+        wideOverflow();
+    return r;
+}
+
+__int128 wideAdd(__int128 a, __int128 b)
+{
+    __int128 r;
+    if (__builtin_add_overflow(a, b, &r))
+        wideOverflow();
+    return r;
+}
+
+} // namespace
+
+WideDecimal WideDecimal::atScale(int s) const
+{
+    if (s == s_)
+        return *this;
+    if (s > s_)
+        return WideDecimal(wideMul(m_, pow10(s - s_)), s);
+    return WideDecimal(divRound(m_, pow10(s_ - s)), s);
+}
+
+void WideDecimal::align(const WideDecimal &a, const WideDecimal &b, __int128 &am, __int128 &bm, int &s)
+{
+    s = std::max(a.s_, b.s_);
+    am = a.atScale(s).m_;
+    bm = b.atScale(s).m_;
+}
+
+WideDecimal WideDecimal::operator-() const
+{
+    return WideDecimal(wideMul(m_, -1), s_);
+}
+
+WideDecimal WideDecimal::plus(const WideDecimal &o) const
+{
+    __int128 a, b;
+    int s;
+    align(*this, o, a, b, s);
+    return WideDecimal(wideAdd(a, b), s);
+}
+
+WideDecimal WideDecimal::times(const WideDecimal &o) const
+{
+    __int128 p;
+    int s = s_ + o.s_;
+    if (!__builtin_mul_overflow(m_, o.m_, &p)) {
+        WideDecimal r(p, s);
+        return s > MaxScale ? r.atScale(MaxScale) : r;
+    }
+    // Only past any field's magnitude: give up decimals beyond what a field keeps, then try again.
+    const WideDecimal a = atScale(std::min(s_, Decimal::MaxScale));
+    const WideDecimal b = o.atScale(std::min(o.s_, Decimal::MaxScale));
+    WideDecimal r(wideMul(a.m_, b.m_), a.s_ + b.s_);
+    return r.s_ > MaxScale ? r.atScale(MaxScale) : r;
+}
+
+WideDecimal WideDecimal::percent(const WideDecimal &p) const
+{
+    WideDecimal r = *this * p;
+    // Dividing by 100 is exact two decimals further, within the kept scale.
+    if (r.s_ + 2 <= MaxScale)
+        return WideDecimal(r.m_, r.s_ + 2);
+    return WideDecimal(divRound(r.m_, pow10(r.s_ + 2 - MaxScale)), MaxScale);
+}
+
+Decimal WideDecimal::rounded(int d) const
+{
+    if (d < 0 || d > Decimal::MaxScale)
+        throw DecimalError("escala decimal fora do intervalo");
+    const __int128 m = atScale(d).m_;
+    if (m > INT64_MAX || m < INT64_MIN)
+        wideOverflow();
+    return Decimal::fromMantissa(static_cast<qint64>(m), d);
+}
+
 } // namespace fat

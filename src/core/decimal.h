@@ -95,6 +95,46 @@ private:
     int s_ = 0;
 };
 
+// An exact intermediate of a computation whose result goes into stored fields: a 128-bit
+// mantissa at up to MaxScale decimals. Products and percentages of any values the fields hold
+// stay exact (no rounding at nine decimals, no 64-bit overflow) until the one rounding of the
+// field that receives them. Throws DecimalError only past what 128 bits hold.
+class WideDecimal
+{
+public:
+    static constexpr int MaxScale = 24;
+
+    constexpr WideDecimal() = default;
+    WideDecimal(const Decimal &d) : m_(d.mantissa()), s_(d.scale()) {} // NOLINT: widening is exact
+    WideDecimal(qint64 whole) : m_(whole), s_(0) {}                    // NOLINT
+
+    WideDecimal operator-() const;
+    // Free, so that a Decimal on either side widens.
+    friend WideDecimal operator+(const WideDecimal &a, const WideDecimal &b) { return a.plus(b); }
+    friend WideDecimal operator-(const WideDecimal &a, const WideDecimal &b) { return a.plus(-b); }
+    friend WideDecimal operator*(const WideDecimal &a, const WideDecimal &b) { return a.times(b); }
+    // x × p / 100, exact.
+    WideDecimal percent(const WideDecimal &p) const;
+
+    bool isZero() const { return m_ == 0; }
+    bool isNegative() const { return m_ < 0; }
+    int sign() const { return m_ < 0 ? -1 : (m_ > 0 ? 1 : 0); }
+
+    // Rounded once to d decimals, halves away from zero; throws DecimalError when that does not
+    // fit a Decimal.
+    Decimal rounded(int d) const;
+
+private:
+    WideDecimal(__int128 m, int s) : m_(m), s_(s) {}
+    static void align(const WideDecimal &a, const WideDecimal &b, __int128 &am, __int128 &bm, int &s);
+    WideDecimal atScale(int s) const;
+    WideDecimal plus(const WideDecimal &o) const;
+    WideDecimal times(const WideDecimal &o) const;
+
+    __int128 m_ = 0;
+    int s_ = 0;
+};
+
 } // namespace fat
 
 Q_DECLARE_METATYPE(fat::Decimal)

@@ -21,6 +21,16 @@ void insertOne(Database &db, const QString &table, Row row)
 
 } // namespace
 
+Row defaultPartnota()
+{
+    Row r;
+    r.setDecimal(QStringLiteral("nproduto"), Decimal(20));
+    r.setDecimal(QStringLiteral("lin_extenso"), Decimal(2));
+    r.setDecimal(QStringLiteral("col_extenso"), Decimal(80));
+    r.set(QStringLiteral("cliente"), QStringLiteral("zambrelito"));
+    return r;
+}
+
 void seedFreshInstallation(Database &db)
 {
     // The parameter record: cautious choices, every hand-off and automatic action off, so
@@ -63,6 +73,7 @@ void seedFreshInstallation(Database &db)
     insertOne(db, QStringLiteral("fatura.parametr"), p);
 
     insertOne(db, QStringLiteral("fatura.parinteg"), Row());
+    insertOne(db, QStringLiteral("fatura.partnota"), defaultPartnota());
 
     Row c;
     c.set(QStringLiteral("alinhamat"), QStringLiteral("E"));

@@ -9,4 +9,9 @@ class Database;
 // Defined in defaults.cpp.
 void seedFreshInstallation(Database &db);
 
+class Row;
+// The invoice print parameters an installation starts with (fatura.partnota): twenty item
+// lines on the zambrelito form, which holds them, and two lines of 80 for the amount in words.
+Row defaultPartnota();
+
 } // namespace fat::data

@@ -2,6 +2,7 @@
 
 #include "core/decimal.h"
 #include "data/database.h"
+#include "data/defaults.h"
 #include "data/error.h"
 #include "data/formpositions.h"
 #include "data/lockmanager.h"
@@ -9,7 +10,7 @@
 #include "data/table.h"
 #include "data/tables/tables.h"
 #include "data/transaction.h"
-#include "ui/messages.h"
+#include "data/notices.h"
 
 #include <QHash>
 #include <QMap>
@@ -59,8 +60,7 @@ FieldDef logical(const char *name) { return {QString::fromLatin1(name), FieldTyp
 
 void showRefusal()
 {
-    ui::messages().message(nullptr, QStringLiteral("ATENÇÃO !!!"),
-                           QStringLiteral("Arquivo sendo utilizado por outra estação"), ui::Messages::Icon::Critical);
+    notifyUser(QStringLiteral("ATENÇÃO !!!"), QStringLiteral("Arquivo sendo utilizado por outra estação"));
 }
 
 struct Step
@@ -302,11 +302,21 @@ private:
         // the next step creates).
         out << declaredFields(39, "fatura.pedidos", M);
         out << missingTablesStep(40);
+        // Unit prices hold the lines' whole range at six decimals.
+        out << priceWidthStep(41, "fatura.compedi");
+        out << priceWidthStep(42, "fatura.compnota");
         appendDocumentSteps(out);
         // The order search: customers by trade name, and a customer's orders.
         out << indexing(91, "geral.clientes", {QStringLiteral("fanta")});
         out << indexing(92, "fatura.pedidos", {QStringLiteral("clie")});
         return out;
+    }
+
+    // A unit price N(14,6) held seven integer digits where the lines take ten: widened, no
+    // value changed.
+    Step priceWidthStep(int n, const char *table)
+    {
+        return widening(n, table, OnRefusal::Message, {number("punit", tables::PriceWidth, 6)});
     }
 
     // Adds the declared fields that the installed table lacks, at its end.
@@ -650,6 +660,7 @@ private:
     void appendDocumentSteps(QList<Step> &out)
     {
         out << placeholderTitlesStep(45);
+        out << partnotaRecordStep(46);
     }
 
     // Titles written under an inclusion's placeholder (before titles were saved with their
@@ -680,6 +691,18 @@ private:
         }
         return out;
     }
+    // The print parameters' one record, for an installation made before it was installed.
+    Step partnotaRecordStep(int n)
+    {
+        const QString t = QStringLiteral("fatura.partnota");
+        return {n, t, OnRefusal::NoLock, [this, t] { return hasTable(t); },
+                [this, t] { return db_.table(t).count() > 0; },
+                [this, t](QStringList &c) {
+                    insertRow(t, defaultPartnota());
+                    c << QStringLiteral("%1: record added").arg(t);
+                }};
+    }
+
     Step placeholderTitlesStep(int n)
     {
         return {n, QString(), OnRefusal::NoLock, [this] { return hasTable(QStringLiteral("fatura.nota")); },

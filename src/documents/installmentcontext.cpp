@@ -35,9 +35,10 @@ QList<Title> InstallmentContext::titlesOf(TitleKind kind) const
         out = TitlesService(db).titles(kind, key);
         const InstallmentFields f = fields();
         if (f.nparc != 0) {
-            const QList<Decimal> values = splitTotal(f.totnota, int(out.size()));
-            for (int k = 0; k < out.size(); ++k)
-                out[k].valor = values[k];
+            // No title of nothing: a total below a cent per title leaves them as stored.
+            if (const std::optional<QList<Decimal>> values = titleShares(f.totnota, int(out.size())))
+                for (int k = 0; k < out.size(); ++k)
+                    out[k].valor = values->at(k);
         }
     }
     for (int k = 0; k < out.size(); ++k) {

@@ -2,6 +2,8 @@
 
 #include "core/dates.h"
 
+#include <algorithm>
+
 namespace fat::documents {
 
 PaymentMode paymentMode(int modopag)
@@ -61,6 +63,56 @@ QList<Decimal> splitWholeReais(const Decimal &total, int n)
     }
     out << (whole - given).rounded(2);
     return out;
+}
+
+namespace {
+
+// Every share but the last is total / n cut toward zero to the cent; the last the rest.
+QList<Decimal> cutShares(const Decimal &cents, int n)
+{
+    const Decimal share = Decimal::fromMantissa(cents.mantissa() / n, 2);
+    QList<Decimal> out(n - 1, share);
+    out << (cents - Decimal::fromMantissa(share.mantissa() * (n - 1), 2)).rounded(2);
+    return out;
+}
+
+bool allAboveZero(const QList<Decimal> &shares)
+{
+    return std::all_of(shares.cbegin(), shares.cend(), [](const Decimal &v) { return v.sign() > 0; });
+}
+
+} // namespace
+
+std::optional<QList<Decimal>> titleShares(const Decimal &total, int n)
+{
+    if (!sharesRefusal(total, n).isEmpty())
+        return std::nullopt;
+    QList<Decimal> out = splitTotal(total, n);
+    if (!allAboveZero(out))
+        out = cutShares(total.rounded(2), n);
+    return out;
+}
+
+std::optional<QList<Decimal>> payableShares(const Decimal &total, int n)
+{
+    if (!sharesRefusal(total, n).isEmpty())
+        return std::nullopt;
+    const QList<Decimal> reais = splitWholeReais(total, n);
+    if (allAboveZero(reais))
+        return reais;
+    return titleShares(total, n);
+}
+
+QString sharesRefusal(const Decimal &total, int n)
+{
+    if (n <= 0)
+        return QStringLiteral("Número de parcelas inválido.");
+    const Decimal cents = total.rounded(2);
+    if (cents.mantissa() >= n)
+        return {};
+    return QStringLiteral("O total de R$ %1 não chega a um centavo por parcela (%2 parcelas).")
+        .arg(cents.toBrazilian(2))
+        .arg(n);
 }
 
 QDate baseDate(const QDate &emissao, PaymentMode mode)

@@ -32,6 +32,17 @@ QList<Decimal> splitTotal(const Decimal &total, int n);
 // the last takes the rest, cents included (10.00 / 4 -> 2, 2, 2, 4). Empty for n <= 0.
 QList<Decimal> splitWholeReais(const Decimal &total, int n);
 
+// The titles' values of `total` over n titles, none of them zero or below: splitTotal when
+// its last share stays above zero, else every share but the last cut down to the cent and the
+// last the rest (0.35 / 10 -> nine of 0.03 and 0.08). nullopt when the total gives no cent to
+// every title (below n cents, zero or negative) or n <= 0.
+std::optional<QList<Decimal>> titleShares(const Decimal &total, int n);
+// The payables' titles: splitWholeReais while its shares are whole reais above zero, else
+// titleShares (3.00 / 4 -> 0.75 each).
+std::optional<QList<Decimal>> payableShares(const Decimal &total, int n);
+// Why `total` cannot be split into n titles; empty when it can.
+QString sharesRefusal(const Decimal &total, int n);
+
 // Where the days of the mode count from: E for "DD" and no mode, E + Calc_Semana(E) for
 // "DFS", E + Calc_Quinzena(E) for "DFQ".
 QDate baseDate(const QDate &emissao, PaymentMode mode);

@@ -4,6 +4,7 @@
 #include "data/error.h"
 #include "data/table.h"
 #include "data/transaction.h"
+#include "documents/taxsource.h"
 
 #include <algorithm>
 
@@ -112,6 +113,18 @@ QList<CompnotaFields> taxLines(const QList<Compnota> &lines)
     for (const Compnota &l : lines)
         out.append(l);
     return out;
+}
+
+QString figuresRefusal(data::Database &db, const data::Row &parametr, const Nota &nota, const QList<Compnota> &lines,
+                       const TaxOptions &options, bool linesWritten)
+{
+    const QList<CompnotaFields> fields = taxLines(lines);
+    const bool incoming = nota.entsaida == Entrada;
+    const TaxLookups lookups =
+        incoming ? loadTaxLookups(db, nota.nato, nota.forn, fields, QStringLiteral("geral.forneced"), QStringLiteral("forn"))
+                 : loadTaxLookups(db, nota.nato, nota.clie, fields);
+    const TaxResult r = TaxEngine(parametrFields(parametr), options).compute(nota, fields, lookups, nota.icms);
+    return r.overflow || linesWritten ? r.saveRefusal() : QString();
 }
 
 // ---- ItemList ------------------------------------------------------------------------------

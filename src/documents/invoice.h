@@ -112,6 +112,13 @@ struct Invoice
 void applyTaxResult(const TaxResult &result, Nota &nota, QList<Compnota> &lines);
 QList<CompnotaFields> taxLines(const QList<Compnota> &lines);
 
+// Why the invoice cannot be stored with `lines`: a figure of the window's computation (its
+// `options`) that its field cannot hold, or a line valued by weight with no weight. Empty
+// when it can; the weights only count when the lines are written (`linesWritten`). Computes over the lines as they are and applies nothing; `parametr` is the
+// installation's parametr record, the partner follows the invoice's direction.
+QString figuresRefusal(data::Database &db, const data::Row &parametr, const Nota &nota, const QList<Compnota> &lines,
+                       const TaxOptions &options, bool linesWritten = true);
+
 // The item work list of an invoice window: as many rows as the pre-printed form has item
 // lines; a row with a blank material code is an empty slot and is not stored.
 class ItemList
@@ -148,6 +155,7 @@ class InvoiceStore
 {
 public:
     explicit InvoiceStore(data::Database &db);
+    data::Database &database() const { return db_; }
 
     std::optional<Invoice> load(const InvoiceKey &key) const;
     std::optional<Invoice> load(qint64 id) const;

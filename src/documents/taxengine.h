@@ -165,6 +165,10 @@ struct TaxOptions
     bool exemptAndOther = true;        // isentaipi, outrasipi, isentaicms, outrasicms exist
     bool substitution = true;          // basesub, icmssub exist
     int ptotalDecimals = 3;            // decimals of the line value field of the walked lines
+    // Widths of the stored fields the figures go into: a figure wider is refused, never cut.
+    int ptotalWidth = 15;
+    int moneyWidth = 14;
+    int weightWidth = 14;
     bool setsHeaderRate = false;       // the header icms ends as the last counted line's rate
 
     // Freight: the payer (rfret) whose freight enters the totals, whether the tax row in force
@@ -189,7 +193,25 @@ struct TaxResult
     Decimal perc_icms;           // the window's current rate: the last counted line's rate
     std::optional<TributacRow> tributac; // the tax row in force: the last counted line's
     bool overflow = false;       // a figure did not fit; nota and lines are returned untouched
+    QString refusal;             // with overflow: which figure, as the cells say it
+    // Lines valued by weight with no weight (and a quantity and price): worth 0 for that reason.
+    QList<int> missingWeight;
+
+    // Why the invoice cannot be saved with these figures; empty when it can.
+    QString saveRefusal() const;
 };
+
+// "<label> - valor não cabe no campo (máximo 99.999,99)." for a value wider than its field,
+// typed or computed.
+QString overflowText(const QString &label, int width, int decimals);
+
+// "<label> - valor negativo não é aceito." and "<label> - valor acima de 100,00.": what a
+// box, a cell or the computation says of a value outside its range.
+QString negativeText(const QString &label);
+QString aboveText(const QString &label, const Decimal &maximum);
+
+// "Peso não informado: ..." for the 0-based `line` of material `item`.
+QString missingWeightText(int line, const QString &item);
 
 // The one tax and total computation of every invoice window: zeroing and recompute over the
 // lines given, in their order. No look-up, no widget: the caller supplies the rows.
@@ -207,10 +229,15 @@ public:
 
     // The discount D of one counted line with value V, and whether it is also the line's valodesc
     // (the invoice prints take a line's own IPI from it).
-    Decimal lineDiscount(const NotaFields &nota, const CompnotaFields &line, const Decimal &v, bool firstCounted,
-                         bool *writesLine) const;
+    WideDecimal lineDiscount(const NotaFields &nota, const CompnotaFields &line, const WideDecimal &v,
+                             bool firstCounted, bool *writesLine) const;
 
 private:
+    // The first written figure its field cannot hold; empty when all fit.
+    QString unfitFigure(const TaxResult &r) const;
+    // The first value the computation is given outside its range (a negative quantity, price,
+    // weight, rate, freight or discount; a discount over 100 %); empty when none.
+    QString unfitInput(const NotaFields &nota, const QList<CompnotaFields> &lines, const TaxLookups &lookups) const;
 
     ParametrFields par_;
     TaxOptions opt_;
@@ -218,7 +245,7 @@ private:
 
 // The titles' shares of the total come from splitTotal (installments.h), the one split.
 
-// x × p / 100, unrounded (to the nine decimals Decimal keeps).
-Decimal percentOf(const Decimal &x, const Decimal &p);
+// x × p / 100, exact: the caller rounds it once, to the field that receives it.
+WideDecimal percentOf(const WideDecimal &x, const WideDecimal &p);
 
 } // namespace fat::documents

@@ -127,9 +127,13 @@ void TitleDraft::revalue(const Decimal &totnota)
     for (std::optional<QList<Title>> *held : {&duplicatas_, &fichas_}) {
         if (!*held)
             continue;
-        const QList<Decimal> values = splitTotal(totnota, int((*held)->size()));
+        // A total that gives no cent to every title leaves them as they were; writing them
+        // refuses it (TitlesService::revalue, generate).
+        const std::optional<QList<Decimal>> values = titleShares(totnota, int((*held)->size()));
+        if (!values)
+            continue;
         for (int k = 0; k < (*held)->size(); ++k)
-            (**held)[k].valor = values[k];
+            (**held)[k].valor = values->at(k);
     }
 }
 
@@ -145,7 +149,15 @@ WriteResult TitlesService::generate(const Regeneration &r, const QList<Title> &o
     terms.emissao = r.emissao;
     terms.feriado = r.feriado;
     const QList<Installment> due = r.rule == DueRule::RunningDays ? runningDays(terms) : intervalRule(terms);
-    const QList<Decimal> values = splitTotal(r.totnota, int(due.size()));
+    if (due.isEmpty()) {
+        out = {};
+        return {};
+    }
+    // No title of nothing: a total below a cent per title is refused.
+    const std::optional<QList<Decimal>> shares = titleShares(r.totnota, int(due.size()));
+    if (!shares)
+        return WriteResult::refused(WriteResult::Kind::Other, sharesRefusal(r.totnota, int(due.size())));
+    const QList<Decimal> &values = *shares;
     const QString praca = r.praca.trimmed();
     QList<Title> made;
     for (int k = 0; k < due.size(); ++k) {
@@ -235,7 +247,12 @@ WriteResult TitlesService::revalue(const TitlesKey &invoice, const Decimal &totn
         for (TitleKind kind : {TitleKind::Ficha, TitleKind::Duplicata}) {
             data::Table table = db_.table(titleTable(kind));
             const QList<Title> list = titles(kind, invoice);
-            const QList<Decimal> values = splitTotal(totnota, int(list.size()));
+            if (list.isEmpty())
+                continue;
+            const std::optional<QList<Decimal>> shares = titleShares(totnota, int(list.size()));
+            if (!shares)
+                return WriteResult::refused(WriteResult::Kind::Other, sharesRefusal(totnota, int(list.size())));
+            const QList<Decimal> &values = *shares;
             for (int k = 0; k < list.size(); ++k) {
                 if (list[k].valor == values[k])
                     continue;

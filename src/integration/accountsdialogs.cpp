@@ -7,6 +7,7 @@
 #include "documents/titles.h"
 #include "integration/accountshandoff.h"
 #include "ui/format.h"
+#include "ui/gridmodel.h"
 #include "ui/messages.h"
 
 #include <QAbstractTableModel>
@@ -341,19 +342,27 @@ public:
         PayableRow &r = rows[i.row()];
         const QString text = value.toString().trimmed();
         if (i.column() == 1) {
-            bool ok = false;
-            const int days = text.isEmpty() ? 0 : text.toInt(&ok);
-            if (!text.isEmpty() && (!ok || days < 0 || days > 999 || text.size() > 3))
+            // Whole days, at most three digits; a refusal says why, as every grid cell does.
+            if (const QString why = ui::amountRefusal(text, 3, 0, headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+                                                      ui::AmountRule{});
+                !why.isEmpty()) {
+                ui::refuseCell(this, i, why);
                 return false;
+            }
+            const int days = text.isEmpty() ? 0 : int(ui::parseAmount(text)->toInteger());
             r.days = days;
             r.vcto = dialog_->dueDate(days);
             emit dataChanged(index(i.row(), 1), index(i.row(), 2));
             return true;
         }
         if (i.column() == 3) {
-            const std::optional<Decimal> v = ui::parseAmount(text);
-            if (!v || v->isNegative() || !v->fitsField(14, 2))
+            if (const QString why =
+                    ui::amountRefusal(text, 14, 2, headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), ui::AmountRule{});
+                !why.isEmpty()) {
+                ui::refuseCell(this, i, why);
                 return false;
+            }
+            const std::optional<Decimal> v = ui::parseAmount(text);
             r.valor = v->rounded(2);
             emit dataChanged(i, i);
             return true;
@@ -495,7 +504,14 @@ QDate Contapag::dueDate(int days) const
 void Contapag::split()
 {
     const int n = count_->value();
-    const QList<Decimal> shares = documents::splitWholeReais(invoice_.totnota, n);
+    QList<Decimal> shares;
+    if (n > 0) {
+        const std::optional<QList<Decimal>> split = documents::payableShares(invoice_.totnota, n);
+        if (!split)
+            ui::messages().message(this, Atencao, documents::sharesRefusal(invoice_.totnota, n),
+                                   ui::Messages::Icon::Critical);
+        shares = split.value_or(QList<Decimal>());
+    }
     const QString number = invoice_.nota.trimmed();
     QList<PayableRow> rows;
     for (int k = 1; k <= shares.size(); ++k) {

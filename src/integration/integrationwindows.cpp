@@ -1,5 +1,7 @@
 #include "integration/integrationwindows.h"
 
+#include "integration/accountshandoff.h"
+
 #include "integration/integras.h"
 #include "integration/intfisca.h"
 #include "integration/parinteg.h"
@@ -15,6 +17,12 @@ void registerIntegrationWindows(fat::shell::WindowRegistry &registry)
     registry.add(QStringLiteral("intfisca"), [](QWidget *parent) -> ui::WorkWindow * { return Intfisca::create(parent); });
     registry.add(QStringLiteral("intfisce"), [](QWidget *parent) -> ui::WorkWindow * { return Intfisce::create(parent); });
     registry.add(QStringLiteral("parinteg"), [](QWidget *parent) -> ui::WorkWindow * { return new Parinteg(parent); });
+}
+
+void registerIntegration(fat::shell::WindowRegistry &registry)
+{
+    installIntegrationHandoff();
+    registerIntegrationWindows(registry);
 }
 
 } // namespace fat::integration

@@ -1,4 +1,5 @@
 #include "invoices_in/cancentr.h"
+#include "docwindow/moves.h"
 
 #include "core/dates.h"
 #include "data/database.h"
@@ -226,6 +227,7 @@ bool Cancentr::showRow(const std::optional<Row> &row)
         shown_.reset();
     }
     row_ = shown_ ? row : std::nullopt;
+    hold_.hold(shown_);
     showInvoice();
     return shown_.has_value();
 }
@@ -233,8 +235,16 @@ bool Cancentr::showRow(const std::optional<Row> &row)
 void Cancentr::showEmpty()
 {
     shown_.reset();
+    hold_.release();
     row_.reset();
     showInvoice();
+}
+
+void Cancentr::showAsStored(const std::optional<documents::Invoice> &now)
+{
+    releaseLocks();
+    if (!showRow(docwindow::storedOrNext(table(), printedListFilter(Session::instance().companyNumero()), now ? now->id : 0, row_)))
+        showEmpty();
 }
 
 void Cancentr::showInvoice()
@@ -406,12 +416,9 @@ void Cancentr::cancela()
 {
     if (viewer_ || !shown_ || !row_)
         return;
-    // Only an invoice of the list: one the list no longer holds is left alone.
-    try {
-        if (table().count(printedListFilter(Session::instance().companyNumero()).equal(QStringLiteral("id"), shown_->id))
-            == 0)
-            return;
-    } catch (const data::DataError &) {
+    // Only the invoice as shown: one cancelled, deleted or changed elsewhere is told so.
+    if (std::optional<documents::Invoice> now; !hold_.check(this, db(), &now)) {
+        showAsStored(now);
         return;
     }
     const Messages::Answer a = messages().question(this, QStringLiteral("Atenção !!!"),
@@ -421,23 +428,21 @@ void Cancentr::cancela()
         return;
     if (!lockRow(shown_->id))
         return;
-    const documents::InvoiceKey key = documents::InvoiceKey::of(shown_->nota);
-    const WriteResult w = cancelIncoming(db(), key);
+    // The answer acts on the invoice as stored now, only while it is the one asked about.
+    const docwindow::InvoiceOutcome o = docwindow::actOn(hold_, this, db(), [&](const documents::Invoice &stored) {
+        return cancelIncoming(db(), documents::InvoiceKey::of(stored.nota));
+    });
     releaseLocks();
-    if (!w) {
-        refusal(w);
+    if (o.stale) {
+        showAsStored(o.stored);
+        return;
+    }
+    if (!o.refused) {
+        refusal(o.refused);
         return;
     }
     // The next invoice of the list, else the new last one.
-    std::optional<Row> next;
-    try {
-        Filter f = printedListFilter(Session::instance().companyNumero());
-        next = table().first(Filter(f).after(*row_).limit(1));
-        if (!next)
-            next = table().first(f.descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(next))
+    if (!showRow(docwindow::nextOrLast(table(), printedListFilter(Session::instance().companyNumero()), row_)))
         showEmpty();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "docwindow/storeddocument.h"
 #include "documents/handoff.h"
 #include "documents/invoice.h"
 #include "ui/invoicesearch.h"
@@ -80,11 +81,14 @@ private:
     void setContentsEnabled(bool on);
     bool showRow(const std::optional<data::Row> &row);
     void showEmpty();
+    // After a refused cancellation: the invoice as stored when it is still listed, else the next.
+    void showAsStored(const std::optional<documents::Invoice> &now);
     void showInvoice();
     void troca_figura();
     void refusal(const data::WriteResult &result);
 
     std::optional<documents::Invoice> shown_;
+    docwindow::InvoiceHold hold_{docwindow::invoiceKind(true)}; // the issued invoice as stored when shown
     std::optional<data::Row> row_;
     bool viewer_ = false;
     bool opened_ = false;

@@ -1,4 +1,5 @@
 #include "invoices_in/pnotaent.h"
+#include "docwindow/moves.h"
 
 #include "core/dates.h"
 #include "data/database.h"
@@ -12,9 +13,12 @@
 #include "invoices_in/pesqnote.h"
 #include "invoices_in/printentrada.h"
 #include "ui/codetexts.h"
+#include "ui/documentchecks.h"
 #include "ui/format.h"
+#include "ui/itemgridshape.h"
 #include "ui/gridmodel.h"
 #include "ui/layoutfit.h"
+#include "ui/icons.h"
 #include "ui/messages.h"
 #include "ui/pagedcombo.h"
 #include "ui/session.h"
@@ -115,7 +119,7 @@ std::optional<Row> materialRow(data::Database &db, const QString &item)
 } // namespace
 
 Pnotaent::Pnotaent(QWidget *parent)
-    : RecordWindowBase(Origem, NotaTable, u'R', parent), store_(data::Database::current()),
+    : DocumentWindow(Origem, NotaTable, u'R', parent), store_(data::Database::current()),
       items_(documents::ItemList::rowsOf(data::Database::current()))
 {
     setObjectName(Origem);
@@ -137,38 +141,7 @@ Pnotaent::~Pnotaent()
         Session::instance().setTemnota(false);
 }
 
-QWidget *Pnotaent::control(const QString &name) const { return controls_.value(name); }
-QLineEdit *Pnotaent::box(const QString &name) const { return qobject_cast<QLineEdit *>(controls_.value(name)); }
 PagedCombo *Pnotaent::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
-
-QLineEdit *Pnotaent::addBox(const QString &name, int maxLength, bool upper)
-{
-    auto *b = new QLineEdit(body_);
-    b->setObjectName(name);
-    if (maxLength > 0) {
-        b->setMaxLength(maxLength);
-        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QString(maxLength + 1, u'X')) + 12);
-    }
-    if (upper)
-        ui::makeUpperCase(b);
-    controls_.insert(name, b);
-    return b;
-}
-
-QLineEdit *Pnotaent::addAmount(const QString &name, int decimals)
-{
-    QLineEdit *b = addBox(name);
-    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99")) + 12);
-    b->setAlignment(Qt::AlignRight);
-    b->setProperty("decimals", decimals);
-    return b;
-}
-
-void Pnotaent::watch(QWidget *w)
-{
-    header_.append(w);
-    w->installEventFilter(this);
-}
 
 void Pnotaent::buildWidgets()
 {
@@ -422,7 +395,7 @@ void Pnotaent::buildWidgets()
     fo->addWidget(branco);
     r->addWidget(form);
     QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
-    setPicture(impressora, QStringLiteral("printer6.bmp"));
+    ui::setPrintButton(impressora);
     connect(impressora, &QPushButton::clicked, this, &Pnotaent::print);
     r->addWidget(impressora);
     QPushButton *fin = makeButton(QStringLiteral("Final"));
@@ -488,12 +461,8 @@ void Pnotaent::montagrid()
     const data::TableDef &def = db().dictionary().require(CompnotaTable);
     QList<data::FieldDef> fields;
     for (const QString &f : ItemFields)
-        if (const data::FieldDef *fd = def.field(f)) {
-            data::FieldDef copy = *fd;
-            if (f == u"punit")
-                copy.decimals = priceDecimals_;
-            fields.append(copy);
-        }
+        if (const data::FieldDef *fd = def.field(f))
+            fields.append(ui::cellField(*fd, priceDecimals_));
     delete grid1_;
     delete grid2_;
     delete stored_;
@@ -590,12 +559,9 @@ void Pnotaent::refreshShown()
         }
         const std::optional<Invoice> now = store_.load(shown_->id);
         if (now) {
-            const Row a = documents::InvoiceStore::toRow(now->nota), b = documents::InvoiceStore::toRow(shown_->nota);
-            bool same = now->lines.size() == shown_->lines.size();
-            for (const QString &f : a.fieldNames())
-                same = same && a.value(f) == b.value(f);
-            if (!same) {
+            if (!docwindow::sameInvoice(*now, *shown_)) {
                 shown_ = now;
+                hold_.hold(now);
                 showHeader();
                 showLines();
                 troca_figura();
@@ -626,14 +592,24 @@ void Pnotaent::showInvoice(qint64 id)
     }
     if (!shown_)
         row_.reset();
+    hold_.hold(shown_);
     showHeader();
     showLines();
+}
+
+void Pnotaent::showAsStored(const std::optional<Invoice> &now)
+{
+    releaseLocks();
+    if (!showRow(docwindow::storedOrNext(table(), entryListFilter(Session::instance().companyNumero()), now ? now->id : 0, row_)))
+        showEmpty();
+    troca_figura();
 }
 
 void Pnotaent::showEmpty()
 {
     row_.reset();
     shown_.reset();
+    hold_.release();
     showHeader();
     showLines();
 }
@@ -765,7 +741,7 @@ bool Pnotaent::typedValuesFit()
     };
     for (const Amount &a : amounts) {
         QLineEdit *b = box(QString::fromLatin1(a.box));
-        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label));
+        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label), ui::AmountRule{});
         if (!why.isEmpty())
             return refuse(b, why);
     }
@@ -953,16 +929,7 @@ void Pnotaent::posterior()
 
 std::optional<Row> Pnotaent::nextListed()
 {
-    std::optional<Row> next;
-    try {
-        Filter f = entryListFilter(Session::instance().companyNumero());
-        if (row_)
-            next = table().first(Filter(f).after(*row_).limit(1));
-        if (!next)
-            next = table().first(f.descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    return next;
+    return docwindow::nextOrLast(table(), entryListFilter(Session::instance().companyNumero()), row_);
 }
 
 void Pnotaent::companyChosen()
@@ -1046,13 +1013,12 @@ void Pnotaent::startEdit(bool fromBox)
             button(QStringLiteral("AlterarDesistir"))->setFocus();
         return;
     }
-    // The row as stored now: another station may have changed it since it was shown.
-    showInvoice(shown_->id);
-    if (!shown_) {
-        releaseLocks();
-        primeiro();
+    // Only while it is as shown: another station may have issued or changed it.
+    if (const docwindow::InvoiceOutcome o = docwindow::startOnInvoice(hold_, this, db()); !o.done()) {
+        showAsStored(o.stored);
         return;
     }
+    showInvoice(shown_->id);
     alterando_ = true;
     showWork(false);
     troca_figura();
@@ -1092,17 +1058,28 @@ void Pnotaent::save()
             box(QStringLiteral("Tnota"))->setFocus();
             return;
         }
+        collectWork();
+        if (!ui::figuresFit(this, shown_->nota, items_.filled(), documents::TaxOptions::incoming()))
+            return;
         recompute(Trigger::Save);
         shown_->lines = items_.filled();
         shown_->nota.icms = lastLineRate(shown_->lines, shown_->nota.icms);
     } else {
         collectHeader();
         tudo_ok_ = true;
+        if (!ui::figuresFit(this, shown_->nota, shown_->lines, documents::TaxOptions::incoming(true), false))
+            return;
         recompute(Trigger::Save);
     }
     Invoice saving = *shown_;
-    const WriteResult w = store_.save(saving, incluindo_ ? documents::InvoiceStore::Lines::Replace
-                                                         : documents::InvoiceStore::Lines::Keep);
+    const docwindow::InvoiceOutcome o = docwindow::saveShown(hold_, this, store_, saving, incluindo_);
+    if (o.stale) {
+        // Issued, cancelled or changed elsewhere meanwhile: nothing written, shown as stored.
+        endEdit();
+        showAsStored(o.stored);
+        return;
+    }
+    const WriteResult &w = o.refused;
     if (!w) {
         // Nothing was written; the typed invoice stays for the user to mend or undo.
         refusal(w);
@@ -1110,6 +1087,7 @@ void Pnotaent::save()
     }
     const bool included = incluindo_;
     shown_ = saving;
+    hold_.hold(saving);
     endEdit();
     if (included)
         handOff(); // after the commit: the dialogs ask the user, each posting on its own
@@ -1144,20 +1122,9 @@ void Pnotaent::handOff()
     const qint64 nsaida = documents::handoff().afterInvoiceSaved(this, Origem, doc, partner, QStringLiteral("nota"));
     if (nsaida == 0 || nsaida == n.nsaida)
         return;
-    shown_->nota.nsaida = int(nsaida);
-    // The posting wrote nsaida already; a recording hand-off leaves it to the window.
-    try {
-        const std::optional<Row> stored = table().byId(shown_->id);
-        if (stored && stored->decimal(QStringLiteral("nsaida")).toInteger() != nsaida) {
-            Row r;
-            r.setId(shown_->id);
-            r.set(QStringLiteral("nsaida"), nsaida);
-            if (const WriteResult w = table().update(r); !w)
-                refusal(w);
-        }
-    } catch (const data::DataError &e) {
-        refusal(WriteResult::refused(WriteResult::Kind::UpdateRefused, e.message()));
-    }
+    // The stock document's number goes into the invoice as stored.
+    if (const WriteResult w = docwindow::recordStockDocument(hold_, db(), *shown_, nsaida); !w)
+        refusal(w);
 }
 
 void Pnotaent::print()
@@ -1186,29 +1153,12 @@ void Pnotaent::endEdit()
     troca_figura();
 }
 
-void Pnotaent::backToRegAtual(const QString &title)
-{
-    std::optional<Row> back;
-    try {
-        if (reg_atual_ != 0)
-            back = table().byId(reg_atual_);
-    } catch (const data::DataError &) {
-    }
-    if (reg_atual_ != 0 && !back)
-        messages().message(this, title,
-                           QStringLiteral("O registro posicionado anteriormente foi deletado por outro usuário. Você está "
-                                          "sendo posicionado no começo da tabela"),
-                           Messages::Icon::Information);
-    if (!showRow(back))
-        primeiro();
-}
-
 void Pnotaent::undo()
 {
     if (incluindo_) {
         // Nothing of the inclusion was written: no row, no number taken.
         endEdit();
-        backToRegAtual(QStringLiteral("Atenção"));
+        backToRegAtual(QStringLiteral("Atenção"), reg_atual_);
     } else {
         const qint64 id = shown_ ? shown_->id : 0;
         endEdit();
@@ -1235,9 +1185,14 @@ void Pnotaent::remove()
         releaseLocks();
         return;
     }
-    const WriteResult w = store_.remove(current);
+    // The answer acts on the invoice as stored now, only while it is the one asked about.
+    const docwindow::InvoiceOutcome o = docwindow::removeInvoice(hold_, this, store_);
     releaseLocks();
-    if (!w) {
+    if (o.stale) {
+        showAsStored(o.stored);
+        return;
+    }
+    if (const WriteResult &w = o.refused; !w) {
         refusal(w);
         showInvoice(current.id);
         if (!shown_)
@@ -1258,12 +1213,11 @@ void Pnotaent::botoesItem(int number)
         if (!alteramat_) {
             if (!browsing() || !shown_ || foreignInvoice() || !lockRow(shown_->id))
                 return;
-            showInvoice(shown_->id);
-            if (!shown_) {
-                releaseLocks();
-                primeiro();
+            if (const docwindow::InvoiceOutcome o = docwindow::startOnInvoice(hold_, this, db()); !o.done()) {
+                showAsStored(o.stored);
                 return;
             }
+            showInvoice(shown_->id);
             items_.load(shown_->lines);
             loadWork();
             alteramat_ = true;
@@ -1274,13 +1228,25 @@ void Pnotaent::botoesItem(int number)
             return;
         }
         // Saving the line edit: the lines and the header with the totals over them, together.
+        collectWork();
+        if (!ui::figuresFit(this, shown_->nota, items_.filled(), documents::TaxOptions::incoming()))
+            return;
         recompute(Trigger::Save);
         collectHeader();
         Invoice saving = *shown_;
         saving.lines = items_.filled();
         saving.nota.icms = lastLineRate(saving.lines, saving.nota.icms);
-        if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace); !w) {
-            refusal(w);
+        const docwindow::InvoiceOutcome o =
+            docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Replace);
+        if (o.stale) {
+            alteramat_ = false;
+            showWork(false);
+            showAsStored(o.stored);
+            habilita();
+            return;
+        }
+        if (!o.refused) {
+            refusal(o.refused);
             return;
         }
         shown_ = saving;
@@ -1292,25 +1258,27 @@ void Pnotaent::botoesItem(int number)
     const bool cancelled = number == 2;
     alteramat_ = false;
     showWork(false);
-    if (shown_) {
+    if (shown_ && cancelled && hold_.held()) {
+        // The header typed meanwhile stays, its totals back from the stored lines; only the
+        // header's changed fields are committed, while the invoice is still as it was shown.
         const Nota typed = shown_->nota;
-        showInvoice(shown_->id);
-        if (cancelled && shown_) {
-            // The header typed meanwhile stays, its totals back from the stored lines, committed.
-            const QList<Compnota> lines = shown_->lines;
-            shown_->nota = typed;
-            shown_->lines = lines;
-            computeTotals(false);
-            Invoice saving = *shown_;
-            if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Keep); !w) {
-                refusal(w);
-                showInvoice(saving.id);
-            } else {
-                shown_ = saving;
-            }
-            showHeader();
-            showLines();
+        shown_ = hold_.held();
+        shown_->nota = typed;
+        computeTotals(false);
+        const Nota wanted = shown_->nota;
+        const docwindow::InvoiceOutcome o = docwindow::actOn(hold_, this, db(), [&](const Invoice &stored) {
+            return docwindow::writeHeader(db(), stored, wanted);
+        });
+        if (o.stale) {
+            showAsStored(o.stored);
+            habilita();
+            return;
         }
+        if (!o.refused)
+            refusal(o.refused);
+        showInvoice(shown_->id);
+    } else if (shown_) {
+        showInvoice(shown_->id);
     }
     releaseLocks();
     habilita();
@@ -1337,17 +1305,25 @@ void Pnotaent::exclusao()
         return;
     }
     // The invoice less the line, its totals recomputed from the lines left, in one transaction.
+    // The answer acts on the invoice as stored now, only while it is the one asked about.
     const Invoice before = *shown_;
     shown_->lines.removeAt(at);
     computeTotals(false);
     Invoice saving = *shown_;
-    const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace);
+    const docwindow::InvoiceOutcome o =
+        docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Replace);
     releaseLocks();
-    if (!w) {
+    if (o.stale) {
         shown_ = before;
-        refusal(w);
+        showAsStored(o.stored);
+        return;
+    }
+    if (!o.refused) {
+        shown_ = before;
+        refusal(o.refused);
     } else {
         shown_ = saving;
+        hold_.hold(saving);
     }
     showHeader();
     showLines();
@@ -1465,8 +1441,11 @@ void Pnotaent::computeTotals(bool work)
         messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
         return;
     }
-    if (result.overflow)
-        return; // a figure its field cannot hold: the invoice keeps the figures it had
+    if (result.overflow) {
+        // A figure its field cannot hold: said, as the cells say it; the invoice keeps the figures it had.
+        messages().message(this, QStringLiteral("Atenção !!!"), result.refusal, Messages::Icon::Critical);
+        return;
+    }
     documents::applyTaxResult(result, shown_->nota, lines);
     perc_icms_ = result.perc_icms;
     if (!work) {

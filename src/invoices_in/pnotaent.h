@@ -1,11 +1,12 @@
 #pragma once
 
+#include "docwindow/documentwindow.h"
+#include "docwindow/storeddocument.h"
 #include "documents/invoice.h"
 #include "documents/taxsource.h"
 #include "invoices_out/invoicetexts.h"
 #include "ui/invoicesearch.h"
 #include "ui/partnersearch.h"
-#include "ui/recordbase.h"
 
 #include <QHash>
 #include <optional>
@@ -27,7 +28,7 @@ namespace fat::invoices_in {
 
 // The incoming invoice window: the selected company's incoming invoices neither printed nor
 // cancelled, one at a time, with the header, the stored lines and the item work list.
-class Pnotaent : public ui::RecordWindowBase,
+class Pnotaent : public docwindow::DocumentWindow,
                  public ui::PartnerSearchClient,
                  public invoices_out::InvoiceTextHost,
                  public ui::InvoiceSearchClient
@@ -69,7 +70,7 @@ public:
     void oitoBotoes(int number);
     void anterior();
     void posterior();
-    void primeiro();
+    void primeiro() override;
     void ultimo();
     void final();
     // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
@@ -83,8 +84,6 @@ public:
 
     void companyChosen() override;
 
-    QWidget *control(const QString &name) const;
-    QLineEdit *box(const QString &name) const;
     ui::PagedCombo *combo(const QString &name) const;
     QTableView *grid1() const { return grid1_; }
     QTableView *grid2() const { return grid2_; }
@@ -117,12 +116,9 @@ private:
     enum class Trigger { Supplier, Nature, Freight, Items, Save };
 
     void buildWidgets();
-    QLineEdit *addBox(const QString &name, int maxLength = 0, bool upper = false);
-    QLineEdit *addAmount(const QString &name, int decimals);
-    void watch(QWidget *w);
     void open();
 
-    bool showRow(const std::optional<data::Row> &row);
+    bool showRow(const std::optional<data::Row> &row) override;
     void showInvoice(qint64 id);
     void showEmpty();
     void showHeader();
@@ -137,6 +133,8 @@ private:
     void refreshShown();
     void afterAction();
     std::optional<data::Row> nextListed();
+    // After a refused action: the invoice as stored when it is still listed, else the next.
+    void showAsStored(const std::optional<documents::Invoice> &now);
 
     void startEdit(bool fromBox);
     bool editFromBox();
@@ -145,7 +143,6 @@ private:
     void remove();
     void handOff();
     void endEdit();
-    void backToRegAtual(const QString &title);
     void refusal(const data::WriteResult &result);
     void recompute(Trigger trigger);
     // The one computation over the work list (`work`) or the stored lines.
@@ -162,6 +159,7 @@ private:
     documents::InvoiceStore store_;
     documents::ItemList items_;
     std::optional<documents::Invoice> shown_;
+    docwindow::InvoiceHold hold_{docwindow::invoiceKind()}; // the invoice as stored when shown
     std::optional<data::Row> row_;
     bool incluindo_ = false;
     bool provisional_ = false; // the inclusion holds a provisional number until its first save
@@ -178,10 +176,7 @@ private:
     // ICMS base, ICMS and net weight typed by mouse since the last recompute.
     QHash<QString, Decimal> typedTotals_;
 
-    QWidget *body_ = nullptr;
     QWidget *commands_ = nullptr;
-    QHash<QString, QWidget *> controls_;
-    QList<QWidget *> header_;
     QLabel *foreign_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;

@@ -1,5 +1,8 @@
 #include "invoices_out/invoicesoutwindows.h"
 
+#include "invoices_out/notafisc.h"
+#include "invoices_out/printpartnota.h"
+
 #include "invoices_out/pnota.h"
 #include "invoices_out/pnotaped.h"
 #include "shell/windowregistry.h"
@@ -20,6 +23,13 @@ void registerInvoiceOutWindows(shell::WindowRegistry &registry)
 {
     registry.add(QStringLiteral("pnota"), &withNotasRight<Pnota>);
     registry.add(QStringLiteral("pnotaped"), &withNotasRight<Pnotaped>);
+}
+
+void registerInvoicesOut(shell::WindowRegistry &registry)
+{
+    registerInvoiceOutWindows(registry);
+    registerPrintWindows(registry);
+    registerBatchWindows(registry);
 }
 
 } // namespace fat::invoices_out

@@ -1,4 +1,5 @@
 #include "invoices_out/pnota.h"
+#include "docwindow/moves.h"
 
 #include "core/dates.h"
 #include "data/database.h"
@@ -10,9 +11,11 @@
 #include "documents/invoicesave.h"
 #include "documents/titles.h"
 #include "invoices_out/printinvoice.h"
+#include "ui/documentchecks.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
 #include "ui/layoutfit.h"
+#include "ui/icons.h"
 #include "ui/messages.h"
 #include "ui/pagedmodel.h"
 #include "ui/session.h"
@@ -131,7 +134,7 @@ void OrderCombo::wheelEvent(QWheelEvent *event)
 // ---- Pnota ---------------------------------------------------------------------------------
 
 Pnota::Pnota(QWidget *parent)
-    : RecordWindowBase(QStringLiteral("pnota"), NotaTable, u'R', parent), store_(data::Database::current()),
+    : DocumentWindow(QStringLiteral("pnota"), NotaTable, u'R', parent), store_(data::Database::current()),
       items_(documents::ItemList::rowsOf(data::Database::current()))
 {
     setObjectName(QStringLiteral("pnota"));
@@ -159,39 +162,7 @@ Pnota::~Pnota()
 
 data::Database &Pnota::database() const { return db(); }
 
-QWidget *Pnota::control(const QString &name) const { return controls_.value(name); }
-QLineEdit *Pnota::box(const QString &name) const { return qobject_cast<QLineEdit *>(controls_.value(name)); }
 PagedCombo *Pnota::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
-
-QLineEdit *Pnota::addBox(const QString &name, int maxLength, bool upper)
-{
-    auto *b = new QLineEdit(body_);
-    b->setObjectName(name);
-    if (maxLength > 0) {
-        b->setMaxLength(maxLength);
-        // A short field's box is as wide as its text, so the header fits a small screen.
-        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QString(maxLength + 1, u'X')) + 12);
-    }
-    if (upper)
-        ui::makeUpperCase(b);
-    controls_.insert(name, b);
-    return b;
-}
-
-QLineEdit *Pnota::addAmount(const QString &name, int decimals)
-{
-    QLineEdit *b = addBox(name);
-    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99")) + 12);
-    b->setAlignment(Qt::AlignRight);
-    b->setProperty("decimals", decimals);
-    return b;
-}
-
-void Pnota::watch(QWidget *w)
-{
-    header_.append(w);
-    w->installEventFilter(this);
-}
 
 void Pnota::buildWidgets()
 {
@@ -478,6 +449,7 @@ void Pnota::buildWidgets()
     fo->addWidget(branco);
     r->addWidget(form);
     QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
+    ui::setPrintButton(impressora);
     connect(impressora, &QPushButton::clicked, this, &Pnota::print);
     r->addWidget(impressora);
     QPushButton *fin = makeButton(QStringLiteral("Final"));
@@ -591,7 +563,7 @@ void Pnota::montagrid()
     QList<data::FieldDef> fields;
     for (const QString &f : shape_.fields())
         if (const data::FieldDef *fd = def.field(f))
-            fields.append(*fd);
+            fields.append(ui::cellField(*fd, shape_.priceDecimals));
 
     delete grid1_;
     delete grid2_;
@@ -684,28 +656,6 @@ void Pnota::changeEvent(QEvent *event)
     }
 }
 
-namespace {
-bool sameRow(const Row &a, const Row &b)
-{
-    if (a.fieldNames().size() != b.fieldNames().size())
-        return false;
-    for (const QString &f : a.fieldNames())
-        if (a.value(f) != b.value(f))
-            return false;
-    return true;
-}
-bool sameInvoice(const Invoice &a, const Invoice &b)
-{
-    if (a.id != b.id || a.lines.size() != b.lines.size()
-        || !sameRow(documents::InvoiceStore::toRow(a.nota), documents::InvoiceStore::toRow(b.nota)))
-        return false;
-    const InvoiceKey key = InvoiceKey::of(a.nota);
-    for (int i = 0; i < a.lines.size(); ++i)
-        if (!sameRow(documents::InvoiceStore::toRow(a.lines[i], key), documents::InvoiceStore::toRow(b.lines[i], key)))
-            return false;
-    return true;
-}
-} // namespace
 
 void Pnota::refreshShown()
 {
@@ -727,9 +677,10 @@ void Pnota::refreshShown()
             return;
         }
         const std::optional<Invoice> now = store_.load(shown_->id);
-        if (now && !sameInvoice(*now, *shown_)) {
+        if (now && !docwindow::sameInvoice(*now, *shown_)) {
             row_ = row;
             shown_ = now;
+            hold_.hold(now);
             showHeader();
             showLines();
             troca_figura();
@@ -762,6 +713,7 @@ void Pnota::showInvoice(qint64 id)
     }
     if (!shown_)
         row_.reset();
+    hold_.hold(shown_);
     showHeader();
     showLines();
 }
@@ -770,8 +722,23 @@ void Pnota::showEmpty()
 {
     row_.reset();
     shown_.reset();
+    hold_.release();
     showHeader();
     showLines();
+}
+
+void Pnota::showAsStored(const std::optional<Invoice> &now)
+{
+    releaseLocks();
+    if (!showRow(docwindow::storedOrNext(table(), listFilter(Session::instance().companyNumero()), now ? now->id : 0, row_)))
+        showEmpty();
+    troca_figura();
+}
+
+void Pnota::showNextOrLast()
+{
+    if (!showRow(docwindow::nextOrLast(table(), listFilter(Session::instance().companyNumero()), row_)))
+        showEmpty();
 }
 
 void Pnota::showHeader()
@@ -917,7 +884,8 @@ bool Pnota::typedValuesFit()
         QLineEdit *b = box(QString::fromLatin1(a.box));
         if (!b->isVisibleTo(this))
             continue;
-        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label));
+        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label),
+                                              b == box(QStringLiteral("Tpercdesc")) ? ui::AmountRule::percentage() : ui::AmountRule{});
         if (!why.isEmpty())
             return refuse(b, why);
     }
@@ -1216,13 +1184,13 @@ void Pnota::startEdit(bool fromBox)
             button(QStringLiteral("AlterarDesistir"))->setFocus();
         return;
     }
-    // The row as stored now: another station may have changed it since it was shown.
-    showInvoice(shown_->id);
-    if (!shown_) {
-        releaseLocks();
-        primeiro();
+    // Only while it is as shown: another station may have issued or changed it.
+    std::optional<Invoice> now;
+    if (!hold_.start(this, db(), &now)) {
+        showAsStored(now);
         return;
     }
+    showInvoice(now->id);
     alterando_ = true;
     showWork(false);
     troca_figura();
@@ -1274,17 +1242,28 @@ void Pnota::save()
             box(QStringLiteral("Tnota"))->setFocus();
             return;
         }
+        collectWork();
+        if (!ui::figuresFit(this, shown_->nota, items_.filled(), documents::TaxOptions::outgoing()))
+            return;
         recompute(Trigger::Save);
         shown_->lines = items_.filled();
     } else {
         collectHeader();
         tudo_ok_ = true;
+        if (!ui::figuresFit(this, shown_->nota, shown_->lines, documents::TaxOptions::outgoing(true), false))
+            return;
         recompute(Trigger::Save);
     }
     Invoice saving = *shown_;
     saving.titles = titleDraft(); // written by the save under the number it gives
-    const WriteResult w = store_.save(saving, incluindo_ ? documents::InvoiceStore::Lines::Replace
-                                                         : documents::InvoiceStore::Lines::Keep);
+    const docwindow::InvoiceOutcome o = docwindow::saveShown(hold_, this, store_, saving, incluindo_);
+    if (o.stale) {
+        // Issued, cancelled or changed elsewhere meanwhile: nothing written, shown as stored.
+        endEdit();
+        showAsStored(o.stored);
+        return;
+    }
+    const WriteResult &w = o.refused;
     if (!w) {
         // Nothing was written; the typed invoice stays for the user to mend or undo.
         refusal(w);
@@ -1292,6 +1271,7 @@ void Pnota::save()
     }
     const bool included = incluindo_;
     shown_ = saving;
+    hold_.hold(saving);
     endEdit();
     if (included)
         handOff(); // after the commit: the dialogs ask the user, each posting on its own
@@ -1332,16 +1312,8 @@ void Pnota::handOff()
     if (nsaida == 0 || nsaida == n.nsaida)
         return;
     // The stock document's number goes into the invoice as stored.
-    shown_->nota.nsaida = int(nsaida);
-    Row r;
-    r.setId(shown_->id);
-    r.set(QStringLiteral("nsaida"), nsaida);
-    try {
-        if (const WriteResult w = table().update(r); !w)
-            refusal(w);
-    } catch (const data::DataError &e) {
-        refusal(WriteResult::refused(WriteResult::Kind::UpdateRefused, e.message()));
-    }
+    if (const WriteResult w = docwindow::recordStockDocument(hold_, db(), *shown_, nsaida); !w)
+        refusal(w);
 }
 
 void Pnota::print()
@@ -1360,17 +1332,7 @@ void Pnota::print()
         return;
     }
     // An issued invoice leaves the list of the window: the next one, else the last.
-    std::optional<Row> next;
-    try {
-        Filter f = listFilter(Session::instance().companyNumero());
-        if (row_)
-            next = table().first(Filter(f).after(*row_).limit(1));
-        if (!next)
-            next = table().first(f.descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(next))
-        showEmpty();
+    showNextOrLast();
     troca_figura();
 }
 
@@ -1387,32 +1349,12 @@ void Pnota::endEdit()
     troca_figura();
 }
 
-void Pnota::backToRegAtual(const QString &title)
-{
-    std::optional<Row> back;
-    try {
-        if (reg_atual_ != 0)
-            back = table().byId(reg_atual_);
-    } catch (const data::DataError &) {
-    }
-    if (reg_atual_ != 0 && !back) {
-        messages().message(this, title,
-                           QStringLiteral("O registro posicionado anteriormente foi deletado por outro usuário. Você está "
-                                          "sendo posicionado no começo da tabela"),
-                           Messages::Icon::Information);
-    }
-    if (back)
-        showRow(back);
-    else
-        primeiro();
-}
-
 void Pnota::undo()
 {
     if (incluindo_) {
         collectHeader();
         endEdit();
-        backToRegAtual(QStringLiteral("Atenção"));
+        backToRegAtual(QStringLiteral("Atenção"), reg_atual_);
     } else {
         const qint64 id = shown_ ? shown_->id : 0;
         endEdit();
@@ -1440,28 +1382,23 @@ void Pnota::remove()
         releaseLocks();
         return;
     }
-    const WriteResult w = store_.remove(current);
+    // The answer acts on the invoice as stored now, only while it is the one asked about.
+    const docwindow::InvoiceOutcome o = docwindow::removeInvoice(hold_, this, store_);
     releaseLocks();
-    if (!w) {
+    if (o.stale) {
+        showAsStored(o.stored);
+        return;
+    }
+    if (const WriteResult &w = o.refused; !w) {
         refusal(w);
         showInvoice(current.id);
         if (!shown_)
-            primeiro(); // deleted meanwhile by another station
+            primeiro();
         troca_figura();
         return;
     }
     // The next invoice, else the last one.
-    std::optional<Row> next;
-    try {
-        Filter f = listFilter(Session::instance().companyNumero());
-        if (row_)
-            next = table().first(Filter(f).after(*row_).limit(1));
-        if (!next)
-            next = table().first(f.descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(next))
-        showEmpty();
+    showNextOrLast();
     troca_figura();
 }
 
@@ -1473,12 +1410,12 @@ void Pnota::botoesItem(int number)
         if (!alteramat_) {
             if (!browsing() || !shown_ || foreignInvoice() || !lockRow(shown_->id))
                 return;
-            showInvoice(shown_->id);
-            if (!shown_) {
-                releaseLocks();
-                primeiro();
+            std::optional<Invoice> now;
+            if (!hold_.start(this, db(), &now)) {
+                showAsStored(now);
                 return;
             }
+            showInvoice(now->id);
             items_.load(shown_->lines);
             loadWork();
             alteramat_ = true;
@@ -1486,11 +1423,23 @@ void Pnota::botoesItem(int number)
             troca_figura();
             return;
         }
+        collectWork();
+        if (!ui::figuresFit(this, shown_->nota, items_.filled(), documents::TaxOptions::outgoing()))
+            return;
         recompute(Trigger::Save);
         Invoice saving = *shown_;
         saving.lines = items_.filled();
-        if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace); !w) {
-            refusal(w);
+        const docwindow::InvoiceOutcome o =
+            docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Replace);
+        if (o.stale) {
+            alteramat_ = false;
+            showWork(false);
+            showAsStored(o.stored);
+            habilita();
+            return;
+        }
+        if (!o.refused) {
+            refusal(o.refused);
             return;
         }
         shown_ = saving;
@@ -1503,16 +1452,27 @@ void Pnota::botoesItem(int number)
     const bool cancelled = number == 2;
     alteramat_ = false;
     showWork(false);
+    if (cancelled && hold_.held()) {
+        // The totals come back from the stored lines and only the header's changed figures
+        // are committed, while the invoice is still as it was shown.
+        shown_ = hold_.held();
+        if (computeTotals(false)) {
+            const Nota totals = shown_->nota;
+            WriteResult w;
+            if (std::optional<Invoice> now; !hold_.act(this, db(), [&](const Invoice &stored) {
+                    return docwindow::writeHeader(db(), stored, totals);
+                }, &now, &w) && w.ok()) {
+                showAsStored(now);
+                habilita();
+                return;
+            }
+            if (!w)
+                refusal(w);
+        }
+    }
     if (shown_)
         showInvoice(shown_->id);
     if (cancelled && shown_) {
-        // The totals come back from the stored lines and the header is committed with them.
-        computeTotals(false);
-        Invoice saving = *shown_;
-        if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Keep); !w)
-            refusal(w);
-        else
-            shown_ = saving;
         showHeader();
         atualiza_parcelas();
     }
@@ -1542,58 +1502,37 @@ void Pnota::exclusao()
     }
     const Invoice before = *shown_;
     const InvoiceKey key = InvoiceKey::of(before.nota);
-    auto restore = [&](const WriteResult &w) {
+    // The invoice as it stands without the line, its totals computed afresh from the lines left.
+    shown_->lines.removeAt(at);
+    const bool computed = computeTotals(false);
+    const Nota recomputed = shown_->nota;
+    shown_ = before;
+    if (!computed) {
         releaseLocks();
-        shown_ = before;
+        showHeader();
+        showLines();
+        return;
+    }
+    // The answer acts on the invoice as stored now, only while it is the one asked about; the
+    // titles follow inside the delete.
+    WriteResult w;
+    std::optional<Invoice> now;
+    const bool acted = hold_.act(this, db(), [&](const Invoice &stored) {
+        return documents::removeLine(db(), key, stored.lines.at(at).id, recomputed);
+    }, &now, &w, [&](const std::optional<Invoice> &stored) {
+        const bool kept = stored && at < stored->lines.size() && stored->lines.at(at).item == line.item;
+        return kept ? QString() : QStringLiteral("O item não pertence mais a esta nota.");
+    });
+    if (!acted && w.ok()) {
+        showAsStored(now);
+        return;
+    }
+    if (!w) {
+        releaseLocks();
         refusal(w);
         showHeader();
         showLines();
         troca_figura();
-    };
-    // The line as stored now, by its place among the invoice's lines: another station may
-    // have changed the invoice since it was shown.
-    qint64 lineId = 0;
-    std::optional<Invoice> now;
-    try {
-        now = store_.load(before.id);
-        const QList<Row> stored = db().table(CompnotaTable).rows(
-            Filter()
-                .equal(QStringLiteral("empr"), key.empr)
-                .equal(QStringLiteral("nota"), key.nota)
-                .equal(QStringLiteral("entsaida"), key.entsaida)
-                .orderBy({QStringLiteral("id")}));
-        if (now && at < stored.size() && at < now->lines.size()
-            && sameRow(documents::InvoiceStore::toRow(now->lines.at(at), key),
-                       documents::InvoiceStore::toRow(line, key)))
-            lineId = stored.at(at).id();
-    } catch (const data::DataError &e) {
-        restore(WriteResult::refused(WriteResult::Kind::DeleteRefused, e.message()));
-        return;
-    }
-    if (lineId == 0) {
-        restore(WriteResult::refused(WriteResult::Kind::DeleteRefused,
-                                     QStringLiteral("O item não pertence mais a esta nota.")));
-        if (now) {
-            shown_ = now;
-            showHeader();
-            showLines();
-        }
-        return;
-    }
-    // The invoice as it stands without the line, its totals computed afresh from the lines left;
-    // the titles follow inside the delete.
-    shown_ = *now;
-    shown_->lines.removeAt(at);
-    if (!computeTotals(false)) {
-        releaseLocks();
-        shown_ = before;
-        showHeader();
-        showLines();
-        return;
-    }
-    const WriteResult w = documents::removeLine(db(), key, lineId, shown_->nota);
-    if (!w) {
-        restore(w);
         return;
     }
     releaseLocks();
@@ -1764,8 +1703,11 @@ bool Pnota::computeTotals(bool work)
         messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
         return false;
     }
-    if (result.overflow)
-        return false; // a figure its field cannot hold: the invoice keeps the figures it had
+    if (result.overflow) {
+        // A figure its field cannot hold: said, as the cells say it; the invoice keeps the figures it had.
+        messages().message(this, QStringLiteral("Atenção !!!"), result.refusal, Messages::Icon::Critical);
+        return false;
+    }
     documents::applyTaxResult(result, shown_->nota, lines);
     perc_icms_ = result.perc_icms;
     if (!work) {

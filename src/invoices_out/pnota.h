@@ -1,5 +1,7 @@
 #pragma once
 
+#include "docwindow/documentwindow.h"
+#include "docwindow/storeddocument.h"
 #include "documents/installmentcontext.h"
 #include "documents/invoice.h"
 #include "documents/taxsource.h"
@@ -9,7 +11,6 @@
 #include "ui/invoicesearch.h"
 #include "ui/pagedcombo.h"
 #include "ui/partnersearch.h"
-#include "ui/recordbase.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -63,7 +64,7 @@ private:
 // The outgoing invoice window: the selected company's unprinted outgoing invoices, one at a
 // time, with the header, the stored lines and the item work list, the command groups
 // OitoBotoes and Botoes2 and the dialogs of the header.
-class Pnota : public ui::RecordWindowBase,
+class Pnota : public docwindow::DocumentWindow,
               public documents::InstallmentContext,
               public ui::PartnerSearchClient,
               public ui::InvoiceSearchClient,
@@ -109,7 +110,7 @@ public:
     void oitoBotoes(int number);
     void anterior();
     void posterior();
-    void primeiro();
+    void primeiro() override;
     void ultimo();
     void final();
     // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
@@ -130,8 +131,6 @@ public:
     OrderCombo *orderBox() const { return orderBox_; }
     QStringList listedOrders() const;
 
-    QWidget *control(const QString &name) const;
-    QLineEdit *box(const QString &name) const;
     PagedCombo *combo(const QString &name) const;
     QTableView *grid1() const { return grid1_; }
     QTableView *grid2() const { return grid2_; }
@@ -185,16 +184,17 @@ private:
     enum class Trigger { Nature, Customer, PercentDiscount, Freight, ValueDiscount, Items, Order, Save, LineDelete };
 
     void buildWidgets();
-    QLineEdit *addBox(const QString &name, int maxLength = 0, bool upper = false);
-    QLineEdit *addAmount(const QString &name, int decimals);
-    void watch(QWidget *w);
     void open();
 
     // Moves: the listed invoice before/after the one shown, the first, the last.
-    bool showRow(const std::optional<data::Row> &row);
+    bool showRow(const std::optional<data::Row> &row) override;
     std::optional<data::Row> currentRow() const;
     void showInvoice(qint64 id);
     void showEmpty();
+    // After a refused action: the invoice as stored when it is still listed, else the next.
+    void showAsStored(const std::optional<documents::Invoice> &now);
+    // The listed invoice after the one shown, else the last.
+    void showNextOrLast();
     void showHeader();
     void showLines();
     void collectHeader();
@@ -219,7 +219,6 @@ private:
     // The print button: the form chosen in Opformulario; an issued invoice leaves the list.
     void print();
     void endEdit();
-    void backToRegAtual(const QString &title);
     void refusal(const data::WriteResult &result);
     void recompute(Trigger trigger);
     // zeratotais/atuatotais over the work list (`work`), zeratotgrid1/atuatotgrid1 over the
@@ -257,6 +256,7 @@ private:
     documents::ItemList items_;
     GridShape shape_;
     std::optional<documents::Invoice> shown_;
+    docwindow::InvoiceHold hold_{docwindow::invoiceKind()}; // the invoice as stored when shown
     std::optional<data::Row> row_; // the listed nota row of the invoice shown
     bool incluindo_ = false;
     bool provisional_ = false; // the inclusion holds the placeholder it was given until its first save
@@ -283,10 +283,7 @@ private:
     bool orderChecking_ = false;
     QPointer<QWidget> search_;
 
-    QWidget *body_ = nullptr;
     QWidget *commands_ = nullptr; // the command rows below the scrolling page
-    QHash<QString, QWidget *> controls_;
-    QList<QWidget *> header_; // the editable header controls
     QLabel *foreign_ = nullptr;
     OrderCombo *orderBox_ = nullptr;
     QRadioButton *emitente_ = nullptr;

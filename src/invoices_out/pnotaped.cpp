@@ -1,4 +1,5 @@
 #include "invoices_out/pnotaped.h"
+#include "docwindow/moves.h"
 
 #include "core/dates.h"
 #include "data/database.h"
@@ -10,10 +11,12 @@
 #include "documents/titles.h"
 #include "invoices_out/confpedi.h"
 #include "invoices_out/printinvoice.h"
-#include "orders/overopen.h"
+#include "invoices_out/overopen.h"
+#include "ui/documentchecks.h"
 #include "ui/format.h"
 #include "ui/gridmodel.h"
 #include "ui/layoutfit.h"
+#include "ui/icons.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
@@ -120,7 +123,7 @@ std::optional<Row> materialRow(data::Database &db, const QString &item)
 } // namespace
 
 Pnotaped::Pnotaped(QWidget *parent)
-    : RecordWindowBase(QStringLiteral("pnotaped"), NotaTable, u'R', parent), store_(data::Database::current()),
+    : DocumentWindow(QStringLiteral("pnotaped"), NotaTable, u'R', parent), store_(data::Database::current()),
       items_(documents::ItemList::rowsOf(data::Database::current()))
 {
     setObjectName(QStringLiteral("Pnotaped"));
@@ -146,38 +149,7 @@ Pnotaped::~Pnotaped()
 }
 
 data::Database &Pnotaped::database() const { return db(); }
-QWidget *Pnotaped::control(const QString &name) const { return controls_.value(name); }
-QLineEdit *Pnotaped::box(const QString &name) const { return qobject_cast<QLineEdit *>(controls_.value(name)); }
 PagedCombo *Pnotaped::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
-
-QLineEdit *Pnotaped::addBox(const QString &name, int maxLength, bool upper)
-{
-    auto *b = new QLineEdit(body_);
-    b->setObjectName(name);
-    if (maxLength > 0) {
-        b->setMaxLength(maxLength);
-        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QString(maxLength + 1, u'X')) + 12);
-    }
-    if (upper)
-        ui::makeUpperCase(b);
-    controls_.insert(name, b);
-    return b;
-}
-
-QLineEdit *Pnotaped::addAmount(const QString &name, int decimals)
-{
-    QLineEdit *b = addBox(name);
-    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99")) + 12);
-    b->setAlignment(Qt::AlignRight);
-    b->setProperty("decimals", decimals);
-    return b;
-}
-
-void Pnotaped::watch(QWidget *w)
-{
-    header_.append(w);
-    w->installEventFilter(this);
-}
 
 void Pnotaped::buildWidgets()
 {
@@ -417,6 +389,7 @@ void Pnotaped::buildWidgets()
     fo->addWidget(branco);
     r->addWidget(form);
     QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
+    ui::setPrintButton(impressora);
     connect(impressora, &QPushButton::clicked, this, &Pnotaped::print);
     r->addWidget(impressora);
     QPushButton *fin = makeButton(QStringLiteral("Final"));
@@ -488,7 +461,7 @@ void Pnotaped::buildGrids()
     QList<data::FieldDef> fields;
     for (const QString &f : shape_.fields())
         if (const data::FieldDef *fd = def.field(f))
-            fields.append(*fd);
+            fields.append(ui::cellField(*fd, shape_.priceDecimals));
     stored_ = new ui::RowListModel(itemColumns(shape_, false), this);
     grid1_ = ui::readOnlyGrid(QStringLiteral("Grid1"), stored_);
     work_ = new ui::WorkListModel(itemColumns(shape_, true), fields, items_.size(), this);
@@ -570,14 +543,24 @@ void Pnotaped::showInvoice(qint64 id)
     }
     if (!shown_)
         row_.reset();
+    hold_.hold(shown_);
     showHeader();
     showLines();
+}
+
+void Pnotaped::showAsStored(const std::optional<Invoice> &now)
+{
+    releaseLocks();
+    if (!showRow(docwindow::storedOrNext(table(), listFilter(Session::instance().companyNumero()), now ? now->id : 0, row_)))
+        showEmpty();
+    troca_figura();
 }
 
 void Pnotaped::showEmpty()
 {
     row_.reset();
     shown_.reset();
+    hold_.release();
     showHeader();
     showLines();
 }
@@ -721,7 +704,8 @@ bool Pnotaped::typedValuesFit()
         QLineEdit *b = box(QString::fromLatin1(a.box));
         if (!b->isVisibleTo(this))
             continue;
-        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label));
+        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label),
+                                              b == box(QStringLiteral("Tpercdesc")) ? ui::AmountRule::percentage() : ui::AmountRule{});
         if (!why.isEmpty())
             return refuse(b, why);
     }
@@ -965,13 +949,12 @@ void Pnotaped::startEdit(bool fromBox)
             button(QStringLiteral("AlterarDesistir"))->setFocus();
         return;
     }
-    // As stored now: another station may have changed it since it was shown.
-    showInvoice(shown_->id);
-    if (!shown_) {
-        releaseLocks();
-        primeiro();
+    // Only while it is as shown: another station may have issued or changed it.
+    if (const docwindow::InvoiceOutcome o = docwindow::startOnInvoice(hold_, this, db()); !o.done()) {
+        showAsStored(o.stored);
         return;
     }
+    showInvoice(shown_->id);
     alterando_ = true;
     showWork(false);
     troca_figura();
@@ -1017,13 +1000,21 @@ void Pnotaped::save()
         collectHeader();
         tudo_ok_ = true;
     }
+    if (!ui::figuresFit(this, shown_->nota, shown_->lines, documents::TaxOptions::fromOrders(), incluindo_))
+        return;
     Invoice saving = *shown_;
-    if (incluindo_ && !orders::confirmOverOpen(this, db(), nullptr, saving))
+    if (incluindo_ && !confirmOverOpen(this, db(), nullptr, saving))
         return;
     saving.titles = titleDraft(); // written by the save under the number it gives
     // The inclusion bills the lines' orders inside the save; a header edit bills nothing.
-    const WriteResult w = store_.save(saving, incluindo_ ? documents::InvoiceStore::Lines::Replace
-                                                         : documents::InvoiceStore::Lines::Keep);
+    const docwindow::InvoiceOutcome o = docwindow::saveShown(hold_, this, store_, saving, incluindo_);
+    if (o.stale) {
+        // Issued, cancelled or changed elsewhere meanwhile: nothing written, shown as stored.
+        endEdit();
+        showAsStored(o.stored);
+        return;
+    }
+    const WriteResult &w = o.refused;
     if (!w) {
         // Nothing was written; the typed invoice stays for the user to mend or undo.
         refusal(w);
@@ -1031,6 +1022,7 @@ void Pnotaped::save()
     }
     const bool included = incluindo_;
     shown_ = saving;
+    hold_.hold(saving);
     endEdit();
     if (included)
         handOff();
@@ -1070,16 +1062,9 @@ void Pnotaped::handOff()
     const qint64 nsaida = documents::handoff().afterInvoiceSaved(this, OrigemPedidos, doc, partner, kind);
     if (nsaida == 0 || nsaida == n.nsaida)
         return;
-    shown_->nota.nsaida = int(nsaida);
-    Row r;
-    r.setId(shown_->id);
-    r.set(QStringLiteral("nsaida"), nsaida);
-    try {
-        if (const WriteResult w = table().update(r); !w)
-            refusal(w);
-    } catch (const data::DataError &e) {
-        refusal(WriteResult::refused(WriteResult::Kind::UpdateRefused, e.message()));
-    }
+    // The stock document's number goes into the invoice as stored.
+    if (const WriteResult w = docwindow::recordStockDocument(hold_, db(), *shown_, nsaida); !w)
+        refusal(w);
 }
 
 void Pnotaped::print()
@@ -1101,16 +1086,7 @@ void Pnotaped::print()
 
 void Pnotaped::goNextOrLast()
 {
-    std::optional<Row> next;
-    try {
-        Filter f = listFilter(Session::instance().companyNumero());
-        if (row_)
-            next = table().first(Filter(f).after(*row_).limit(1));
-        if (!next)
-            next = table().first(f.descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(next))
+    if (!showRow(docwindow::nextOrLast(table(), listFilter(Session::instance().companyNumero()), row_)))
         showEmpty();
     troca_figura();
 }
@@ -1126,31 +1102,12 @@ void Pnotaped::endEdit()
     troca_figura();
 }
 
-void Pnotaped::backToRegAtual(const QString &title)
-{
-    std::optional<Row> back;
-    try {
-        if (reg_atual_ != 0)
-            back = table().byId(reg_atual_);
-    } catch (const data::DataError &) {
-    }
-    if (reg_atual_ != 0 && !back)
-        messages().message(this, title,
-                           QStringLiteral("O registro posicionado anteriormente foi deletado por outro usuário. Você está "
-                                          "sendo posicionado no começo da tabela"),
-                           Messages::Icon::Information);
-    if (back)
-        showRow(back);
-    else
-        primeiro();
-}
-
 void Pnotaped::undo()
 {
     if (incluindo_) {
         collectHeader();
         endEdit();
-        backToRegAtual(QStringLiteral("Atenção"));
+        backToRegAtual(QStringLiteral("Atenção"), reg_atual_);
     } else {
         const qint64 id = shown_ ? shown_->id : 0;
         endEdit();
@@ -1182,10 +1139,15 @@ void Pnotaped::remove()
         troca_figura();
         return;
     }
-    // One transaction: the orders given back, lines, titles, commission and header.
-    const WriteResult w = store_.remove(current);
+    // One transaction: the orders given back, lines, titles, commission and header; the answer
+    // acts on the invoice as stored now, only while it is the one asked about.
+    const docwindow::InvoiceOutcome o = docwindow::removeInvoice(hold_, this, store_);
     releaseLocks();
-    if (!w) {
+    if (o.stale) {
+        showAsStored(o.stored);
+        return;
+    }
+    if (const WriteResult &w = o.refused; !w) {
         refusal(w);
         showInvoice(current.id);
         if (!shown_)
@@ -1204,12 +1166,11 @@ void Pnotaped::botoesItem(int number)
         if (!alteramat_) {
             if (!browsing() || !shown_ || foreignInvoice() || !lockRow(shown_->id))
                 return;
-            showInvoice(shown_->id);
-            if (!shown_) {
-                releaseLocks();
-                primeiro();
+            if (const docwindow::InvoiceOutcome o = docwindow::startOnInvoice(hold_, this, db()); !o.done()) {
+                showAsStored(o.stored);
                 return;
             }
+            showInvoice(shown_->id);
             items_.load(shown_->lines);
             loadWork();
             alteramat_ = true;
@@ -1220,10 +1181,21 @@ void Pnotaped::botoesItem(int number)
         collectWork();
         Invoice saving = *shown_;
         saving.lines = items_.filled();
-        if (!orders::confirmOverOpen(this, db(), &*shown_, saving))
+        if (!ui::figuresFit(this, saving.nota, saving.lines, documents::TaxOptions::fromOrders()))
             return;
-        if (const WriteResult w = store_.save(saving, documents::InvoiceStore::Lines::Replace); !w) {
-            refusal(w);
+        // The question is answered before the hold re-reads the invoice as stored.
+        if (!confirmOverOpen(this, db(), &*shown_, saving))
+            return;
+        const docwindow::InvoiceOutcome o =
+            docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Replace);
+        if (o.stale) {
+            alteramat_ = false;
+            showWork(false);
+            showAsStored(o.stored);
+            return;
+        }
+        if (!o.refused) {
+            refusal(o.refused);
             return;
         }
         shown_ = saving;
@@ -1259,41 +1231,32 @@ void Pnotaped::exclusao()
     }
     const Invoice before = *shown_;
     const InvoiceKey key = InvoiceKey::of(before.nota);
-    // The invoice as stored now (another station may have changed it) without the line, its
-    // totals afresh from the lines left; the order give-back, the stock reversal and the
-    // titles follow inside the delete.
-    std::optional<Invoice> now;
-    try {
-        now = store_.load(before.id);
-    } catch (const data::DataError &) {
-    }
-    const qsizetype stored = now ? std::distance(now->lines.cbegin(),
-                                                 std::find_if(now->lines.cbegin(), now->lines.cend(),
-                                                              [&](const Compnota &l) { return l.id == line.id; }))
-                                 : 0;
-    if (!now || stored >= now->lines.size()) {
+    // The invoice without the line, its totals afresh from the lines left; the order
+    // give-back, the stock reversal and the titles follow inside the delete, which acts on the
+    // invoice as stored now, only while it is the one asked about.
+    shown_->lines.removeAt(at);
+    const bool computed = line.id != 0 && computeTotals(false);
+    const documents::Nota recomputed = shown_->nota;
+    shown_ = before;
+    if (!computed) {
         releaseLocks();
-        messages().message(this, Title,
-                           QStringLiteral("Este registro não pode ser excluido.\nO item não pertence mais a esta nota."),
-                           Messages::Icon::Critical);
-        showInvoice(before.id);
-        if (!shown_)
-            primeiro();
-        return;
-    }
-    shown_ = *now;
-    shown_->lines.removeAt(stored);
-    if (line.id == 0 || !computeTotals(false)) {
-        releaseLocks();
-        shown_ = before;
         showHeader();
         showLines();
         return;
     }
-    const WriteResult w = documents::removeLine(db(), key, line.id, shown_->nota);
+    const docwindow::InvoiceOutcome o = docwindow::actOn(hold_, this, db(), [&](const Invoice &) {
+        return documents::removeLine(db(), key, line.id, recomputed);
+    }, [&](const std::optional<Invoice> &stored) {
+        const bool kept = stored && std::any_of(stored->lines.cbegin(), stored->lines.cend(),
+                                                [&](const Compnota &l) { return l.id == line.id; });
+        return kept ? QString() : QStringLiteral("O item não pertence mais a esta nota.");
+    });
     releaseLocks();
-    if (!w) {
-        shown_ = before;
+    if (o.stale) {
+        showAsStored(o.stored);
+        return;
+    }
+    if (const WriteResult &w = o.refused; !w) {
         if (w.kind == WriteResult::Kind::DeleteRefused && !w.detail.isEmpty())
             messages().message(this, Title, QStringLiteral("Este registro não pode ser excluido.\n") + w.detail,
                                Messages::Icon::Critical);
@@ -1386,8 +1349,11 @@ bool Pnotaped::computeTotals(bool work)
         messages().message(this, Title, e.message(), Messages::Icon::Critical);
         return false;
     }
-    if (result.overflow)
+    if (result.overflow) {
+        // A figure its field cannot hold: said, as the cells say it; the invoice keeps the figures it had.
+        messages().message(this, Title, result.refusal, Messages::Icon::Critical);
         return false;
+    }
     documents::applyTaxResult(result, shown_->nota, lines);
     perc_icms_ = result.perc_icms;
     if (result.countedLines > 0)
@@ -1553,22 +1519,10 @@ void Pnotaped::refreshShown()
         const std::optional<Invoice> now = store_.load(shown_->id);
         if (!now)
             return;
-        const InvoiceKey key = InvoiceKey::of(now->nota);
-        auto same = [](const Row &a, const Row &b) {
-            if (a.fieldNames() != b.fieldNames())
-                return false;
-            for (const QString &f : a.fieldNames())
-                if (a.value(f) != b.value(f))
-                    return false;
-            return true;
-        };
-        bool changed = now->lines.size() != shown_->lines.size()
-                       || !same(documents::InvoiceStore::toRow(now->nota), documents::InvoiceStore::toRow(shown_->nota));
-        for (int i = 0; !changed && i < now->lines.size(); ++i)
-            changed = !same(documents::InvoiceStore::toRow(now->lines.at(i), key),
-                            documents::InvoiceStore::toRow(shown_->lines.at(i), key));
+        const bool changed = !docwindow::sameInvoice(*now, *shown_);
         if (changed) {
             shown_ = now;
+            hold_.hold(now);
             row_ = table().byId(now->id);
             showHeader();
             showLines();
@@ -1595,7 +1549,8 @@ void Pnotaped::natureRow()
 }
 
 namespace {
-Decimal percentOf(const Decimal &v, const Decimal &rate) { return (v * rate).divided(Decimal(100), 6); }
+// Exact until the field that receives it rounds it once.
+WideDecimal percentOf(const Decimal &v, const Decimal &rate) { return WideDecimal(v).percent(rate); }
 } // namespace
 
 void Pnotaped::adjustFreight()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "docwindow/documentwindow.h"
+#include "docwindow/storeddocument.h"
 #include "documents/handoff.h"
 #include "documents/installmentcontext.h"
 #include "documents/invoice.h"
@@ -10,7 +12,6 @@
 #include "invoices_out/notasaida.h"
 #include "invoices_out/pnota.h"
 #include "ui/invoicesearch.h"
-#include "ui/recordbase.h"
 
 #include <QHash>
 #include <QPointer>
@@ -37,7 +38,7 @@ inline const QString OrigemPedidos = QStringLiteral("pnotaped");
 // The invoice-from-orders window: the selected company's unprinted outgoing invoices, one at
 // a time, whose lines come from the open lines of the customer's ticked orders (Tlancped)
 // and name their order each; the first save bills those orders, a delete gives them back.
-class Pnotaped : public ui::RecordWindowBase,
+class Pnotaped : public docwindow::DocumentWindow,
                  public documents::InstallmentContext,
                  public InvoiceTextHost,
                  public ui::InvoiceSearchClient,
@@ -72,7 +73,7 @@ public:
     void oitoBotoes(int number);
     void anterior();
     void posterior();
-    void primeiro();
+    void primeiro() override;
     void ultimo();
     void final();
     void botoesItem(int number);
@@ -93,8 +94,6 @@ public:
     // Command2: the customer's receivables, only with parametr.integrarec on.
     QWidget *openConsult();
 
-    QWidget *control(const QString &name) const;
-    QLineEdit *box(const QString &name) const;
     PagedCombo *combo(const QString &name) const;
     QTableView *grid1() const { return grid1_; }
     QTableView *grid2() const { return grid2_; }
@@ -144,12 +143,9 @@ protected:
 private:
     void buildWidgets();
     void buildGrids();
-    QLineEdit *addBox(const QString &name, int maxLength = 0, bool upper = false);
-    QLineEdit *addAmount(const QString &name, int decimals);
-    void watch(QWidget *w);
     void open();
 
-    bool showRow(const std::optional<data::Row> &row);
+    bool showRow(const std::optional<data::Row> &row) override;
     void showInvoice(qint64 id);
     void showEmpty();
     void showHeader();
@@ -173,8 +169,9 @@ private:
     void handOff();
     void print();
     void endEdit();
-    void backToRegAtual(const QString &title);
     void goNextOrLast();
+    // After a refused action: the invoice as stored when it is still listed, else the next.
+    void showAsStored(const std::optional<documents::Invoice> &now);
     void refusal(const data::WriteResult &result);
     // zeratotais + atuatotais over the work rows (`work`) or the stored lines; false when
     // nothing was computed.
@@ -204,6 +201,7 @@ private:
     documents::ItemList items_;
     GridShape shape_;
     std::optional<documents::Invoice> shown_;
+    docwindow::InvoiceHold hold_{docwindow::invoiceKind()}; // the invoice as stored when shown
     std::optional<data::Row> row_;
     bool incluindo_ = false;
     // The placeholder this window gave the inclusion (a typed "NF..." is no such); empty
@@ -230,10 +228,7 @@ private:
     QPointer<QWidget> search_;
     QPointer<QWidget> consult_;
 
-    QWidget *body_ = nullptr;
     QWidget *commands_ = nullptr;
-    QHash<QString, QWidget *> controls_;
-    QList<QWidget *> header_;
     QLabel *foreign_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;

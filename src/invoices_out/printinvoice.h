@@ -2,6 +2,7 @@
 
 #include "documents/invoice.h"
 #include "invoices_out/printlayouts.h"
+#include "printing/invoiceissue.h"
 
 #include <QString>
 
@@ -16,16 +17,10 @@ namespace fat::invoices_out {
 // The print flow of the invoice window: its questions go through the messages service, the
 // form's jobs through sendForm, the blank sheet through the report output, and the printed
 // flag is committed at once on the confirmation. The window passes its current invoice.
-class InvoicePrinter
+class InvoicePrinter : public printing::PrintFlow
 {
 public:
-    enum class Outcome {
-        NotPrinted, // refused, or No at the first question: nothing printed, nothing changed
-        Printed,    // printed, the confirmation answered No: the invoice stays unprinted
-        Issued,     // printed and confirmed: impressa is stored
-    };
-
-    explicit InvoicePrinter(data::Database &db, QWidget *parent = nullptr) : db_(db), parent_(parent) {}
+    explicit InvoicePrinter(data::Database &db, QWidget *parent = nullptr) : PrintFlow(db, parent) {}
 
     // The pre-printed form in the layout the print parameters name, of the invoice `id` as
     // stored, while it is still the one shown (`shown`), unprinted and uncancelled.
@@ -40,35 +35,19 @@ public:
     const Fatura &impfatura() const { return impfatura_; }
     const VetFiscal &vetfiscal() const { return vetfiscal_; }
 
-    static QString preparedQuestion() { return QStringLiteral("Impressora preparada para imprimir formulário pré-impresso?"); }
-    static QString confirmQuestion() { return QStringLiteral("A nota fiscal foi emitida corretamente?"); }
+    static QString preparedQuestion() { return printing::preparedQuestion(); }
+    static QString confirmQuestion() { return printing::confirmQuestion(); }
 
 private:
-    Outcome confirm(qint64 id);
-    bool stillPrintable(qint64 id, const documents::InvoiceKey &shown);
-    void refuse(const QString &text);
-
-    data::Database &db_;
-    QWidget *parent_;
     Fatura impfatura_{};
     VetFiscal vetfiscal_{};
 };
 
-// What a print says of an invoice that is no longer the one its window shows.
-QString staleInvoiceText();
-
-// The invoice `id` as stored, while it is still the one shown (company, direction and
-// number), neither printed nor cancelled: what a print acts on. None otherwise, with the
-// reason in `why`.
-std::optional<documents::Nota> printableInvoice(data::Database &db, qint64 id, const documents::InvoiceKey &shown,
-                                                QString *why = nullptr);
-// The id of the invoice stored under `key` now; 0 when none.
-qint64 invoiceId(data::Database &db, const documents::InvoiceKey &key);
-
-// Marks the invoice `id` printed, committed at once, only while that row is still unprinted
-// and uncancelled; false with the reason when it was not marked.
-bool storeImpressa(data::Database &db, qint64 id, QString *error = nullptr);
-// The same for the invoice stored under `key` now.
-bool storeImpressa(data::Database &db, const documents::InvoiceKey &key, QString *error = nullptr);
+// What every invoice print does with the stored invoice, as the printer has it.
+using printing::invoiceId;
+using printing::namedForInvoice;
+using printing::printableInvoice;
+using printing::staleInvoiceText;
+using printing::storeImpressa;
 
 } // namespace fat::invoices_out

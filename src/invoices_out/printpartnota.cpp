@@ -3,6 +3,7 @@
 #include "invoices_out/printlayouts.h"
 #include "shell/windowregistry.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -47,6 +48,35 @@ Partnota::Partnota(QWidget *parent)
     ext->addRow(findChild<QLabel *>(QStringLiteral("Llin_extenso")), linExtenso_);
     ext->addRow(findChild<QLabel *>(QStringLiteral("Lcol_extenso")), colExtenso_);
     form->addRow(extenso);
+
+    // The form the invoices print on: one of the layouts the program holds, never typed.
+    auto *caption = new QLabel(QStringLiteral("Formulário da nota fiscal"), page);
+    caption->setObjectName(QStringLiteral("Lcliente"));
+    cliente_ = new QComboBox(page);
+    cliente_->setObjectName(QStringLiteral("Tcliente"));
+    for (const QString &firm : formFirms())
+        cliente_->addItem(firm, firm);
+    caption->setBuddy(cliente_);
+    ui::FieldBinding b;
+    b.field = QStringLiteral("cliente");
+    b.widget = cliente_;
+    b.read = [this] { return cliente_->currentIndex() >= 0 ? cliente_->currentData() : QVariant(storedCliente_); };
+    b.write = [this](const QVariant &v) {
+        storedCliente_ = v.toString();
+        cliente_->setCurrentIndex(cliente_->findData(printing::formName(storedCliente_)));
+    };
+    b.setEditable = [this](bool on) { cliente_->setEnabled(on); };
+    this->form().bind(b);
+    form->addRow(caption, cliente_);
+}
+
+QStringList Partnota::formFirms()
+{
+    QStringList out;
+    for (const QString &firm : {QStringLiteral("lumbrena"), QStringLiteral("zambrelito"), QStringLiteral("dolmesan")})
+        if (!formLayoutOf(firm).isEmpty())
+            out << firm;
+    return out;
 }
 
 QSpinBox *Partnota::addSpin(const QString &name, const QString &field, const QString &label, int max, QWidget *into)
@@ -92,7 +122,7 @@ void Partnota::showStored()
     const auto row = currentRow();
     if (!row)
         return;
-    const QSignalBlocker b1(nproduto_), b2(linExtenso_), b3(colExtenso_);
+    const QSignalBlocker b1(nproduto_), b2(linExtenso_), b3(colExtenso_), b4(cliente_);
     form().show(*row);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/recordconfig.h"
 
+class QComboBox;
 class QSpinBox;
 
 namespace fat::shell {
@@ -22,6 +23,10 @@ public:
     QSpinBox *nproduto() const { return nproduto_; }
     QSpinBox *linExtenso() const { return linExtenso_; }
     QSpinBox *colExtenso() const { return colExtenso_; }
+    // The firm's form, chosen among the layouts the program holds.
+    QComboBox *cliente() const { return cliente_; }
+    // Those layouts' names, as the record stores them.
+    static QStringList formFirms();
 
 protected:
     QWidget *firstControl() const override;
@@ -36,6 +41,8 @@ private:
     QSpinBox *nproduto_ = nullptr;
     QSpinBox *linExtenso_ = nullptr;
     QSpinBox *colExtenso_ = nullptr;
+    QComboBox *cliente_ = nullptr;
+    QString storedCliente_; // a stored name the list does not hold, kept as it is
 };
 
 // Registers the print windows of the outgoing invoices (partnota) and the report layout Notafolha.

@@ -1,5 +1,7 @@
 #include "lookup/lookuptables.h"
 
+#include "lookup/codetables.h"
+
 #include "lookup/bancos.h"
 #include "lookup/cadmensa.h"
 #include "lookup/pcustos.h"
@@ -30,6 +32,12 @@ void registerLookupWindows2(shell::WindowRegistry &registry)
     add<Bancos>(registry, "bancos");
     add<Cadmensa>(registry, "cadmensa");
     add<Pcustos>(registry, "pcustos");
+}
+
+void registerLookup(shell::WindowRegistry &registry)
+{
+    registerCodeTableWindows(registry);
+    registerLookupWindows2(registry);
 }
 
 } // namespace fat::lookup

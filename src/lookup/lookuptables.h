@@ -10,4 +10,7 @@ namespace fat::lookup {
 // accounts, invoice messages and cost centres, by their names.
 void registerLookupWindows2(shell::WindowRegistry &registry);
 
+// Everything the subsystem registers: the code tables' windows and the windows above.
+void registerLookup(shell::WindowRegistry &registry);
+
 } // namespace fat::lookup

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookup/lookupwindow.h"
+#include "ui/lookupwindow.h"
 
 class QLineEdit;
 
@@ -11,7 +11,7 @@ class CodeCombo;
 // Commissioned agents: code, contacts, address, commission percentage, type, documents, the
 // agent's company and his login with a password kept only as a salted hash. An agent with
 // commission rows in any company is never deleted. Leaves the main toolbar alone.
-class Pcomissi : public lookup::LookupWindow
+class Pcomissi : public ui::LookupWindow
 {
     Q_OBJECT
 public:

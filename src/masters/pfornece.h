@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookup/lookupwindow.h"
+#include "ui/lookupwindow.h"
 
 class QLineEdit;
 class QTabWidget;
@@ -12,7 +12,7 @@ class CodeCombo;
 // Suppliers: the list with quick searches by corporate name and by code, the three address
 // pages, the CPF and CNPJ tests when a box is left while editing and at the save of a new
 // supplier, and the line of business and type lists.
-class Pfornece : public lookup::LookupWindow
+class Pfornece : public ui::LookupWindow
 {
     Q_OBJECT
 public:

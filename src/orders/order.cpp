@@ -1,6 +1,7 @@
 #include "orders/order.h"
 
 #include "core/dates.h"
+#include "documents/taxengine.h"
 #include "data/counters.h"
 #include "data/database.h"
 #include "data/error.h"
@@ -200,28 +201,63 @@ OrderTotals computeTotals(QList<OrderLine> &lines, const TotalsLookups &lookups)
 {
     OrderTotals t;
     const Decimal hundred(100);
-    for (OrderLine &line : lines) {
-        line.valodesc = Decimal();
-        line.ptotal = Decimal();
-        const auto m = lookups.materials.constFind(line.item);
-        if (line.isEmpty() || m == lookups.materials.cend())
-            continue;
-        // A unit that is not known prices by weight.
-        const bool byQuantity = lookups.multip.value(line.unid, 0) == 1;
-        const Decimal product = (byQuantity ? line.qtde : line.peso) * line.punit;
-        line.valodesc = (product * line.percdesc).divided(hundred, 2);
-        line.ptotal = (product - line.valodesc).rounded(2);
-        t.totpedi = (t.totpedi + line.ptotal).rounded(2);
-        const QString trib = lookups.byMaterial ? m->trib : lookups.natureTrib;
-        if (lookups.tipi.value(trib).trimmed() == u"1") {
-            // The discount before its rounding; the running total kept to the cent.
-            const Decimal taxed = product * (hundred - line.percdesc) * line.ipi;
-            t.totipi = (t.totipi * Decimal(10000) + taxed).divided(Decimal(10000), 2);
+    qsizetype at = 0;
+    try {
+        for (; at < lines.size(); ++at) {
+            OrderLine &line = lines[at];
+            line.valodesc = Decimal();
+            line.ptotal = Decimal();
+            const auto m = lookups.materials.constFind(line.item);
+            if (line.isEmpty() || m == lookups.materials.cend())
+                continue;
+            const std::pair<const char *, const Decimal *> typed[] = {
+                {"Qtde", &line.qtde}, {"Peso", &line.peso}, {"Pr.Unitário", &line.punit}, {"%", &line.percdesc},
+                {"% IPI", &line.ipi}};
+            for (const auto &[label, value] : typed)
+                if (value->isNegative()) {
+                    t.refusal = QStringLiteral("Linha %1: %2").arg(at + 1).arg(documents::negativeText(QString::fromUtf8(label)));
+                    return t;
+                }
+            if (line.percdesc > hundred) {
+                t.refusal = QStringLiteral("Linha %1: %2").arg(at + 1).arg(documents::aboveText(QStringLiteral("%"), hundred));
+                return t;
+            }
+            // A unit that is not known prices by weight. Every figure stays exact (and wide)
+            // until the field that receives it rounds it.
+            const bool byQuantity = lookups.multip.value(line.unid, 0) == 1;
+            const WideDecimal product = WideDecimal(byQuantity ? line.qtde : line.peso) * line.punit;
+            if (!byQuantity && line.peso.isZero() && !line.qtde.isZero() && !line.punit.isZero())
+                t.missingWeight.append(int(at));
+            line.valodesc = product.percent(line.percdesc).rounded(2);
+            line.ptotal = (product - line.valodesc).rounded(2);
+            t.totpedi = (t.totpedi + line.ptotal).rounded(2);
+            const QString trib = lookups.byMaterial ? m->trib : lookups.natureTrib;
+            if (lookups.tipi.value(trib).trimmed() == u"1")
+                // The discount before its rounding; the running total kept to the cent.
+                t.totipi = (t.totipi + (product - product.percent(line.percdesc)).percent(line.ipi)).rounded(2);
+            t.totpeso = (t.totpeso + (lookups.multipeso ? WideDecimal(line.qtde) * line.peso : WideDecimal(line.peso)))
+                            .rounded(3);
+            for (const auto &[label, value] : {std::pair{"Total", &line.ptotal}, {"Desconto", &line.valodesc}})
+                if (!value->fitsField(14, 2)) {
+                    t.refusal = QStringLiteral("Linha %1: %2").arg(at + 1).arg(documents::overflowText(QString::fromUtf8(label), 14, 2));
+                    return t;
+                }
         }
+        at = -1;
         t.totgeral = t.totpedi + t.totipi;
-        t.totpeso = (t.totpeso + (lookups.multipeso ? line.qtde * line.peso : line.peso)).rounded(3);
+    } catch (const DecimalError &) {
+        t.refusal = at >= 0 ? QStringLiteral("Linha %1: valor não cabe no campo.").arg(at + 1)
+                            : QStringLiteral("Total geral - valor não cabe no campo.");
+        return t;
     }
-    t.totgeral = t.totpedi + t.totipi;
+    for (const auto &[label, value] :
+         {std::pair{"Total do pedido", &t.totpedi}, {"Total IPI", &t.totipi}, {"Total geral", &t.totgeral}})
+        if (!value->fitsField(14, 2)) {
+            t.refusal = documents::overflowText(QString::fromUtf8(label), 14, 2);
+            return t;
+        }
+    if (!t.totpeso.fitsField(14, 3))
+        t.refusal = documents::overflowText(QStringLiteral("Peso"), 14, 3);
     return t;
 }
 

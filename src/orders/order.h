@@ -111,6 +111,10 @@ struct OrderTotals
     Decimal totipi;
     Decimal totgeral;
     Decimal totpeso;
+    // A figure its field cannot hold, as the cells say it: the totals are not to be used.
+    QString refusal;
+    // Lines valued by weight with no weight (and a quantity and price): worth 0 for that reason.
+    QList<int> missingWeight;
 };
 
 // The order's totals from its lines; each line's valodesc and ptotal are written back (0 on

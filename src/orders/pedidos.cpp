@@ -1,4 +1,5 @@
 #include "orders/pedidos.h"
+#include "docwindow/moves.h"
 
 #include "core/dates.h"
 #include "data/database.h"
@@ -7,9 +8,10 @@
 #include "data/refreshtimer.h"
 #include "documents/invoice.h"
 #include "orders/condpag.h"
-#include "orderviews/orderprint.h"
+#include "reports/orderprint.h"
 #include "shell/windowregistry.h"
 #include "ui/format.h"
+#include "ui/itemgridshape.h"
 #include "ui/gridmodel.h"
 #include "ui/layoutfit.h"
 #include "ui/messages.h"
@@ -102,10 +104,41 @@ QList<ui::GridColumn> lineColumns(bool work)
     };
 }
 
+// The order as the framework reads and compares it: gone, closed (billed) or changed by
+// another station since shown is stale.
+docwindow::DocumentKind<Order> orderKind()
+{
+    docwindow::DocumentKind<Order> k;
+    k.table = PedidosTable;
+    k.lockField = QStringLiteral("totpedi");
+    k.load = [](data::Database &db, qint64 id) { return OrderStore(db).load(id); };
+    k.compare = [](const Order &stored, const Order &shown) {
+        if (stored.pedido.bloq && !shown.pedido.bloq)
+            return docwindow::Stale::Issued;
+        if (stored.lines.size() != shown.lines.size()
+            || !docwindow::sameRow(OrderStore::toRow(stored.pedido, true), OrderStore::toRow(shown.pedido, true)))
+            return docwindow::Stale::Changed;
+        for (int i = 0; i < stored.lines.size(); ++i)
+            if (!docwindow::sameRow(OrderStore::toRow(stored.lines[i], stored.pedido.empr, stored.pedido.nped),
+                                    OrderStore::toRow(shown.lines[i], shown.pedido.empr, shown.pedido.nped)))
+                return docwindow::Stale::Changed;
+        return docwindow::Stale::No;
+    };
+    // A closed order says so as the window always did.
+    k.staleTitle = [](docwindow::Stale why) { return why == docwindow::Stale::Issued ? Attention : Attention3; };
+    k.staleText = [](docwindow::Stale why) {
+        return why == docwindow::Stale::Issued
+                   ? QStringLiteral("Este pedido está bloqueado.")
+                   : QStringLiteral("Este pedido foi alterado, faturado ou excluído em outra estação.");
+    };
+    return k;
+}
+
 } // namespace
 
 Pedidos::Pedidos(QWidget *parent)
-    : RecordWindowBase(QStringLiteral("pedidos"), PedidosTable, u'R', parent), store_(data::Database::current())
+    : DocumentWindow(QStringLiteral("pedidos"), PedidosTable, u'R', parent), store_(data::Database::current()),
+      hold_(orderKind())
 {
     setObjectName(QStringLiteral("pedidos"));
     setWindowTitle(Title);
@@ -132,8 +165,6 @@ bool Pedidos::ownCompany() const
 
 bool Pedidos::listed() const { return ownCompany() && !shown_->pedido.bloq; }
 
-QWidget *Pedidos::control(const QString &name) const { return controls_.value(name); }
-QLineEdit *Pedidos::box(const QString &name) const { return qobject_cast<QLineEdit *>(controls_.value(name)); }
 PagedCombo *Pedidos::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
 
 QLineEdit *Pedidos::addBox(const QString &name, int maxLength)
@@ -144,12 +175,6 @@ QLineEdit *Pedidos::addBox(const QString &name, int maxLength)
         b->setMaxLength(maxLength);
     controls_.insert(name, b);
     return b;
-}
-
-void Pedidos::watch(QWidget *w)
-{
-    header_.append(w);
-    w->installEventFilter(this);
 }
 
 void Pedidos::buildWidgets()
@@ -198,6 +223,11 @@ void Pedidos::buildWidgets()
     PagedCombo *cliente = addCombo("Tcliente", "geral.clientes", "clie", "nome", customerText);
     labelled(r, QStringLiteral("Cliente"), cliente, 1);
     watch(cliente);
+    QPushButton *pesq = makeButton(QStringLiteral("Tpesqclie"));
+    pesq->setText(QStringLiteral("..."));
+    pesq->setFocusPolicy(Qt::NoFocus);
+    r->addWidget(pesq);
+    connect(pesq, &QPushButton::clicked, this, [this] { ui::openPartnerSearch(ui::PartnerKind::Customer, *this, this); });
 
     r = row();
     PagedCombo *comissio = addCombo("Tcomissio", "geral.comissio", "vend", "vend", [](const Row &v) {
@@ -254,12 +284,8 @@ void Pedidos::buildWidgets()
     QList<data::FieldDef> fields;
     const data::TableDef &def = db().dictionary().require(CompediTable);
     for (const ui::GridColumn &c : lineColumns(true))
-        if (const data::FieldDef *fd = def.field(c.field)) {
-            data::FieldDef copy = *fd;
-            if (copy.name == u"punit")
-                copy.decimals = 2; // typed as the grid shows it
-            fields.append(copy);
-        }
+        if (const data::FieldDef *fd = def.field(c.field))
+            fields.append(ui::cellField(*fd, 2)); // typed as the grid shows it
     work_ = new ui::WorkListModel(lineColumns(true), fields, rows_, this);
     work_->setCellCheck([this](int row, const QString &field, QVariant &value) { return itemCheck(row, field, value); });
     work_->setOnCellEdited([this](int row, const QString &field, const QVariant &before) { itemEdited(row, field, before); });
@@ -488,8 +514,17 @@ void Pedidos::showOrder(qint64 id)
         return;
     }
     shown_ = o;
+    hold_.hold(o);
     showHeader();
     showLines();
+}
+
+void Pedidos::showAsStored(const std::optional<Order> &now)
+{
+    releaseLocks();
+    if (!showRow(docwindow::storedOrNext(table(), listFilter(), now ? now->id : 0, row_)))
+        showEmpty();
+    troca_figura();
 }
 
 void Pedidos::showFound(qint64 id)
@@ -509,6 +544,7 @@ void Pedidos::showFound(qint64 id)
 void Pedidos::showEmpty()
 {
     shown_.reset();
+    hold_.release();
     row_.reset();
     lineRows_.clear();
     showHeader();
@@ -642,6 +678,7 @@ void Pedidos::troca_figura()
     // The order as stored prints, in every state.
     button(QStringLiteral("Timpressao"))->setEnabled(shown_.has_value() && shown_->id != 0);
     button(QStringLiteral("Tobserva"))->setEnabled(shown_.has_value());
+    button(QStringLiteral("Tpesqclie"))->setEnabled(editing() && ui::hasPartnerSearch(ui::PartnerKind::Customer));
     button(QStringLiteral("Command1"))->setEnabled(shown_.has_value());
     button(QStringLiteral("Command2"))->setEnabled(shown_.has_value()
                                                    && Session::instance().parametr().logical(QStringLiteral("integrarec")));
@@ -824,13 +861,12 @@ void Pedidos::startEdit(bool fromBox)
             button(QStringLiteral("AlterarDesistir"))->setFocus();
         return;
     }
-    // As stored now: another station may have changed it since it was shown.
-    showOrder(shown_->id);
-    if (!shown_ || !listed()) {
-        releaseLocks();
-        primeiro();
+    // Only while it is as shown: another station may have billed or changed it.
+    if (std::optional<Order> now; !hold_.start(this, db(), &now)) {
+        showAsStored(now);
         return;
     }
+    showOrder(shown_->id);
     alterando_ = true;
     troca_figura();
     if (!fromBox)
@@ -862,7 +898,8 @@ void Pedidos::save()
     const bool included = incluindo_;
     if (included) {
         collectHeader();
-        recomputeWork();
+        if (!recomputeWork(true))
+            return;
         if (!presalva()) {
             box(QStringLiteral("Tpedido"))->setFocus();
             return;
@@ -875,10 +912,21 @@ void Pedidos::save()
     Order saving = *shown_;
     const bool number = included && holdsPlaceholder(saving.pedido.nped);
     WriteResult w;
-    try {
-        w = store_.save(saving, included ? OrderStore::Lines::Replace : OrderStore::Lines::Keep, number);
-    } catch (const data::DataError &e) {
-        w = WriteResult::refused(WriteResult::Kind::Other, e.message());
+    if (included) {
+        try {
+            w = store_.save(saving, OrderStore::Lines::Replace, number);
+        } catch (const data::DataError &e) {
+            w = WriteResult::refused(WriteResult::Kind::Other, e.message());
+        }
+    } else if (const docwindow::Outcome<Order> o = docwindow::actOn(hold_, this, db(), [&](const Order &) {
+                   return store_.save(saving, OrderStore::Lines::Keep);
+               });
+               o.stale) {
+        endEdit();
+        showAsStored(o.stored);
+        return;
+    } else {
+        w = o.refused;
     }
     if (!w) {
         // Nothing was written; what was typed stays to be mended or undone.
@@ -931,25 +979,6 @@ void Pedidos::endEdit()
     troca_figura();
 }
 
-void Pedidos::backToRegAtual(const QString &title)
-{
-    std::optional<Row> back;
-    try {
-        if (reg_atual_ != 0)
-            back = table().byId(reg_atual_);
-    } catch (const data::DataError &) {
-    }
-    if (reg_atual_ != 0 && !back)
-        messages().message(this, title,
-                           QStringLiteral("O registro posicionado anteriormente foi deletado por outro usuário. Você está "
-                                          "sendo posicionado no começo da tabela"),
-                           Messages::Icon::Information);
-    if (back)
-        showRow(back);
-    else
-        primeiro();
-}
-
 void Pedidos::undo()
 {
     if (!shown_)
@@ -969,7 +998,7 @@ void Pedidos::undo()
             if (const WriteResult w = store_.removeInstallments(p.empr, nped); !w)
                 refusal(w);
         endEdit();
-        backToRegAtual(QStringLiteral("Atenção"));
+        backToRegAtual(QStringLiteral("Atenção"), reg_atual_);
     } else {
         const qint64 id = shown_->id;
         endEdit();
@@ -988,12 +1017,11 @@ void Pedidos::remove()
     if (!lockRow(shown_->id))
         return;
     // As stored now: an invoice may have closed it since it was shown.
-    showOrder(shown_->id);
-    if (!shown_) {
-        releaseLocks();
-        primeiro();
+    if (std::optional<Order> now; !hold_.start(this, db(), &now)) {
+        showAsStored(now);
         return;
     }
+    showOrder(shown_->id);
     if (shown_->pedido.bloq) {
         messages().message(this, Attention, QStringLiteral("Este pedido está bloqueado."), Messages::Icon::Critical);
         releaseLocks();
@@ -1008,10 +1036,16 @@ void Pedidos::remove()
         releaseLocks();
         return;
     }
+    // The answer acts on the order as stored now, only while it is the one asked about.
     const qint64 id = shown_->id;
-    const WriteResult w = store_.remove(id);
+    const docwindow::Outcome<Order> o =
+        docwindow::actOn(hold_, this, db(), [&](const Order &stored) { return store_.remove(stored.id); });
     releaseLocks();
-    if (!w) {
+    if (o.stale) {
+        showAsStored(o.stored);
+        return;
+    }
+    if (const WriteResult &w = o.refused; !w) {
         refusal(w);
         showOrder(id);
         if (!shown_)
@@ -1019,15 +1053,7 @@ void Pedidos::remove()
         troca_figura();
         return;
     }
-    std::optional<Row> next;
-    try {
-        if (row_)
-            next = table().first(Filter(listFilter()).after(*row_).limit(1));
-        if (!next)
-            next = table().first(Filter(listFilter()).descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(next))
+    if (!showRow(docwindow::nextOrLast(table(), listFilter(), row_)))
         showEmpty();
     troca_figura();
 }
@@ -1039,12 +1065,11 @@ void Pedidos::botoesItem(int number)
     if (number == 1 && !alteramat_) {
         if (!browsing() || !listed() || !lockRow(shown_->id))
             return;
-        showOrder(shown_->id);
-        if (!shown_ || !listed()) {
-            releaseLocks();
-            primeiro();
+        if (std::optional<Order> now; !hold_.start(this, db(), &now)) {
+            showAsStored(now);
             return;
         }
+        showOrder(shown_->id);
         loadWork(shown_->lines);
         alteramat_ = true;
         showWork(true);
@@ -1055,17 +1080,26 @@ void Pedidos::botoesItem(int number)
     }
     if (number == 1) {
         // presalva_item checks nothing; the lines and the totals are stored together.
-        recomputeWork();
+        if (!recomputeWork(true))
+            return;
         Order saving = *shown_;
         saving.lines = collectWork();
-        WriteResult w;
-        try {
-            w = store_.save(saving, OrderStore::Lines::Replace);
-        } catch (const data::DataError &e) {
-            w = WriteResult::refused(WriteResult::Kind::Other, e.message());
+        // The billed quantities are the stored lines', never the work list's.
+        const docwindow::Outcome<Order> o = docwindow::actOn(hold_, this, db(), [&](const Order &stored) {
+            for (int i = 0; i < saving.lines.size(); ++i)
+                saving.lines[i].qtda = i < stored.lines.size() && stored.lines[i].item == saving.lines[i].item
+                                           ? stored.lines[i].qtda
+                                           : saving.lines[i].qtda;
+            return store_.save(saving, OrderStore::Lines::Replace);
+        });
+        if (o.stale) {
+            alteramat_ = false;
+            showWork(false);
+            showAsStored(o.stored);
+            return;
         }
-        if (!w) {
-            refusal(w);
+        if (!o.refused) {
+            refusal(o.refused);
             return;
         }
     } else if (!alteramat_) {
@@ -1092,19 +1126,9 @@ void Pedidos::exclusao()
         return;
     if (!lockRow(shown_->id))
         return;
-    // As stored now: an invoice may have closed it since it was shown.
-    try {
-        const std::optional<Row> now = table().byId(shown_->id);
-        if (!now || now->logical(f("bloq"))) {
-            releaseLocks();
-            showOrder(shown_->id);
-            if (!shown_)
-                primeiro();
-            troca_figura();
-            return;
-        }
-    } catch (const data::DataError &) {
-        releaseLocks();
+    // Only while it is as shown: an invoice may have billed or closed it since.
+    if (std::optional<Order> now; !hold_.check(this, db(), &now)) {
+        showAsStored(now);
         return;
     }
     grid1_->setFocus();
@@ -1125,14 +1149,17 @@ void Pedidos::exclusao()
         for (int i = 0; i < lineRows_.size(); ++i)
             if (i != at)
                 rest.append(OrderStore::lineFrom(lineRows_.at(i)));
-        WriteResult w;
-        try {
-            w = store_.removeLine(shown_->id, line.id(), totalsOf(rest));
-        } catch (const data::DataError &e) {
-            w = WriteResult::refused(WriteResult::Kind::Other, e.message());
+        // The answer acts on the order as stored now, only while it is the one asked about.
+        const OrderTotals totals = totalsOf(rest);
+        const docwindow::Outcome<Order> o = docwindow::actOn(hold_, this, db(), [&](const Order &stored) {
+            return store_.removeLine(stored.id, line.id(), totals);
+        });
+        if (o.stale) {
+            showAsStored(o.stored);
+            return;
         }
-        if (!w)
-            refusal(w);
+        if (!o.refused)
+            refusal(o.refused);
     }
     releaseLocks();
     showOrder(shown_->id);
@@ -1150,17 +1177,25 @@ OrderTotals Pedidos::totalsOf(QList<OrderLine> &lines) const
     return computeTotals(lines, TotalsLookups::load(db(), p, lines));
 }
 
-void Pedidos::recomputeWork()
+bool Pedidos::recomputeWork(bool saving)
 {
     if (!shown_)
-        return;
+        return false;
     QList<OrderLine> lines = collectWork();
     OrderTotals t;
     try {
         t = totalsOf(lines);
     } catch (const data::DataError &e) {
         messages().message(this, Attention3, e.message(), Messages::Icon::Critical);
-        return;
+        return false;
+    }
+    const QString why = !t.refusal.isEmpty() ? t.refusal
+                        : saving && !t.missingWeight.isEmpty()
+                            ? documents::missingWeightText(t.missingWeight.first(), lines.at(t.missingWeight.first()).item)
+                            : QString();
+    if (!why.isEmpty()) {
+        messages().message(this, Attention3, why, Messages::Icon::Critical);
+        return false;
     }
     for (int i = 0; i < lines.size() && i < work_->size(); ++i) {
         const Row r = work_->row(i);
@@ -1175,6 +1210,7 @@ void Pedidos::recomputeWork()
     p.totgeral = t.totgeral;
     p.totpeso = t.totpeso;
     showTotals();
+    return true;
 }
 
 void Pedidos::recomputeStored()
@@ -1187,6 +1223,10 @@ void Pedidos::recomputeStored()
         t = totalsOf(lines);
     } catch (const data::DataError &e) {
         messages().message(this, Attention3, e.message(), Messages::Icon::Critical);
+        return;
+    }
+    if (!t.refusal.isEmpty()) {
+        messages().message(this, Attention3, t.refusal, Messages::Icon::Critical);
         return;
     }
     Pedido &p = shown_->pedido;
@@ -1262,6 +1302,14 @@ void Pedidos::itemEdited(int row, const QString &field, const QVariant &before)
 
 // ---- Header rules ---------------------------------------------------------------------------
 
+void Pedidos::partnerChosen(const ui::PartnerChoice &choice)
+{
+    if (choice.kind != ui::PartnerKind::Customer || !editing() || !shown_)
+        return;
+    customerChosen(choice.code);
+    combo(QStringLiteral("Tcliente"))->setFocus();
+}
+
 void Pedidos::customerChosen(int clie)
 {
     if (!editing() || !shown_)
@@ -1328,7 +1376,7 @@ void Pedidos::leaveBox(QWidget *w)
     }
     if (auto *b = qobject_cast<QLineEdit *>(w)) {
         if (name == u"Tpcomi") {
-            const QString why = ui::amountRefusal(b->text(), 6, 2, QStringLiteral("% comissão"));
+            const QString why = ui::amountRefusal(b->text(), 6, 2, QStringLiteral("% comissão"), ui::AmountRule{});
             if (!why.isEmpty()) {
                 messages().message(this, Attention3, why, Messages::Icon::Critical);
                 b->setText(ui::formatAmount(shown_->pedido.pcomi, 2));
@@ -1493,7 +1541,7 @@ void Pedidos::print()
                            Messages::Icon::Critical);
         return;
     }
-    orderviews::printOrder(db(), stored->text(f("empr")), stored->text(f("nped")), this);
+    reports::printOrder(db(), stored->text(f("empr")), stored->text(f("nped")), this);
 }
 
 // ---- Close ----------------------------------------------------------------------------------

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "docwindow/documentwindow.h"
+#include "docwindow/storeddocument.h"
 #include "documents/handoff.h"
 #include "orders/order.h"
 #include "ui/ordersearch.h"
-#include "ui/recordbase.h"
+#include "ui/partnersearch.h"
 
 #include <QHash>
 #include <QPointer>
@@ -27,12 +29,19 @@ namespace fat::orders {
 // header, the stored lines and the line work list, the command groups OitoBotoes, Botoes2 and
 // Botoes_Item, the payment-conditions and observations dialogs, and the order search, which may
 // show an order outside the list (another company's, or a closed one) read-only.
-class Pedidos : public ui::RecordWindowBase, public documents::AccountConsultCaller, public ui::OrderSearchClient
+class Pedidos : public docwindow::DocumentWindow,
+                public documents::AccountConsultCaller,
+                public ui::OrderSearchClient,
+                public ui::PartnerSearchClient
 {
     Q_OBJECT
 public:
     explicit Pedidos(QWidget *parent = nullptr);
     ~Pedidos() override;
+
+    // ui::PartnerSearchClient: the customer search, as the invoice window's (Tpesqclie).
+    void partnerChosen(const ui::PartnerChoice &choice) override;
+    int currentPartnerCode() const override { return shown_ ? shown_->pedido.clie : 0; }
 
     QString caption() const override { return QStringLiteral("Pedido"); }
 
@@ -62,7 +71,7 @@ public:
     void oitoBotoes(int number);
     void anterior();
     void posterior();
-    void primeiro();
+    void primeiro() override;
     void ultimo();
     void final();
     // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
@@ -86,8 +95,6 @@ public:
     // Off while a dialog of the window is open.
     void setHostEnabled(bool enabled);
 
-    QWidget *control(const QString &name) const;
-    QLineEdit *box(const QString &name) const;
     ui::PagedCombo *combo(const QString &name) const;
     QTableView *grid1() const { return grid1_; }
     QTableView *grid2() const { return grid2_; }
@@ -113,15 +120,16 @@ protected:
 private:
     void buildWidgets();
     QLineEdit *addBox(const QString &name, int maxLength = 0);
-    void watch(QWidget *w);
     void open();
 
     data::Filter listFilter() const;
-    bool showRow(const std::optional<data::Row> &row);
+    bool showRow(const std::optional<data::Row> &row) override;
     void showOrder(qint64 id);
     // An order the search found, in the list or not.
     void showFound(qint64 id);
     void showEmpty();
+    // After a refused action: the order as stored when it is still listed, else the next.
+    void showAsStored(const std::optional<Order> &now);
     // The refresh timer's re-read: another station's change to the order shown shows.
     void refreshShown();
     void showHeader();
@@ -139,12 +147,12 @@ private:
     void undo();
     void remove();
     void endEdit();
-    void backToRegAtual(const QString &title);
     void refusal(const data::WriteResult &result);
     void handOff();
     void exclusao();
     // zeratotais/atuatotais over the work list; zeratotgrid1/atuatotgrid1 over the stored lines.
-    void recomputeWork();
+    // False, having said why, when a figure cannot be computed (or, saving, a line has no weight).
+    bool recomputeWork(bool saving = false);
     void recomputeStored();
     OrderTotals totalsOf(QList<OrderLine> &lines) const;
     void atualiza_parcelas();
@@ -157,6 +165,7 @@ private:
     OrderStore store_;
     int rows_ = 20; // rows of the work list
     std::optional<Order> shown_;
+    docwindow::StoredHold<Order> hold_; // the order as stored when shown
     std::optional<data::Row> row_; // the listed pedidos row of the order shown
     QList<data::Row> lineRows_;    // the stored lines shown, with their ids
     bool incluindo_ = false;
@@ -176,10 +185,7 @@ private:
     int salvaclie_ = 0;
     int hostDisabled_ = 0;
 
-    QWidget *body_ = nullptr;
     QWidget *commands_ = nullptr;
-    QHash<QString, QWidget *> controls_;
-    QList<QWidget *> header_;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
     QStackedWidget *grids_ = nullptr;

@@ -123,6 +123,10 @@ public:
     }
 };
 
+// A firm layout name as the print parameters store it, read the one way every print reads
+// it: without blanks at either end, in lower case ("Lumbrena " -> "lumbrena").
+inline QString formName(const QString &stored) { return stored.trimmed().toLower(); }
+
 // The queue an installation's pre-printed forms go to: `fila` of section [formulario] in
 // impressao.ini of the program's folder; empty (the default) means the server's default.
 QString formQueue(const data::Installation &inst);

@@ -1,8 +1,6 @@
 #include "reports/registry.h"
 
 #include "reports/tablelists.h"
-#include "titles/printreport.h"
-#include "titles/configpos.h"
 
 namespace fat::reports {
 
@@ -12,8 +10,6 @@ ReportRegistry &ReportRegistry::instance()
     static ReportRegistry *registry = [] {
         auto *r = new ReportRegistry;
         registerTableLists(*r);
-        fat::titles::registerTitleReports(*r);
-        fat::titles::registerTitleConfigReports(*r);
         return r;
     }();
     return *registry;

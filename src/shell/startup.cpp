@@ -44,7 +44,7 @@ bool findOrCreateInstallation(fat::data::Installation &out)
 }
 } // namespace
 
-int runProgram()
+int runProgram(const std::function<void(WindowRegistry &)> &registerWindows)
 {
     QApplication::setApplicationName(QStringLiteral("Faturamento"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -67,10 +67,11 @@ int runProgram()
     int code = 0;
     {
         Shell shell(*db);
-        registerAllWindows(shell.registry());
+        registerWindows(shell.registry());
         shell.setUpMainWindow();
         try {
             // Before any login, at every start; it reports its own messages.
+            fat::ui::routeDataNotices();
             fat::data::runSchemaUpgrade(*db);
         } catch (const fat::data::DataError &e) {
             fat::ui::messages().message(shell.mainWindow(), Attention,

@@ -32,7 +32,8 @@ private:
     QHash<QString, Factory> factories_;
 };
 
-// Registers every window built so far; each subsystem adds its call in registerwindows.cpp.
+// Every window of the program: defined by the program's composition (src/app), which calls each
+// subsystem's registration; declared here only for the tests that still call it by this name.
 void registerAllWindows(WindowRegistry &registry);
 
 } // namespace fat::shell

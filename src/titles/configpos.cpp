@@ -7,6 +7,7 @@
 #include "reports/registry.h"
 #include "shell/windowregistry.h"
 #include "titles/parcelas.h"
+#include "titles/printreport.h"
 #include "titles/rduplica.h"
 #include "ui/messages.h"
 #include "ui/session.h"
@@ -375,6 +376,7 @@ reports::Dataset PositionConfig::listingData() const
 reports::ReportPages PositionConfig::listingPages(QDate date) const
 {
     const bool dupl = kind_ == Form::Duplicata;
+    registerTitleLayouts();
     auto layout = reports::ReportRegistry::instance().find(dupl ? QStringLiteral("Configdp") : QStringLiteral("Confbloq"));
     if (!layout)
         return {};

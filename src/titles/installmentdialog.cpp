@@ -18,6 +18,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,6 +175,8 @@ void InstallmentDialogBase::build()
         modo_->addButton(b, i + 1);
         modeRow->addWidget(b);
     }
+    // The buttons keep their own width however wide the dialog grows.
+    modeRow->addStretch();
     top->addWidget(mode, 1, 2, 2, 2);
 
     int row = 2;
@@ -213,7 +217,7 @@ void InstallmentDialogBase::build()
     // list as wide as its columns, so no value is cut (a 1366x768 screen holds them all).
     {
         const QFontMetrics fm(grid_->font());
-        const int pad = 4 * fm.averageCharWidth();
+        const int pad = 3 * fm.averageCharWidth();
         const auto widest = [&](TitleColumn c) {
             switch (c) {
             case TitleColumn::Documento: return fm.horizontalAdvance(QStringLiteral("9999999999A"));
@@ -222,7 +226,7 @@ void InstallmentDialogBase::build()
             case TitleColumn::Dlim: return fm.horizontalAdvance(QStringLiteral("99/99/9999"));
             case TitleColumn::Valor:
             case TitleColumn::Desconto: return fm.horizontalAdvance(QStringLiteral("9.999.999.999,99"));
-            case TitleColumn::Cesp: return fm.horizontalAdvance(QString(20, u'M'));
+            case TitleColumn::Cesp: return 0; // the last column: it takes the room left
             }
             return 0;
         };
@@ -239,7 +243,9 @@ void InstallmentDialogBase::build()
         apply();
         // A new set of titles resets the heading's sections.
         connect(model_, &QAbstractItemModel::modelReset, grid_, apply);
-        grid_->setMinimumWidth(total);
+        // Never wider than the screen: what does not fit there scrolls.
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        grid_->setMinimumWidth(screen ? std::min(total, screen->availableGeometry().width() - 40) : total);
     }
     outer->addWidget(grid_);
 

@@ -68,6 +68,7 @@ PrintOutcome confirm(data::Database &db, TitleKind kind, qint64 id, QWidget *par
 
 void previewDuplicat(const QList<PrintTitle> &titles, QWidget *parent)
 {
+    registerTitleLayouts();
     const std::optional<reports::ReportLayout> layout = reports::ReportRegistry::instance().find(QStringLiteral("Duplicat"));
     reports::ReportOutput::instance().preview(layout->layOut(duplicatDataset(titles)), parent);
 }
@@ -80,7 +81,7 @@ PrintParameters PrintParameters::read(data::Database &db)
     if (!db.dictionary().contains(QStringLiteral("fatura.partnota")))
         return p;
     if (const std::optional<data::Row> r = db.table(QStringLiteral("fatura.partnota")).first()) {
-        p.layout = r->text(QStringLiteral("cliente")).trimmed();
+        p.layout = printing::formName(r->text(QStringLiteral("cliente")));
         p.linExtenso = int(r->decimal(QStringLiteral("lin_extenso")).toInteger());
         p.colExtenso = int(r->decimal(QStringLiteral("col_extenso")).toInteger());
     }

@@ -5,6 +5,7 @@
 #include "printing/masks.h"
 #include "reports/layout.h"
 #include "reports/registry.h"
+#include "titles/configpos.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -124,6 +125,16 @@ reports::Dataset duplicatDataset(const QList<PrintTitle> &titles)
             {QStringLiteral("banco"), pt.bankName}, {QStringLiteral("razao"), pt.companyName}});
     }
     return d;
+}
+
+void registerTitleLayouts()
+{
+    static const bool done = [] {
+        registerTitleReports(reports::ReportRegistry::instance());
+        registerTitleConfigReports(reports::ReportRegistry::instance());
+        return true;
+    }();
+    Q_UNUSED(done);
 }
 
 void registerTitleReports(reports::ReportRegistry &registry)

@@ -40,4 +40,8 @@ reports::Dataset duplicatDataset(const QList<PrintTitle> &titles);
 
 void registerTitleReports(reports::ReportRegistry &registry);
 
+// Adds every title layout (the duplicata print, the position listings, the title reports and
+// lists) to the report registry, once; the titles' prints call it before they look one up.
+void registerTitleLayouts();
+
 } // namespace fat::titles

@@ -6,6 +6,7 @@
 #include "reports/output.h"
 #include "reports/registry.h"
 #include "shell/windowregistry.h"
+#include "titles/printreport.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
@@ -216,6 +217,7 @@ bool titleReportPages(data::Database &db, const TitleSelection &s, reports::Repo
     reports::Dataset data;
     if (!readTitleReport(db, s, data, error))
         return false;
+    registerTitleLayouts();
     const auto layout = reports::ReportRegistry::instance().find(titleReportLayout(s.kind, s.order));
     if (!layout) {
         if (error)

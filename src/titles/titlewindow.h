@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/titles.h"
-#include "lookup/lookupwindow.h"
+#include "ui/lookupwindow.h"
 #include "titles/pesqtitles.h"
 #include "ui/customerconsult.h"
 
@@ -75,7 +75,7 @@ struct TradeNames
     QHash<int, QString> names;
 };
 
-class TitleWindow : public lookup::LookupWindow, public ui::CustomerConsultCaller, public TitleSearchCaller
+class TitleWindow : public ui::LookupWindow, public ui::CustomerConsultCaller, public TitleSearchCaller
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "ui/format.h"
 
+#include "documents/taxengine.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -181,21 +183,31 @@ std::optional<Decimal> parseAmount(const QString &text)
 
 QString amountRefusal(const QString &text, int width, int decimals, const QString &label)
 {
+    AmountRule signedAmount;
+    signedAmount.negative = true;
+    return amountRefusal(text, width, decimals, label, signedAmount);
+}
+
+QString amountRefusal(const QString &text, int width, int decimals, const QString &label, const AmountRule &rule)
+{
     if (text.trimmed().isEmpty())
         return {};
+    if (rule.integerDigits > 0)
+        width = std::min(width, rule.integerDigits + (decimals > 0 ? decimals + 1 : 0));
     bool tooLarge = false;
     const auto d = Decimal::parseBr(text, &tooLarge);
-    if (d && d->fitsField(width, decimals))
-        return {};
     if (!d && !tooLarge)
         return label + QStringLiteral(" - valor inválido.");
-    QString out = label + QStringLiteral(" - valor não cabe no campo");
-    try {
-        out += QStringLiteral(" (máximo %1)").arg(Decimal::fieldMaximum(width, decimals).toBrazilian(decimals, decimals > 0));
-    } catch (const DecimalError &) {
-        // A field that holds no value at all: nothing to name as its maximum.
-    }
-    return out + u'.';
+    if (d && d->isNegative() && !rule.negative)
+        return documents::negativeText(label);
+    if (!d || !d->fitsField(width, decimals))
+        return documents::overflowText(label, width, decimals);
+    if (d->rounded(decimals) != *d)
+        return decimals == 0 ? label + QStringLiteral(" - valor sem casas decimais.")
+                             : label + QStringLiteral(" - no máximo %1 casas decimais.").arg(decimals);
+    if (rule.maximum && *d > *rule.maximum)
+        return documents::aboveText(label, *rule.maximum);
+    return {};
 }
 
 } // namespace fat::ui

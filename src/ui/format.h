@@ -65,9 +65,35 @@ void useBrazilianMarks(QWidget *widget);
 QString formatAmount(const Decimal &value, int decimals);
 // nullopt for a text that is not an amount; an empty text is zero.
 std::optional<Decimal> parseAmount(const QString &text);
+// What a typed amount may be besides fitting its field: the declaration a money box or a
+// grid cell carries.
+struct AmountRule
+{
+    bool negative = false;          // a value below zero is taken
+    std::optional<Decimal> maximum; // an upper bound inside the field (100 for a percentage)
+    int integerDigits = 0;          // fewer whole digits than the field holds; 0: the field's
+
+    // A discount percentage: 0 to 100.
+    static AmountRule percentage()
+    {
+        AmountRule r;
+        r.maximum = Decimal(100);
+        return r;
+    }
+    // The money boxes of a form whose masks hold ten integer digits ("9,999,999,999.99").
+    static AmountRule tenDigits()
+    {
+        AmountRule r;
+        r.integerDigits = 10;
+        return r;
+    }
+};
 // Why a typed amount cannot go into a numeric field `width` wide with `decimals`, named by
-// its label: "<label> - valor inválido." or "<label> - valor não cabe no campo (máximo
-// 999,99)."; empty when it can (an empty text is zero).
+// its label: "<label> - valor inválido.", "<label> - valor não cabe no campo (máximo
+// 999,99).", "<label> - no máximo 2 casas decimais." (a typed decimal is never rounded away),
+// "<label> - valor negativo não é aceito." or "<label> - valor acima de 100,00."; empty when
+// it can (an empty text is zero). Without a rule a negative value is taken.
 QString amountRefusal(const QString &text, int width, int decimals, const QString &label);
+QString amountRefusal(const QString &text, int width, int decimals, const QString &label, const AmountRule &rule);
 
 } // namespace fat::ui

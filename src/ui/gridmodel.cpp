@@ -28,6 +28,25 @@ QString displayValue(const QVariant &value)
     return value.toString();
 }
 
+void refuseCell(QAbstractItemModel *model, const QModelIndex &index, const QString &why)
+{
+    QPointer<QWidget> owner = qobject_cast<QWidget *>(model->parent());
+    const QPersistentModelIndex cell(index);
+    QTimer::singleShot(0, model, [model, owner, cell, why] {
+        if (!why.isEmpty())
+            messages().message(owner, QStringLiteral("Atenção !!!"), why, Messages::Icon::Critical);
+        if (!owner || !cell.isValid())
+            return;
+        for (QAbstractItemView *view : owner->findChildren<QAbstractItemView *>())
+            // The headers show the same model; only the grid itself takes the cursor.
+            if (view->model() == model && view->isVisible() && !qobject_cast<QHeaderView *>(view)) {
+                view->setFocus();
+                view->setCurrentIndex(cell);
+                view->edit(cell);
+            }
+    });
+}
+
 RowListModel::RowListModel(QList<GridColumn> columns, QObject *parent)
     : QAbstractTableModel(parent), columns_(std::move(columns))
 {
@@ -247,21 +266,21 @@ bool WorkListModel::setData(const QModelIndex &index, const QVariant &value, int
     const FieldDef *f = fieldOf(c.field);
     QVariant stored = value;
     if (f) {
-        const auto v = fromText(*f, value.toString());
+        // The cell keeps its value and the field, or the column's rule, says why.
+        const QString text = value.toString();
+        const QString why =
+            f->type == FieldType::Numeric ? amountRefusal(text, f->width, f->decimals, c.header, c.rule) : QString();
+        const auto v = why.isEmpty() ? fromText(*f, text) : std::nullopt;
         if (!v) {
-            // The cell keeps its value and the field says why. Told once the editor has
-            // closed, so the message box does not run inside the view's commit.
-            QPointer<QWidget> owner = qobject_cast<QWidget *>(QObject::parent());
-            const QString why = refusalText(*f, value.toString(), c.header);
-            QTimer::singleShot(0, this, [owner, why] {
-                messages().message(owner, QStringLiteral("Atenção !!!"), why, Messages::Icon::Critical);
-            });
+            refuseCell(this, index, why.isEmpty() ? refusalText(*f, text, c.header) : why);
             return false;
         }
         stored = *v;
     }
-    if (check_ && !check_(index.row(), c.field, stored))
+    if (check_ && !check_(index.row(), c.field, stored)) {
+        refuseCell(this, index, {}); // the window said why
         return false;
+    }
     const QVariant before = rows_[index.row()].value(c.field);
     rows_[index.row()].set(c.field, stored);
     if (onEdited_)

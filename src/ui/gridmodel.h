@@ -2,6 +2,7 @@
 
 #include "data/dictionary.h"
 #include "data/table.h"
+#include "ui/format.h"
 #include "ui/layoutfit.h"
 
 #include <QAbstractTableModel>
@@ -22,7 +23,14 @@ struct GridColumn
     bool editable = false;
     // A read-only column computed from the whole row (its field is then only a name).
     std::function<QString(const data::Row &)> fromRow = {};
+    // What a numeric cell takes besides fitting its field: by default no value below zero.
+    AmountRule rule = {};
 };
+
+// Tells why a grid cell refused what was typed (nothing when `why` is empty: the window has
+// said it), once the editor has closed so that no message box runs inside the view's commit,
+// and puts the cursor back into the cell with its editor open.
+void refuseCell(QAbstractItemModel *model, const QModelIndex &index, const QString &why);
 
 QString displayValue(const QVariant &value);
 

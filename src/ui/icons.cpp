@@ -103,4 +103,11 @@ QIcon commandIcon(const QStringList &names, QStyle::StandardPixmap fallback)
     return icon;
 }
 
+void setPrintButton(QAbstractButton *button, const QString &tip)
+{
+    button->setProperty("picture", QStringLiteral("printer6.bmp"));
+    button->setIcon(commandIcon({QStringLiteral("document-print"), QStringLiteral("printer")}, QStyle::SP_DialogApplyButton));
+    button->setToolTip(tip);
+}
+
 } // namespace fat::ui

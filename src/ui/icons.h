@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QIcon>
 #include <QStringList>
 #include <QStyle>
@@ -12,6 +13,10 @@ namespace fat::ui {
 QIcon commandIcon(const QStringList &names, QStyle::StandardPixmap fallback);
 // `icon` with a disabled form that plainly differs from the normal one.
 QIcon withDisabledLook(const QIcon &icon);
+
+// A print button of a document window: the printer picture ("printer6.bmp", never the
+// delete's) and `tip` as its tooltip.
+void setPrintButton(QAbstractButton *button, const QString &tip = QStringLiteral("Imprime a nota fiscal"));
 
 // Where themed icons come from: the desktop's theme, and the freedesktop theme installed
 // with the program where the desktop names none or lacks an icon. Runs once.

@@ -41,4 +41,14 @@ GridShape montagrid(const Row &parametr)
     return s;
 }
 
+data::FieldDef cellField(const data::FieldDef &stored, int priceDecimals)
+{
+    data::FieldDef f = stored;
+    if (f.name == u"punit" && f.type == data::FieldType::Numeric && priceDecimals < f.decimals) {
+        f.width -= f.decimals - priceDecimals;
+        f.decimals = priceDecimals;
+    }
+    return f;
+}
+
 } // namespace fat::ui

@@ -24,4 +24,8 @@ struct GridShape
 };
 GridShape montagrid(const data::Row &parametr);
 
+// The field a work-grid cell takes its typed value into: the stored field, but the unit price
+// at the grid's decimals with the stored integer digits, so the cell's maximum is the field's.
+data::FieldDef cellField(const data::FieldDef &stored, int priceDecimals);
+
 } // namespace fat::ui

@@ -1,5 +1,8 @@
 #include "ui/messages.h"
 
+#include "data/notices.h"
+#include <utility>
+
 #include "ui/layoutfit.h"
 #include "ui/notice.h"
 
@@ -111,6 +114,14 @@ Messages &Messages::instance()
 void Messages::install(Messages *m)
 {
     installed = m;
+    routeDataNotices();
+}
+
+void routeDataNotices()
+{
+    data::setUserNotifier([](const QString &title, const QString &text) {
+        messages().message(nullptr, title, text, Messages::Icon::Critical);
+    });
 }
 
 void RecordingMessages::message(QWidget *, const QString &title, const QString &text, Icon icon)
@@ -122,6 +133,8 @@ Messages::Answer RecordingMessages::question(QWidget *, const QString &title, co
                                              Buttons buttons, Answer defaultAnswer)
 {
     shown.append({Kind::Question, title, text, 0, Icon::Question, buttons, defaultAnswer});
+    if (whileAsking)
+        std::exchange(whileAsking, {})();
     return answers.isEmpty() ? fallback : answers.takeFirst();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,6 +39,10 @@ public:
 
 inline Messages &messages() { return Messages::instance(); }
 
+// Shows the storage layer's notices (data/notices.h) as critical messages of this service.
+// Installing a service routes them too.
+void routeDataNotices();
+
 // Test double: records every call, answers questions from `answers` (then `fallback`).
 class RecordingMessages : public Messages
 {
@@ -56,6 +62,8 @@ public:
     QList<Entry> shown;
     QList<Answer> answers;
     Answer fallback = Answer::Yes;
+    // Runs while a question is open, before it is answered (another station acting meanwhile).
+    std::function<void()> whileAsking;
 
     void message(QWidget *parent, const QString &title, const QString &text, Icon icon) override;
     Answer question(QWidget *parent, const QString &title, const QString &text, Buttons buttons,

@@ -2,7 +2,7 @@
 
 #include "core/text.h"
 #include "data/database.h"
-#include "printing/masks.h"
+#include "core/masks.h"
 #include "ui/messages.h"
 #include "ui/workwindow.h"
 
@@ -225,7 +225,7 @@ void PartnerInvoiceSearch::fill()
     for (int r = 0; r < hits_.size(); ++r) {
         const PartnerInvoiceHit &h = hits_.at(r);
         const QStringList cells{h.key.nota, h.emissao.isValid() ? h.emissao.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
-                                h.nped, h.partner, printing::formatNumber(h.totnota, u"9,999,999,999.99")};
+                                h.nped, h.partner, formatNumber(h.totnota, u"9,999,999,999.99")};
         for (int c = 0; c < cells.size(); ++c)
             grid_->setItem(r, c, new QTableWidgetItem(cells.at(c)));
     }

@@ -1008,8 +1008,9 @@ WriteResult TelaCadastro::commitBuffer(const Row *old)
         buffer_ = *stored;
         for (const QString &f : changes.fieldNames())
             buffer_.set(f, changes.value(f));
+        // The other fields go back as just read under the row's lock: as stored.
         if (!changes.fieldNames().isEmpty())
-            if (WriteResult r = t.update(changes); !r)
+            if (WriteResult r = t.update(buffer_); !r)
                 return r;
         return writeRelated(buffer_, &*stored, SaveKind::Update);
     });

@@ -17,9 +17,9 @@ const Direction &dir(const QString &entsaida)
     return entsaida == u"S" ? complementary::outgoingDirection() : complementary::incomingDirection();
 }
 
-invoices_out::PrintInput input(compt::Env &env, const documents::InvoiceKey &key)
+printing::PrintInput input(compt::Env &env, const documents::InvoiceKey &key)
 {
-    std::optional<invoices_out::PrintInput> in = complementary::loadInput(env.db(), key, dir(key.entsaida));
+    std::optional<printing::PrintInput> in = complementary::loadInput(env.db(), key, dir(key.entsaida));
     if (!in)
         qFatal("fixture invoice not found");
     return *in;
@@ -162,6 +162,18 @@ private slots:
         QCOMPARE(cell(j, 18, 84, 12), QStringLiteral("      500,00"));
         QCOMPARE(cell(j, 18, 104, 10), QStringLiteral("28/01/2027"));
         QCOMPARE(cell(j, 18, 124, 12), QStringLiteral("      569,34"));
+    }
+
+    // The titles under an incoming invoice's number are an outgoing invoice's: none printed.
+    void zambrelitoIncomingHasNoTitles()
+    {
+        compt::Env env;
+        const auto key = compt::addPrintedInvoice(env, "E");
+        env->insert("fatura.duplicat", {{"empr", key.empr}, {"nota", key.nota}, {"dupl", "      1234A"},
+                                        {"vcto", QDate(2027, 1, 28)}, {"valor", compt::dec("500")}});
+        const auto j = complementary::zambrelito_comprimido(input(env, key), dir("E")).jobs.first();
+        QCOMPARE(cell(j, 18, 4, 4), QStringLiteral("1234"));
+        QVERIFY(cell(j, 18, 40, 100).trimmed().isEmpty());
     }
 
     // Of 25 item lines the first 21 take rows 22 to 42; the message's first line lands on 43.

@@ -85,7 +85,8 @@ QList<TableDef> oldTables()
 }
 
 // The steps that create a master table the old layout already has (all but fornmate).
-bool createsWhatOldLayoutHas(int step) { return step == 19 || step == 21 || step == 22 || step == 31; }
+// Step 41 widens the prices of compedi, which the old layout lacks and step 40 creates as declared.
+bool createsWhatOldLayoutHas(int step) { return step == 19 || step == 21 || step == 22 || step == 31 || step == 41; }
 
 const QString oldItemName = QStringLiteral("Parafuso sextavado de aço inox com porca e arruela - 10 mm!");
 
@@ -239,7 +240,7 @@ void TstUpgrade::freshInstallationNeedsNothing()
     Database db(inst.installation());
 
     const UpgradeSummary s = runSchemaUpgrade(db);
-    QCOMPARE(s.steps.size(), 42);
+    QCOMPARE(s.steps.size(), 45);
     QCOMPARE(s.changes(), QStringList());
     QVERIFY(messages_.shown.isEmpty());
     for (const UpgradeStepResult &r : s.steps)
@@ -295,6 +296,8 @@ void TstUpgrade::olderLayoutReachesCurrent()
         {"fatura.compnota", "ptotal", "N(15,3)"},   {"fatura.compnota", "entsaida", "C(1,0)"},
         {"fatura.compnota", "qtdeped", "N(14,3)"},
         {"fatura.partnota", "nproduto", "N(2,0)"},
+        // Unit prices take the lines' whole range at six decimals.
+        {"fatura.compnota", "punit", "N(17,6)"},    {"fatura.compedi", "punit", "N(17,6)"},
     };
     for (const auto &[t, f, want] : expected)
         QCOMPARE(fieldText(s, t, f) + u' ' + QString::fromLatin1(t) + u'.' + QString::fromLatin1(f),
@@ -425,7 +428,7 @@ void TstUpgrade::lockedTableIsLeftForLater_data()
         {"geral.material", {1}, 1},
         {"geral.clientes", {2, 7, 18, 32, 33, 34, 91}, 2}, // 18, 32-34 and 91 are silent
         {"fatura.parametr", {6, 10, 14, 16}, 3}, // 14 is silent
-        {"fatura.compnota", {4, 26, 27, 37}, 4},
+        {"fatura.compnota", {4, 26, 27, 37, 42}, 5},
         {"fatura.nota", {24, 25, 38}, 2}, // 38 is silent
         {"fatura.fichas", {8}, 1},
         {"geral.comissio", {17}, 0},

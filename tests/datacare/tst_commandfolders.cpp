@@ -1,6 +1,7 @@
 // The maintenance program works on the program folder it is given and on nothing else: a
 // copy beside it, a name that does not exist, a file, or a folder whose databases are not an
 // installation's is refused with a message, and every file stays byte for byte as it was.
+#include "app/composition.h"
 #include "datacare_fixture.h"
 #include "shell/admin/userstore.h"
 #include "shell/maintenance/commands.h"
@@ -91,7 +92,7 @@ class TestCommandFolders : public QObject
     }
 
 private slots:
-    void initTestCase() { registerBuiltinCommands(); }
+    void initTestCase() { fat::app::registerCommands(); } // the maintenance program's commands, every subsystem's
     void init()
     {
         fx_ = std::make_unique<CareFixture>();

@@ -111,6 +111,67 @@ private slots:
             }
     }
 
+    void titleSharesNeverZero_data()
+    {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("titles");  // titleShares; empty: refused
+        QTest::addColumn<QString>("payables"); // payableShares
+        QTest::newRow("0.35 in 10: cut to the cent") << "0.35" << 10 << "0.03 0.03 0.03 0.03 0.03 0.03 0.03 0.03 0.03 0.08"
+                                                      << "0.03 0.03 0.03 0.03 0.03 0.03 0.03 0.03 0.03 0.08";
+        QTest::newRow("0.66 in 12") << "0.66" << 12 << "0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.11"
+                                    << "0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.11";
+        QTest::newRow("rounded shares leave a positive last") << "100.00" << 3 << "33.33 33.33 33.34" << "33.00 33.00 34.00";
+        QTest::newRow("200.00 in 3 rounds up") << "200.00" << 3 << "66.67 66.67 66.66" << "66.00 66.00 68.00";
+        QTest::newRow("a cent each") << "0.03" << 3 << "0.01 0.01 0.01" << "0.01 0.01 0.01";
+        QTest::newRow("0.02 in 3 refused") << "0.02" << 3 << "" << "";
+        QTest::newRow("zero refused") << "0.00" << 1 << "" << "";
+        QTest::newRow("negative refused") << "-100.00" << 3 << "" << "";
+        QTest::newRow("under a real each: cents") << "3.00" << 4 << "0.75 0.75 0.75 0.75" << "0.75 0.75 0.75 0.75";
+        QTest::newRow("no titles refused") << "100.00" << 0 << "" << "";
+    }
+    void titleSharesNeverZero()
+    {
+        QFETCH(QString, total);
+        QFETCH(int, n);
+        QFETCH(QString, titles);
+        QFETCH(QString, payables);
+        const Decimal t = *Decimal::parse(total);
+        const auto a = titleShares(t, n);
+        const auto b = payableShares(t, n);
+        QCOMPARE(a ? amounts(*a) : QString(), titles);
+        QCOMPARE(b ? amounts(*b) : QString(), payables);
+        QCOMPARE(sharesRefusal(t, n).isEmpty(), !titles.isEmpty());
+    }
+
+    // Every count against every total from a cent to 100.00: no title at or below zero, the
+    // sum exact, and a refusal only below a cent per title.
+    void titleSharesOverEveryCount()
+    {
+        for (qint64 cents = 1; cents <= 10000; ++cents) {
+            const Decimal total = Decimal::fromMantissa(cents, 2);
+            for (int n = 1; n <= MaxInstallments; ++n) {
+                for (const auto &shares : {titleShares(total, n), payableShares(total, n)}) {
+                    if (cents < n) {
+                        if (shares)
+                            QFAIL(qPrintable(QStringLiteral("%1/%2 not refused").arg(total.toString()).arg(n)));
+                        continue;
+                    }
+                    if (!shares || shares->size() != n)
+                        QFAIL(qPrintable(QStringLiteral("%1/%2 refused").arg(total.toString()).arg(n)));
+                    Decimal sum;
+                    for (const Decimal &v : *shares) {
+                        if (v.sign() <= 0)
+                            QFAIL(qPrintable(QStringLiteral("%1/%2: %3").arg(total.toString()).arg(n).arg(amounts(*shares))));
+                        sum += v;
+                    }
+                    if (sum != total)
+                        QFAIL(qPrintable(QStringLiteral("%1/%2 sums %3").arg(total.toString()).arg(n).arg(sum.toString())));
+                }
+            }
+        }
+    }
+
     void base_data()
     {
         QTest::addColumn<int>("mode");

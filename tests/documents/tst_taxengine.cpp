@@ -609,6 +609,176 @@ private slots:
         QCOMPARE(lineFigures(r.lines), lineFigures(inv.lines));
     }
 
+    // Values far inside the fields that nine decimals in 64 bits could not carry, and a figure
+    // rounded once to its field (the ICMS below is 25.0049999995: 25.00, never 25.01).
+    void referenceValues_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("qtde");
+        QTest::addColumn<QString>("punit");
+        QTest::addColumn<QString>("substrib");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("93 million, 100 % ST markup")
+            << "A" << "1" << "93000000" << "100"
+            << "totprod=93000000.00 totnota=109740000.00 baseipi=93000000.00 baseicms=93000000.00 "
+               "toticms=16740000.00 basesub=186000000.00 icmssub=16740000.00";
+        QTest::newRow("93 million, 100 % reducer")
+            << "R100" << "1" << "93000000" << "0" << "totprod=93000000.00 totnota=93000000.00 baseipi=93000000.00";
+        QTest::newRow("520 million at 18 %") << "A" << "1" << "520000000" << "0"
+                                            << "totprod=520000000.00 totnota=520000000.00 baseipi=520000000.00 "
+                                               "baseicms=520000000.00 toticms=93600000.00";
+        QTest::newRow("largest line value at 18 %")
+            << "A" << "10000" << "9999999.99" << "0"
+            << "totprod=99999999900.00 totnota=99999999900.00 baseipi=99999999900.00 baseicms=99999999900.00 "
+               "toticms=17999999982.00";
+        QTest::newRow("rounded once: 25.00") << "X125" << "0.004" << "50009.999999" << "0"
+                                            << "totprod=200.04 totnota=200.04 baseipi=200.04 baseicms=200.04 toticms=25.00";
+    }
+    void referenceValues()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, qtde);
+        QFETCH(QString, punit);
+        QFETCH(QString, substrib);
+        QFETCH(QString, header);
+        Invoice inv;
+        inv.lk.addMaterial({QStringLiteral("X125"), QStringLiteral("T"), D("12.5")});
+        CompnotaFields l = L("", "0", "0");
+        l.item = item;
+        l.qtde = *Decimal::parse(qtde);
+        l.punit = *Decimal::parse(punit);
+        l.substrib = *Decimal::parse(substrib);
+        inv.lines = {l};
+        const TaxResult r = inv.run();
+        QVERIFY2(!r.overflow, qPrintable(r.refusal));
+        QCOMPARE(figures(r.nota), header);
+    }
+
+    // A figure its field cannot hold is refused by name, as a cell names a typed one.
+    void unfitFigureIsNamed_data()
+    {
+        QTest::addColumn<QString>("qtde");
+        QTest::addColumn<QString>("punit");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("line value") << "1000000" << "100000" << 1
+                                    << "Linha 1: Total - valor não cabe no campo (máximo 99.999.999.999,999).";
+        QTest::newRow("products total of two lines")
+            << "1" << "60000000000" << 2 << "Total de produtos - valor não cabe no campo (máximo 99.999.999.999,99).";
+        QTest::newRow("past every width") << "99999999999.999" << "99999999.999999" << 1
+                                          << "Linha 1: valor não cabe no campo.";
+    }
+    void unfitFigureIsNamed()
+    {
+        QFETCH(QString, qtde);
+        QFETCH(QString, punit);
+        QFETCH(int, lines);
+        QFETCH(QString, refusal);
+        Invoice inv;
+        inv.nota.nato = 0;
+        for (int i = 0; i < lines; ++i) {
+            CompnotaFields l = L("A", "0", "0");
+            l.qtde = *Decimal::parse(qtde);
+            l.punit = *Decimal::parse(punit);
+            inv.lines << l;
+        }
+        const TaxResult r = inv.run();
+        QVERIFY(r.overflow);
+        QCOMPARE(r.refusal, refusal);
+        QCOMPARE(r.saveRefusal(), refusal);
+    }
+
+    // What no invoice can hold is refused by name before anything is computed: negative
+    // quantities, prices, rates, freight and amounts, a discount over 100 % or over the value.
+    void valuesOutOfRange_data()
+    {
+        QTest::addColumn<char>("desconto");
+        QTest::addColumn<char>("mododesc");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("negative quantity") << 'S' << 'P' << "qtde" << "-1" << "Linha 1: Qtde - valor negativo não é aceito.";
+        QTest::newRow("negative price") << 'S' << 'P' << "punit" << "-10" << "Linha 1: Pr.Unitário - valor negativo não é aceito.";
+        QTest::newRow("negative weight") << 'S' << 'P' << "peso" << "-1" << "Linha 1: Peso - valor negativo não é aceito.";
+        QTest::newRow("negative IPI") << 'S' << 'P' << "ipi" << "-5" << "Linha 1: % IPI - valor negativo não é aceito.";
+        QTest::newRow("line discount over 100 %") << 'M' << 'P' << "percdesc" << "100.01" << "Linha 1: % - valor acima de 100,00.";
+        QTest::newRow("line discount of 100 %") << 'M' << 'P' << "percdesc" << "100" << "";
+        QTest::newRow("line amount over its value") << 'M' << 'V' << "valodesc" << "10.01"
+                                                    << "Linha 1: Desconto - maior que o valor da linha.";
+        QTest::newRow("line amount of its value") << 'M' << 'V' << "valodesc" << "10.00" << "";
+        QTest::newRow("negative freight") << 'S' << 'P' << "frete" << "-1" << "Frete - valor negativo não é aceito.";
+        QTest::newRow("invoice percentage over 100") << 'N' << 'P' << "nota.percdesc" << "150" << "% Desconto - valor acima de 100,00.";
+        QTest::newRow("1.000,00 off 10,00") << 'N' << 'V' << "nota.valodesc" << "1000.00"
+                                            << "Desconto - maior que o total dos produtos.";
+        QTest::newRow("negative invoice discount") << 'N' << 'V' << "nota.valodesc" << "-5.00" << "Desconto - valor negativo não é aceito.";
+        QTest::newRow("invoice discount of the total") << 'N' << 'V' << "nota.valodesc" << "10.00" << "";
+    }
+    void valuesOutOfRange()
+    {
+        QFETCH(char, desconto);
+        QFETCH(char, mododesc);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        Invoice inv;
+        inv.par.desconto = QChar::fromLatin1(desconto);
+        inv.par.mododesc = QChar::fromLatin1(mododesc);
+        CompnotaFields l = L("A", "1", "10");
+        const Decimal v = *Decimal::parse(value);
+        if (field == u"qtde") l.qtde = v;
+        else if (field == u"punit") l.punit = v;
+        else if (field == u"peso") l.peso = v;
+        else if (field == u"ipi") l.ipi = v;
+        else if (field == u"percdesc") l.percdesc = v;
+        else if (field == u"valodesc") l.valodesc = v;
+        else if (field == u"frete") inv.nota.frete = v;
+        else if (field == u"nota.percdesc") inv.nota.percdesc = v;
+        else if (field == u"nota.valodesc") inv.nota.valodesc = v;
+        inv.lines = {l};
+        inv.nota.totnota = D("1.23");
+        const TaxResult r = inv.run();
+        QCOMPARE(r.refusal, refusal);
+        QCOMPARE(r.overflow, !refusal.isEmpty());
+        if (r.overflow)
+            QCOMPARE(r.nota.totnota, D("1.23")); // the invoice keeps the figures it had
+        else
+            QVERIFY(!r.nota.totnota.isNegative());
+    }
+
+    // A line valued by weight with no weight is worth 0 for that reason: named for the save.
+    void missingWeight_data()
+    {
+        QTest::addColumn<QString>("unid");
+        QTest::addColumn<QString>("peso");
+        QTest::addColumn<QString>("qtde");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("by weight, no weight")
+            << "KG" << "0" << "5"
+            << "Peso não informado: a linha 2 (material B) é calculada pelo peso e ficaria com valor zero.";
+        QTest::newRow("unknown unit, no weight")
+            << "ZZ" << "0" << "5"
+            << "Peso não informado: a linha 2 (material B) é calculada pelo peso e ficaria com valor zero.";
+        QTest::newRow("by weight, weighed") << "KG" << "2" << "5" << "";
+        QTest::newRow("by quantity") << "UN" << "0" << "5" << "";
+        QTest::newRow("no quantity either") << "KG" << "0" << "0" << "";
+    }
+    void missingWeight()
+    {
+        QFETCH(QString, unid);
+        QFETCH(QString, peso);
+        QFETCH(QString, qtde);
+        QFETCH(QString, refusal);
+        Invoice inv;
+        CompnotaFields l = L("B", "0", "10");
+        l.unid = unid;
+        l.peso = *Decimal::parse(peso);
+        l.qtde = *Decimal::parse(qtde);
+        inv.lines = {L("A", "1", "1"), l};
+        const TaxResult r = inv.run();
+        QVERIFY(!r.overflow);
+        QCOMPARE(r.saveRefusal(), refusal);
+    }
+
     void shares_data()
     {
         QTest::addColumn<QString>("total");

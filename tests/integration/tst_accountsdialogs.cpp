@@ -90,6 +90,23 @@ public:
     void setConsultCallerEnabled(bool on) override { setEnabled(on); }
 };
 
+// The payables dialog of an incoming invoice of 10,00, on screen, split in two.
+std::unique_ptr<Contapag> splitOnScreen(fattest::StockInstallation &inst)
+{
+    AccountsInvoice inv;
+    fattest::AccountsNota n;
+    n.entsaida = "E";
+    n.totnota = "10.00";
+    fattest::storeNota(inst, n, &inv);
+    auto d = std::make_unique<Contapag>(inst.db(), inv, false, false);
+    d->show();
+    if (!QTest::qWaitForWindowExposed(d.get()))
+        qWarning("payables dialog not exposed");
+    d->countBox()->setValue(2);
+    d->split();
+    return d;
+}
+
 } // namespace
 
 class TestAccountsDialogs : public QObject
@@ -443,6 +460,39 @@ private slots:
         QTest::newRow("10.00/4") << "10.00" << 4 << QStringList{"2,00", "2,00", "2,00", "4,00"};
         QTest::newRow("100.50/2") << "100.50" << 2 << QStringList{"50,00", "50,50"};
         QTest::newRow("99.00/3") << "99.00" << 3 << QStringList{"33,00", "33,00", "33,00"};
+        // Below a real each, whole reais would leave titles of nothing: cents instead.
+        QTest::newRow("3.00/4") << "3.00" << 4 << QStringList{"0,75", "0,75", "0,75", "0,75"};
+        QTest::newRow("0.35/10") << "0.35" << 10
+                                 << QStringList{"0,03", "0,03", "0,03", "0,03", "0,03", "0,03", "0,03", "0,03", "0,03", "0,08"};
+    }
+
+    // A value the grid cannot take is refused with the reason, and the row keeps what it had.
+    void gridRefusalsSayWhy_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative amount") << 3 << "-1,00" << "Valor - valor negativo não é aceito.";
+        QTest::newRow("letters") << 3 << "abc" << "Valor - valor inválido.";
+        QTest::newRow("amount too large") << 3 << "100.000.000.000,00"
+                                          << "Valor - valor não cabe no campo (máximo 99.999.999.999,99).";
+        QTest::newRow("1000 days") << 1 << "1000" << "Vcto em dias - valor não cabe no campo (máximo 999).";
+        QTest::newRow("negative days") << 1 << "-5" << "Vcto em dias - valor negativo não é aceito.";
+        QTest::newRow("letters for days") << 1 << "12a" << "Vcto em dias - valor inválido.";
+    }
+    void gridRefusalsSayWhy()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        fattest::StockInstallation inst("sqlite");
+        const std::unique_ptr<Contapag> d = splitOnScreen(inst);
+        QAbstractItemModel *m = d->grid()->model();
+        const QString before = m->index(0, column).data().toString();
+        inst.messages().clear();
+        QVERIFY(!m->setData(m->index(0, column), text));
+        QTRY_COMPARE(inst.messages().lastText(), message);
+        QCOMPARE(m->index(0, column).data().toString(), before);
     }
     void split()
     {
@@ -532,16 +582,8 @@ private slots:
     void sumAndCount()
     {
         fattest::StockInstallation inst("sqlite");
-        AccountsInvoice inv;
-        fattest::AccountsNota n;
-        n.entsaida = "E";
-        n.totnota = "10.00";
-        fattest::storeNota(inst, n, &inv);
-        Contapag d(inst.db(), inv, false, false);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
-        d.countBox()->setValue(2);
-        d.split();
+        const std::unique_ptr<Contapag> dialog = splitOnScreen(inst);
+        Contapag &d = *dialog;
         QAbstractItemModel *m = d.grid()->model();
         QVERIFY(m->setData(m->index(0, 3), "7,00"));
         QVERIFY(m->setData(m->index(0, 1), "10"));

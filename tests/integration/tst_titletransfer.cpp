@@ -3,6 +3,7 @@
 #include "accounts_fixture.h"
 
 #include "data/transaction.h"
+#include "integration/integrationcommands.h"
 #include "integration/titletransfer.h"
 #include "shell/maintenance/commands.h"
 
@@ -111,7 +112,7 @@ class TestTitleTransfer : public QObject
 
 private slots:
     void initTestCase_data() { fattest::addStockBackendRows(); }
-    void initTestCase() { fat::maintenance::registerBuiltinCommands(); }
+    void initTestCase() { fat::integration::registerIntegrationCommands(); }
 
     // Every company's titles of the period move, in staging order, each company going on from
     // its own highest number; the period's first and last days are in, the days around stay;

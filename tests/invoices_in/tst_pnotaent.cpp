@@ -346,6 +346,8 @@ private slots:
         QTest::newRow("unknown material") << 0 << "ZZ" << "Código de material não encontrado.";
         QTest::newRow("zero quantity") << 3 << "0" << "A quantidade não foi informada.";
         QTest::newRow("zero price") << 5 << "0" << "O preço unitário não foi informado.";
+        QTest::newRow("negative quantity") << 3 << "-1" << "Qtde - valor negativo não é aceito.";
+        QTest::newRow("a fourth decimal of quantity") << 3 << "1,0005" << "Qtde - no máximo 3 casas decimais.";
     }
 
     void itemChecks()
@@ -363,7 +365,26 @@ private slots:
         QCOMPARE(work->row(0).text("item"), column != 0 ? QStringLiteral("A1") : QString());
         env->messages().clear();
         QVERIFY(!work->setData(work->index(0, column), value));
-        QCOMPARE(env->messages().lastText(), message);
+        QTRY_COMPARE(env->messages().lastText(), message); // a cell's own refusal is told once its editor closed
+    }
+
+    // A figure its field cannot hold is said at once, and the save refused with nothing stored.
+    void figureTooLargeRefusesTheSave()
+    {
+        pnotaentt::Env env;
+        env.addTaxRows();
+        std::unique_ptr<Pnotaent> w(pnotaentt::openPnotaent());
+        click(w.get(), "IncluirSalvar");
+        pnotaentt::typeInto(w->box("Tnota"), "300");
+        env->messages().clear();
+        typeLine(w.get(), 0, "A1", "1.000.000", "100.000,00");
+        const QString why = QStringLiteral("Total de produtos - valor não cabe no campo (máximo 99.999.999.999,99).");
+        QCOMPARE(env->messages().lastText(), why);
+        env->messages().clear();
+        click(w.get(), "IncluirSalvar");
+        QCOMPARE(env->messages().texts(), QStringList{why});
+        QVERIFY(w->incluindo());
+        QVERIFY(env->rows("fatura.nota").isEmpty());
     }
 
     // A refusal inside the save's transaction writes nothing (header, lines, number,

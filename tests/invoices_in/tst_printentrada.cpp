@@ -90,9 +90,9 @@ private slots:
         setUp(env);
         materials(env, 11);
         const documents::InvoiceKey key = storeInvoice(env, "  1", 11, QStringLiteral("Mensagem"));
-        std::optional<invoices_out::PrintInput> in = invoices_in::loadIncomingPrintInput(env.db(), key);
+        std::optional<printing::PrintInput> in = invoices_in::loadIncomingPrintInput(env.db(), key);
         QVERIFY(in);
-        const invoices_out::LayoutResult r = invoices_in::lumbrenaEntrada(*in);
+        const printing::LayoutResult r = invoices_in::lumbrenaEntrada(*in);
         QVERIFY2(r.ok(), qPrintable(r.refusal));
         for (const printing::PrintJob &job : r.jobs) {
             const QString bytes = fattest::formJobBytesFault(job); // ends on the form's last row
@@ -122,7 +122,7 @@ private slots:
         setUp(env);
         const documents::InvoiceKey key = storeInvoice(env, "  1", 14);
         const auto in = invoices_in::loadIncomingPrintInput(env.db(), key);
-        const invoices_out::LayoutResult r = invoices_in::lumbrenaEntrada(*in);
+        const printing::LayoutResult r = invoices_in::lumbrenaEntrada(*in);
         QVERIFY(!r.ok());
         QVERIFY(r.jobs.isEmpty());
         QVERIFY(r.refusal.contains(QStringLiteral("comporta 11 linhas")));
@@ -138,7 +138,7 @@ private slots:
         materials(env, 14);
         const documents::InvoiceKey key = storeInvoice(env, "  1", 14, QStringLiteral("Linha um\nLinha dois"), true);
         const auto in = invoices_in::loadIncomingPrintInput(env.db(), key);
-        const invoices_out::LayoutResult r = invoices_in::zambrelitoEntrada(*in);
+        const printing::LayoutResult r = invoices_in::zambrelitoEntrada(*in);
         QVERIFY2(r.ok(), qPrintable(r.refusal));
         for (const printing::PrintJob &job : r.jobs) {
             const QString bytes = fattest::formJobBytesFault(job); // ends on the form's last row
@@ -169,7 +169,7 @@ private slots:
         const documents::InvoiceKey key = storeInvoice(env, "  1", 3);
         storeInvoice(env, "  2", 5);
         const auto in = invoices_in::loadIncomingPrintInput(env.db(), key);
-        invoices_out::VetFiscal v{};
+        printing::VetFiscal v{};
         const reports::Dataset ds = invoices_in::notafolhaeRows(*in, 20, &v);
         QCOMPARE(ds.size(), 21);
         QStringList numbers;

@@ -65,6 +65,15 @@ void Env::setParam(const QString &field, const QVariant &value)
     ui::Session::instance().reloadParameters();
 }
 
+void Env::setPartnotaField(const QString &field, const QVariant &value)
+{
+    data::Table t = db().table(QStringLiteral("fatura.partnota"));
+    auto row = t.first();
+    QVERIFY(row.has_value());
+    row->set(field, value);
+    QVERIFY(t.update(*row).ok());
+}
+
 void Env::declareCustomerTables()
 {
     using namespace data::fields;

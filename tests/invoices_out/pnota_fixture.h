@@ -40,6 +40,8 @@ struct Env
     qint64 count(const QString &table) { return db().table(table).count(); }
     // A parameter of parametr, as the session reads it.
     void setParam(const QString &field, const QVariant &value);
+    // A field of the installation's print parameters record.
+    void setPartnotaField(const QString &field, const QVariant &value);
     // The customer's billing defaults and the usual materials, declared when the customer
     // register has not declared them yet.
     void declareCustomerTables();

@@ -11,6 +11,7 @@
 #include "pnota_fixture.h"
 #include "titles/installmentdialog.h"
 #include "titles/parcelas.h"
+#include "ui/gridmodel.h"
 #include "ui/session.h"
 
 #include <QPushButton>
@@ -51,6 +52,11 @@ int runChild(int argc, char **argv)
         w->button(QStringLiteral("IncluirSalvar"))->click();
         if (!w->incluindo())
             return 3;
+        // A line worth 10,00: titles share a value.
+        ui::WorkListModel *work = w->workList();
+        const QStringList fields = w->shape().fields();
+        for (const auto &[field, text] : {std::pair{"item", "MAT1"}, {"qtde", "1"}, {"peso", "1"}, {"punit", "10"}})
+            work->setData(work->index(0, int(fields.indexOf(QString::fromLatin1(field)))), QString::fromLatin1(text));
         for (InstallmentDialog which : {InstallmentDialog::Pduplica, InstallmentDialog::Pfichas}) {
             auto *d = qobject_cast<titles::InstallmentDialogBase *>(w->openInstallments(which));
             if (!d)
@@ -92,6 +98,7 @@ private slots:
         env.setParam(QStringLiteral("autonota"), true);
         env.setParam(QStringLiteral("numerosai"), pnotat::dec(1));
         env.setParam(QStringLiteral("nparcela"), pnotat::dec(12));
+        env.addMaterial(QStringLiteral("MAT1"), QStringLiteral("Material um"), QStringLiteral("KG"));
 
         const int kills = 12;
         int saved = 0;
@@ -129,8 +136,10 @@ private slots:
         QVERIFY(notas.size() >= saved);
         for (const data::Row &n : notas) {
             const TitlesKey key{n.text(QStringLiteral("empr")), n.text(QStringLiteral("nota"))};
-            QCOMPARE(titles.titles(TitleKind::Duplicata, key).size(), 3);
-            QCOMPARE(titles.titles(TitleKind::Ficha, key).size(), 3);
+            // All of them or none (a total the installments refuse to split makes none).
+            const qsizetype dups = titles.titles(TitleKind::Duplicata, key).size();
+            QVERIFY2(dups == 0 || dups == 3, qPrintable(key.nota));
+            QCOMPARE(titles.titles(TitleKind::Ficha, key).size(), dups);
         }
 
         // The installments selection lists only stored invoices' titles.
@@ -139,7 +148,7 @@ private slots:
         titles::InstallmentResult result;
         QString error;
         QVERIFY2(titles::selectInstallments(env.db(), all, result, &error), qPrintable(error));
-        QCOMPARE(result.titles.size(), 6 * notas.size());
+        QCOMPARE(result.titles.size(), env.count(QStringLiteral("fatura.duplicat")) + env.count(QStringLiteral("fatura.fichas")));
         for (const QString &nota : result.invoices)
             QVERIFY2(store.exists({Empr, Saida, nota}), qPrintable(nota));
     }

@@ -148,17 +148,21 @@ private slots:
         QVERIFY(w->browsing());
         QCOMPARE(figures(f.stored()), expected);
 
-        // The last line: its invoice keeps a header of zero figures.
+        // The last line would leave its two titles worth nothing: refused, and said why.
         w->grid1()->selectRow(1);
         f.env->messages().answers = {Answer::Yes};
         click(w.get(), "Deleta_item");
         w->grid1()->selectRow(0);
         f.env->messages().answers = {Answer::Yes};
+        f.env->messages().shown.clear();
+        const QStringList titlesBefore = f.titleValues();
         click(w.get(), "Deleta_item");
-        QCOMPARE(f.storedItems(), QStringList());
-        QCOMPARE(f.stored().totnota.toString(2), QStringLiteral("0.00"));
-        QCOMPARE(f.titleValues(), (QStringList{"0.00", "0.00"}));
-        QVERIFY(!w->button("Deleta_item")->isEnabled());
+        QCOMPARE(f.storedItems(), QStringList{"A1"});
+        QVERIFY2(f.env->messages().texts().join(u'\n').contains(
+                     QStringLiteral("O total de R$ 0,00 não chega a um centavo por parcela (2 parcelas).")),
+                 qPrintable(f.env->messages().texts().join(u'\n')));
+        QCOMPARE(f.titleValues(), titlesBefore);
+        QVERIFY(w->button("Deleta_item")->isEnabled()); // the line stays
     }
 
     // No, a refused write, and a line another station deleted meanwhile change nothing.

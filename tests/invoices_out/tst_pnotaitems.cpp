@@ -177,6 +177,87 @@ private slots:
         QCOMPARE(w->workList()->row(0).decimal("ipi").toString(2), QStringLiteral("0.00"));
     }
 
+    // What the invoice cannot hold is said, and the save refused with nothing stored: a line
+    // value wider than its field, a discount over the products, a line priced by weight with
+    // no weight, a negative quantity or freight.
+    void valuesThatCannotBeStored_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("qtde");
+        QTest::addColumn<QString>("punit");
+        QTest::addColumn<QString>("box");     // a header box typed after the line
+        QTest::addColumn<QString>("boxText");
+        QTest::addColumn<QString>("atSave");
+        QTest::newRow("line value past its field")
+            << "A1" << "1.000.000" << "100.000,00" << "" << ""
+            << "Linha 1: Total - valor não cabe no campo (máximo 99.999.999.999,999).";
+        QTest::newRow("1.000,00 off 10,00") << "A1" << "1" << "10" << "Tdesconto" << "1.000,00"
+                                            << "Desconto - maior que o total dos produtos.";
+        QTest::newRow("priced by weight, no weight")
+            << "W1" << "5" << "10" << "" << ""
+            << "Peso não informado: a linha 1 (material W1) é calculada pelo peso e ficaria com valor zero.";
+        QTest::newRow("negative freight") << "A1" << "1" << "10" << "Tfrete" << "-10" << "Frete - valor negativo não é aceito.";
+        QTest::newRow("a third decimal of freight") << "A1" << "1" << "10" << "Tfrete" << "1,005"
+                                                    << "Frete - no máximo 2 casas decimais.";
+    }
+    void valuesThatCannotBeStored()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, qtde);
+        QFETCH(QString, punit);
+        QFETCH(QString, box);
+        QFETCH(QString, boxText);
+        QFETCH(QString, atSave);
+        Fixture f;
+        f.env.setParam("desconto", "N");
+        f.env.setParam("mododesc", "V");
+        f.env->insert("geral.unidade", {{"unid", "KG"}, {"nome", "Quilo"}, {"multip", dec(2)}});
+        f.env->insert("geral.material", {{"item", "W1"}, {"nome", "Areia"}, {"unid", "KG"}, {"trib", "T1"}});
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        click(w.get(), "IncluirSalvar");
+        pnotat::typeInto(w->box("Tnota"), "7");
+        pnotat::leave(w->box("Tnota"));
+        QVERIFY(setCell(w.get(), 0, "item", item.toLatin1().constData()));
+        QVERIFY(setCell(w.get(), 0, "qtde", qtde));
+        QVERIFY(setCell(w.get(), 0, "punit", punit));
+        if (!box.isEmpty()) {
+            pnotat::typeInto(w->box(box), boxText);
+            pnotat::leave(w->box(box));
+        }
+        f.env->messages().clear();
+        click(w.get(), "IncluirSalvar");
+        QCOMPARE(f.env->messages().texts(), QStringList{atSave});
+        QVERIFY(w->incluindo());
+        QCOMPARE(f.env.db().table("fatura.nota").count(), 0);
+    }
+
+    // A typed value the cell cannot take is refused there, saying why.
+    void cellRefusals_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative quantity") << "qtde" << "-3" << "Qtde - valor negativo não é aceito.";
+        QTest::newRow("negative price") << "punit" << "-1" << "Pr.Unitário - valor negativo não é aceito.";
+        QTest::newRow("a third decimal of price") << "punit" << "1,005" << "Pr.Unitário - no máximo 2 casas decimais.";
+        QTest::newRow("price past the field") << "punit" << "10.000.000.000"
+                                              << "Pr.Unitário - valor não cabe no campo (máximo 9.999.999.999,99).";
+    }
+    void cellRefusals()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        Fixture f;
+        std::unique_ptr<Pnota> w(pnotat::openPnota());
+        click(w.get(), "IncluirSalvar");
+        QVERIFY(setCell(w.get(), 0, "item", "A1"));
+        QVERIFY(setCell(w.get(), 0, "qtde", "2"));
+        f.env->messages().clear();
+        QVERIFY(!setCell(w.get(), 0, field.toLatin1().constData(), text));
+        QTRY_COMPARE(f.env->messages().lastText(), message);
+    }
+
     void zeroQuantityPassesInAnItemListEdit()
     {
         Fixture f;

@@ -100,6 +100,17 @@ struct RecordingHandoff : documents::Handoff
 
 } // namespace
 
+// The print parameters' one record (the installation's) with these fields.
+static void setPartnota(pnotapedt::Orders &f, const QList<QPair<QString, QVariant>> &values)
+{
+    fat::data::Table t = f.env.db().table(QStringLiteral("fatura.partnota"));
+    std::optional<fat::data::Row> r = t.first();
+    QVERIFY(r);
+    for (const auto &[field, value] : values)
+        r->set(field, value);
+    QVERIFY(t.update(*r).ok());
+}
+
 class TestPnotapedFlow : public QObject
 {
     Q_OBJECT
@@ -165,7 +176,7 @@ private slots:
     void linesThatDoNotFit()
     {
         pnotapedt::Orders f;
-        f.env->insert("fatura.partnota", {{"nproduto", dec(2)}, {"cliente", "lumbrena"}});
+        setPartnota(f, {{"nproduto", dec(2)}, {"cliente", "lumbrena"}});
         std::unique_ptr<Pnotaped> w(pnotapedt::openPnotaped());
         QCOMPARE(w->items().size(), 2);
         click(w.get(), "IncluirSalvar");
@@ -356,8 +367,7 @@ private slots:
         pnotapedt::Orders f;
         printing::RecordingSink sink;
         printing::installFormSink(&sink);
-        f.env->insert("fatura.partnota",
-                      {{"nproduto", dec(20)}, {"cliente", "lumbrena"}, {"lin_extenso", dec(1)}, {"col_extenso", dec(190)}});
+        setPartnota(f, {{"nproduto", dec(20)}, {"cliente", "lumbrena"}, {"lin_extenso", dec(1)}, {"col_extenso", dec(190)}});
         std::unique_ptr<Pnotaped> w(pnotapedt::openPnotaped());
         include(f, w.get());
         click(w.get(), "IncluirSalvar");

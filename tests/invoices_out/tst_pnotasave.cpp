@@ -307,6 +307,7 @@ private slots:
         QVERIFY(print->isEnabled());
 
         // The form without a layout in the print parameters: refused, it stays.
+        env.setPartnotaField(QStringLiteral("cliente"), QString());
         QTest::mouseClick(print, Qt::LeftButton);
         QCOMPARE(env->messages().shown.size(), 1);
         QVERIFY(env->messages().shown[0].text.contains(QStringLiteral("não foi impressa")));

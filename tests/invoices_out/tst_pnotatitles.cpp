@@ -8,6 +8,7 @@
 #include "titles/installmentdialog.h"
 #include "titles/pduplica.h"
 #include "titles/pfichas.h"
+#include "ui/gridmodel.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -50,6 +51,15 @@ qint64 addInvoice(pnotat::Env &env, const char *nota, const Terms &t = {})
     inv.nota.banc = t.banc;
     inv.nota.totnota = money(t.total);
     inv.nota.clie = 42;
+    // One line worth the total, so that a recompute keeps it and the titles have a value to share.
+    if (env.db().table(QStringLiteral("geral.material")).count(data::Filter().equal(QStringLiteral("item"), QStringLiteral("MAT1"))) == 0)
+        env.addMaterial(QStringLiteral("MAT1"), QStringLiteral("Material um"), QStringLiteral("KG"));
+    Compnota line;
+    line.item = QStringLiteral("MAT1");
+    line.qtde = Decimal(1);
+    line.peso = Decimal(1);
+    line.punit = money(t.total);
+    inv.lines = {line};
     const data::WriteResult w = InvoiceStore(env.db()).save(inv);
     if (!w)
         qWarning("invoice refused: %s", qPrintable(w.detail));
@@ -109,6 +119,29 @@ QList<qint64> idsOf(const QList<Title> &titles)
     for (const Title &t : titles)
         out << t.id;
     return out;
+}
+
+// An inclusion with the number typed by hand, the installment dialogs registered.
+std::unique_ptr<Pnota> includeNumbered(pnotat::Env &env, const char *nota)
+{
+    titles::registerInstallmentDialogs();
+    env.setParam(QStringLiteral("autonota"), false);
+    std::unique_ptr<Pnota> w(pnotat::openPnota());
+    click(w.get(), "IncluirSalvar");
+    pnotat::typeInto(w->box(QStringLiteral("Tnota")), QString::fromLatin1(nota));
+    pnotat::leave(w->box(QStringLiteral("Tnota")));
+    return w;
+}
+
+// Titles share a value: the inclusion gets one line worth 10,00.
+void giveValue(pnotat::Env &env, Pnota *w)
+{
+    if (env.db().table(QStringLiteral("geral.material")).count(data::Filter().equal(QStringLiteral("item"), QStringLiteral("MAT1"))) == 0)
+        env.addMaterial(QStringLiteral("MAT1"), QStringLiteral("Material um"), QStringLiteral("KG"));
+    fat::ui::WorkListModel *work = w->workList();
+    const QStringList fields = w->shape().fields();
+    for (const auto &[field, text] : {std::pair{"item", "MAT1"}, {"qtde", "1"}, {"peso", "1"}, {"punit", "10"}})
+        QVERIFY(work->setData(work->index(0, int(fields.indexOf(QString::fromLatin1(field)))), QString::fromLatin1(text)));
 }
 
 } // namespace
@@ -191,13 +224,9 @@ private slots:
     void documentShownWithManualNumbering()
     {
         pnotat::Env env;
-        titles::registerInstallmentDialogs();
-        env.setParam(QStringLiteral("autonota"), false);
-        std::unique_ptr<Pnota> w(pnotat::openPnota());
-        click(w.get(), "IncluirSalvar");
-        pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("77"));
-        pnotat::leave(w->box(QStringLiteral("Tnota")));
+        std::unique_ptr<Pnota> w = includeNumbered(env, "77");
         QVERIFY(!w->numberIsPlaceholder());
+        giveValue(env, w.get());
         click(w.get(), "Tduplicat");
         QPointer<titles::Pduplica> d = dialogOf<titles::Pduplica>(w.get());
         QVERIFY(d);
@@ -205,6 +234,22 @@ private slots:
         QCOMPARE(grid->model()->rowCount(), 1);
         QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("        77A"));
         QVERIFY(retorno(d));
+        click(w.get(), "AlterarDesistir");
+    }
+
+    // An inclusion worth nothing yet gives no title of 0,00: the dialog says why.
+    void noTitleWithoutValue()
+    {
+        pnotat::Env env;
+        std::unique_ptr<Pnota> w = includeNumbered(env, "77");
+        env->messages().shown.clear();
+        click(w.get(), "Tduplicat");
+        QVERIFY2(env->messages().texts().join(u'\n').contains(
+                     QStringLiteral("O total de R$ 0,00 não chega a um centavo por parcela")),
+                 qPrintable(env->messages().texts().join(u'\n')));
+        QVERIFY(titlesOf(env, TitleKind::Duplicata, keyOf("77")).isEmpty());
+        if (QPointer<titles::Pduplica> d = dialogOf<titles::Pduplica>(w.get()))
+            QVERIFY(retorno(d));
         click(w.get(), "AlterarDesistir");
     }
 
@@ -218,6 +263,7 @@ private slots:
         std::unique_ptr<Pnota> w(pnotat::openPnota());
         click(w.get(), "IncluirSalvar");
         QVERIFY(w->numberIsPlaceholder());
+        giveValue(env, w.get());
         const auto masked = [](const QString &text) {
             return !text.isEmpty() && text.count(u'*') == text.size();
         };
@@ -322,6 +368,7 @@ private slots:
         click(w.get(), "IncluirSalvar");
         pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("77"));
         pnotat::leave(w->box(QStringLiteral("Tnota")));
+        giveValue(env, w.get());
         click(w.get(), "Tduplicat");
         QPointer<titles::Pduplica> dups = dialogOf<titles::Pduplica>(w.get());
         QVERIFY(dups);
@@ -367,6 +414,7 @@ private slots:
         env.setParam(QStringLiteral("autonota"), autonota);
         std::unique_ptr<Pnota> w(pnotat::openPnota());
         click(w.get(), "IncluirSalvar");
+        giveValue(env, w.get());
         const QString placeholder = w->shown()->nota.nota;
         if (!autonota) {
             pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("77"));
@@ -527,6 +575,7 @@ private slots:
         click(w.get(), "IncluirSalvar");
         pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("11"));
         pnotat::leave(w->box(QStringLiteral("Tnota")));
+        giveValue(env, w.get());
         click(w.get(), "Tduplicat");
         QPointer<titles::Pduplica> d = dialogOf<titles::Pduplica>(w.get());
         QVERIFY(d);
@@ -565,6 +614,7 @@ private slots:
         click(w.get(), "IncluirSalvar");
         pnotat::typeInto(w->box(QStringLiteral("Tnota")), QStringLiteral("77"));
         pnotat::leave(w->box(QStringLiteral("Tnota")));
+        giveValue(env, w.get());
         click(w.get(), "Tfichas");
         QPointer<titles::Pfichas> s = dialogOf<titles::Pfichas>(w.get());
         QVERIFY(s);

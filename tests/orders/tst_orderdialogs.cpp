@@ -3,6 +3,8 @@
 #include "orders_fixture.h"
 
 #include "orders/condpag.h"
+#include "ui/pagedcombo.h"
+#include "ui/partnersearch.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -58,6 +60,50 @@ private slots:
         QTRY_VERIFY(d.isNull());
         QVERIFY(w->button("AlterarDesistir")->isEnabled());
         QCOMPARE(w->browsing(), !editing);
+    }
+
+    // The customer search the invoice window has: offered while the order is typed, and the
+    // customer it hands back is the order's, as one picked in the list.
+    void customerSearch_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("including") << "include" << true;
+        QTest::newRow("editing") << "edit" << true;
+        QTest::newRow("browsing") << "browse" << false;
+    }
+    void customerSearch()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, offered);
+        orderst::Env env;
+        env.addCustomer(1, "Cliente Um");
+        env.addCustomer(2, "Cliente Dois");
+        env.addOrder("10");
+        ui::PartnerSearchClient *asked = nullptr;
+        ui::registerPartnerSearch(ui::PartnerKind::Customer, [&asked](ui::PartnerKind, ui::PartnerSearchClient &client,
+                                                                      QWidget *parent) -> QWidget * {
+            asked = &client;
+            return new QWidget(parent);
+        });
+        std::unique_ptr<Pedidos> w(orderst::openPedidos());
+        QVERIFY(w);
+        if (state == u"include")
+            click(w.get(), "IncluirSalvar");
+        else if (state == u"edit")
+            click(w.get(), "AlterarDesistir");
+        QPushButton *search = w->button("Tpesqclie");
+        QVERIFY(search);
+        QCOMPARE(search->isEnabled(), offered);
+        if (offered) {
+            QTest::mouseClick(search, Qt::LeftButton);
+            QVERIFY(asked);
+            asked->partnerChosen({ui::PartnerKind::Customer, 2, QStringLiteral("Cliente Dois")});
+            QCOMPARE(w->shown()->pedido.clie, 2);
+            QVERIFY(w->combo("Tcliente")->currentText().contains(QStringLiteral("Cliente Dois")));
+            click(w.get(), "AlterarDesistir");
+        }
+        ui::clearPartnerSearches();
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -785,6 +786,121 @@ private slots:
         QVERIFY(pedidos.update(change).ok());
         emit data::RefreshTimer::instance().refresh();
         QCOMPARE(w->shown()->pedido.nped.trimmed(), QStringLiteral("20"));
+    }
+
+    // What a cell cannot take is refused there, saying why; the cell keeps what it had.
+    void typedValuesRefusedAtTheCell_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative quantity") << int(Qtde) << "-1" << "Qtde - valor negativo não é aceito.";
+        QTest::newRow("negative price") << int(Punit) << "-2,00" << "Pr. unitário - valor negativo não é aceito.";
+        QTest::newRow("a third decimal") << int(Punit) << "1,005" << "Pr. unitário - no máximo 2 casas decimais.";
+        QTest::newRow("price past the field") << int(Punit) << "10.000.000.000,00"
+                                              << "Pr. unitário - valor não cabe no campo (máximo 9.999.999.999,99).";
+        QTest::newRow("letters") << int(Qtde) << "12a" << "Qtde - valor inválido.";
+        QTest::newRow("negative percentage") << int(Perc) << "-5" << "% - valor negativo não é aceito.";
+        QTest::newRow("negative weight") << int(Peso) << "-1" << "Peso - valor negativo não é aceito.";
+    }
+    void typedValuesRefusedAtTheCell()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        orderst::Env env;
+        materials(env);
+        env.addCustomer(1, "Cliente Um");
+        Window w(orderst::openPedidos());
+        include(w.get(), "30", {{"MAT1", "10", "2,50"}});
+        const QString before = cell(w.get(), 0, col);
+        env->messages().clear();
+        QVERIFY(!w->workList()->setData(w->workList()->index(0, col), text));
+        QTRY_COMPARE(env->messages().lastText(), message);
+        QCOMPARE(cell(w.get(), 0, col), before);
+    }
+
+    // A figure that cannot be computed is said at once and keeps the order from being saved;
+    // so does a line priced by weight without its weight. Nothing aborts, nothing is stored.
+    void figuresThatCannotBeStored_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("qtde");
+        QTest::addColumn<QString>("punit");
+        QTest::addColumn<QString>("perc");
+        QTest::addColumn<QString>("atEdit"); // said when the cell is left; empty: nothing
+        QTest::addColumn<QString>("atSave");
+        const QString tooLarge = QStringLiteral("Linha 1: Total - valor não cabe no campo (máximo 99.999.999.999,99).");
+        QTest::newRow("1.000.000 × 100.000.000") << "MAT1" << "1.000.000" << "100.000.000,00" << "" << tooLarge << tooLarge;
+        const QString over = QStringLiteral("Linha 1: % - valor acima de 100,00.");
+        QTest::newRow("discount over 100 %") << "MAT1" << "1" << "10" << "150" << over << over;
+        QTest::newRow("priced by weight, no weight")
+            << "PESADO" << "5" << "10" << "" << ""
+            << "Peso não informado: a linha 1 (material PESADO) é calculada pelo peso e ficaria com valor zero.";
+    }
+    void figuresThatCannotBeStored()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, qtde);
+        QFETCH(QString, punit);
+        QFETCH(QString, perc);
+        QFETCH(QString, atEdit);
+        QFETCH(QString, atSave);
+        orderst::Env env;
+        materials(env);
+        env.addMaterial("PESADO", "Areia", "KG", "0", "000");
+        env.addCustomer(1, "Cliente Um");
+        Window w(orderst::openPedidos());
+        env->messages().clear();
+        include(w.get(), "30", {{item, qtde, punit}});
+        if (!perc.isEmpty())
+            setCell(w.get(), 0, Perc, perc);
+        QCOMPARE(env->messages().lastText(), atEdit);
+        env->messages().clear();
+        click(w.get(), "IncluirSalvar");
+        QCOMPARE(env->messages().texts(), QStringList{atSave});
+        QVERIFY(w->incluindo());
+        QCOMPARE(env.count("fatura.pedidos"), 0);
+    }
+
+    // A price the cell takes is one the line stores: the field holds ten integer digits.
+    void largestPriceIsStored()
+    {
+        orderst::Env env;
+        materials(env);
+        env.addCustomer(1, "Cliente Um");
+        Window w(orderst::openPedidos());
+        include(w.get(), "30", {{"MAT2", "1", "9.999.999.999,99"}});
+        click(w.get(), "IncluirSalvar");
+        QVERIFY(w->browsing());
+        QCOMPARE(env.db().table("fatura.compedi").first()->decimal("punit"), dec("9999999999.99"));
+    }
+
+    // A quantity cell left empty keeps the cursor, its editor open, as the message says.
+    void emptyQuantityKeepsTheFocus()
+    {
+        orderst::Env env;
+        materials(env);
+        env.addCustomer(1, "Cliente Um");
+        Window w(orderst::openPedidos());
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        include(w.get(), "30", {{"MAT1", "10", "2,50"}});
+        QTableView *g = w->grid2();
+        g->setFocus();
+        g->setCurrentIndex(w->workList()->index(0, Qtde));
+        QTest::keyClick(g, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->clear();
+        env->messages().clear();
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(env->messages().lastText(), QStringLiteral("A quantidade não foi informada."));
+        QTRY_COMPARE(g->currentIndex(), w->workList()->index(0, Qtde));
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget())
+                    && QApplication::focusWidget()->parentWidget() == g->viewport());
+        QCOMPARE(w->workList()->row(0).decimal("qtde"), dec("10"));
     }
 
     void movesWithNotices()

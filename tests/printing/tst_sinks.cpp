@@ -5,6 +5,7 @@
 #include "data/installation.h"
 #include "data/table.h"
 #include "reports/output.h"
+#include "support/testsupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <cups/cups.h>
 
 using namespace fat::printing;
+using fattest::readFile;
 
 namespace {
 
@@ -29,12 +31,6 @@ PrintJob sampleJob(const QByteArray &control = QByteArray())
     job.page.place(2, 185, QStringLiteral("FIM 1,00"));
     job.page.place(4, 0, QStringLiteral(" "));
     return job;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #include "data/installation.h"
 #include "data/table.h"
 #include "shell/plogin.h"
+#include "app/composition.h"
 #include "shell/startup.h"
 #include "shell/toolbars.h"
 #include "ui/messages.h"
 #include "ui/session.h"
+#include "ui/workwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,12 +76,19 @@ void TestStartup::freshFolderThroughToTheMainWindow()
                 auto *bar = findWidget<fat::shell::Pmprinci>();
                 QVERIFY(bar && bar->isVisible());
                 QVERIFY(findWidget<fat::shell::Pmenuemp>()->isVisible());
+                // No company yet: the company register is open; closed, the bar is free again.
+                fat::ui::WorkWindow *empresa = nullptr;
+                for (fat::ui::WorkWindow *o : fat::ui::WorkWindows::instance().openWindows())
+                    if (o->name() == u"empresa")
+                        empresa = o;
+                QVERIFY(empresa);
+                QVERIFY(empresa->close());
                 sawMain = true;
                 bar->press(6);
             });
         });
     });
-    const int code = fat::shell::runProgram();
+    const int code = fat::shell::runProgram(fat::app::registerWindows);
     fat::ui::Messages::install(nullptr);
     QDir::setCurrent(before);
 
@@ -101,7 +110,7 @@ void TestStartup::refusingTheInstallationEndsTheRun()
     fat::ui::RecordingMessages messages;
     messages.fallback = fat::ui::Messages::Answer::No;
     fat::ui::Messages::install(&messages);
-    const int code = fat::shell::runProgram();
+    const int code = fat::shell::runProgram(fat::app::registerWindows);
     fat::ui::Messages::install(nullptr);
     QDir::setCurrent(before);
     QCOMPARE(code, 0);

@@ -2,6 +2,7 @@
 // FATURA beside it, or a FATURA among another program's databases. It says so and changes
 // nothing, neither there nor in the installation beside it.
 #include "data/installation.h"
+#include "app/composition.h"
 #include "shell/startup.h"
 #include "ui/messages.h"
 
@@ -82,7 +83,7 @@ private slots:
         fat::ui::RecordingMessages messages;
         messages.fallback = fat::ui::Messages::Answer::Yes; // offered to create one: yes
         fat::ui::Messages::install(&messages);
-        const int rc = fat::shell::runProgram();
+        const int rc = fat::shell::runProgram(fat::app::registerWindows);
         fat::ui::Messages::install(nullptr);
         QDir::setCurrent(was);
 

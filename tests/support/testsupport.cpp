@@ -1,6 +1,8 @@
 #include "printing/printjob.h"
 #include "testsupport.h"
 
+#include <QFile>
+
 namespace fattest {
 
 QString fixtureDir()
@@ -10,6 +12,12 @@ QString fixtureDir()
 #else
     return QString();
 #endif
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString formJobBytesFault(const fat::printing::PrintJob &job)

@@ -95,9 +95,9 @@ void TstPrintServer::batchOfThreeSlips()
     for (int k = 0; k < 3; ++k) {
         const QByteArray expected = recorded.jobs.at(k).bytes();
         QCOMPARE(sink.arrived.at(k), expected);
-        // Latin-1 bytes of the stored texts, each slip one page ending in a form feed.
+        // Latin-1 bytes of the stored texts, each slip one page ending on its form's last row.
         QVERIFY(expected.contains(QByteArray("Pag\xe1vel em qualquer banco")));
-        QCOMPARE(expected.count('\f'), 1);
+        QCOMPARE(expected.count('\f'), 0);
     }
     QVERIFY(sink.arrived.at(0).contains("100A"));
     QVERIFY(sink.arrived.at(1).contains("100B"));

@@ -63,7 +63,7 @@ TableDef compnota()
     // belongs to company, direction and number; then what the line took from its order line.
     t.fields = {
         text("empr", 3),          text("nota", 10),         text("item", 15),    number("qtde", 14, 3),
-        number("punit", 14, 6),   number("ptotal", 15, 3),  number("percdesc", 6, 2), money("valodesc"),
+        number("punit", PriceWidth, 6),   number("ptotal", 15, 3),  number("percdesc", 6, 2), money("valodesc"),
         number("icms", 6, 2),     number("substrib", 6, 2), text("nomeitem", 60), text("unid", 3),
         number("peso", 9, 3),     number("ipi", 6, 2),      text("nped", 10),    text("entsaida", 1),
         number("qtdeped", 14, 3),
@@ -141,7 +141,7 @@ TableDef compedi()
     t.fields = {
         text("empr", 3),        text("nped", 10),       text("item", 15),       text("nomeitem", 60),
         text("unid", 3),        number("qtde", 14, 3),  number("qtda", 14, 3),  number("peso", 9, 3),
-        number("punit", 14, 6), money("ptotal"),        number("ipi", 6, 2),    number("percdesc", 6, 2),
+        number("punit", PriceWidth, 6), money("ptotal"),        number("ipi", 6, 2),    number("percdesc", 6, 2),
         money("valodesc"),
     };
     t.key = names({"empr", "nped", "item", "nomeitem"});

@@ -23,6 +23,8 @@ QList<TableDef> documentTables();
 TableDef comissaoTable();
 // The unique index of nota on company, direction and number.
 inline const QString NotaDirectionIndex = QStringLiteral("notadir");
+// Width of the lines' unit prices (compedi, compnota) at six decimals: ten integer digits.
+inline constexpr int PriceWidth = 17;
 // Rows that invoices and their lines keep from being deleted, in tables declared elsewhere:
 // (holder's parent table, rule). Added to the parent wherever it is declared.
 QList<std::pair<QString, DeleteRule>> invoiceHolds();

@@ -1,7 +1,6 @@
 #include "shell/maintenance/commands.h"
 #include "shell/maintenance/admincommands.h"
 #include "shell/maintenance/datacarecommands.h"
-#include "shell/maintenance/integrationcommands.h"
 #include "shell/maintenance/postgrescommands.h"
 
 namespace fat::maintenance {
@@ -10,7 +9,6 @@ void registerBuiltinCommands()
 {
     registerAdminCommands();
     registerDataCareCommands();
-    registerIntegrationCommands();
     registerPostgresCommands();
 }
 

@@ -1,9 +1,9 @@
-#include "orderviews/orderprint.h"
+#include "reports/orderprint.h"
 
 #include "data/database.h"
 #include "data/installation.h"
 #include "data/table.h"
-#include "printing/masks.h"
+#include "core/masks.h"
 #include "reports/output.h"
 #include "reports/registry.h"
 #include "ui/messages.h"
@@ -11,7 +11,7 @@
 
 #include <QDir>
 
-namespace fat::orderviews {
+namespace fat::reports {
 
 using data::Filter;
 using reports::Column;
@@ -53,7 +53,7 @@ QString amount(const reports::Row &r, const char *field, const char16_t *mask = 
 {
     if (!r.contains(f(field)))
         return {};
-    return printing::formatNumber(r.value(f(field)).value<Decimal>(), mask).trimmed();
+    return formatNumber(r.value(f(field)).value<Decimal>(), mask).trimmed();
 }
 
 Column col(const char *field, const char *heading, int width, Column::Kind kind = Column::Kind::Text, int decimals = 0)
@@ -70,7 +70,7 @@ Column col(const char *field, const char *heading, int width, Column::Kind kind 
 // A CNPJ through its mask; a CPF or anything else as stored.
 QString taxpayer(const QString &code)
 {
-    return code.size() == 14 ? printing::formatTextMask(code, printing::CnpjMask) : code;
+    return code.size() == 14 ? formatTextMask(code, CnpjMask) : code;
 }
 
 QStringList orderHeading(const reports::BandContext &ctx, const QList<Column> &columns)
@@ -99,7 +99,7 @@ QStringList orderHeading(const reports::BandContext &ctx, const QList<Column> &c
         city += u'/' + uf;
     const QString cep = text(r, f("clientes.cep")).trimmed();
     lines << QStringLiteral("Bairro/Cidade: ") + city
-                 + (cep.isEmpty() ? QString() : QStringLiteral("  CEP: ") + printing::formatTextMask(cep, printing::CepMask));
+                 + (cep.isEmpty() ? QString() : QStringLiteral("  CEP: ") + formatTextMask(cep, CepMask));
     lines << QStringLiteral("CNPJ/CPF: %1  Inscrição estadual: %2  Fone: %3")
                  .arg(taxpayer(text(r, f("clientes.cgc")).trimmed()), text(r, f("clientes.insc")).trimmed(),
                       text(r, f("clientes.fone1")).trimmed());
@@ -260,4 +260,4 @@ bool printOrder(data::Database &db, const QString &empr, const QString &nped, QW
     return true;
 }
 
-} // namespace fat::orderviews
+} // namespace fat::reports

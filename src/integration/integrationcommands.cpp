@@ -1,4 +1,4 @@
-#include "shell/maintenance/integrationcommands.h"
+#include "integration/integrationcommands.h"
 
 #include "core/dates.h"
 #include "data/database.h"
@@ -7,11 +7,12 @@
 
 #include <optional>
 
-namespace fat::maintenance {
+namespace fat::integration {
+
+using namespace fat::maintenance;
 
 namespace {
 
-using fat::integration::TitleTransfer;
 using Kind = TitleTransfer::Kind;
 
 // --de= / --ate=: a typed date, or the first / last day of the current month when left out.
@@ -76,4 +77,4 @@ void registerIntegrationCommands()
                      [](CommandContext &ctx) { return transfer(ctx, QStringLiteral("integrar"), Kind::Receivables); }});
 }
 
-} // namespace fat::maintenance
+} // namespace fat::integration

@@ -8,7 +8,7 @@ namespace fat::data {
 class Database;
 }
 
-namespace fat::orders {
+namespace fat::invoices_out {
 
 // Before an invoice from orders is saved: the lines whose quantity is above what their order
 // line has open now are named in one question; on Yes each such line accepts what is open
@@ -17,4 +17,4 @@ namespace fat::orders {
 bool confirmOverOpen(QWidget *parent, data::Database &db, const documents::Invoice *stored,
                      documents::Invoice &saving);
 
-} // namespace fat::orders
+} // namespace fat::invoices_out

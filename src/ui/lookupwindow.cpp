@@ -1,4 +1,4 @@
-#include "lookup/lookupwindow.h"
+#include "ui/lookupwindow.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -6,7 +6,7 @@
 #include <QLayout>
 #include <QLineEdit>
 
-namespace fat::lookup {
+namespace fat::ui {
 
 void LookupWindow::watchControl(QWidget *control, bool locks)
 {
@@ -81,4 +81,4 @@ bool LookupWindow::eventFilter(QObject *watched, QEvent *event)
     return ui::TelaCadastro::eventFilter(watched, event);
 }
 
-} // namespace fat::lookup
+} // namespace fat::ui

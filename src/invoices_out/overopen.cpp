@@ -1,10 +1,10 @@
-#include "orders/overopen.h"
+#include "invoices_out/overopen.h"
 
 #include "data/error.h"
 #include "documents/orderbalance.h"
 #include "ui/messages.h"
 
-namespace fat::orders {
+namespace fat::invoices_out {
 
 bool confirmOverOpen(QWidget *parent, data::Database &db, const documents::Invoice *stored,
                      documents::Invoice &saving)
@@ -32,4 +32,4 @@ bool confirmOverOpen(QWidget *parent, data::Database &db, const documents::Invoi
     return true;
 }
 
-} // namespace fat::orders
+} // namespace fat::invoices_out

@@ -1,6 +1,6 @@
-#include "printing/masks.h"
+#include "core/masks.h"
 
-namespace fat::printing {
+namespace fat {
 
 namespace {
 
@@ -128,4 +128,4 @@ QString formatInvoiceNumber(QStringView nota)
     return formatInvoiceNumber(negative ? -n : n);
 }
 
-} // namespace fat::printing
+} // namespace fat

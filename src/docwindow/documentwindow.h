@@ -1,0 +1,51 @@
+#pragma once
+
+// The document-window framework's base: what every document window (outgoing and incoming
+// invoices, invoice from orders, complementary invoices, orders) shares below its own
+// declarations. The header's named controls on the scrolling page, the controls whose entry
+// starts an edit, and the way back after an undone inclusion; the stored document itself is
+// acted on through a StoredHold (storeddocument.h) and the moves out of a list through
+// moves.h.
+#include "ui/recordbase.h"
+
+#include <QHash>
+#include <QList>
+#include <optional>
+
+class QLineEdit;
+
+namespace fat::docwindow {
+
+class DocumentWindow : public ui::RecordWindowBase
+{
+    Q_OBJECT
+public:
+    using ui::RecordWindowBase::RecordWindowBase;
+
+    // The header control of that name (its object name), none when the window has none.
+    QWidget *control(const QString &name) const { return controls_.value(name); }
+    QLineEdit *box(const QString &name) const;
+
+    // The first listed document; the list's rows are the window's own.
+    virtual void primeiro() = 0;
+
+protected:
+    // A text box of the header page: at most `maxLength` characters, as wide as they are (so
+    // the header fits a small screen), upper case when asked.
+    QLineEdit *addBox(const QString &name, int maxLength = 0, bool upper = false);
+    // An amount box: right-aligned, as wide as `widest`, its decimals in the "decimals" property.
+    QLineEdit *addAmount(const QString &name, int decimals, const QString &widest = QStringLiteral("999.999.999,99"));
+    // A header control whose entry the window filters (an edit starts from it).
+    void watch(QWidget *w);
+    // Shows the listed document of `row`; false when there is none.
+    virtual bool showRow(const std::optional<data::Row> &row) = 0;
+    // After an undone inclusion: back to the document of `regAtual`, telling when another
+    // station deleted it meanwhile (then on the first one).
+    void backToRegAtual(const QString &title, qint64 regAtual);
+
+    QWidget *body_ = nullptr; // the scrolling page of the header and the grids
+    QHash<QString, QWidget *> controls_;
+    QList<QWidget *> header_; // the editable header controls
+};
+
+} // namespace fat::docwindow
