@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QVarLengthArray>
 #include <dlfcn.h>
 #include <sqlite3.h>
@@ -284,7 +285,10 @@ struct StatementCache::Driver
 
     // Prepares (or takes the kept statement), binds and runs `sql`; its rows are still to be
     // fetched. Nullptr with `failure` set when it failed.
-    std::shared_ptr<QSqlQuery> start(const QString &sql, const QVariantList &values, SqlFailure *failure)
+    // `whole`: the driver fetches the whole result at once (its row by row fetching costs a
+    // result per row), kept apart from the statement of the same text read row by row.
+    std::shared_ptr<QSqlQuery> start(const QString &sql, const QVariantList &values, SqlFailure *failure,
+                                     bool whole = false)
     {
         if (streaming) {
             // The driver would drop the rows still to come of the streamed read.
@@ -296,9 +300,10 @@ struct StatementCache::Driver
             }
             return nullptr;
         }
-        std::shared_ptr<QSqlQuery> q = kept.value(sql);
+        const QString key = whole ? QStringLiteral("\u0001whole ") + sql : sql;
+        std::shared_ptr<QSqlQuery> q = kept.value(key);
         bool ok = true;
-        if (!q && values.isEmpty()) {
+        if (!q && values.isEmpty() && !whole) {
             // transaction control cannot be prepared on the server: sent as it is
             q = std::make_shared<QSqlQuery>(connection);
             q->setForwardOnly(true);
@@ -308,10 +313,10 @@ struct StatementCache::Driver
                 if (kept.size() >= MaxKept)
                     forget();
                 q = std::make_shared<QSqlQuery>(connection);
-                q->setForwardOnly(true);
+                q->setForwardOnly(!whole);
                 ok = q->prepare(sql);
                 if (ok)
-                    kept.insert(sql, q);
+                    kept.insert(key, q);
             }
             if (ok) {
                 for (int i = 0; i < values.size(); ++i)
@@ -321,7 +326,7 @@ struct StatementCache::Driver
         }
         if (!ok) {
             fail(sql, q->lastError(), failure);
-            if (kept.remove(sql))
+            if (kept.remove(key))
                 retired.append(q);
             return nullptr;
         }
@@ -379,7 +384,7 @@ struct StatementCache::Driver
     bool selectStreamed(const Database &db, const QString &sql, const QVariantList &values,
                         const std::function<void(const ResultRow &)> &each, SqlFailure *failure)
     {
-        const std::shared_ptr<QSqlQuery> q = start(sql, values, failure);
+        const std::shared_ptr<QSqlQuery> q = start(sql, values, failure, true);
         if (!q)
             return false;
         // Whatever way the read ends, the rows left are dropped and statements may run again.
@@ -521,6 +526,105 @@ qint64 StatementCache::changes() const
 
 namespace {
 
+// The current row of a streamed PostgreSQL read, read from the driver's own result: the
+// typed readers then convert the text the server sent once, without the driver's QVariant.
+struct PgRaw
+{
+    using GetValue = char *(*)(const void *, int, int);
+    using GetLength = int (*)(const void *, int, int);
+    using GetIsNull = int (*)(const void *, int, int);
+    using FType = unsigned (*)(const void *, int);
+    using Count = int (*)(const void *);
+    GetValue getvalue = nullptr;
+    GetLength getlength = nullptr;
+    GetIsNull getisnull = nullptr;
+    FType ftype = nullptr;
+    Count ntuples = nullptr;
+    Count nfields = nullptr;
+};
+
+const PgRaw *pgRaw()
+{
+    static const PgRaw fns = [] {
+        PgRaw f;
+        void *lib = dlopen("libpq.so.5", RTLD_NOW | RTLD_NOLOAD);
+        if (!lib)
+            return f;
+        f.getvalue = reinterpret_cast<PgRaw::GetValue>(dlsym(lib, "PQgetvalue"));
+        f.getlength = reinterpret_cast<PgRaw::GetLength>(dlsym(lib, "PQgetlength"));
+        f.getisnull = reinterpret_cast<PgRaw::GetIsNull>(dlsym(lib, "PQgetisnull"));
+        f.ftype = reinterpret_cast<PgRaw::FType>(dlsym(lib, "PQftype"));
+        f.ntuples = reinterpret_cast<PgRaw::Count>(dlsym(lib, "PQntuples"));
+        f.nfields = reinterpret_cast<PgRaw::Count>(dlsym(lib, "PQnfields"));
+        return f;
+    }();
+    return fns.getvalue && fns.getlength && fns.getisnull && fns.ftype && fns.ntuples && fns.nfields ? &fns : nullptr;
+}
+
+// PostgreSQL type oids the raw readers take; any other goes through the driver.
+enum PgType : unsigned { Bool = 16, Int8 = 20, Int2 = 21, Int4 = 23, Text = 25, Bpchar = 1042, Varchar = 1043,
+                         Date = 1082, Numeric = 1700 };
+
+// Column `c` of the query's current row as the server sent it; false when it cannot be read
+// so (another driver, no such column).
+struct PgCell
+{
+    const PgRaw *fns = nullptr;
+    const void *result = nullptr;
+    int row = 0;
+    int column = 0;
+    unsigned type = 0;
+
+    bool null() const { return fns->getisnull(result, row, column) != 0; }
+    const char *data() const { return fns->getvalue(result, row, column); }
+    int size() const { return fns->getlength(result, row, column); }
+};
+
+bool pgCell(const QSqlQuery *q, int c, PgCell *cell)
+{
+    const PgRaw *fns = pgRaw();
+    if (!fns || !q->result())
+        return false;
+    const QVariant h = q->result()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "PGresult*") != 0)
+        return false;
+    const void *res = *static_cast<void *const *>(h.constData());
+    if (!res || c < 0 || c >= fns->nfields(res))
+        return false;
+    // Fetched row by row, the result holds the current row alone.
+    const int n = fns->ntuples(res);
+    const int row = n == 1 ? 0 : q->at();
+    if (row < 0 || row >= n)
+        return false;
+    *cell = {fns, res, row, c, fns->ftype(res, c)};
+    return true;
+}
+
+// yyyy-MM-dd, without the general parser; false for anything else.
+bool isoDate(const unsigned char *t, int size, QDate *out)
+{
+    if (size != 10)
+        return false;
+    auto digits = [t](int from, int n, int *v) {
+        *v = 0;
+        for (int i = from; i < from + n; ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                return false;
+            *v = *v * 10 + (t[i] - '0');
+        }
+        return true;
+    };
+    int y, m, d;
+    if (t[4] != '-' || t[7] != '-' || !digits(0, 4, &y) || !digits(5, 2, &m) || !digits(8, 2, &d) || y <= 0)
+        return false;
+    *out = QDate(y, m, d);
+    return true;
+}
+
+} // namespace
+
+namespace {
+
 // fromSql of a stored value, for the fields ResultRow reads, without a field's description.
 QString storedText(const QVariant &v)
 {
@@ -563,6 +667,10 @@ QString ResultRow::text(int c) const
     }
     if (!stmt_ && !query_ && c >= 0 && c < count_)
         return storedText(values_[c]);
+    PgCell cell;
+    if (query_ && pgCell(query_, c, &cell)
+        && (cell.type == PgType::Text || cell.type == PgType::Varchar || cell.type == PgType::Bpchar))
+        return cell.null() ? QStringLiteral("") : QString::fromUtf8(cell.data(), cell.size());
     return storedText(value(c));
 }
 
@@ -573,27 +681,38 @@ Decimal ResultRow::decimal(int c, int decimals) const
         return Decimal::fromMantissa(sqlite3_column_int64(stmt_, c), decimals);
     if (!stmt_ && !query_ && c >= 0 && c < count_)
         return db_->decimalFromSql(values_[c], decimals);
+    PgCell cell;
+    if (query_ && pgCell(query_, c, &cell)
+        && (cell.type == PgType::Numeric || cell.type == PgType::Int8 || cell.type == PgType::Int4
+            || cell.type == PgType::Int2)) {
+        if (cell.null())
+            return Decimal::fromMantissa(0, decimals);
+        // the server's digits, sign and point, as the driver's text would hold them
+        const char *t = cell.data();
+        const int n = cell.size();
+        QVarLengthArray<char16_t, 64> wide(n);
+        for (int i = 0; i < n; ++i)
+            wide[i] = char16_t(static_cast<unsigned char>(t[i]));
+        const auto d = Decimal::parse(QStringView(wide.constData(), n));
+        if (!d)
+            throw DataError(QStringLiteral("Valor numérico inválido: %1").arg(QString::fromUtf8(t, n)));
+        return d->rounded(decimals);
+    }
     return db_->decimalFromSql(value(c), decimals);
 }
 
 QDate ResultRow::date(int c) const
 {
-    if (stmt_ && sqlite3_column_type(stmt_, c) == SQLITE_TEXT && sqlite3_column_bytes(stmt_, c) == 10) {
-        // yyyy-MM-dd as stored, without the general parser; anything else goes through it
-        const auto *t = sqlite3_column_text(stmt_, c);
-        auto digits = [t](int from, int n, int *out) {
-            int v = 0;
-            for (int i = from; i < from + n; ++i) {
-                if (t[i] < '0' || t[i] > '9')
-                    return false;
-                v = v * 10 + (t[i] - '0');
-            }
-            *out = v;
-            return true;
-        };
-        int y, m, d;
-        if (t[4] == '-' && t[7] == '-' && digits(0, 4, &y) && digits(5, 2, &m) && digits(8, 2, &d) && y > 0)
-            return QDate(y, m, d);
+    QDate out;
+    if (stmt_ && sqlite3_column_type(stmt_, c) == SQLITE_TEXT
+        && isoDate(sqlite3_column_text(stmt_, c), sqlite3_column_bytes(stmt_, c), &out))
+        return out;
+    PgCell cell;
+    if (query_ && pgCell(query_, c, &cell) && cell.type == PgType::Date) {
+        if (cell.null())
+            return QDate();
+        if (isoDate(reinterpret_cast<const unsigned char *>(cell.data()), cell.size(), &out))
+            return out;
     }
     return db_->fromSql(FieldDef{QString(), FieldType::Date, 8, 0}, value(c)).toDate();
 }
@@ -602,6 +721,9 @@ bool ResultRow::logical(int c) const
 {
     if (stmt_ && sqlite3_column_type(stmt_, c) == SQLITE_INTEGER)
         return sqlite3_column_int64(stmt_, c) != 0;
+    PgCell cell;
+    if (query_ && pgCell(query_, c, &cell) && cell.type == PgType::Bool)
+        return !cell.null() && cell.data()[0] == 't';
     return db_->fromSql(FieldDef{QString(), FieldType::Logical, 1, 0}, value(c)).toBool();
 }
 
