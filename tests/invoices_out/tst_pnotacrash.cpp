@@ -55,8 +55,12 @@ int runChild(int argc, char **argv)
         // A line worth 10,00: titles share a value.
         ui::WorkListModel *work = w->workList();
         const QStringList fields = w->shape().fields();
-        for (const auto &[field, text] : {std::pair{"item", "MAT1"}, {"qtde", "1"}, {"peso", "1"}, {"punit", "10"}})
-            work->setData(work->index(0, int(fields.indexOf(QString::fromLatin1(field)))), QString::fromLatin1(text));
+        for (const auto &[field, text] : {std::pair{"item", "MAT1"}, {"qtde", "1"}, {"peso", "1"}, {"punit", "10"}}) {
+            if (!work->setData(work->index(0, int(fields.indexOf(QString::fromLatin1(field)))), QString::fromLatin1(text))) {
+                std::fprintf(stderr, "line cell %s refused: %s\n", field, qPrintable(messages.lastText()));
+                return 6;
+            }
+        }
         for (InstallmentDialog which : {InstallmentDialog::Pduplica, InstallmentDialog::Pfichas}) {
             auto *d = qobject_cast<titles::InstallmentDialogBase *>(w->openInstallments(which));
             if (!d)
@@ -71,8 +75,15 @@ int runChild(int argc, char **argv)
             continue;
         }
         w->button(QStringLiteral("IncluirSalvar"))->click();
-        if (!w->browsing())
+        if (!w->browsing()) {
+            std::fprintf(stderr, "save refused: %s\n", qPrintable(messages.lastText()));
             return 5;
+        }
+        // An invoice without a total splits into no titles and would test nothing.
+        if (w->shown()->nota.totnota.isZero() || w->shown()->nota.totnota.isNegative()) {
+            std::fprintf(stderr, "saved without a total\n");
+            return 7;
+        }
         std::printf("%s\n", qPrintable(w->shown()->nota.nota));
         std::fflush(stdout);
     }
@@ -114,7 +125,7 @@ private slots:
             // Somewhere inside its inclusions: after its first save, at a random moment.
             QVERIFY2(child.waitForReadyRead(60000), child.readAllStandardError().constData());
             QTest::qWait(int(QRandomGenerator::global()->bounded(20, 400)));
-            QCOMPARE(child.state(), QProcess::Running);
+            QVERIFY2(child.state() == QProcess::Running, child.readAllStandardError().constData());
             child.kill();
             QVERIFY(child.waitForFinished(30000));
             QCOMPARE(child.exitStatus(), QProcess::CrashExit);
@@ -140,7 +151,12 @@ private slots:
             const qsizetype dups = titles.titles(TitleKind::Duplicata, key).size();
             QVERIFY2(dups == 0 || dups == 3, qPrintable(key.nota));
             QCOMPARE(titles.titles(TitleKind::Ficha, key).size(), dups);
+            // Every inclusion had a line worth 10,00, so each saved invoice holds its titles.
+            QVERIFY2(dups == 3, qPrintable(key.nota));
         }
+        // The kills fell among inclusions that wrote titles, not on empty ones.
+        QVERIFY(env.count(QStringLiteral("fatura.duplicat")) >= 3 * saved);
+        QVERIFY(env.count(QStringLiteral("fatura.fichas")) >= 3 * saved);
 
         // The installments selection lists only stored invoices' titles.
         titles::InstallmentSelection all;
