@@ -151,21 +151,27 @@ WriteResult recordCommission(data::Database &db, const Nota &nota, const std::op
     });
 }
 
+Decimal lastLineRate(const QList<Compnota> &lines, const Decimal &current)
+{
+    Decimal rate = current;
+    for (const Compnota &l : lines)
+        if (!l.isEmpty() && !l.icms.isZero())
+            rate = l.icms;
+    return rate;
+}
+
 WriteResult headerRateFromLines(data::Database &db, Invoice &saved)
 {
-    std::optional<Decimal> rate;
-    for (const Compnota &line : std::as_const(saved.lines))
-        if (!line.isEmpty() && !line.icms.isZero())
-            rate = line.icms;
-    if (!rate || *rate == saved.nota.icms)
+    const Decimal rate = lastLineRate(saved.lines, saved.nota.icms);
+    if (rate == saved.nota.icms)
         return {};
     return data::inTransaction(db, [&]() -> WriteResult {
         Row r;
         r.setId(saved.id);
-        r.setDecimal(QStringLiteral("icms"), *rate);
+        r.setDecimal(QStringLiteral("icms"), rate);
         if (WriteResult w = db.table(NotaTable).update(r); !w)
             return w;
-        saved.nota.icms = *rate;
+        saved.nota.icms = rate;
         return {};
     });
 }

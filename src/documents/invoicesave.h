@@ -46,6 +46,8 @@ data::WriteResult removeCommission(data::Database &db, const Nota &nota);
 // When the lines are written: the header's ICMS rate becomes that of the last written line
 // that has one (with rates by material the lines differ); none leaves it as it is.
 data::WriteResult headerRateFromLines(data::Database &db, Invoice &saved);
+// The header rate as the lines leave it: the rate of the last line that has one, else `current`.
+Decimal lastLineRate(const QList<Compnota> &lines, const Decimal &current);
 
 // The titles of an outgoing invoice's save: a number changed since stored carries its
 // titles, the kinds the window handed (Invoice::titles) replace the stored ones under the

@@ -138,15 +138,6 @@ WriteResult recordSupplierPurchase(data::Database &db, const Nota &nota)
     });
 }
 
-Decimal lastLineRate(const QList<Compnota> &lines, const Decimal &current)
-{
-    Decimal rate = current;
-    for (const Compnota &l : lines)
-        if (!l.isEmpty() && !l.icms.isZero())
-            rate = l.icms;
-    return rate;
-}
-
 void installIncomingSteps(documents::InvoiceStore &store)
 {
     store.setNumberStep([](data::Database &db, Nota &nota) {

@@ -2,6 +2,7 @@
 
 #include "data/table.h"
 #include "documents/invoice.h"
+#include "documents/invoicesave.h"
 
 #include <QString>
 #include <optional>
@@ -44,8 +45,8 @@ data::WriteResult takeIncomingNumber(data::Database &db, documents::Nota &nota, 
 // one is strictly smaller. No supplier (0 or not found): nothing.
 data::WriteResult recordSupplierPurchase(data::Database &db, const documents::Nota &nota);
 
-// The header rate as the lines leave it: the rate of the last line that has one, else `current`.
-Decimal lastLineRate(const QList<documents::Compnota> &lines, const Decimal &current);
+// The header rate as the lines leave it, as every invoice save takes it.
+using documents::lastLineRate;
 
 // The incoming invoice's save and delete dependants: the number at the first save, the
 // supplier's statistics at every save; a delete reverses the stock entry posted for it and
