@@ -121,8 +121,7 @@ bool sameHeader(const Nota &a, const Nota &b)
 } // namespace
 
 ComplementaryWindow::ComplementaryWindow(const Direction &direction, QWidget *parent)
-    : DocumentWindow(direction.window, NotaTable, u'R', parent), direction_(direction),
-      store_(data::Database::current())
+    : InvoiceWindow(direction.window, parent), direction_(direction)
 {
     setObjectName(direction.window);
     setDisables(ui::Target::MenuBar | ui::Target::MainToolbar);

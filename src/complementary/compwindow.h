@@ -1,6 +1,6 @@
 #pragma once
 
-#include "docwindow/documentwindow.h"
+#include "docwindow/invoicewindow.h"
 #include "docwindow/storeddocument.h"
 #include "complementary/complementary.h"
 #include "documents/invoice.h"
@@ -26,7 +26,7 @@ namespace fat::complementary {
 // invoices of the direction, one at a time on one panel of header fields typed by hand, the
 // command groups OitoBotoes and Botoes2, the searches and the print button. Invoices another
 // window included are shown read-only.
-class ComplementaryWindow : public docwindow::DocumentWindow, public ui::PartnerSearchClient, public ui::InvoiceSearchClient
+class ComplementaryWindow : public docwindow::InvoiceWindow, public ui::PartnerSearchClient, public ui::InvoiceSearchClient
 {
     Q_OBJECT
 public:
@@ -42,10 +42,7 @@ public:
     qint64 reg_atual() const { return reg_atual_; }
     bool browsing() const { return !incluindo_ && !alterando_; }
     bool hasUnsavedWork() const override { return !browsing(); }
-    bool hasCurrent() const { return shown_.has_value(); }
     // The invoice shown (as typed while including or editing).
-    const documents::Invoice *shown() const { return shown_ ? &*shown_ : nullptr; }
-    documents::InvoiceStore &store() { return store_; }
     bool foreignInvoice() const;
 
     // The protocol's methods.
@@ -118,11 +115,7 @@ private:
     data::Filter view() const;
 
     const Direction &direction_;
-    documents::InvoiceStore store_;
     QString proposal_; // the number the inclusion was proposed, while it is kept
-    std::optional<documents::Invoice> shown_;
-    docwindow::InvoiceHold hold_{docwindow::invoiceKind()}; // the invoice as stored when shown
-    std::optional<data::Row> row_;
     bool incluindo_ = false;
     bool alterando_ = false;
     bool tudo_ok_ = false;

@@ -119,7 +119,7 @@ std::optional<Row> materialRow(data::Database &db, const QString &item)
 } // namespace
 
 Pnotaent::Pnotaent(QWidget *parent)
-    : DocumentWindow(Origem, NotaTable, u'R', parent), store_(data::Database::current()),
+    : InvoiceWindow(Origem, parent),
       items_(documents::ItemList::rowsOf(data::Database::current()))
 {
     setObjectName(Origem);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "docwindow/documentwindow.h"
+#include "docwindow/invoicewindow.h"
 #include "docwindow/storeddocument.h"
 #include "documents/invoice.h"
 #include "documents/taxsource.h"
@@ -28,7 +28,7 @@ namespace fat::invoices_in {
 
 // The incoming invoice window: the selected company's incoming invoices neither printed nor
 // cancelled, one at a time, with the header, the stored lines and the item work list.
-class Pnotaent : public docwindow::DocumentWindow,
+class Pnotaent : public docwindow::InvoiceWindow,
                  public ui::PartnerSearchClient,
                  public ui::InvoiceTextHost,
                  public ui::InvoiceSearchClient
@@ -48,11 +48,8 @@ public:
     qint64 reg_atual() const { return reg_atual_; }
     bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
     bool hasUnsavedWork() const override { return !browsing(); }
-    bool hasCurrent() const { return shown_.has_value(); }
     // The invoice shown (as typed while including or editing); none with an empty list.
-    const documents::Invoice *shown() const { return shown_ ? &*shown_ : nullptr; }
     documents::ItemList &items() { return items_; }
-    documents::InvoiceStore &store() { return store_; }
     // Another window included the invoice shown: it is only viewed here.
     bool foreignInvoice() const;
     const Decimal &perc_icms() const { return perc_icms_; }
@@ -156,11 +153,7 @@ private:
     void leaveBox(QWidget *w);
     void supplierLeft();
 
-    documents::InvoiceStore store_;
     documents::ItemList items_;
-    std::optional<documents::Invoice> shown_;
-    docwindow::InvoiceHold hold_{docwindow::invoiceKind()}; // the invoice as stored when shown
-    std::optional<data::Row> row_;
     bool incluindo_ = false;
     bool provisional_ = false; // the inclusion holds a provisional number until its first save
     bool alterando_ = false;

@@ -134,7 +134,7 @@ void OrderCombo::wheelEvent(QWheelEvent *event)
 // ---- Pnota ---------------------------------------------------------------------------------
 
 Pnota::Pnota(QWidget *parent)
-    : DocumentWindow(QStringLiteral("pnota"), NotaTable, u'R', parent), store_(data::Database::current()),
+    : InvoiceWindow(QStringLiteral("pnota"), parent),
       items_(documents::ItemList::rowsOf(data::Database::current()))
 {
     setObjectName(QStringLiteral("pnota"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "docwindow/documentwindow.h"
+#include "docwindow/invoicewindow.h"
 #include "docwindow/storeddocument.h"
 #include "documents/installmentcontext.h"
 #include "documents/invoice.h"
@@ -64,7 +64,7 @@ private:
 // The outgoing invoice window: the selected company's unprinted outgoing invoices, one at a
 // time, with the header, the stored lines and the item work list, the command groups
 // OitoBotoes and Botoes2 and the dialogs of the header.
-class Pnota : public docwindow::DocumentWindow,
+class Pnota : public docwindow::InvoiceWindow,
               public documents::InstallmentContext,
               public ui::PartnerSearchClient,
               public ui::InvoiceSearchClient,
@@ -88,10 +88,7 @@ public:
     bool hasUnsavedWork() const override { return !browsing(); }
     // The invoice shown (the header as typed while including or editing) and its id (0
     // while including); none with an empty list.
-    bool hasCurrent() const { return shown_.has_value(); }
-    const documents::Invoice *shown() const { return shown_ ? &*shown_ : nullptr; }
     documents::ItemList &items() { return items_; }
-    documents::InvoiceStore &store() { return store_; }
     // Another window included the invoice shown: it is only viewed here.
     bool foreignInvoice() const;
     const GridShape &shape() const { return shape_; }
@@ -252,12 +249,8 @@ private:
     // Moves the window to the listed invoice of `key`.
     void showListed(const documents::InvoiceKey &key);
 
-    documents::InvoiceStore store_;
     documents::ItemList items_;
     GridShape shape_;
-    std::optional<documents::Invoice> shown_;
-    docwindow::InvoiceHold hold_{docwindow::invoiceKind()}; // the invoice as stored when shown
-    std::optional<data::Row> row_; // the listed nota row of the invoice shown
     bool incluindo_ = false;
     bool provisional_ = false; // the inclusion holds the placeholder it was given until its first save
     bool alterando_ = false;

@@ -123,7 +123,7 @@ std::optional<Row> materialRow(data::Database &db, const QString &item)
 } // namespace
 
 Pnotaped::Pnotaped(QWidget *parent)
-    : DocumentWindow(QStringLiteral("pnotaped"), NotaTable, u'R', parent), store_(data::Database::current()),
+    : InvoiceWindow(QStringLiteral("pnotaped"), parent),
       items_(documents::ItemList::rowsOf(data::Database::current()))
 {
     setObjectName(QStringLiteral("Pnotaped"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "docwindow/documentwindow.h"
+#include "docwindow/invoicewindow.h"
 #include "docwindow/storeddocument.h"
 #include "documents/handoff.h"
 #include "documents/installmentcontext.h"
@@ -38,7 +38,7 @@ inline const QString OrigemPedidos = QStringLiteral("pnotaped");
 // The invoice-from-orders window: the selected company's unprinted outgoing invoices, one at
 // a time, whose lines come from the open lines of the customer's ticked orders (Tlancped)
 // and name their order each; the first save bills those orders, a delete gives them back.
-class Pnotaped : public docwindow::DocumentWindow,
+class Pnotaped : public docwindow::InvoiceWindow,
                  public documents::InstallmentContext,
                  public InvoiceTextHost,
                  public ui::InvoiceSearchClient,
@@ -57,10 +57,7 @@ public:
     bool tudo_ok() const { return tudo_ok_; }
     bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
     bool hasUnsavedWork() const override { return !browsing(); }
-    bool hasCurrent() const { return shown_.has_value(); }
-    const documents::Invoice *shown() const { return shown_ ? &*shown_ : nullptr; }
     documents::ItemList &items() { return items_; }
-    documents::InvoiceStore &store() { return store_; }
     // Another window included the invoice shown: it is only viewed here.
     bool foreignInvoice() const;
     const Decimal &perc_icms() const { return perc_icms_; }
@@ -197,12 +194,8 @@ private:
     // The refresh timer's re-read: another station's change to the invoice shown shows.
     void refreshShown();
 
-    documents::InvoiceStore store_;
     documents::ItemList items_;
     GridShape shape_;
-    std::optional<documents::Invoice> shown_;
-    docwindow::InvoiceHold hold_{docwindow::invoiceKind()}; // the invoice as stored when shown
-    std::optional<data::Row> row_;
     bool incluindo_ = false;
     // The placeholder this window gave the inclusion (a typed "NF..." is no such); empty
     // without automatic numbering.
