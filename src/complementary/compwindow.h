@@ -56,13 +56,10 @@ public:
     void primeiro() override;
     void ultimo();
     void final();
-    // Impressora: the form chosen in Opformulario.
-    void print();
     QWidget *openSearch();
 
     void companyChosen() override;
 
-    ui::PagedCombo *combo(const QString &name) const;
     QPlainTextEdit *obs() const { return obs_; }
 
     // ui::PartnerSearchClient: Atualiza_Busca.
@@ -81,6 +78,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closing() override;
+    // The print block's hooks: the direction's forms; an issued invoice leaves the view.
+    bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
+    void printed(bool issued) override;
 
 private:
     void buildWidgets();
@@ -111,7 +111,7 @@ private:
     void endEdit();
     void refusal(const data::WriteResult &result);
     void leaveBox(QWidget *w);
-    void setHostEnabled(bool enabled);
+    void setHostEnabled(bool enabled) override;
     data::Filter view() const;
 
     const Direction &direction_;
@@ -122,13 +122,11 @@ private:
     qint64 reg_atual_ = 0;
     bool opened_ = false;
     bool showing_ = false;
-    int hostDisabled_ = 0;
     QPointer<QWidget> search_;
 
     QPlainTextEdit *obs_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QRadioButton *continuo_ = nullptr;
     QButtonGroup *oito_ = nullptr;
     QButtonGroup *botoes2_ = nullptr;
 };

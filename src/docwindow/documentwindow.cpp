@@ -3,8 +3,10 @@
 #include "data/error.h"
 #include "ui/format.h"
 #include "ui/messages.h"
+#include "ui/pagedcombo.h"
 
 #include <QLineEdit>
+#include <algorithm>
 
 namespace fat::docwindow {
 
@@ -54,6 +56,24 @@ void DocumentWindow::backToRegAtual(const QString &title, qint64 regAtual)
                                ui::Messages::Icon::Information);
     if (!showRow(back))
         primeiro();
+}
+
+// ---- Header dialogs: the window held while one of its dialogs is open
+
+ui::PagedCombo *DocumentWindow::combo(const QString &name) const { return qobject_cast<ui::PagedCombo *>(controls_.value(name)); }
+
+bool DocumentWindow::countHold(bool enabled)
+{
+    hostDisabled_ = std::max(0, hostDisabled_ + (enabled ? -1 : 1));
+    return hostDisabled_ == 0;
+}
+
+bool DocumentWindow::holdPage(bool enabled)
+{
+    const bool free = countHold(enabled);
+    body_->setEnabled(free);
+    commands_->setEnabled(free);
+    return free;
 }
 
 } // namespace fat::docwindow

@@ -14,6 +14,10 @@
 
 class QLineEdit;
 
+namespace fat::ui {
+class PagedCombo;
+}
+
 namespace fat::docwindow {
 
 class DocumentWindow : public ui::RecordWindowBase
@@ -46,6 +50,20 @@ protected:
     QWidget *body_ = nullptr; // the scrolling page of the header and the grids
     QHash<QString, QWidget *> controls_;
     QList<QWidget *> header_; // the editable header controls
+
+    // ---- Header dialogs: the window held while one of its dialogs is open
+public:
+    // The header drop-down of that name; none when the control is no such list.
+    ui::PagedCombo *combo(const QString &name) const;
+
+protected:
+    // One dialog more holding the window (false) or one fewer (true); true when none holds it.
+    bool countHold(bool enabled);
+    // The same, the page and the command rows disabled while any dialog holds them.
+    bool holdPage(bool enabled);
+
+    int hostDisabled_ = 0;        // the dialogs open now that hold the window
+    QWidget *commands_ = nullptr; // the command rows below the scrolling page
 };
 
 } // namespace fat::docwindow

@@ -7,12 +7,16 @@
 #include "docwindow/documentwindow.h"
 #include "docwindow/storeddocument.h"
 #include "documents/invoice.h"
+#include "ui/invoicetexts.h"
 
 #include <optional>
 
+class QBoxLayout;
+class QRadioButton;
+
 namespace fat::docwindow {
 
-class InvoiceWindow : public DocumentWindow
+class InvoiceWindow : public DocumentWindow, public ui::InvoiceTextHost
 {
     Q_OBJECT
 public:
@@ -29,6 +33,40 @@ protected:
     std::optional<documents::Invoice> shown_;
     InvoiceHold hold_{invoiceKind()}; // the invoice as stored when shown
     std::optional<data::Row> row_;    // the listed nota row of the invoice shown
+
+    // ---- Header dialogs and print block: the texts, the form choice and the print of the invoice shown
+public:
+    // Tobserva and Tmensage: a browsed invoice of this window enters its edit first; read-only
+    // while browsing.
+    QWidget *openObserva();
+    QWidget *openMensage();
+    // Impressora: the invoice shown, in the form chosen in Opformulario, while browsing one of
+    // this window's own; the flow acts on the invoice as stored.
+    void print();
+
+    // ui::InvoiceTextHost: the texts are written into the unsaved header only.
+    QString invoiceText(ui::InvoiceText which) const override;
+    void setInvoiceText(ui::InvoiceText which, const QString &text) override;
+    void setHostEnabled(bool enabled) override { holdPage(enabled); }
+
+    // The window's state, under the names its protocol gives them.
+    virtual bool browsing() const = 0;
+    virtual bool foreignInvoice() const = 0;
+
+protected:
+    virtual bool editFromBox() = 0;
+    // The form choice (Contínuo or Em branco) and the Impressora button, laid out in `row`.
+    void addPrintBlock(QBoxLayout *row);
+    // The layouts the window prints: the continuous form or the blank sheet of the invoice
+    // `id` as stored while still `key`; true when it was issued.
+    virtual bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) = 0;
+    // Network mode: the print holds the row lock, as an edit does.
+    virtual bool printLocks() const { return true; }
+    // After the print: an issued invoice leaves the list; otherwise the invoice as stored.
+    virtual void printed(bool issued) = 0;
+
+private:
+    QRadioButton *continuo_ = nullptr;
 };
 
 } // namespace fat::docwindow

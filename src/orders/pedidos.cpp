@@ -165,8 +165,6 @@ bool Pedidos::ownCompany() const
 
 bool Pedidos::listed() const { return ownCompany() && !shown_->pedido.bloq; }
 
-PagedCombo *Pedidos::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
-
 QLineEdit *Pedidos::addBox(const QString &name, int maxLength)
 {
     auto *b = new QLineEdit(body_);
@@ -1469,10 +1467,7 @@ void Pedidos::setObserva(const QString &text)
 
 void Pedidos::setHostEnabled(bool enabled)
 {
-    hostDisabled_ = std::max(0, hostDisabled_ + (enabled ? -1 : 1));
-    body_->setEnabled(hostDisabled_ == 0);
-    commands_->setEnabled(hostDisabled_ == 0);
-    if (hostDisabled_ == 0) {
+    if (holdPage(enabled)) {
         showHeader();
         troca_figura();
     }
