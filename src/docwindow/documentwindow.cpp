@@ -5,7 +5,9 @@
 #include "ui/messages.h"
 #include "ui/pagedcombo.h"
 
+#include <QBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <algorithm>
 
 namespace fat::docwindow {
@@ -61,6 +63,17 @@ void DocumentWindow::backToRegAtual(const QString &title, qint64 regAtual)
 // ---- Header dialogs: the window held while one of its dialogs is open
 
 ui::PagedCombo *DocumentWindow::combo(const QString &name) const { return qobject_cast<ui::PagedCombo *>(controls_.value(name)); }
+
+QPushButton *DocumentWindow::addCommandButton(QBoxLayout *row, const QString &name, const QString &tip,
+                                              const QString &text)
+{
+    QPushButton *b = makeButton(name);
+    b->setText(text);
+    b->setToolTip(tip);
+    controls_.insert(name, b);
+    row->addWidget(b);
+    return b;
+}
 
 bool DocumentWindow::countHold(bool enabled)
 {

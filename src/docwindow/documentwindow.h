@@ -12,7 +12,9 @@
 #include <QList>
 #include <optional>
 
+class QBoxLayout;
 class QLineEdit;
+class QPushButton;
 
 namespace fat::ui {
 class PagedCombo;
@@ -57,6 +59,9 @@ public:
     ui::PagedCombo *combo(const QString &name) const;
 
 protected:
+    // A captioned button of the command rows that opens a dialog or prints, laid out in `row`
+    // and listed among the controls.
+    QPushButton *addCommandButton(QBoxLayout *row, const QString &name, const QString &tip, const QString &text);
     // One dialog more holding the window (false) or one fewer (true); true when none holds it.
     bool countHold(bool enabled);
     // The same, the page and the command rows disabled while any dialog holds them.

@@ -2,7 +2,9 @@
 
 #include "ui/messages.h"
 
+#include <QBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace fat::docwindow {
 
@@ -26,6 +28,15 @@ QWidget *InstallmentWindow::openInstallments(documents::InstallmentDialog which)
         }
     }
     return documents::openInstallmentDialog(which, *this, this);
+}
+
+void InstallmentWindow::addDialogButtons(QBoxLayout *row, documents::InstallmentDialog duplicatas)
+{
+    InvoiceWindow::addDialogButtons(row);
+    connect(addCommandButton(row, QStringLiteral("Tfichas"), QStringLiteral("Fichas de compensação"), QStringLiteral("Fichas")),
+            &QPushButton::clicked, this, [this] { openInstallments(documents::InstallmentDialog::Pfichas); });
+    connect(addCommandButton(row, QStringLiteral("Tduplicat"), QStringLiteral("Duplicatas"), QStringLiteral("Duplicatas")),
+            &QPushButton::clicked, this, [this, duplicatas] { openInstallments(duplicatas); });
 }
 
 data::Database &InstallmentWindow::database() const { return db(); }

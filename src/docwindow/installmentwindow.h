@@ -36,6 +36,9 @@ public:
     void refreshCaller() override { showHeader(); }
 
 protected:
+    // The header's dialog buttons: Tobserva, Tmensage, Tfichas (bank slips) and Tduplicat
+    // (the window's duplicatas dialog), laid out in `row`.
+    void addDialogButtons(QBoxLayout *row, documents::InstallmentDialog duplicatas);
     virtual void collectHeader() = 0;
     virtual void showHeader() = 0;
     // A refusal of the window's own before `which` opens, said to the user; false to go on.

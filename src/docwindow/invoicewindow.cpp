@@ -55,6 +55,15 @@ QWidget *InvoiceWindow::openMensage()
     return d;
 }
 
+void InvoiceWindow::addDialogButtons(QBoxLayout *row)
+{
+    connect(addCommandButton(row, QStringLiteral("Tobserva"), QStringLiteral("Observações"), QStringLiteral("Observações")),
+            &QPushButton::clicked, this, &InvoiceWindow::openObserva);
+    connect(addCommandButton(row, QStringLiteral("Tmensage"), QStringLiteral("Mensagens no corpo da nota"),
+                             QStringLiteral("Mensagens")),
+            &QPushButton::clicked, this, &InvoiceWindow::openMensage);
+}
+
 void InvoiceWindow::addPrintBlock(QBoxLayout *row)
 {
     auto *form = new QGroupBox(QStringLiteral("Formulário"), body_);

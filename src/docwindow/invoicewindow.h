@@ -55,6 +55,8 @@ public:
 
 protected:
     virtual bool editFromBox() = 0;
+    // The header's text buttons Tobserva and Tmensage, laid out in `row`.
+    void addDialogButtons(QBoxLayout *row);
     // The form choice (Contínuo or Em branco) and the Impressora button, laid out in `row`.
     void addPrintBlock(QBoxLayout *row);
     // The layouts the window prints: the continuous form or the blank sheet of the invoice

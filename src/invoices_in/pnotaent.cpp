@@ -349,16 +349,7 @@ void Pnotaent::buildWidgets()
                             itemBox);
     r->addLayout(itemBox);
     connect(botoesItem_, &QButtonGroup::idClicked, this, &Pnotaent::botoesItem);
-    for (const auto &[name, tip, text] :
-         {std::tuple{"Tobserva", "Observações", "Observações"}, {"Tmensage", "Mensagens no corpo da nota", "Mensagens"}}) {
-        QPushButton *b = makeButton(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(text));
-        b->setToolTip(QString::fromUtf8(tip));
-        controls_.insert(b->objectName(), b);
-        r->addWidget(b);
-    }
-    connect(button(QStringLiteral("Tobserva")), &QPushButton::clicked, this, &Pnotaent::openObserva);
-    connect(button(QStringLiteral("Tmensage")), &QPushButton::clicked, this, &Pnotaent::openMensage);
+    addDialogButtons(r);
     r->addStretch();
 
     r = new QHBoxLayout;

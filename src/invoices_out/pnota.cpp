@@ -351,21 +351,7 @@ void Pnota::buildWidgets()
                             itemBox);
     r->addLayout(itemBox);
     connect(botoesItem_, &QButtonGroup::idClicked, this, &Pnota::botoesItem);
-    for (const auto &[name, tip, text] :
-         {std::tuple{"Tobserva", "Observações", "Observações"}, {"Tmensage", "Mensagens no corpo da nota", "Mensagens"},
-          {"Tfichas", "Fichas de compensação", "Fichas"}, {"Tduplicat", "Duplicatas", "Duplicatas"}}) {
-        QPushButton *b = makeButton(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(text));
-        b->setToolTip(QString::fromUtf8(tip));
-        controls_.insert(b->objectName(), b);
-        r->addWidget(b);
-    }
-    connect(button(QStringLiteral("Tobserva")), &QPushButton::clicked, this, &Pnota::openObserva);
-    connect(button(QStringLiteral("Tmensage")), &QPushButton::clicked, this, &Pnota::openMensage);
-    connect(button(QStringLiteral("Tfichas")), &QPushButton::clicked, this,
-            [this] { openInstallments(documents::InstallmentDialog::Pfichas); });
-    connect(button(QStringLiteral("Tduplicat")), &QPushButton::clicked, this,
-            [this] { openInstallments(documents::InstallmentDialog::Pduplica); });
+    addDialogButtons(r, documents::InstallmentDialog::Pduplica);
     r->addStretch();
 
     r = new QHBoxLayout;
@@ -1253,11 +1239,7 @@ void Pnota::handOff()
         refusal(w);
 }
 
-bool Pnota::printLayout(bool continuo, qint64 id, const InvoiceKey &key)
-{
-    InvoicePrinter printer(db(), this);
-    return (continuo ? printer.formcontinuo(id, key) : printer.folhabranco(id, key)) == InvoicePrinter::Outcome::Issued;
-}
+bool Pnota::printLayout(bool continuo, qint64 id, const InvoiceKey &key) { return printChosen(db(), this, continuo, id, key); }
 
 void Pnota::printed(bool issued)
 {

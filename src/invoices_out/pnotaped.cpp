@@ -344,20 +344,7 @@ void Pnotaped::buildWidgets()
     lanc->setToolTip(QStringLiteral("Inclusão de pedidos"));
     r->addWidget(lanc);
     connect(lanc, &QPushButton::clicked, this, [this] { tlancped(); });
-    for (const auto &[name, tip, text] :
-         {std::tuple{"Tobserva", "Observações", "Observações"}, {"Tmensage", "Mensagens no corpo da nota", "Mensagens"},
-          {"Tfichas", "Fichas de compensação", "Fichas"}, {"Tduplicat", "Duplicatas", "Duplicatas"}}) {
-        QPushButton *b = makeButton(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(text));
-        b->setToolTip(QString::fromUtf8(tip));
-        r->addWidget(b);
-    }
-    connect(button(QStringLiteral("Tobserva")), &QPushButton::clicked, this, &Pnotaped::openObserva);
-    connect(button(QStringLiteral("Tmensage")), &QPushButton::clicked, this, &Pnotaped::openMensage);
-    connect(button(QStringLiteral("Tfichas")), &QPushButton::clicked, this,
-            [this] { openInstallments(documents::InstallmentDialog::Pfichas); });
-    connect(button(QStringLiteral("Tduplicat")), &QPushButton::clicked, this,
-            [this] { openInstallments(documents::InstallmentDialog::Duplica2); });
+    addDialogButtons(r, documents::InstallmentDialog::Duplica2);
     r->addStretch();
 
     r = new QHBoxLayout;
@@ -1053,11 +1040,7 @@ void Pnotaped::handOff()
         refusal(w);
 }
 
-bool Pnotaped::printLayout(bool continuo, qint64 id, const InvoiceKey &key)
-{
-    InvoicePrinter printer(db(), this);
-    return (continuo ? printer.formcontinuo(id, key) : printer.folhabranco(id, key)) == InvoicePrinter::Outcome::Issued;
-}
+bool Pnotaped::printLayout(bool continuo, qint64 id, const InvoiceKey &key) { return printChosen(db(), this, continuo, id, key); }
 
 void Pnotaped::printed(bool issued)
 {
