@@ -1,4 +1,5 @@
 #include "invoices_out/pnota.h"
+#include "invoices_out/confpedi.h"
 
 #include "core/dates.h"
 #include "data/database.h"
@@ -31,7 +32,6 @@ using ui::Session;
 namespace {
 
 const QString PedidosTable = QStringLiteral("fatura.pedidos");
-const QString CompediTable = QStringLiteral("fatura.compedi");
 const QString Attention = QStringLiteral("Atenção ...");
 
 } // namespace
@@ -203,11 +203,7 @@ void Pnota::copyOrder(const Row &order)
     collectHeader(); // what is typed in the other boxes stays
     Nota &n = shown_->nota;
     const QString nped = order.text(QStringLiteral("nped"));
-    const QList<Row> lines = db().table(CompediTable)
-                                 .rows(Filter()
-                                           .equal(QStringLiteral("empr"), n.empr)
-                                           .equal(QStringLiteral("nped"), nped)
-                                           .orderBy({QStringLiteral("item"), QStringLiteral("nomeitem")}));
+    const QList<Row> lines = orderLines(db(), n.empr, nped);
     items_.clear();
     int next = 0;
     int left = 0;
@@ -221,17 +217,7 @@ void Pnota::copyOrder(const Row &order)
             continue;
         }
         Compnota &c = items_[next++];
-        c.item = l.text(QStringLiteral("item"));
-        c.qtde = open;
-        c.punit = l.decimal(QStringLiteral("punit"));
-        c.ptotal = l.decimal(QStringLiteral("ptotal"));
-        c.icms = perc_icms_;
-        c.nomeitem = l.text(QStringLiteral("nomeitem"));
-        c.unid = l.text(QStringLiteral("unid"));
-        c.peso = l.decimal(QStringLiteral("peso"));
-        c.ipi = l.decimal(QStringLiteral("ipi"));
-        c.percdesc = l.decimal(QStringLiteral("percdesc"));
-        c.valodesc = l.decimal(QStringLiteral("valodesc"));
+        copyOpenLine(l, open, perc_icms_, c);
         weight += c.peso;
     }
     // The lines of an order chosen before are gone: so are the weights they added.
