@@ -8,8 +8,10 @@
 #include "docwindow/invoiceheader.h"
 #include "docwindow/storeddocument.h"
 #include "documents/invoice.h"
+#include "ui/invoicesearch.h"
 #include "ui/invoicetexts.h"
 
+#include <QPointer>
 #include <optional>
 
 class QBoxLayout;
@@ -17,11 +19,12 @@ class QRadioButton;
 
 namespace fat::docwindow {
 
-class InvoiceWindow : public DocumentWindow, public ui::InvoiceTextHost
+class InvoiceWindow : public DocumentWindow, public ui::InvoiceSearchClient, public ui::InvoiceTextHost
 {
     Q_OBJECT
 public:
     InvoiceWindow(const QString &windowName, QWidget *parent);
+    ~InvoiceWindow() override;
 
     // The invoice shown (the header as typed while including or editing) and its id (0
     // while including); none with an empty list.
@@ -62,6 +65,53 @@ protected:
     void takeAgent(int vend, const QVariant &key);
     invoicehdr::Bindings bound_;
     std::function<documents::Nota *()> edited_;
+    // ---- Moves and their notices, the timed re-read, the searches and the company bar
+public:
+    // The company bar moves a browsing window to the new company's first invoice; an
+    // inclusion or edit in progress keeps its company.
+    void companyChosen() override;
+    // Busca_Func: the invoice search over the invoices listed here (nullptr when none is
+    // offered or the window is not browsing); the window is held until it closes.
+    QWidget *openSearch();
+
+    // ui::InvoiceSearchClient
+    ui::InvoiceSearchScope invoiceSearchScope() const override;
+    void invoiceMoved(const documents::InvoiceKey &key) override { showListed(key); }
+    void invoiceMoveFirst() override { primeiro(); }
+    void invoiceChosen(const documents::InvoiceKey &key) override { showListed(key); }
+    void invoiceSearchClosed() override;
+
+    // Another window included the invoice shown: it is only viewed here.
+    virtual bool foreignInvoice() const = 0;
+
+protected:
+    void open() override;
+    bool showRow(const std::optional<data::Row> &row) override;
+    std::optional<data::Row> currentRow() const override { return row_; }
+    void showInvoice(qint64 id);
+    void showEmpty() override;
+    // After a refused action: the invoice as stored when it is still listed, else the next.
+    void showAsStored(const std::optional<documents::Invoice> &now);
+    // Moves the window to the listed invoice of `key`.
+    void showListed(const documents::InvoiceKey &key);
+    QString listNoun() const override { return QStringLiteral("Nota fiscal"); }
+    QString readErrorTitle() const override { return QStringLiteral("Atenção !!!"); }
+    void rereadShown() override;
+    // The ICMS rate in force at the opening: with rates by state the first state's, else none.
+    Decimal openingIcmsRate() const;
+
+    // The window shows the invoice of shown_ (header, and lines where it has them).
+    virtual void showShown() = 0;
+    // The direction of the listed invoices (entsaida).
+    virtual QString listedDirection() const = 0;
+    // A foreign invoice is only looked at: the re-read keeps it shown until it is deleted.
+    virtual bool keepsForeignShown() const { return false; }
+    // The search is offered with an invoice shown, when one is registered.
+    virtual bool searchOffered() const { return shown_ && ui::hasInvoiceSearch(); }
+    virtual QWidget *buildSearch() { return ui::openInvoiceSearch(*this, this); }
+
+    QPointer<QWidget> search_;
+
     // ---- Header dialogs and print block: the texts, the form choice and the print of the invoice shown
 public:
     // Tobserva and Tmensage: a browsed invoice of this window enters its edit first; read-only
@@ -72,14 +122,11 @@ public:
     // this window's own; the flow acts on the invoice as stored.
     void print();
 
-    // ui::InvoiceTextHost: the texts are written into the unsaved header only.
+    // ui::InvoiceTextHost: the texts are written into the unsaved header only; the window
+    // is held while one of its dialogs (or the search) is open.
     QString invoiceText(ui::InvoiceText which) const override;
     void setInvoiceText(ui::InvoiceText which, const QString &text) override;
     void setHostEnabled(bool enabled) override { holdPage(enabled); }
-
-    // The window's state, under the names its protocol gives them.
-    virtual bool browsing() const = 0;
-    virtual bool foreignInvoice() const = 0;
 
 protected:
     virtual bool editFromBox() = 0;

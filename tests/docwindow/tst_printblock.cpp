@@ -58,6 +58,7 @@ public:
     bool browsing() const override { return browsing_; }
     bool foreignInvoice() const override { return foreign_; }
     void primeiro() override {}
+    void troca_figura() override {}
 
     bool browsing_ = true;
     bool foreign_ = false;
@@ -69,7 +70,10 @@ public:
     std::function<bool()> whilePrinting_;
 
 protected:
-    bool showRow(const std::optional<data::Row> &) override { return false; }
+    data::Filter listFilter() const override { return {}; }
+    bool dialogOpen() const override { return hostDisabled_ > 0; }
+    void showShown() override {}
+    QString listedDirection() const override { return documents::Saida; }
     bool editFromBox() override
     {
         browsing_ = false;
