@@ -181,7 +181,11 @@ void ComplementaryWindow::buildWidgets()
     connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &ComplementaryWindow::posterior);
     connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &ComplementaryWindow::primeiro);
     connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &ComplementaryWindow::ultimo);
-    addPrintBlock(commands);
+    // The direction's forms.
+    addPrintBlock(commands, [this](data::Database &db, QWidget *parent, bool continuo, qint64 id, const InvoiceKey &key) {
+        ComplementaryPrinter printer(db, direction_, parent);
+        return printing::printIssued(printer, continuo, id, key);
+    });
     QPushButton *fin = makeButton(QStringLiteral("Final"));
     commands->addWidget(fin);
     connect(fin, &QPushButton::clicked, this, &ComplementaryWindow::final);
@@ -543,23 +547,6 @@ void ComplementaryWindow::remove()
         return;
     }
     showNextOrLast();
-}
-
-// ---- Print ---------------------------------------------------------------------------------
-
-bool ComplementaryWindow::printLayout(bool continuo, qint64 id, const InvoiceKey &key)
-{
-    ComplementaryPrinter printer(db(), direction_, this);
-    return (continuo ? printer.formcontinuo(id, key) : printer.folhabranco(id, key))
-           == ComplementaryPrinter::Outcome::Issued;
-}
-
-void ComplementaryWindow::printed(bool issued)
-{
-    if (issued)
-        showNextOrLast(); // an issued invoice leaves the view
-    else
-        refreshShown(); // as stored: issued, cancelled or deleted elsewhere, it leaves the view
 }
 
 // ---- Searches ------------------------------------------------------------------------------

@@ -62,9 +62,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closing() override;
-    // The print block's hooks: the direction's forms; an issued invoice leaves the view.
-    bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
-    void printed(bool issued) override;
 
 private:
     void buildWidgets();

@@ -68,8 +68,10 @@ void InvoiceWindow::addDialogButtons(QBoxLayout *row)
             &QPushButton::clicked, this, &InvoiceWindow::openMensage);
 }
 
-void InvoiceWindow::addPrintBlock(QBoxLayout *row)
+void InvoiceWindow::addPrintBlock(QBoxLayout *row, PrintLayouts layouts, bool locks)
 {
+    layouts_ = std::move(layouts);
+    printLocks_ = locks;
     auto *form = new QGroupBox(QStringLiteral("Formulário"), body_);
     form->setObjectName(QStringLiteral("Opformulario"));
     auto *fo = new QHBoxLayout(form);
@@ -93,12 +95,20 @@ void InvoiceWindow::print()
         return;
     const documents::InvoiceKey key = documents::InvoiceKey::of(shown_->nota);
     const qint64 id = shown_->id;
-    if (printLocks() && !lockRow(id)) // network mode: held while it prints, as an edit holds it
+    if (printLocks_ && !lockRow(id)) // network mode: held while it prints, as an edit holds it
         return;
-    const bool issued = printLayout(continuo_->isChecked(), id, key);
-    if (printLocks())
+    const bool issued = layouts_(db(), this, continuo_->isChecked(), id, key);
+    if (printLocks_)
         releaseLocks();
     printed(issued);
+}
+
+void InvoiceWindow::printed(bool issued)
+{
+    if (issued)
+        showNextOrLast();
+    else
+        refreshShown();
 }
 
 // header form

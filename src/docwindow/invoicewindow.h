@@ -132,18 +132,22 @@ protected:
     virtual bool editFromBox() = 0;
     // The header's text buttons Tobserva and Tmensage, laid out in `row`.
     void addDialogButtons(QBoxLayout *row);
-    // The form choice (Contínuo or Em branco) and the Impressora button, laid out in `row`.
-    void addPrintBlock(QBoxLayout *row);
-    // The layouts the window prints: the continuous form or the blank sheet of the invoice
-    // `id` as stored while still `key`; true when it was issued.
-    virtual bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) = 0;
-    // Network mode: the print holds the row lock, as an edit does.
-    virtual bool printLocks() const { return true; }
-    // After the print: an issued invoice leaves the list; otherwise the invoice as stored.
-    virtual void printed(bool issued) = 0;
+    // The layouts a window prints: the continuous form (`continuo`) or the blank sheet of the
+    // invoice `id` as stored while still `key`; true when it was issued.
+    using PrintLayouts = std::function<bool(data::Database &db, QWidget *parent, bool continuo, qint64 id,
+                                            const documents::InvoiceKey &key)>;
+    // The form choice (Contínuo or Em branco) and the Impressora button, laid out in `row`,
+    // printing through `layouts`; in network mode the print holds the row lock as an edit
+    // does, unless the window prints by key (`locks` false).
+    void addPrintBlock(QBoxLayout *row, PrintLayouts layouts, bool locks = true);
+    // After the print: an issued invoice leaves the list (the next one, else the last);
+    // otherwise the invoice as stored (issued, cancelled or deleted elsewhere, it leaves too).
+    virtual void printed(bool issued);
 
 private:
     QRadioButton *continuo_ = nullptr;
+    PrintLayouts layouts_;
+    bool printLocks_ = true;
 };
 
 } // namespace fat::docwindow

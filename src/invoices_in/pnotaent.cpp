@@ -12,6 +12,7 @@
 #include "invoices_in/notaentrada.h"
 #include "invoices_in/pesqnote.h"
 #include "invoices_in/printentrada.h"
+#include "printing/invoiceissue.h"
 #include "ui/codetexts.h"
 #include "ui/documentchecks.h"
 #include "ui/format.h"
@@ -215,7 +216,12 @@ void Pnotaent::buildWidgets()
     connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &Pnotaent::posterior);
     connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &Pnotaent::primeiro);
     connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &Pnotaent::ultimo);
-    addPrintBlock(r);
+    // The incoming forms, by the invoice's key and without the row lock.
+    auto incoming = [](data::Database &db, QWidget *parent, bool continuo, qint64, const InvoiceKey &key) {
+        IncomingPrinter printer(db, parent);
+        return printing::printIssued(printer, continuo, key);
+    };
+    addPrintBlock(r, incoming, false);
     QPushButton *fin = makeButton(QStringLiteral("Final"));
     r->addWidget(fin);
     connect(fin, &QPushButton::clicked, this, &Pnotaent::final);
@@ -663,22 +669,6 @@ void Pnotaent::handOff()
     // The stock document's number goes into the invoice as stored.
     if (const WriteResult w = docwindow::recordStockDocument(hold_, db(), *shown_, nsaida); !w)
         refusal(w);
-}
-
-bool Pnotaent::printLayout(bool continuo, qint64, const InvoiceKey &key)
-{
-    IncomingPrinter printer(db(), this);
-    return (continuo ? printer.formcontinuo(key) : printer.folhabranco(key)) == IncomingPrinter::Outcome::Issued;
-}
-
-void Pnotaent::printed(bool issued)
-{
-    if (!issued)
-        return;
-    // An issued invoice leaves the list: the next one, else the last.
-    if (!showRow(nextListed()))
-        showEmpty();
-    troca_figura();
 }
 
 void Pnotaent::endEdit()

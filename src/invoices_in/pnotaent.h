@@ -78,11 +78,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closing() override;
-    // The print block's hooks: the incoming forms, by the invoice's key and without the row
-    // lock; an issued invoice leaves the list.
-    bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
-    bool printLocks() const override { return false; }
-    void printed(bool issued) override;
+    // After the print: an issued invoice leaves the list, an unconfirmed one stays as shown.
+    void printed(bool issued) override
+    {
+        if (issued)
+            showNextOrLast();
+    }
 
 private:
     enum class Trigger { Supplier, Nature, Freight, Items, Save };

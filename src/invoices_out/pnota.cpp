@@ -192,7 +192,7 @@ void Pnota::buildWidgets()
     connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &Pnota::posterior);
     connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &Pnota::primeiro);
     connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &Pnota::ultimo);
-    addPrintBlock(r);
+    addPrintBlock(r, printChosen);
     QPushButton *fin = makeButton(QStringLiteral("Final"));
     r->addWidget(fin);
     connect(fin, &QPushButton::clicked, this, &Pnota::final);
@@ -753,19 +753,6 @@ void Pnota::handOff()
     // The stock document's number goes into the invoice as stored.
     if (const WriteResult w = docwindow::recordStockDocument(hold_, db(), *shown_, nsaida); !w)
         refusal(w);
-}
-
-bool Pnota::printLayout(bool continuo, qint64 id, const InvoiceKey &key) { return printChosen(db(), this, continuo, id, key); }
-
-void Pnota::printed(bool issued)
-{
-    if (!issued) {
-        refreshShown(); // as stored: issued, cancelled or deleted elsewhere, it leaves the list
-        return;
-    }
-    // An issued invoice leaves the list of the window: the next one, else the last.
-    showNextOrLast();
-    troca_figura();
 }
 
 void Pnota::endEdit()

@@ -154,9 +154,6 @@ private:
     void remove();
     // The stock and accounts hand-offs of a first save, after its commit.
     void handOff();
-    // The print block's hooks: the outgoing forms; an issued invoice leaves the list.
-    bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
-    void printed(bool issued) override;
     QString numberRefusal() const override;
     void endEdit();
     void refusal(const data::WriteResult &result);

@@ -218,7 +218,7 @@ void Pnotaped::buildWidgets()
     connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &Pnotaped::posterior);
     connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &Pnotaped::primeiro);
     connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &Pnotaped::ultimo);
-    addPrintBlock(r);
+    addPrintBlock(r, printChosen);
     QPushButton *fin = makeButton(QStringLiteral("Final"));
     r->addWidget(fin);
     connect(fin, &QPushButton::clicked, this, &Pnotaped::final);
@@ -674,16 +674,6 @@ void Pnotaped::handOff()
     // The stock document's number goes into the invoice as stored.
     if (const WriteResult w = docwindow::recordStockDocument(hold_, db(), *shown_, nsaida); !w)
         refusal(w);
-}
-
-bool Pnotaped::printLayout(bool continuo, qint64 id, const InvoiceKey &key) { return printChosen(db(), this, continuo, id, key); }
-
-void Pnotaped::printed(bool issued)
-{
-    if (issued)
-        goNextOrLast(); // an issued invoice leaves the list
-    else
-        refreshShown(); // as stored: issued, cancelled or deleted elsewhere, it leaves the list
 }
 
 void Pnotaped::goNextOrLast() { showNextOrLast(); }

@@ -131,8 +131,6 @@ private:
     void undo();
     void remove();
     void handOff();
-    bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
-    void printed(bool issued) override;
     bool refusesInstallments(documents::InstallmentDialog which) override;
     QString numberRefusal() const override;
     void endEdit();

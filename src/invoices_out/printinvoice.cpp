@@ -96,7 +96,7 @@ InvoicePrinter::Outcome InvoicePrinter::folhabranco(qint64 id, const documents::
 bool printChosen(data::Database &db, QWidget *parent, bool continuo, qint64 id, const documents::InvoiceKey &shown)
 {
     InvoicePrinter printer(db, parent);
-    return (continuo ? printer.formcontinuo(id, shown) : printer.folhabranco(id, shown)) == InvoicePrinter::Outcome::Issued;
+    return printing::printIssued(printer, continuo, id, shown);
 }
 
 } // namespace fat::invoices_out

@@ -41,6 +41,14 @@ bool storeImpressa(data::Database &db, qint64 id, QString *error = nullptr);
 // The same for the invoice stored under `key` now.
 bool storeImpressa(data::Database &db, const documents::InvoiceKey &key, QString *error = nullptr);
 
+// The form a window's print block chose: with `continuo` the printer's pre-printed form, else
+// its blank sheet, of the invoice `key` names; true when it was issued.
+template <class Printer, class... Key>
+bool printIssued(Printer &printer, bool continuo, const Key &...key)
+{
+    return (continuo ? printer.formcontinuo(key...) : printer.folhabranco(key...)) == Printer::Outcome::Issued;
+}
+
 // The steps every window's print flow shares: its warnings and the confirmation go through
 // the messages service; the flow acts on the invoice as stored.
 class PrintFlow

@@ -24,13 +24,20 @@ namespace {
 class Window : public docwindow::InvoiceWindow
 {
 public:
-    Window() : InvoiceWindow(QStringLiteral("tstnota"), nullptr)
+    // `locks` false: a window that prints by key, without the row lock.
+    explicit Window(bool locks = true) : InvoiceWindow(QStringLiteral("tstnota"), nullptr)
     {
         body_ = new QWidget(this);
         commands_ = new QWidget(this);
         auto *row = new QHBoxLayout(commands_);
         addDialogButtons(row);
-        addPrintBlock(row);
+        auto layouts = [this](data::Database &, QWidget *parent, bool continuo, qint64 id, const InvoiceKey &key) {
+            prints_.append({continuo, id, key, parent == this});
+            if (whilePrinting_)
+                heldWhilePrinting_.append(whilePrinting_());
+            return issues_;
+        };
+        addPrintBlock(row, layouts, locks);
         auto *outer = new QVBoxLayout(this);
         outer->addWidget(body_);
         outer->addWidget(commands_);
@@ -41,6 +48,7 @@ public:
         bool continuo;
         qint64 id;
         InvoiceKey key;
+        bool onWindow; // the print's questions stand on the window
     };
 
     void showInvoice(qint64 id, const QString &nota)
@@ -63,7 +71,6 @@ public:
     bool browsing_ = true;
     bool foreign_ = false;
     bool issues_ = true;
-    bool locks_ = true;
     QList<Print> prints_;
     QList<bool> after_;
     QList<bool> heldWhilePrinting_; // another process could not take the row meanwhile
@@ -79,14 +86,6 @@ protected:
         browsing_ = false;
         return true;
     }
-    bool printLayout(bool continuo, qint64 id, const InvoiceKey &key) override
-    {
-        prints_.append({continuo, id, key});
-        if (whilePrinting_)
-            heldWhilePrinting_.append(whilePrinting_());
-        return issues_;
-    }
-    bool printLocks() const override { return locks_; }
     void printed(bool issued) override { after_.append(issued); }
 };
 
@@ -125,6 +124,7 @@ private slots:
         QVERIFY(w.prints_[0].continuo);
         QVERIFY(!w.prints_[1].continuo);
         QCOMPARE(w.prints_[0].id, 7);
+        QVERIFY(w.prints_[0].onWindow);
         QCOMPARE(w.prints_[0].key, (InvoiceKey{QStringLiteral("  1"), QStringLiteral("S"), QStringLiteral("      1001")}));
         QCOMPARE(w.after_, (QList<bool>{true, false}));
     }
@@ -190,11 +190,11 @@ private slots:
 
         fattest::HelperProcess holder = env.holdRowLock(QStringLiteral("fatura.nota"), id);
         QVERIFY(holder);
-        w.locks_ = false;
-        w.whilePrinting_ = nullptr;
-        w.print();
-        QCOMPARE(w.prints_.size(), 2);
-        QCOMPARE(w.after_, (QList<bool>{true, true}));
+        Window byKey(false);
+        byKey.showInvoice(id, QStringLiteral("      1001"));
+        byKey.print();
+        QCOMPARE(byKey.prints_.size(), 1);
+        QCOMPARE(byKey.after_, (QList<bool>{true}));
     }
 
     // The texts are read from the invoice shown and written only into an edited header; a
