@@ -108,9 +108,12 @@ HeaderField percentDiscount()
 
 HeaderField notice() { return hf::notice(QStringLiteral("Lorigem"), ForeignText); }
 
-HeaderFields totals(const QList<std::pair<const char *, const char *>> &boxes, const QStringList &breaks)
+HeaderFields totals(const char *subBase, const char *subIcms, const char *ipi)
 {
-    HeaderFields f = hf::totals(boxes, breaks);
+    HeaderFields f = hf::totals({{"Tbaseicms", "Base ICMS"}, {"Ttoticms", "ICMS"}, {subBase, "Base ICMS substituição"},
+                                 {subIcms, "ICMS substituição"}, {"Tbaseipi", "Base IPI"}, {ipi, "Total IPI"},
+                                 {"Ttotprod", "Total de produtos"}, {"Ttotnota", "Total da nota"}},
+                                {QString::fromLatin1(subIcms), QString::fromLatin1(ipi)});
     for (HeaderField &t : f)
         if (t.name == u"Tbaseicms" || t.name == u"Ttoticms")
             t.byClick();

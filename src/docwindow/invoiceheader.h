@@ -36,9 +36,10 @@ HeaderFields charges();
 HeaderField valueDiscount();
 HeaderField percentDiscount();
 HeaderField notice();
-// The computed totals, each of `breaks` starting a row; the ICMS base, the ICMS and the net
+// The computed totals on three rows; the ICMS base, the ICMS and the net
 // weight, outside the tab order, take a typed correction by mouse.
-HeaderFields totals(const QList<std::pair<const char *, const char *>> &boxes, const QStringList &breaks);
+// The boxes of the substitution base and ICMS and of the IPI total are so named.
+HeaderFields totals(const char *subBase = "Tbasesubs", const char *subIcms = "Ticmssubs", const char *ipi = "Ttotalipi");
 
 using Bindings = HeaderBindings<documents::Nota>;
 // Series, dates, exit hour (as its box reads it, `hourAsTyped` else), plate, volumes, gross

@@ -199,10 +199,7 @@ void Pnota::buildWidgets()
     grids_->setMinimumHeight(160);
     layout->addWidget(grids_, 1);
 
-    addFields(layout, ih::totals({{"Tbaseicms", "Base ICMS"}, {"Ttoticms", "ICMS"}, {"Tbasesub", "Base ICMS substituição"},
-                                  {"Ticmssub", "ICMS substituição"}, {"Tbaseipi", "Base IPI"}, {"Ttotipi", "Total IPI"},
-                                  {"Ttotprod", "Total de produtos"}, {"Ttotnota", "Total da nota"}},
-                                 {QStringLiteral("Ticmssub"), QStringLiteral("Ttotipi")}));
+    addFields(layout, ih::totals("Tbasesub", "Ticmssub", "Ttotipi"));
     // What is typed into the ICMS base, the ICMS or the net weight stands until the next recompute.
     onTypedTotals([this](QLineEdit *b, const Decimal &x) {
         typedTotals_.insert(b->objectName(), x);

@@ -178,10 +178,7 @@ void Pnotaped::buildWidgets()
     grids_->setMinimumHeight(160);
     layout->addWidget(grids_, 1);
 
-    addFields(layout, ih::totals({{"Tbaseicms", "Base ICMS"}, {"Ttoticms", "ICMS"}, {"Tbasesubs", "Base ICMS substituição"},
-                                  {"Ticmssubs", "ICMS substituição"}, {"Tbaseipi", "Base IPI"}, {"Ttotalipi", "Total IPI"},
-                                  {"Ttotprod", "Total de produtos"}, {"Ttotnota", "Total da nota"}},
-                                 {QStringLiteral("Ticmssubs"), QStringLiteral("Ttotalipi")}));
+    addFields(layout, ih::totals());
     // A typed correction of the ICMS base, the ICMS or the net weight stands until the next recompute.
     onTypedTotals([this](QLineEdit *b, const Decimal &x) {
         Nota &n = shown_->nota;
