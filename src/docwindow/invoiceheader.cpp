@@ -149,6 +149,19 @@ Bindings bindings(const QString &issuer, const QString &addressee, bool hourAsTy
     return b;
 }
 
+Bindings outgoingBindings(std::function<bool()> byValue, std::function<bool()> byPercent)
+{
+    using B = bind::For<Nota>;
+    Bindings b = {B::amount(QStringLiteral("Tpcomi"), &Nota::pcomi),
+                  bind::onlyWhen(B::amount(QStringLiteral("Tdesconto"), &Nota::valodesc), std::move(byValue)),
+                  bind::onlyWhen(B::amount(QStringLiteral("Tpercdesc"), &Nota::percdesc), std::move(byPercent)),
+                  B::code(QStringLiteral("Tcliente"), &Nota::clie).withLists(),
+                  B::code(QStringLiteral("Tcomissio"), &Nota::vend).withLists().noClear()};
+    b[3].pick = nullptr;
+    b[4].pick = nullptr;
+    return b;
+}
+
 HeaderBinding<Nota> *find(Bindings &table, const QString &name)
 {
     for (HeaderBinding<Nota> &b : table)
