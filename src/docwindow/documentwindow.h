@@ -7,6 +7,7 @@
 // acted on through a StoredHold (storeddocument.h) and the moves out of a list through
 // moves.h.
 #include "docwindow/headerform.h"
+#include "docwindow/moves.h"
 #include "ui/recordbase.h"
 
 #include <QHash>
@@ -32,9 +33,6 @@ public:
     // The header control of that name (its object name), none when the window has none.
     QWidget *control(const QString &name) const { return controls_.value(name); }
     QLineEdit *box(const QString &name) const;
-
-    // The first listed document; the list's rows are the window's own.
-    virtual void primeiro() = 0;
 
 protected:
     // A text box of the header page: at most `maxLength` characters, as wide as they are (so
@@ -66,6 +64,66 @@ protected:
     QWidget *body_ = nullptr; // the scrolling page of the header and the grids
     QHash<QString, QWidget *> controls_;
     QList<QWidget *> header_; // the editable header controls
+
+    // ---- Moves and their notices, the timed re-read, the searches and the company bar
+public:
+    // The first, last, previous and next listed document: one key query each, only while
+    // browsing. Past either end a notice says so and the document shown stays.
+    virtual void primeiro();
+    void ultimo();
+    void anterior();
+    void posterior();
+
+    // The window's state: browsing its list (no inclusion or edit under way), a document
+    // shown, and its commands for them.
+    virtual bool browsing() const = 0;
+    virtual bool hasCurrent() const = 0;
+    virtual void troca_figura() = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    // The first show: the re-read joins the refresh timer and the drop-downs are filled; the
+    // window's own opening follows.
+    virtual void open();
+    bool opened() const { return opened_; }
+    // Back on the window: rows added meanwhile (a customer registered) come into the lists.
+    virtual void reactivated();
+    void refillLists();
+
+    // The window's list: its filter over its table, in key order.
+    virtual data::Filter listFilter() const = 0;
+    DocumentList list() const { return {table(), listFilter()}; }
+    // The listed row of the document shown; none while none is shown or including.
+    virtual std::optional<data::Row> currentRow() const = 0;
+    virtual void showEmpty() = 0;
+    // The noun of the notices at the ends of the list ("Início - Nota fiscal").
+    virtual QString listNoun() const = 0;
+    // The title a failed read is said under; none for a window that says nothing (a move
+    // past a failed read then acts as at the end of the list).
+    virtual QString readErrorTitle() const { return {}; }
+    // After a move: what the window shows beyond the header and the commands.
+    virtual void afterMove() {}
+
+    // The timed re-read (also before an action that follows a modal question). It waits
+    // while the window does not browse, is hidden, or holds a dialog or modal open; an empty
+    // window takes the list's first document when one comes.
+    void refreshShown();
+    // A dialog of the window's own is open.
+    virtual bool dialogOpen() const = 0;
+    // The re-read of the document shown: as stored now, or the first one when it left the list.
+    virtual void rereadShown() = 0;
+
+    // After a refused action: the document of `id` as stored while it is listed, else the
+    // next or last listed one.
+    void showStoredOrNext(qint64 id);
+    // The listed document after the one shown, else the last (the shown one left the list).
+    void showNextOrLast();
+
+private:
+    enum class Move { First, Last, Previous, Next };
+    void move(Move which);
+    bool opened_ = false;
 };
 
 } // namespace fat::docwindow

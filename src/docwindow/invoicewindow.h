@@ -8,16 +8,19 @@
 #include "docwindow/invoiceheader.h"
 #include "docwindow/storeddocument.h"
 #include "documents/invoice.h"
+#include "ui/invoicesearch.h"
 
+#include <QPointer>
 #include <optional>
 
 namespace fat::docwindow {
 
-class InvoiceWindow : public DocumentWindow
+class InvoiceWindow : public DocumentWindow, public ui::InvoiceSearchClient
 {
     Q_OBJECT
 public:
     InvoiceWindow(const QString &windowName, QWidget *parent);
+    ~InvoiceWindow() override;
 
     // The invoice shown (the header as typed while including or editing) and its id (0
     // while including); none with an empty list.
@@ -58,6 +61,54 @@ protected:
     void takeAgent(int vend, const QVariant &key);
     invoicehdr::Bindings bound_;
     std::function<documents::Nota *()> edited_;
+    // ---- Moves and their notices, the timed re-read, the searches and the company bar
+public:
+    // The company bar moves a browsing window to the new company's first invoice; an
+    // inclusion or edit in progress keeps its company.
+    void companyChosen() override;
+    // Busca_Func: the invoice search over the invoices listed here (nullptr when none is
+    // offered or the window is not browsing); the window is held until it closes.
+    QWidget *openSearch();
+
+    // ui::InvoiceSearchClient
+    ui::InvoiceSearchScope invoiceSearchScope() const override;
+    void invoiceMoved(const documents::InvoiceKey &key) override { showListed(key); }
+    void invoiceMoveFirst() override { primeiro(); }
+    void invoiceChosen(const documents::InvoiceKey &key) override { showListed(key); }
+    void invoiceSearchClosed() override;
+
+    // Another window included the invoice shown: it is only viewed here.
+    virtual bool foreignInvoice() const = 0;
+    // Holds the window while one of its dialogs (or the search) is open.
+    virtual void setHostEnabled(bool enabled) = 0;
+
+protected:
+    void open() override;
+    bool showRow(const std::optional<data::Row> &row) override;
+    std::optional<data::Row> currentRow() const override { return row_; }
+    void showInvoice(qint64 id);
+    void showEmpty() override;
+    // After a refused action: the invoice as stored when it is still listed, else the next.
+    void showAsStored(const std::optional<documents::Invoice> &now);
+    // Moves the window to the listed invoice of `key`.
+    void showListed(const documents::InvoiceKey &key);
+    QString listNoun() const override { return QStringLiteral("Nota fiscal"); }
+    QString readErrorTitle() const override { return QStringLiteral("Atenção !!!"); }
+    void rereadShown() override;
+    // The ICMS rate in force at the opening: with rates by state the first state's, else none.
+    Decimal openingIcmsRate() const;
+
+    // The window shows the invoice of shown_ (header, and lines where it has them).
+    virtual void showShown() = 0;
+    // The direction of the listed invoices (entsaida).
+    virtual QString listedDirection() const = 0;
+    // A foreign invoice is only looked at: the re-read keeps it shown until it is deleted.
+    virtual bool keepsForeignShown() const { return false; }
+    // The search is offered with an invoice shown, when one is registered.
+    virtual bool searchOffered() const { return shown_ && ui::hasInvoiceSearch(); }
+    virtual QWidget *buildSearch() { return ui::openInvoiceSearch(*this, this); }
+
+    QPointer<QWidget> search_;
 };
 
 } // namespace fat::docwindow

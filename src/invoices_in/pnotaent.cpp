@@ -133,11 +133,7 @@ Pnotaent::Pnotaent(QWidget *parent)
     montagrid();
 }
 
-Pnotaent::~Pnotaent()
-{
-    if (opened_)
-        Session::instance().setTemnota(false);
-}
+Pnotaent::~Pnotaent() = default;
 
 PagedCombo *Pnotaent::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
 
@@ -309,31 +305,11 @@ void Pnotaent::montagrid()
 
 // ---- Opening, showing ----------------------------------------------------------------------
 
-void Pnotaent::showEvent(QShowEvent *event)
-{
-    RecordWindowBase::showEvent(event);
-    if (!opened_)
-        open();
-}
-
 void Pnotaent::open()
 {
-    opened_ = true;
-    Session::instance().setTemnota(true);
-    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &Pnotaent::refreshShown);
-    for (PagedCombo *c : findChildren<PagedCombo *>())
-        c->refill();
+    InvoiceWindow::open();
     box(QStringLiteral("Tnota"))->setReadOnly(true);
-    // With rates by state the rate in force starts at the first state's.
-    perc_icms_ = Decimal();
-    try {
-        const QString estados = QStringLiteral("geral.estados");
-        if (Session::instance().parametr().text(QStringLiteral("calc_icms")) == u"E"
-            && db().dictionary().contains(estados))
-            if (const std::optional<Row> e = db().table(estados).first(Filter().orderBy({QStringLiteral("sigla")}).limit(1)))
-                perc_icms_ = e->decimal(QStringLiteral("icms"));
-    } catch (const data::DataError &) {
-    }
+    perc_icms_ = openingIcmsRate();
     showWork(false);
     primeiro();
     troca_figura();
@@ -343,89 +319,21 @@ void Pnotaent::open()
         box(QStringLiteral("Tnota"))->setFocus();
 }
 
-void Pnotaent::changeEvent(QEvent *event)
+void Pnotaent::reactivated()
 {
-    RecordWindowBase::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && opened_) {
-        for (PagedCombo *c : findChildren<PagedCombo *>())
-            c->refill();
-        atuacampos();
-    }
+    refillLists();
+    atuacampos();
 }
 
-void Pnotaent::refreshShown()
+Filter Pnotaent::listFilter() const { return entryListFilter(Session::instance().companyNumero()); }
+
+void Pnotaent::showShown()
 {
-    // Only while browsing, never under a message box or a dialog of the window.
-    if (!opened_ || !browsing() || !isVisible() || hostDisabled_ > 0 || QApplication::activeModalWidget())
-        return;
-    try {
-        const QString empr = Session::instance().companyNumero();
-        if (!shown_) {
-            if (table().first(entryListFilter(empr).limit(1)))
-                primeiro();
-            return;
-        }
-        if (foreignInvoice() || table().count(entryListFilter(empr).equal(QStringLiteral("id"), shown_->id)) == 0) {
-            if (!table().byId(shown_->id) || !foreignInvoice())
-                primeiro(); // deleted, printed or cancelled elsewhere: it leaves the list
-            return;
-        }
-        const std::optional<Invoice> now = store_.load(shown_->id);
-        if (now) {
-            if (!docwindow::sameInvoice(*now, *shown_)) {
-                shown_ = now;
-                hold_.hold(now);
-                showHeader();
-                showLines();
-                troca_figura();
-            }
-        }
-    } catch (const data::DataError &) {
-    }
+    showHeader();
+    showLines();
 }
 
 bool Pnotaent::foreignInvoice() const { return shown_ && shown_->id != 0 && shown_->nota.origem != Origem; }
-
-bool Pnotaent::showRow(const std::optional<Row> &row)
-{
-    if (!row)
-        return false;
-    row_ = row;
-    showInvoice(row->id());
-    return true;
-}
-
-void Pnotaent::showInvoice(qint64 id)
-{
-    try {
-        shown_ = store_.load(id);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-        shown_.reset();
-    }
-    if (!shown_)
-        row_.reset();
-    hold_.hold(shown_);
-    showHeader();
-    showLines();
-}
-
-void Pnotaent::showAsStored(const std::optional<Invoice> &now)
-{
-    releaseLocks();
-    if (!showRow(docwindow::storedOrNext(table(), entryListFilter(Session::instance().companyNumero()), now ? now->id : 0, row_)))
-        showEmpty();
-    troca_figura();
-}
-
-void Pnotaent::showEmpty()
-{
-    row_.reset();
-    shown_.reset();
-    hold_.release();
-    showHeader();
-    showLines();
-}
 
 void Pnotaent::showHeader()
 {
@@ -589,79 +497,7 @@ bool Pnotaent::bloqueio()
     return false;
 }
 
-// ---- Moves ---------------------------------------------------------------------------------
-
-void Pnotaent::primeiro()
-{
-    if (!browsing())
-        return;
-    try {
-        if (!showRow(table().first(entryListFilter(Session::instance().companyNumero()).limit(1))))
-            showEmpty();
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-        showEmpty();
-    }
-    troca_figura();
-    afterAction();
-}
-
-void Pnotaent::ultimo()
-{
-    if (!browsing())
-        return;
-    try {
-        if (!showRow(table().first(entryListFilter(Session::instance().companyNumero()).descending().limit(1))))
-            showEmpty();
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-        showEmpty();
-    }
-    troca_figura();
-    afterAction();
-}
-
-void Pnotaent::anterior()
-{
-    if (!browsing() || !row_)
-        return;
-    try {
-        Filter f = entryListFilter(Session::instance().companyNumero());
-        if (!showRow(table().first(f.before(*row_).descending().limit(1))))
-            messages().notice(this, QStringLiteral("Início - Nota fiscal"), 2);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-    }
-    troca_figura();
-    afterAction();
-}
-
-void Pnotaent::posterior()
-{
-    if (!browsing() || !row_)
-        return;
-    try {
-        Filter f = entryListFilter(Session::instance().companyNumero());
-        if (!showRow(table().first(f.after(*row_).limit(1))))
-            messages().notice(this, QStringLiteral("Fim - Nota fiscal"), 2);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-    }
-    troca_figura();
-    afterAction();
-}
-
-std::optional<Row> Pnotaent::nextListed()
-{
-    return docwindow::nextOrLast(table(), entryListFilter(Session::instance().companyNumero()), row_);
-}
-
-void Pnotaent::companyChosen()
-{
-    // An inclusion or edit in progress keeps its company.
-    if (browsing())
-        primeiro();
-}
+std::optional<Row> Pnotaent::nextListed() { return list().nextOrLast(row_); }
 
 // ---- Include, edit, save, undo, delete -----------------------------------------------------
 
@@ -1337,37 +1173,11 @@ QWidget *Pnotaent::openMensage()
     return d;
 }
 
-QWidget *Pnotaent::openSearch()
+QWidget *Pnotaent::buildSearch()
 {
-    if (!browsing())
-        return nullptr;
     auto *search = new Pesqnote(db(), *this, this);
-    setHostEnabled(false);
     search->show();
     return search;
-}
-
-ui::InvoiceSearchScope Pnotaent::invoiceSearchScope() const
-{
-    ui::InvoiceSearchScope scope;
-    scope.empr = Session::instance().companyNumero();
-    scope.entsaida = documents::Entrada;
-    scope.filter.equal(QStringLiteral("cancela"), false).equal(QStringLiteral("impressa"), false);
-    return scope;
-}
-
-void Pnotaent::invoiceMoved(const InvoiceKey &key)
-{
-    if (!browsing())
-        return;
-    try {
-        qint64 id = 0;
-        if (store_.header(key, &id) && showRow(table().byId(id))) {
-            troca_figura();
-            afterAction();
-        }
-    } catch (const data::DataError &) {
-    }
 }
 
 // ---- Closing -------------------------------------------------------------------------------

@@ -149,11 +149,7 @@ Pnota::Pnota(QWidget *parent)
     montagrid();
 }
 
-Pnota::~Pnota()
-{
-    if (opened_)
-        Session::instance().setTemnota(false);
-}
+Pnota::~Pnota() = default;
 
 data::Database &Pnota::database() const { return db(); }
 
@@ -399,34 +395,14 @@ void Pnota::montagrid()
 
 // ---- Opening, showing ----------------------------------------------------------------------
 
-void Pnota::showEvent(QShowEvent *event)
-{
-    RecordWindowBase::showEvent(event);
-    if (!opened_)
-        open();
-}
-
 void Pnota::open()
 {
-    opened_ = true;
-    Session::instance().setTemnota(true);
+    InvoiceWindow::open();
     // Other stations' changes show within a second (the run keeps that interval).
     data::RefreshTimer::instance().setIntervalMs(1000);
-    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &Pnota::refreshShown);
-    for (PagedCombo *c : findChildren<PagedCombo *>())
-        c->refill();
     fillOrders();
     box(QStringLiteral("Tnota"))->setReadOnly(true);
-    // With rates by state the rate in force starts at the first state's.
-    perc_icms_ = Decimal();
-    try {
-        const QString estados = QStringLiteral("geral.estados");
-        if (Session::instance().parametr().text(QStringLiteral("calc_icms")) == u"E"
-            && db().dictionary().contains(estados))
-            if (const std::optional<Row> e = db().table(estados).first(Filter().orderBy({QStringLiteral("sigla")}).limit(1)))
-                perc_icms_ = e->decimal(QStringLiteral("icms"));
-    } catch (const data::DataError &) {
-    }
+    perc_icms_ = openingIcmsRate();
     showWork(false);
     primeiro();
     troca_figura();
@@ -436,102 +412,23 @@ void Pnota::open()
         box(QStringLiteral("Tnota"))->setFocus();
 }
 
-void Pnota::changeEvent(QEvent *event)
+void Pnota::reactivated()
 {
-    RecordWindowBase::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && opened_) {
-        // Rows added meanwhile (a customer registered) come into the lists.
-        for (PagedCombo *c : findChildren<PagedCombo *>())
-            c->refill();
-        fillOrders();
-        atuacampos();
-    }
+    refillLists();
+    fillOrders();
+    atuacampos();
 }
 
+Filter Pnota::listFilter() const { return invoices_out::listFilter(Session::instance().companyNumero()); }
 
-void Pnota::refreshShown()
+void Pnota::showShown()
 {
-    // Only while browsing, and never under a message box or one of the window's dialogs.
-    if (!opened_ || !browsing() || !isVisible() || hostDisabled_ > 0 || QApplication::activeModalWidget())
-        return;
-    try {
-        if (!shown_) {
-            if (table().first(listFilter(Session::instance().companyNumero()).limit(1)))
-                primeiro();
-            return;
-        }
-        const std::optional<Row> row = table().byId(shown_->id);
-        const bool listed = row && table().count(Filter(listFilter(Session::instance().companyNumero()))
-                                                      .equal(QStringLiteral("id"), shown_->id)) > 0;
-        if (!listed) {
-            // Deleted, printed or cancelled elsewhere: it leaves the list.
-            primeiro();
-            return;
-        }
-        const std::optional<Invoice> now = store_.load(shown_->id);
-        if (now && !docwindow::sameInvoice(*now, *shown_)) {
-            row_ = row;
-            shown_ = now;
-            hold_.hold(now);
-            showHeader();
-            showLines();
-            troca_figura();
-        }
-    } catch (const data::DataError &) {
-        // A failed re-read leaves the shown invoice; the next tick tries again.
-    }
+    showHeader();
+    showLines();
 }
 
-std::optional<Row> Pnota::currentRow() const { return row_; }
 
 bool Pnota::foreignInvoice() const { return shown_ && shown_->id != 0 && shown_->nota.origem != Origem; }
-
-bool Pnota::showRow(const std::optional<Row> &row)
-{
-    if (!row)
-        return false;
-    row_ = row;
-    showInvoice(row->id());
-    return true;
-}
-
-void Pnota::showInvoice(qint64 id)
-{
-    try {
-        shown_ = store_.load(id);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-        shown_.reset();
-    }
-    if (!shown_)
-        row_.reset();
-    hold_.hold(shown_);
-    showHeader();
-    showLines();
-}
-
-void Pnota::showEmpty()
-{
-    row_.reset();
-    shown_.reset();
-    hold_.release();
-    showHeader();
-    showLines();
-}
-
-void Pnota::showAsStored(const std::optional<Invoice> &now)
-{
-    releaseLocks();
-    if (!showRow(docwindow::storedOrNext(table(), listFilter(Session::instance().companyNumero()), now ? now->id : 0, row_)))
-        showEmpty();
-    troca_figura();
-}
-
-void Pnota::showNextOrLast()
-{
-    if (!showRow(docwindow::nextOrLast(table(), listFilter(Session::instance().companyNumero()), row_)))
-        showEmpty();
-}
 
 void Pnota::showHeader()
 {
@@ -704,75 +601,11 @@ bool Pnota::bloqueio()
 
 // ---- Moves ---------------------------------------------------------------------------------
 
-void Pnota::primeiro()
-{
-    if (!browsing())
-        return;
-    try {
-        Filter f = listFilter(Session::instance().companyNumero());
-        if (!showRow(table().first(f.limit(1))))
-            showEmpty();
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-        showEmpty();
-    }
-    troca_figura();
-    afterAction();
-}
-
-void Pnota::ultimo()
-{
-    if (!browsing())
-        return;
-    try {
-        Filter f = listFilter(Session::instance().companyNumero());
-        if (!showRow(table().first(f.descending().limit(1))))
-            showEmpty();
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-        showEmpty();
-    }
-    troca_figura();
-    afterAction();
-}
-
-void Pnota::anterior()
-{
-    if (!browsing() || !row_)
-        return;
-    try {
-        Filter f = listFilter(Session::instance().companyNumero());
-        if (!showRow(table().first(f.before(*row_).descending().limit(1))))
-            messages().notice(this, QStringLiteral("Início - Nota fiscal"), 2);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-    }
-    troca_figura();
-    afterAction();
-}
-
-void Pnota::posterior()
-{
-    if (!browsing() || !row_)
-        return;
-    try {
-        Filter f = listFilter(Session::instance().companyNumero());
-        if (!showRow(table().first(f.after(*row_).limit(1))))
-            messages().notice(this, QStringLiteral("Fim - Nota fiscal"), 2);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-    }
-    troca_figura();
-    afterAction();
-}
-
 void Pnota::companyChosen()
 {
-    // An inclusion or edit in progress keeps its company; the bar moves the window when it browses.
-    if (browsing()) {
+    if (browsing())
         fillOrders();
-        primeiro();
-    }
+    InvoiceWindow::companyChosen();
 }
 
 // ---- Include, edit, save, undo, delete -----------------------------------------------------
@@ -1622,54 +1455,6 @@ void Pnota::copyOrder(const Row &order)
                                           "copiado(s).")
                                .arg(left),
                            Messages::Icon::Information);
-}
-
-// ---- Invoice search ------------------------------------------------------------------------
-
-QWidget *Pnota::openSearch()
-{
-    if (search_)
-        return search_;
-    if (!browsing() || !shown_ || !ui::hasInvoiceSearch())
-        return nullptr;
-    setHostEnabled(false);
-    search_ = ui::openInvoiceSearch(*this, this);
-    if (!search_)
-        setHostEnabled(true);
-    return search_;
-}
-
-ui::InvoiceSearchScope Pnota::invoiceSearchScope() const
-{
-    data::Filter f;
-    f.equal(QStringLiteral("cancela"), false).equal(QStringLiteral("impressa"), false);
-    return {Session::instance().companyNumero(), documents::Saida, f};
-}
-
-void Pnota::showListed(const InvoiceKey &key)
-{
-    if (!browsing())
-        return;
-    try {
-        const std::optional<Row> r = table().first(
-            Filter(listFilter(key.empr)).equal(QStringLiteral("nota"), key.nota).limit(1));
-        if (r)
-            showRow(r);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-    }
-    troca_figura();
-    afterAction();
-}
-
-void Pnota::invoiceMoved(const InvoiceKey &key) { showListed(key); }
-void Pnota::invoiceChosen(const InvoiceKey &key) { showListed(key); }
-void Pnota::invoiceMoveFirst() { primeiro(); }
-
-void Pnota::invoiceSearchClosed()
-{
-    setHostEnabled(true);
-    troca_figura();
 }
 
 void Pnota::partnerChosen(const ui::PartnerChoice &choice)

@@ -67,7 +67,6 @@ private:
 class Pnota : public docwindow::InvoiceWindow,
               public documents::InstallmentContext,
               public ui::PartnerSearchClient,
-              public ui::InvoiceSearchClient,
               public InvoiceTextHost
 {
     Q_OBJECT
@@ -90,7 +89,7 @@ public:
     // while including); none with an empty list.
     documents::ItemList &items() { return items_; }
     // Another window included the invoice shown: it is only viewed here.
-    bool foreignInvoice() const;
+    bool foreignInvoice() const override;
     const GridShape &shape() const { return shape_; }
     // The ICMS rate in force (with rates by state, the customer's state's).
     const Decimal &perc_icms() const { return perc_icms_; }
@@ -105,10 +104,6 @@ public:
     bool bloqueio();
     bool presalva();
     void oitoBotoes(int number);
-    void anterior();
-    void posterior();
-    void primeiro() override;
-    void ultimo();
     void final();
     // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
     void botoesItem(int number);
@@ -121,9 +116,6 @@ public:
     // The company bar chose another company.
     void companyChosen() override;
 
-    // Busca_Func: the invoice search over the invoices listed here (nullptr when none is
-    // offered or the window is not browsing); the window is disabled until it closes.
-    QWidget *openSearch();
     // The order box and the orders it lists (their numbers as stored, in list order).
     OrderCombo *orderBox() const { return orderBox_; }
     QStringList listedOrders() const;
@@ -162,13 +154,6 @@ public:
     // ui::PartnerSearchClient: Atualiza_Busca.
     void partnerChosen(const ui::PartnerChoice &choice) override;
 
-    // ui::InvoiceSearchClient
-    ui::InvoiceSearchScope invoiceSearchScope() const override;
-    void invoiceMoved(const documents::InvoiceKey &key) override;
-    void invoiceMoveFirst() override;
-    void invoiceChosen(const documents::InvoiceKey &key) override;
-    void invoiceSearchClosed() override;
-
     // InvoiceTextHost
     QString invoiceText(InvoiceText which) const override;
     void setInvoiceText(InvoiceText which, const QString &text) override;
@@ -176,8 +161,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void closing() override;
 
@@ -186,17 +169,14 @@ private:
     enum class Trigger { Nature, Customer, PercentDiscount, Freight, ValueDiscount, Items, Order, Save, LineDelete };
 
     void buildWidgets();
-    void open();
-
-    // Moves: the listed invoice before/after the one shown, the first, the last.
-    bool showRow(const std::optional<data::Row> &row) override;
-    std::optional<data::Row> currentRow() const;
-    void showInvoice(qint64 id);
-    void showEmpty();
-    // After a refused action: the invoice as stored when it is still listed, else the next.
-    void showAsStored(const std::optional<documents::Invoice> &now);
-    // The listed invoice after the one shown, else the last.
-    void showNextOrLast();
+    void open() override;
+    void reactivated() override;
+    // The list: the company's unprinted, uncancelled outgoing invoices.
+    data::Filter listFilter() const override;
+    void showShown() override;
+    QString listedDirection() const override { return documents::Saida; }
+    void afterMove() override { afterAction(); }
+    bool dialogOpen() const override { return hostDisabled_ > 0; }
     void showHeader();
     void showLines();
     void collectHeader();
@@ -207,8 +187,6 @@ private:
     void loadWork();
     void collectWork();
     void afterAction();
-    // The refresh timer's re-read: another station's change to the invoice shown shows.
-    void refreshShown();
 
     // Actions.
     void startEdit(bool fromBox);
@@ -251,8 +229,6 @@ private:
     void refuseOrder(const QString &text);
     // A different order: its open lines into the item list, its terms into the header.
     void copyOrder(const data::Row &order);
-    // Moves the window to the listed invoice of `key`.
-    void showListed(const documents::InvoiceKey &key);
 
     documents::ItemList items_;
     GridShape shape_;
@@ -262,7 +238,6 @@ private:
     bool alteramat_ = false;
     bool tudo_ok_ = false;
     qint64 reg_atual_ = 0;
-    bool opened_ = false;
     bool fromSearch_ = false;
     int salvaclie_ = 0;
     Decimal perc_icms_; // the ICMS rate in force, for the recompute
@@ -279,7 +254,6 @@ private:
     QString refusedOrder_;
     Decimal orderWeight_;
     bool orderChecking_ = false;
-    QPointer<QWidget> search_;
 
     QWidget *commands_ = nullptr; // the command rows below the scrolling page
     QLabel *foreign_ = nullptr;

@@ -139,11 +139,7 @@ Pnotaped::Pnotaped(QWidget *parent)
     buildGrids();
 }
 
-Pnotaped::~Pnotaped()
-{
-    if (opened_)
-        Session::instance().setTemnota(false);
-}
+Pnotaped::~Pnotaped() = default;
 
 data::Database &Pnotaped::database() const { return db(); }
 PagedCombo *Pnotaped::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
@@ -323,30 +319,11 @@ void Pnotaped::buildGrids()
 
 // ---- Opening, showing ----------------------------------------------------------------------
 
-void Pnotaped::showEvent(QShowEvent *event)
-{
-    RecordWindowBase::showEvent(event);
-    if (!opened_)
-        open();
-}
-
 void Pnotaped::open()
 {
-    opened_ = true;
-    Session::instance().setTemnota(true);
-    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &Pnotaped::refreshShown);
-    for (PagedCombo *c : findChildren<PagedCombo *>())
-        c->refill();
+    InvoiceWindow::open();
     box(QStringLiteral("Tnota"))->setReadOnly(true);
-    perc_icms_ = Decimal();
-    try {
-        const QString estados = QStringLiteral("geral.estados");
-        if (Session::instance().parametr().text(QStringLiteral("calc_icms")) == u"E"
-            && db().dictionary().contains(estados))
-            if (const std::optional<Row> e = db().table(estados).first(Filter().orderBy({QStringLiteral("sigla")}).limit(1)))
-                perc_icms_ = e->decimal(QStringLiteral("icms"));
-    } catch (const data::DataError &) {
-    }
+    perc_icms_ = openingIcmsRate();
     showWork(false);
     primeiro();
     box(QStringLiteral("Tnota"))->setFocus();
@@ -354,43 +331,10 @@ void Pnotaped::open()
 
 bool Pnotaped::foreignInvoice() const { return shown_ && shown_->id != 0 && shown_->nota.origem != OrigemPedidos; }
 
-bool Pnotaped::showRow(const std::optional<Row> &row)
-{
-    if (!row)
-        return false;
-    row_ = row;
-    showInvoice(row->id());
-    return true;
-}
+Filter Pnotaped::listFilter() const { return invoices_out::listFilter(Session::instance().companyNumero()); }
 
-void Pnotaped::showInvoice(qint64 id)
+void Pnotaped::showShown()
 {
-    try {
-        shown_ = store_.load(id);
-    } catch (const data::DataError &e) {
-        messages().message(this, Title, e.message(), Messages::Icon::Critical);
-        shown_.reset();
-    }
-    if (!shown_)
-        row_.reset();
-    hold_.hold(shown_);
-    showHeader();
-    showLines();
-}
-
-void Pnotaped::showAsStored(const std::optional<Invoice> &now)
-{
-    releaseLocks();
-    if (!showRow(docwindow::storedOrNext(table(), listFilter(Session::instance().companyNumero()), now ? now->id : 0, row_)))
-        showEmpty();
-    troca_figura();
-}
-
-void Pnotaped::showEmpty()
-{
-    row_.reset();
-    shown_.reset();
-    hold_.release();
     showHeader();
     showLines();
 }
@@ -554,50 +498,6 @@ bool Pnotaped::bloqueio()
     releaseLocks();
     troca_figura();
     return false;
-}
-
-// ---- Moves ---------------------------------------------------------------------------------
-
-void Pnotaped::moveTo(const Filter &filter, const QString &notice)
-{
-    if (!browsing())
-        return;
-    try {
-        if (!showRow(table().first(filter))) {
-            if (notice.isEmpty())
-                showEmpty();
-            else
-                messages().notice(this, notice, 2);
-        }
-    } catch (const data::DataError &e) {
-        messages().message(this, Title, e.message(), Messages::Icon::Critical);
-        if (notice.isEmpty())
-            showEmpty();
-    }
-    troca_figura();
-    afterAction();
-}
-
-void Pnotaped::primeiro() { moveTo(listFilter(Session::instance().companyNumero()).limit(1), {}); }
-void Pnotaped::ultimo() { moveTo(listFilter(Session::instance().companyNumero()).descending().limit(1), {}); }
-
-void Pnotaped::anterior()
-{
-    if (row_)
-        moveTo(listFilter(Session::instance().companyNumero()).before(*row_).descending().limit(1),
-               QStringLiteral("Início - Nota fiscal"));
-}
-
-void Pnotaped::posterior()
-{
-    if (row_)
-        moveTo(listFilter(Session::instance().companyNumero()).after(*row_).limit(1), QStringLiteral("Fim - Nota fiscal"));
-}
-
-void Pnotaped::companyChosen()
-{
-    if (browsing())
-        primeiro();
 }
 
 // ---- Include, edit, save, undo, delete -----------------------------------------------------
@@ -810,12 +710,7 @@ void Pnotaped::print()
         refreshShown(); // as stored: issued, cancelled or deleted elsewhere, it leaves the list
 }
 
-void Pnotaped::goNextOrLast()
-{
-    if (!showRow(docwindow::nextOrLast(table(), listFilter(Session::instance().companyNumero()), row_)))
-        showEmpty();
-    troca_figura();
-}
+void Pnotaped::goNextOrLast() { showNextOrLast(); }
 
 void Pnotaped::endEdit()
 {
@@ -1165,48 +1060,7 @@ void Pnotaped::pickerClosed(int leftOut)
                            Messages::Icon::Warning);
 }
 
-// ---- Search, account consult, re-read -----------------------------------------------------
-
-QWidget *Pnotaped::openSearch()
-{
-    if (search_)
-        return search_;
-    if (!browsing() || !ui::hasInvoiceSearch())
-        return nullptr;
-    setHostEnabled(false);
-    search_ = ui::openInvoiceSearch(*this, this);
-    if (!search_)
-        setHostEnabled(true);
-    return search_;
-}
-
-ui::InvoiceSearchScope Pnotaped::invoiceSearchScope() const
-{
-    Filter f;
-    f.equal(QStringLiteral("cancela"), false).equal(QStringLiteral("impressa"), false);
-    return {Session::instance().companyNumero(), documents::Saida, f};
-}
-
-void Pnotaped::invoiceSearchClosed()
-{
-    setHostEnabled(true);
-    troca_figura();
-}
-
-void Pnotaped::showListed(const InvoiceKey &key)
-{
-    if (!browsing())
-        return;
-    try {
-        if (const std::optional<Row> r =
-                table().first(Filter(listFilter(key.empr)).equal(QStringLiteral("nota"), key.nota).limit(1)))
-            showRow(r);
-    } catch (const data::DataError &e) {
-        messages().message(this, Title, e.message(), Messages::Icon::Critical);
-    }
-    troca_figura();
-    afterAction();
-}
+// ---- Account consult -----------------------------------------------------------------------
 
 QWidget *Pnotaped::openConsult()
 {
@@ -1223,40 +1077,6 @@ void Pnotaped::setConsultCallerEnabled(bool on)
     setHostEnabled(on);
     if (on)
         afterAction();
-}
-
-void Pnotaped::refreshShown()
-{
-    // Only while browsing, and never under a message box or one of the window's dialogs.
-    if (!opened_ || !browsing() || !isVisible() || hostDisabled_ > 0 || QApplication::activeModalWidget())
-        return;
-    try {
-        const Filter listed = listFilter(Session::instance().companyNumero());
-        if (!shown_) {
-            if (table().first(Filter(listed).limit(1)))
-                primeiro();
-            return;
-        }
-        if (table().count(Filter(listed).equal(QStringLiteral("id"), shown_->id)) == 0) {
-            // Deleted, printed or cancelled elsewhere: it leaves the list.
-            primeiro();
-            return;
-        }
-        const std::optional<Invoice> now = store_.load(shown_->id);
-        if (!now)
-            return;
-        const bool changed = !docwindow::sameInvoice(*now, *shown_);
-        if (changed) {
-            shown_ = now;
-            hold_.hold(now);
-            row_ = table().byId(now->id);
-            showHeader();
-            showLines();
-            troca_figura();
-        }
-    } catch (const data::DataError &) {
-        // A failed re-read leaves the shown invoice; the next tick tries again.
-    }
 }
 
 // ---- Header adjustments --------------------------------------------------------------------

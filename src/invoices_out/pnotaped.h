@@ -41,7 +41,6 @@ inline const QString OrigemPedidos = QStringLiteral("pnotaped");
 class Pnotaped : public docwindow::InvoiceWindow,
                  public documents::InstallmentContext,
                  public InvoiceTextHost,
-                 public ui::InvoiceSearchClient,
                  public documents::AccountConsultCaller
 {
     Q_OBJECT
@@ -59,7 +58,7 @@ public:
     bool hasUnsavedWork() const override { return !browsing(); }
     documents::ItemList &items() { return items_; }
     // Another window included the invoice shown: it is only viewed here.
-    bool foreignInvoice() const;
+    bool foreignInvoice() const override;
     const Decimal &perc_icms() const { return perc_icms_; }
 
     void inclusao();
@@ -68,10 +67,6 @@ public:
     void atuacampos();
     bool presalva();
     void oitoBotoes(int number);
-    void anterior();
-    void posterior();
-    void primeiro() override;
-    void ultimo();
     void final();
     void botoesItem(int number);
     // Tlancped: lists the customer's open orders and opens the picker (modal, not waited for:
@@ -84,10 +79,6 @@ public:
     // Tfichas (Pfichas) and Tduplicat (Duplica2); refused while the other kind exists.
     QWidget *openInstallments(documents::InstallmentDialog which);
 
-    void companyChosen() override;
-
-    // Busca_Func: the invoice search, only while browsing; the window is disabled until it closes.
-    QWidget *openSearch();
     // Command2: the customer's receivables, only with parametr.integrarec on.
     QWidget *openConsult();
 
@@ -121,13 +112,6 @@ public:
     void enableCaller() override { setHostEnabled(true); }
     void refreshCaller() override { showHeader(); }
 
-    // ui::InvoiceSearchClient
-    ui::InvoiceSearchScope invoiceSearchScope() const override;
-    void invoiceMoved(const documents::InvoiceKey &key) override { showListed(key); }
-    void invoiceMoveFirst() override { primeiro(); }
-    void invoiceChosen(const documents::InvoiceKey &key) override { showListed(key); }
-    void invoiceSearchClosed() override;
-
     // documents::AccountConsultCaller
     int consultCustomer() const override { return shown_ ? shown_->nota.clie : 0; }
     void setConsultCallerEnabled(bool on) override;
@@ -139,17 +123,20 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void closing() override;
 
 private:
     void buildWidgets();
     void buildGrids();
-    void open();
-
-    bool showRow(const std::optional<data::Row> &row) override;
-    void showInvoice(qint64 id);
-    void showEmpty();
+    void open() override;
+    // The list: the company's unprinted, uncancelled outgoing invoices.
+    data::Filter listFilter() const override;
+    void showShown() override;
+    QString listedDirection() const override { return documents::Saida; }
+    void afterMove() override { afterAction(); }
+    bool dialogOpen() const override { return hostDisabled_ > 0; }
+    // The search is offered with the list empty too.
+    bool searchOffered() const override { return ui::hasInvoiceSearch(); }
     void showHeader();
     void showLines();
     void showTotals();
@@ -160,7 +147,6 @@ private:
     void loadWork();
     void collectWork();
     void afterAction();
-    void moveTo(const data::Filter &filter, const QString &notice);
 
     void startEdit(bool fromBox);
     bool editFromBox();
@@ -172,8 +158,6 @@ private:
     void print();
     void endEdit();
     void goNextOrLast();
-    // After a refused action: the invoice as stored when it is still listed, else the next.
-    void showAsStored(const std::optional<documents::Invoice> &now);
     void refusal(const data::WriteResult &result);
     // zeratotais + atuatotais over the work rows (`work`) or the stored lines; false when
     // nothing was computed.
@@ -195,9 +179,6 @@ private:
     // The tax row the adjustments test: the nature's (tax rows by nature), else the last
     // line's that a recompute counted.
     void natureRow();
-    void showListed(const documents::InvoiceKey &key);
-    // The refresh timer's re-read: another station's change to the invoice shown shows.
-    void refreshShown();
 
     documents::ItemList items_;
     GridShape shape_;
@@ -213,7 +194,6 @@ private:
     bool alteramat_ = false;
     bool tudo_ok_ = false;
     qint64 reg_atual_ = 0;
-    bool opened_ = false;
     bool showing_ = false;
     int salvaclie_ = 0;
     int hostDisabled_ = 0;
@@ -223,7 +203,6 @@ private:
     Decimal freteant_;      // m.freteant
     Decimal descoanterior_; // m.descoanterior
     QPointer<Confpedi> picker_;
-    QPointer<QWidget> search_;
     QPointer<QWidget> consult_;
 
     QWidget *commands_ = nullptr;

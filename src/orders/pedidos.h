@@ -51,11 +51,12 @@ public:
     bool alteramat() const { return alteramat_; }
     bool tudo_ok() const { return tudo_ok_; }
     qint64 reg_atual() const { return reg_atual_; }
-    bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
+    bool browsing() const override { return !incluindo_ && !alterando_ && !alteramat_; }
     bool editing() const { return incluindo_ || alterando_; }
     bool hasUnsavedWork() const override { return !browsing(); }
     // The order shown (as typed while including or editing); none with an empty list.
     const Order *shown() const { return shown_ ? &*shown_ : nullptr; }
+    bool hasCurrent() const override { return shown_.has_value(); }
     // The order shown is one of the list, the company's open orders: the only ones edited,
     // deleted or whose lines change here. The search may show others.
     bool listed() const;
@@ -64,16 +65,12 @@ public:
 
     // The protocol's methods.
     void inclusao();
-    void troca_figura();
+    void troca_figura() override;
     void troca_botao();
     void atuacampos();
     bool bloqueio();
     bool presalva();
     void oitoBotoes(int number);
-    void anterior();
-    void posterior();
-    void primeiro() override;
-    void ultimo();
     void final();
     // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
     void botoesItem(int number);
@@ -115,23 +112,26 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void closing() override;
 
 private:
     void buildWidgets();
-    void open();
+    void open() override;
 
-    data::Filter listFilter() const;
+    // The list: the company's open (unblocked) orders.
+    data::Filter listFilter() const override;
+    std::optional<data::Row> currentRow() const override { return row_; }
+    QString listNoun() const override;
+    bool dialogOpen() const override { return hostDisabled_ > 0; }
+    // Another station's change to the order shown shows.
+    void rereadShown() override;
     bool showRow(const std::optional<data::Row> &row) override;
     void showOrder(qint64 id);
     // An order the search found, in the list or not.
     void showFound(qint64 id);
-    void showEmpty();
+    void showEmpty() override;
     // After a refused action: the order as stored when it is still listed, else the next.
     void showAsStored(const std::optional<Order> &now);
-    // The refresh timer's re-read: another station's change to the order shown shows.
-    void refreshShown();
     void showHeader();
     void showLines();
     void showTotals();
@@ -181,7 +181,6 @@ private:
     bool alteramat_ = false;
     bool tudo_ok_ = false;
     qint64 reg_atual_ = 0;
-    bool opened_ = false;
     bool showing_ = false;
     int salvaclie_ = 0;
     int hostDisabled_ = 0;

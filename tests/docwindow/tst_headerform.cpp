@@ -43,8 +43,14 @@ public:
         bound_ += docwindow::bind::For<Nota>::amount(QStringLiteral("Tpercdesc"), &Nota::percdesc);
         bindHeader([this] { return editing && shown_ ? &shown_->nota : nullptr; }, [this] { ++refreshes; });
     }
-    void primeiro() override {}
-    bool showRow(const std::optional<data::Row> &) override { return false; }
+    bool browsing() const override { return !editing; }
+    void troca_figura() override {}
+    data::Filter listFilter() const override { return {}; }
+    bool dialogOpen() const override { return false; }
+    bool foreignInvoice() const override { return false; }
+    void setHostEnabled(bool) override {}
+    void showShown() override {}
+    QString listedDirection() const override { return QStringLiteral("S"); }
 
     void showNota(const std::optional<Nota> &n)
     {
