@@ -52,10 +52,7 @@ public:
     bool presalva();
     void oitoBotoes(int number);
     void final();
-    // Impressora: the form chosen in Opformulario.
-    void print();
 
-    ui::PagedCombo *combo(const QString &name) const;
     QPlainTextEdit *obs() const { return obs_; }
 
     // ui::PartnerSearchClient: Atualiza_Busca.
@@ -65,6 +62,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closing() override;
+    // The print block's hooks: the direction's forms; an issued invoice leaves the view.
+    bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
+    void printed(bool issued) override;
 
 private:
     void buildWidgets();
@@ -100,12 +100,10 @@ private:
     bool tudo_ok_ = false;
     qint64 reg_atual_ = 0;
     bool showing_ = false;
-    int hostDisabled_ = 0;
 
     QPlainTextEdit *obs_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QRadioButton *continuo_ = nullptr;
     QButtonGroup *oito_ = nullptr;
     QButtonGroup *botoes2_ = nullptr;
 };

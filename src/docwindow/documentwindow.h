@@ -15,7 +15,9 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 
 namespace fat::ui {
@@ -124,6 +126,23 @@ private:
     enum class Move { First, Last, Previous, Next };
     void move(Move which);
     bool opened_ = false;
+
+    // ---- Header dialogs: the window held while one of its dialogs is open
+public:
+    // The header drop-down of that name; none when the control is no such list.
+    ui::PagedCombo *combo(const QString &name) const;
+
+protected:
+    // A captioned button of the command rows that opens a dialog or prints, laid out in `row`
+    // and listed among the controls.
+    QPushButton *addCommandButton(QBoxLayout *row, const QString &name, const QString &tip, const QString &text);
+    // One dialog more holding the window (false) or one fewer (true); true when none holds it.
+    bool countHold(bool enabled);
+    // The same, the page and the command rows disabled while any dialog holds them.
+    bool holdPage(bool enabled);
+
+    int hostDisabled_ = 0;        // the dialogs open now that hold the window
+    QWidget *commands_ = nullptr; // the command rows below the scrolling page
 };
 
 } // namespace fat::docwindow

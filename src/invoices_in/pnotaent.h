@@ -29,8 +29,7 @@ namespace fat::invoices_in {
 // The incoming invoice window: the selected company's incoming invoices neither printed nor
 // cancelled, one at a time, with the header, the stored lines and the item work list.
 class Pnotaent : public docwindow::InvoiceWindow,
-                 public ui::PartnerSearchClient,
-                 public ui::InvoiceTextHost
+                 public ui::PartnerSearchClient
 {
     Q_OBJECT
 public:
@@ -67,12 +66,6 @@ public:
     void final();
     // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
     void botoesItem(int number);
-    QWidget *openObserva();
-    QWidget *openMensage();
-    // Impressora: the form chosen in Opformulario; an issued invoice leaves the list.
-    void print();
-
-    ui::PagedCombo *combo(const QString &name) const;
     QTableView *grid1() const { return grid1_; }
     QTableView *grid2() const { return grid2_; }
     ui::WorkListModel *workList() const { return work_; }
@@ -82,14 +75,14 @@ public:
     void partnerChosen(const ui::PartnerChoice &choice) override;
     int currentPartnerCode() const override { return shown_ ? shown_->nota.forn : 0; }
 
-    // ui::InvoiceTextHost
-    QString invoiceText(ui::InvoiceText which) const override;
-    void setInvoiceText(ui::InvoiceText which, const QString &text) override;
-    void setHostEnabled(bool enabled) override;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closing() override;
+    // The print block's hooks: the incoming forms, by the invoice's key and without the row
+    // lock; an issued invoice leaves the list.
+    bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
+    bool printLocks() const override { return false; }
+    void printed(bool issued) override;
 
 private:
     enum class Trigger { Supplier, Nature, Freight, Items, Save };
@@ -147,18 +140,15 @@ private:
     bool tudo_ok_ = false;
     qint64 reg_atual_ = 0;
     bool showing_ = false;
-    int hostDisabled_ = 0;
     int priceDecimals_ = 2;
     Decimal perc_icms_;
     documents::TaxLookupCache taxCache_; // the look-ups kept for the edit
     // ICMS base, ICMS and net weight typed by mouse since the last recompute.
     QHash<QString, Decimal> typedTotals_;
 
-    QWidget *commands_ = nullptr;
     QLabel *foreign_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QRadioButton *continuo_ = nullptr;
     QStackedWidget *grids_ = nullptr;
     QTableView *grid1_ = nullptr;
     QTableView *grid2_ = nullptr;

@@ -61,7 +61,6 @@ const QString Title = QStringLiteral("Atenção !!!");
 const QString ForeignText =
     QStringLiteral("Nota fiscal incluída por outra janela: aqui ela é apenas consultada.");
 
-documents::TitlesKey titleKey(const Nota &n) { return {n.empr, n.nota}; }
 QString nameOf(const Row &r) { return r.text(QStringLiteral("nome")); }
 
 // An inclusion's placeholder number shows masked and never comes back as typed.
@@ -120,7 +119,7 @@ std::optional<Row> materialRow(data::Database &db, const QString &item)
 } // namespace
 
 Pnotaped::Pnotaped(QWidget *parent)
-    : InvoiceWindow(QStringLiteral("pnotaped"), parent),
+    : InstallmentWindow(QStringLiteral("pnotaped"), parent),
       items_(documents::ItemList::rowsOf(data::Database::current()))
 {
     setObjectName(QStringLiteral("Pnotaped"));
@@ -141,7 +140,6 @@ Pnotaped::Pnotaped(QWidget *parent)
 
 Pnotaped::~Pnotaped() = default;
 
-data::Database &Pnotaped::database() const { return db(); }
 PagedCombo *Pnotaped::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
 
 void Pnotaped::buildWidgets()
@@ -197,20 +195,7 @@ void Pnotaped::buildWidgets()
     lanc->setToolTip(QStringLiteral("Inclusão de pedidos"));
     r->addWidget(lanc);
     connect(lanc, &QPushButton::clicked, this, [this] { tlancped(); });
-    for (const auto &[name, tip, text] :
-         {std::tuple{"Tobserva", "Observações", "Observações"}, {"Tmensage", "Mensagens no corpo da nota", "Mensagens"},
-          {"Tfichas", "Fichas de compensação", "Fichas"}, {"Tduplicat", "Duplicatas", "Duplicatas"}}) {
-        QPushButton *b = makeButton(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(text));
-        b->setToolTip(QString::fromUtf8(tip));
-        r->addWidget(b);
-    }
-    connect(button(QStringLiteral("Tobserva")), &QPushButton::clicked, this, &Pnotaped::openObserva);
-    connect(button(QStringLiteral("Tmensage")), &QPushButton::clicked, this, &Pnotaped::openMensage);
-    connect(button(QStringLiteral("Tfichas")), &QPushButton::clicked, this,
-            [this] { openInstallments(documents::InstallmentDialog::Pfichas); });
-    connect(button(QStringLiteral("Tduplicat")), &QPushButton::clicked, this,
-            [this] { openInstallments(documents::InstallmentDialog::Duplica2); });
+    addDialogButtons(r, documents::InstallmentDialog::Duplica2);
     r->addStretch();
 
     r = new QHBoxLayout;
@@ -230,19 +215,7 @@ void Pnotaped::buildWidgets()
     connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &Pnotaped::posterior);
     connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &Pnotaped::primeiro);
     connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &Pnotaped::ultimo);
-    auto *form = new QGroupBox(QStringLiteral("Formulário"), this);
-    form->setObjectName(QStringLiteral("Opformulario"));
-    auto *fo = new QHBoxLayout(form);
-    continuo_ = new QRadioButton(QStringLiteral("Contínuo"), form);
-    auto *branco = new QRadioButton(QStringLiteral("Em branco"), form);
-    continuo_->setChecked(true);
-    fo->addWidget(continuo_);
-    fo->addWidget(branco);
-    r->addWidget(form);
-    QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
-    ui::setPrintButton(impressora);
-    connect(impressora, &QPushButton::clicked, this, &Pnotaped::print);
-    r->addWidget(impressora);
+    addPrintBlock(r);
     QPushButton *fin = makeButton(QStringLiteral("Final"));
     r->addWidget(fin);
     connect(fin, &QPushButton::clicked, this, &Pnotaped::final);
@@ -693,18 +666,11 @@ void Pnotaped::handOff()
         refusal(w);
 }
 
-void Pnotaped::print()
+bool Pnotaped::printLayout(bool continuo, qint64 id, const InvoiceKey &key) { return printChosen(db(), this, continuo, id, key); }
+
+void Pnotaped::printed(bool issued)
 {
-    if (!browsing() || !shown_ || foreignInvoice())
-        return;
-    const InvoiceKey key = InvoiceKey::of(shown_->nota);
-    const qint64 id = shown_->id;
-    if (!lockRow(id)) // network mode: held while it prints, as an edit holds it
-        return;
-    InvoicePrinter printer(db(), this);
-    const InvoicePrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(id, key) : printer.folhabranco(id, key);
-    releaseLocks();
-    if (out == InvoicePrinter::Outcome::Issued)
+    if (issued)
         goNextOrLast(); // an issued invoice leaves the list
     else
         refreshShown(); // as stored: issued, cancelled or deleted elsewhere, it leaves the list
@@ -1294,55 +1260,8 @@ bool Pnotaped::eventFilter(QObject *watched, QEvent *event)
 
 // ---- Dialogs -------------------------------------------------------------------------------
 
-QString Pnotaped::invoiceText(InvoiceText which) const
+bool Pnotaped::refusesInstallments(documents::InstallmentDialog which)
 {
-    if (!shown_)
-        return {};
-    return which == InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa;
-}
-
-void Pnotaped::setInvoiceText(InvoiceText which, const QString &text)
-{
-    if (!shown_ || browsing())
-        return;
-    (which == InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa) = text;
-}
-
-void Pnotaped::setHostEnabled(bool enabled)
-{
-    hostDisabled_ = std::max(0, hostDisabled_ + (enabled ? -1 : 1));
-    body_->setEnabled(hostDisabled_ == 0);
-    commands_->setEnabled(hostDisabled_ == 0);
-}
-
-QWidget *Pnotaped::openObserva()
-{
-    if (browsing() && shown_ && !foreignInvoice())
-        editFromBox();
-    auto *d = new Pobserva(*this, QStringLiteral("pnotaped"), this);
-    d->text()->setReadOnly(browsing());
-    d->open();
-    return d;
-}
-
-QWidget *Pnotaped::openMensage()
-{
-    if (browsing() && shown_ && !foreignInvoice())
-        editFromBox();
-    auto *d = new PMensage(*this, QStringLiteral("pnotaped"), this);
-    d->text()->setReadOnly(browsing());
-    d->confirm()->setEnabled(!browsing());
-    d->open();
-    return d;
-}
-
-QWidget *Pnotaped::openInstallments(documents::InstallmentDialog which)
-{
-    if (!shown_)
-        return nullptr;
-    if (browsing() && !editFromBox())
-        return nullptr;
-    collectHeader();
     // An invoice of this window has duplicatas or bank slips, never both (as it stands now,
     // the titles made since the edit began included).
     try {
@@ -1352,56 +1271,16 @@ QWidget *Pnotaped::openInstallments(documents::InstallmentDialog which)
                                fichas ? QStringLiteral("Já existem duplicatas para esta nota fiscal.")
                                       : QStringLiteral("Já existem fichas de compensação para esta nota fiscal."),
                                Messages::Icon::Critical);
-            return nullptr;
+            return true;
         }
     } catch (const data::DataError &e) {
         messages().message(this, Title, e.message(), Messages::Icon::Critical);
-        return nullptr;
+        return true;
     }
-    if (incluindo_) {
-        // The dialogs number their titles under the typed number: a blank one or a stored
-        // invoice's is refused first, as the save would.
-        if (const QString text = presalvaMessage(store_, shown_->nota); !text.isEmpty()) {
-            messages().message(this, Attention, text, Messages::Icon::Critical);
-            box(QStringLiteral("Tnota"))->setFocus();
-            return nullptr;
-        }
-    }
-    return documents::openInstallmentDialog(which, *this, this);
+    return false;
 }
 
-documents::TitlesKey Pnotaped::invoice() const
-{
-    if (!shown_)
-        return {};
-    Nota n = shown_->nota;
-    if (incluindo_)
-        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota, holdsPlaceholder(n.nota));
-    return titleKey(n);
-}
-
-documents::InstallmentFields Pnotaped::fields() const
-{
-    documents::InstallmentFields f;
-    if (!shown_)
-        return f;
-    const Nota &n = shown_->nota;
-    f.nparc = n.nparc;
-    f.ndias = n.ndias;
-    f.modopag = n.modopag;
-    f.avista = n.avista;
-    f.banc = n.banc;
-    f.totnota = n.totnota;
-    f.emissao = n.emissao;
-    f.clie = n.clie;
-    return f;
-}
-
-void Pnotaped::setNparc(int v) { if (shown_ && !browsing()) shown_->nota.nparc = v; }
-void Pnotaped::setNdias(int v) { if (shown_ && !browsing()) shown_->nota.ndias = v; }
-void Pnotaped::setModopag(int v) { if (shown_ && !browsing()) shown_->nota.modopag = v; }
-void Pnotaped::setAvista(bool v) { if (shown_ && !browsing()) shown_->nota.avista = v; }
-void Pnotaped::setBanc(int v) { if (shown_ && !browsing()) shown_->nota.banc = v; }
+QString Pnotaped::numberRefusal() const { return presalvaMessage(store_, shown_->nota); }
 
 // ---- Closing -------------------------------------------------------------------------------
 

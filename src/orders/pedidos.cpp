@@ -165,7 +165,6 @@ bool Pedidos::ownCompany() const
 
 bool Pedidos::listed() const { return ownCompany() && !shown_->pedido.bloq; }
 
-PagedCombo *Pedidos::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
 
 void Pedidos::buildWidgets()
 {
@@ -260,20 +259,14 @@ void Pedidos::buildWidgets()
                             itemBox);
     r->addLayout(itemBox);
     connect(botoesItem_, &QButtonGroup::idClicked, this, &Pedidos::botoesItem);
-    for (const auto &[name, tip, text] :
-         {std::tuple{"Tobserva", "Observações do pedido", "Observações"},
-          {"Command1", "Condições de pagamento", "Condições"}, {"Command2", "Consulta conta do cliente", "Conta"},
-          {"Timpressao", "Imprime este pedido", "Imprime"}}) {
-        QPushButton *b = makeButton(f(name));
-        b->setText(QString::fromUtf8(text));
-        b->setToolTip(QString::fromUtf8(tip));
-        controls_.insert(b->objectName(), b);
-        r->addWidget(b);
-    }
-    connect(button(QStringLiteral("Tobserva")), &QPushButton::clicked, this, &Pedidos::openPedidobs);
-    connect(button(QStringLiteral("Command1")), &QPushButton::clicked, this, &Pedidos::openCondpag);
-    connect(button(QStringLiteral("Command2")), &QPushButton::clicked, this, &Pedidos::openConsult);
-    connect(button(QStringLiteral("Timpressao")), &QPushButton::clicked, this, &Pedidos::print);
+    connect(addCommandButton(r, QStringLiteral("Tobserva"), QStringLiteral("Observações do pedido"), QStringLiteral("Observações")),
+            &QPushButton::clicked, this, &Pedidos::openPedidobs);
+    connect(addCommandButton(r, QStringLiteral("Command1"), QStringLiteral("Condições de pagamento"), QStringLiteral("Condições")),
+            &QPushButton::clicked, this, &Pedidos::openCondpag);
+    connect(addCommandButton(r, QStringLiteral("Command2"), QStringLiteral("Consulta conta do cliente"), QStringLiteral("Conta")),
+            &QPushButton::clicked, this, &Pedidos::openConsult);
+    connect(addCommandButton(r, QStringLiteral("Timpressao"), QStringLiteral("Imprime este pedido"), QStringLiteral("Imprime")),
+            &QPushButton::clicked, this, &Pedidos::print);
     r->addStretch();
 
     r = new QHBoxLayout;
@@ -1299,10 +1292,7 @@ void Pedidos::setObserva(const QString &text)
 
 void Pedidos::setHostEnabled(bool enabled)
 {
-    hostDisabled_ = std::max(0, hostDisabled_ + (enabled ? -1 : 1));
-    body_->setEnabled(hostDisabled_ == 0);
-    commands_->setEnabled(hostDisabled_ == 0);
-    if (hostDisabled_ == 0) {
+    if (holdPage(enabled)) {
         showHeader();
         troca_figura();
     }

@@ -93,7 +93,6 @@ public:
     // Off while a dialog of the window is open.
     void setHostEnabled(bool enabled);
 
-    ui::PagedCombo *combo(const QString &name) const;
     QTableView *grid1() const { return grid1_; }
     QTableView *grid2() const { return grid2_; }
     ui::WorkListModel *workList() const { return work_; }
@@ -183,9 +182,7 @@ private:
     qint64 reg_atual_ = 0;
     bool showing_ = false;
     int salvaclie_ = 0;
-    int hostDisabled_ = 0;
 
-    QWidget *commands_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
     QStackedWidget *grids_ = nullptr;
