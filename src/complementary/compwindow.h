@@ -68,7 +68,6 @@ protected:
 
 private:
     void buildWidgets();
-    QLineEdit *addAmount(const QString &name, int decimals);
     void open() override;
     void reactivated() override;
     // The view: the company's unprinted, uncancelled invoices of the direction.

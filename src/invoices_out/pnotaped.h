@@ -83,6 +83,11 @@ public:
     QWidget *openConsult();
 
     PagedCombo *combo(const QString &name) const;
+    // The header's lists are the outgoing windows' own drop-down class.
+    ui::PagedCombo *newList(const docwindow::HeaderField &f) override
+    {
+        return new PagedCombo(f.name, f.table, f.key, f.order, f.text, body_);
+    }
     QTableView *grid1() const { return grid1_; }
     QTableView *grid2() const { return grid2_; }
     ui::WorkListModel *workList() const { return work_; }
