@@ -61,7 +61,6 @@ protected:
     void takeAgent(int vend, const QVariant &key);
     invoicehdr::Bindings bound_;
     std::function<documents::Nota *()> edited_;
-
     // ---- Moves and their notices, the timed re-read, the searches and the company bar
 public:
     // The company bar moves a browsing window to the new company's first invoice; an
