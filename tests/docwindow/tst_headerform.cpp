@@ -51,6 +51,9 @@ public:
     void setHostEnabled(bool) override {}
     void showShown() override {}
     QString listedDirection() const override { return QStringLiteral("S"); }
+    bool editFromBox() override { return true; }
+    bool printLayout(bool, qint64, const documents::InvoiceKey &) override { return false; }
+    void printed(bool) override {}
 
     void showNota(const std::optional<Nota> &n)
     {
