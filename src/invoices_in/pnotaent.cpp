@@ -170,10 +170,7 @@ void Pnotaent::buildWidgets()
 
     // Totals: only the ICMS base, the ICMS and the net weight can be typed, by mouse, outside
     // the tab order; what is typed stands until the next recompute.
-    addFields(layout, ih::totals({{"Tbaseicms", "Base ICMS"}, {"Ttoticms", "ICMS"}, {"Tbasesubs", "Base ICMS substituição"},
-                                  {"Ticmssubs", "ICMS substituição"}, {"Tbaseipi", "Base IPI"}, {"Ttotalipi", "Total IPI"},
-                                  {"Ttotprod", "Total de produtos"}, {"Ttotnota", "Total da nota"}},
-                                 {QStringLiteral("Ticmssubs"), QStringLiteral("Ttotalipi")}));
+    addFields(layout, ih::totals());
     onTypedTotals([this](QLineEdit *b, const Decimal &x) {
         typedTotals_.insert(b->objectName(), x);
         typedTotal(b->objectName()) = x;

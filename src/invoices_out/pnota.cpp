@@ -144,10 +144,7 @@ void Pnota::buildWidgets()
     grids_->setMinimumHeight(160);
     layout->addWidget(grids_, 1);
 
-    addFields(layout, ih::totals({{"Tbaseicms", "Base ICMS"}, {"Ttoticms", "ICMS"}, {"Tbasesub", "Base ICMS substituição"},
-                                  {"Ticmssub", "ICMS substituição"}, {"Tbaseipi", "Base IPI"}, {"Ttotipi", "Total IPI"},
-                                  {"Ttotprod", "Total de produtos"}, {"Ttotnota", "Total da nota"}},
-                                 {QStringLiteral("Ticmssub"), QStringLiteral("Ttotipi")}));
+    addFields(layout, ih::totals("Tbasesub", "Ticmssub", "Ttotipi"));
     // What is typed into the ICMS base, the ICMS or the net weight stands until the next recompute.
     onTypedTotals([this](QLineEdit *b, const Decimal &x) {
         typedTotals_.insert(b->objectName(), x);
@@ -202,14 +199,9 @@ void Pnota::buildWidgets()
     // Header rules.
     using B = docwindow::bind::For<Nota>;
     bound_ = ih::bindings(QStringLiteral("Emitente1"), QStringLiteral("Emitente2"));
-    bound_ += {B::amount(QStringLiteral("Tpcomi"), &Nota::pcomi),
-               docwindow::bind::onlyWhen(B::amount(QStringLiteral("Tdesconto"), &Nota::valodesc),
-                              [this] { return shape_.header == GridShape::HeaderDiscount::Value; }),
-               docwindow::bind::onlyWhen(B::amount(QStringLiteral("Tpercdesc"), &Nota::percdesc),
-                              [this] { return shape_.header == GridShape::HeaderDiscount::Percent; }),
-               B::code(QStringLiteral("Tcliente"), &Nota::clie).withLists(),
-               B::code(QStringLiteral("Tcomissio"), &Nota::vend).withLists().noClear(),
-               B::textCode(QStringLiteral("Tncusto"), &Nota::custo, QString(11, u' ')).withLists().noCollect()};
+    bound_ += ih::outgoingBindings([this] { return shape_.header == GridShape::HeaderDiscount::Value; },
+                                   [this] { return shape_.header == GridShape::HeaderDiscount::Percent; });
+    bound_ += {B::textCode(QStringLiteral("Tncusto"), &Nota::custo, QString(11, u' ')).withLists().noCollect()};
     bound_ += B::shownAmounts({{"Tpesoliq", &Nota::pesoliq}, {"Tbaseicms", &Nota::baseicms},
                                         {"Ttoticms", &Nota::toticms}, {"Tbasesub", &Nota::basesub},
                                         {"Ticmssub", &Nota::icmssub}, {"Tbaseipi", &Nota::baseipi},
@@ -217,8 +209,6 @@ void Pnota::buildWidgets()
                                         {"Ttotnota", &Nota::totnota}});
     ih::find(bound_, QStringLiteral("Ttransporta"))->refreshing(1);
     ih::find(bound_, QStringLiteral("Tncusto"))->refreshing(1).onLeave = 1;
-    ih::find(bound_, QStringLiteral("Tcliente"))->pick = nullptr;
-    ih::find(bound_, QStringLiteral("Tcomissio"))->pick = nullptr;
     bindHeader([this] { return !browsing() && shown_ ? &shown_->nota : nullptr; }, [this] { atuacampos(); });
     connect(combo(QStringLiteral("Tcliente")), &PagedCombo::codePicked, this, &Pnota::customerPicked);
     auto *comissio = combo(QStringLiteral("Tcomissio"));

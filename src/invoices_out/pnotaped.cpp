@@ -172,10 +172,7 @@ void Pnotaped::buildWidgets()
     grids_->setMinimumHeight(160);
     layout->addWidget(grids_, 1);
 
-    addFields(layout, ih::totals({{"Tbaseicms", "Base ICMS"}, {"Ttoticms", "ICMS"}, {"Tbasesubs", "Base ICMS substituição"},
-                                  {"Ticmssubs", "ICMS substituição"}, {"Tbaseipi", "Base IPI"}, {"Ttotalipi", "Total IPI"},
-                                  {"Ttotprod", "Total de produtos"}, {"Ttotnota", "Total da nota"}},
-                                 {QStringLiteral("Ticmssubs"), QStringLiteral("Ttotalipi")}));
+    addFields(layout, ih::totals());
     // A typed correction of the ICMS base, the ICMS or the net weight stands until the next recompute.
     onTypedTotals([this](QLineEdit *b, const Decimal &x) {
         Nota &n = shown_->nota;
@@ -226,17 +223,10 @@ void Pnotaped::buildWidgets()
 
     using B = docwindow::bind::For<Nota>;
     bound_ = ih::bindings(QStringLiteral("Emitente1"), QStringLiteral("Emitente2"));
-    bound_ += {B::amount(QStringLiteral("Tpcomi"), &Nota::pcomi),
-               docwindow::bind::onlyWhen(B::amount(QStringLiteral("Tdesconto"), &Nota::valodesc),
-                                         [this] { return shape_.header == GridShape::HeaderDiscount::Value; }),
-               docwindow::bind::onlyWhen(B::amount(QStringLiteral("Tpercdesc"), &Nota::percdesc),
-                                         [this] { return shape_.header == GridShape::HeaderDiscount::Percent; }),
-               B::code(QStringLiteral("Tcliente"), &Nota::clie).withLists(),
-               B::code(QStringLiteral("Tcomissio"), &Nota::vend).withLists().noClear()};
+    bound_ += ih::outgoingBindings([this] { return shape_.header == GridShape::HeaderDiscount::Value; },
+                                   [this] { return shape_.header == GridShape::HeaderDiscount::Percent; });
     ih::find(bound_, QStringLiteral("Tufplaca"))->noCollect();
     ih::find(bound_, QStringLiteral("Ttransporta"))->refreshing(1);
-    ih::find(bound_, QStringLiteral("Tcliente"))->pick = nullptr;
-    ih::find(bound_, QStringLiteral("Tcomissio"))->pick = nullptr;
     bindHeader([this] { return !browsing() && shown_ ? &shown_->nota : nullptr; }, [this] { atuacampos(); });
     connect(combo(QStringLiteral("Tcliente")), &PagedCombo::codePicked, this, &Pnotaped::customerPicked);
     auto *comissio = combo(QStringLiteral("Tcomissio"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "docwindow/documentwindow.h"
+#include "docwindow/headerbinding.h"
 #include "docwindow/storeddocument.h"
 #include "documents/handoff.h"
 #include "orders/order.h"
@@ -114,7 +115,6 @@ protected:
 
 private:
     void buildWidgets();
-    QLineEdit *addBox(const QString &name, int maxLength = 0);
     void open() override;
 
     // The list: the company's open (unblocked) orders.
@@ -164,6 +164,7 @@ private:
     OrderStore store_;
     int rows_ = 20; // rows of the work list
     std::optional<Order> shown_;
+    docwindow::HeaderBindings<Pedido> bound_; // the header bound to the order shown
     docwindow::StoredHold<Order> hold_; // the order as stored when shown
     std::optional<data::Row> row_; // the listed pedidos row of the order shown
     QList<data::Row> lineRows_;    // the stored lines shown, with their ids
