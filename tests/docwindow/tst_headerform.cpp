@@ -52,7 +52,6 @@ public:
     void showShown() override {}
     QString listedDirection() const override { return QStringLiteral("S"); }
     bool editFromBox() override { return true; }
-    bool printLayout(bool, qint64, const documents::InvoiceKey &) override { return false; }
     void printed(bool) override {}
 
     void showNota(const std::optional<Nota> &n)
