@@ -21,19 +21,13 @@
 // into the inclusion.
 namespace fat::invoices_out {
 
-using data::Filter;
 using data::Row;
-using documents::Compnota;
-using documents::Nota;
 using ui::messages;
 using ui::Messages;
-using ui::Session;
 
 namespace {
-
 const QString PedidosTable = QStringLiteral("fatura.pedidos");
 const QString Attention = QStringLiteral("Atenção ...");
-
 } // namespace
 
 // ---- OrderCombo ----------------------------------------------------------------------------
@@ -85,7 +79,7 @@ void OrderCombo::wheelEvent(QWheelEvent *event)
 void Pnota::fillOrders()
 {
     // An inclusion lists the orders of its own company, whatever the bar shows meanwhile.
-    const QString empr = incluindo_ && shown_ ? shown_->nota.empr : Session::instance().companyNumero();
+    const QString empr = incluindo_ && shown_ ? shown_->nota.empr : ui::Session::instance().companyNumero();
     const QString typed = orderBox_->currentText();
     const QSignalBlocker block(orderBox_);
     orderBox_->clear();
@@ -159,10 +153,10 @@ bool Pnota::leaveOrder()
             // As stored now: another station may have blocked it since the list was read.
             if (db().dictionary().contains(PedidosTable))
                 order = db().table(PedidosTable)
-                            .first(Filter()
-                                       .equal(QStringLiteral("empr"), shown_->nota.empr)
-                                       .equal(QStringLiteral("nped"), nped)
-                                       .limit(1));
+                            .first(data::Filter()
+                                             .equal(QStringLiteral("empr"), shown_->nota.empr)
+                                             .equal(QStringLiteral("nped"), nped)
+                                             .limit(1));
         } catch (const data::DataError &e) {
             refuseOrder(e.message());
             return false;
@@ -201,7 +195,7 @@ bool Pnota::leaveOrder()
 void Pnota::copyOrder(const Row &order)
 {
     collectHeader(); // what is typed in the other boxes stays
-    Nota &n = shown_->nota;
+    documents::Nota &n = shown_->nota;
     const QString nped = order.text(QStringLiteral("nped"));
     const QList<Row> lines = orderLines(db(), n.empr, nped);
     items_.clear();
@@ -216,7 +210,7 @@ void Pnota::copyOrder(const Row &order)
             ++left;
             continue;
         }
-        Compnota &c = items_[next++];
+        documents::Compnota &c = items_[next++];
         copyOpenLine(l, open, perc_icms_, c);
         weight += c.peso;
     }
