@@ -36,26 +36,16 @@ public:
     QString caption() const override;
     const Direction &direction() const { return direction_; }
 
-    bool incluindo() const { return incluindo_; }
-    bool alterando() const { return alterando_; }
-    bool tudo_ok() const { return tudo_ok_; }
-    qint64 reg_atual() const { return reg_atual_; }
-    bool browsing() const { return !incluindo_ && !alterando_; }
-    bool hasUnsavedWork() const override { return !browsing(); }
     // The invoice shown (as typed while including or editing).
     bool foreignInvoice() const;
 
-    // The protocol's methods.
-    void troca_figura();
+    // The protocol's methods (the state's in DocumentWindow).
     void atuacampos();
-    bool bloqueio();
     bool presalva();
-    void oitoBotoes(int number);
     void anterior();
     void posterior();
     void primeiro() override;
     void ultimo();
-    void final();
     // Impressora: the form chosen in Opformulario.
     void print();
     QWidget *openSearch();
@@ -80,13 +70,25 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void closing() override;
 
 private:
     void buildWidgets();
     QLineEdit *addAmount(const QString &name, int decimals);
     void open();
 
+    // The state machine's hooks (DocumentWindow).
+    void stateShown() override;
+    void afterAction() override;
+    void refusal(const data::WriteResult &result) override;
+    QWidget *include() override;
+    std::optional<documents::Invoice> toSave() override;
+    void savedShown() override;
+    void editEnded() override;
+    void removed() override;
+    // No lines of their own.
+    std::optional<documents::Invoice> itemsToSave() override { return std::nullopt; }
+    bool focusStarts(QWidget *w, Qt::FocusReason why) const override;
+    bool focusLocks(const QString &name) const override;
     bool showRow(const std::optional<data::Row> &row) override;
     void showInvoice(qint64 id);
     void showEmpty();
@@ -94,7 +96,6 @@ private:
     void collectHeader();
     bool typedValuesFit();
     void setHeaderEditable(bool editable);
-    void afterAction();
     void refreshShown();
     void showListed(const documents::InvoiceKey &key);
     // The next listed invoice after the one shown, else the last; empty when none is left.
@@ -102,24 +103,12 @@ private:
     // After a refused action: the invoice as stored when it is still in the view, else the next.
     void showAsStored(const std::optional<documents::Invoice> &now);
 
-    void inclusao();
-    void startEdit(bool fromBox);
-    bool editFromBox();
-    void save();
-    void undo();
-    void remove();
-    void endEdit();
-    void refusal(const data::WriteResult &result);
     void leaveBox(QWidget *w);
     void setHostEnabled(bool enabled);
     data::Filter view() const;
 
     const Direction &direction_;
     QString proposal_; // the number the inclusion was proposed, while it is kept
-    bool incluindo_ = false;
-    bool alterando_ = false;
-    bool tudo_ok_ = false;
-    qint64 reg_atual_ = 0;
     bool opened_ = false;
     bool showing_ = false;
     int hostDisabled_ = 0;
@@ -129,8 +118,6 @@ private:
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
     QRadioButton *continuo_ = nullptr;
-    QButtonGroup *oito_ = nullptr;
-    QButtonGroup *botoes2_ = nullptr;
 };
 
 } // namespace fat::complementary

@@ -41,13 +41,6 @@ public:
     // Untitled: it closes by its own button, only while browsing.
     QString caption() const override { return QStringLiteral("Notas Fiscais - Entrada"); }
 
-    bool incluindo() const { return incluindo_; }
-    bool alterando() const { return alterando_; }
-    bool alteramat() const { return alteramat_; }
-    bool tudo_ok() const { return tudo_ok_; }
-    qint64 reg_atual() const { return reg_atual_; }
-    bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
-    bool hasUnsavedWork() const override { return !browsing(); }
     // The invoice shown (as typed while including or editing); none with an empty list.
     documents::ItemList &items() { return items_; }
     // Another window included the invoice shown: it is only viewed here.
@@ -56,22 +49,13 @@ public:
     int priceDecimals() const { return priceDecimals_; }
 
     // The protocol's methods.
-    void inclusao();
-    void troca_figura();
-    void troca_botao();
-    void habilita();
     void atuacampos();
     void montagrid();
-    bool bloqueio();
     bool presalva();
-    void oitoBotoes(int number);
     void anterior();
     void posterior();
     void primeiro() override;
     void ultimo();
-    void final();
-    // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
-    void botoesItem(int number);
     QWidget *openObserva();
     QWidget *openMensage();
     // Busca_Func: the incoming-invoice search over this window's list, while browsing.
@@ -107,13 +91,32 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void closing() override;
 
 private:
     enum class Trigger { Supplier, Nature, Freight, Items, Save };
 
     void buildWidgets();
     void open();
+
+    // The state machine's hooks (DocumentWindow).
+    void stateShown() override;
+    void afterAction() override;
+    void refusal(const data::WriteResult &result) override;
+    QWidget *include() override;
+    std::optional<documents::Invoice> toSave() override;
+    void savedShown() override;
+    void handOff() override; // the stock and payables hand-offs, after the commit
+    void editEnded() override;
+    void removed() override;
+    void loadItems() override;
+    void itemsOpened() override;
+    std::optional<documents::Invoice> itemsToSave() override;
+    docwindow::Acted undoItems() override;
+    void itemsClosed(bool undone) override;
+    int pickedLine() override;
+    docwindow::Acted removeLine(int at) override;
+    void lineRemoved(int at, bool refused) override;
+    bool focusStarts(QWidget *w, Qt::FocusReason why) const override;
 
     bool showRow(const std::optional<data::Row> &row) override;
     void showInvoice(qint64 id);
@@ -128,19 +131,10 @@ private:
     void loadWork();
     void collectWork();
     void refreshShown();
-    void afterAction();
     std::optional<data::Row> nextListed();
     // After a refused action: the invoice as stored when it is still listed, else the next.
     void showAsStored(const std::optional<documents::Invoice> &now);
 
-    void startEdit(bool fromBox);
-    bool editFromBox();
-    void save();
-    void undo();
-    void remove();
-    void handOff();
-    void endEdit();
-    void refusal(const data::WriteResult &result);
     void recompute(Trigger trigger);
     // The one computation over the work list (`work`) or the stored lines.
     void computeTotals(bool work);
@@ -148,18 +142,12 @@ private:
     Decimal &typedTotal(const QString &box);
     bool itemCheck(int row, const QString &field, QVariant &value);
     void itemEdited(int row, const QString &field, const QVariant &before);
-    void exclusao();
 
     void leaveBox(QWidget *w);
     void supplierLeft();
 
     documents::ItemList items_;
-    bool incluindo_ = false;
     bool provisional_ = false; // the inclusion holds a provisional number until its first save
-    bool alterando_ = false;
-    bool alteramat_ = false;
-    bool tudo_ok_ = false;
-    qint64 reg_atual_ = 0;
     bool opened_ = false;
     bool showing_ = false;
     int hostDisabled_ = 0;
@@ -169,7 +157,6 @@ private:
     // ICMS base, ICMS and net weight typed by mouse since the last recompute.
     QHash<QString, Decimal> typedTotals_;
 
-    QWidget *commands_ = nullptr;
     QLabel *foreign_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
@@ -179,9 +166,6 @@ private:
     QTableView *grid2_ = nullptr;
     ui::RowListModel *stored_ = nullptr;
     ui::WorkListModel *work_ = nullptr;
-    QButtonGroup *oito_ = nullptr;
-    QButtonGroup *botoes2_ = nullptr;
-    QButtonGroup *botoesItem_ = nullptr;
 };
 
 } // namespace fat::invoices_in

@@ -51,29 +51,17 @@ public:
 
     QString caption() const override { return QString(); }
 
-    bool incluindo() const { return incluindo_; }
-    bool alterando() const { return alterando_; }
-    bool alteramat() const { return alteramat_; }
-    bool tudo_ok() const { return tudo_ok_; }
-    bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
-    bool hasUnsavedWork() const override { return !browsing(); }
     documents::ItemList &items() { return items_; }
     // Another window included the invoice shown: it is only viewed here.
     bool foreignInvoice() const;
     const Decimal &perc_icms() const { return perc_icms_; }
 
-    void inclusao();
-    void troca_figura();
-    void troca_botao();
     void atuacampos();
     bool presalva();
-    void oitoBotoes(int number);
     void anterior();
     void posterior();
     void primeiro() override;
     void ultimo();
-    void final();
-    void botoesItem(int number);
     // Tlancped: lists the customer's open orders and opens the picker (modal, not waited for:
     // the totals are recomputed when it closes). nullptr when not including.
     Confpedi *tlancped();
@@ -135,12 +123,32 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void closing() override;
 
 private:
     void buildWidgets();
     void buildGrids();
     void open();
+
+    // The state machine's hooks (DocumentWindow).
+    void stateShown() override;
+    void afterAction() override;
+    void refusal(const data::WriteResult &result) override;
+    QWidget *include() override;
+    std::optional<documents::Invoice> toSave() override;
+    void savedShown() override;
+    void handOff() override; // the stock and accounts hand-offs, after the commit
+    void editEnded() override;
+    void inclusionUndone() override;
+    void editUndone() override;
+    void removed() override;
+    void loadItems() override;
+    std::optional<documents::Invoice> itemsToSave() override;
+    void itemsSaved() override;
+    void itemsClosed(bool undone) override;
+    int pickedLine() override;
+    docwindow::Acted removeLine(int at) override;
+    void lineRefusal(const data::WriteResult &result) override;
+    void lineRemoved(int at, bool refused) override;
 
     bool showRow(const std::optional<data::Row> &row) override;
     void showInvoice(qint64 id);
@@ -154,22 +162,12 @@ private:
     void showWork(bool work);
     void loadWork();
     void collectWork();
-    void afterAction();
     void moveTo(const data::Filter &filter, const QString &notice);
 
-    void startEdit(bool fromBox);
-    bool editFromBox();
-    bool bloqueio();
-    void save();
-    void undo();
-    void remove();
-    void handOff();
     void print();
-    void endEdit();
     void goNextOrLast();
     // After a refused action: the invoice as stored when it is still listed, else the next.
     void showAsStored(const std::optional<documents::Invoice> &now);
-    void refusal(const data::WriteResult &result);
     // zeratotais + atuatotais over the work rows (`work`) or the stored lines; false when
     // nothing was computed.
     bool computeTotals(bool work);
@@ -177,7 +175,6 @@ private:
     void atualiza_parcelas();
     bool itemCheck(int row, const QString &field, QVariant &value);
     void itemEdited(int row, const QString &field, const QVariant &before);
-    void exclusao();
     void leaveBox(QWidget *w);
     void customerPicked(const QVariant &code);
     void customerLeft();
@@ -196,7 +193,6 @@ private:
 
     documents::ItemList items_;
     GridShape shape_;
-    bool incluindo_ = false;
     // The placeholder this window gave the inclusion (a typed "NF..." is no such); empty
     // without automatic numbering.
     QString placeholder_;
@@ -204,10 +200,6 @@ private:
     {
         return incluindo_ && !placeholder_.isEmpty() && nota == placeholder_;
     }
-    bool alterando_ = false;
-    bool alteramat_ = false;
-    bool tudo_ok_ = false;
-    qint64 reg_atual_ = 0;
     bool opened_ = false;
     bool showing_ = false;
     int salvaclie_ = 0;
@@ -221,7 +213,6 @@ private:
     QPointer<QWidget> search_;
     QPointer<QWidget> consult_;
 
-    QWidget *commands_ = nullptr;
     QLabel *foreign_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
@@ -231,9 +222,6 @@ private:
     QTableView *grid2_ = nullptr;
     ui::RowListModel *stored_ = nullptr;
     ui::WorkListModel *work_ = nullptr;
-    QButtonGroup *oito_ = nullptr;
-    QButtonGroup *botoes2_ = nullptr;
-    QButtonGroup *botoesItem_ = nullptr;
 };
 
 } // namespace fat::invoices_out
