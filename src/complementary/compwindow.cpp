@@ -897,16 +897,6 @@ bool ComplementaryWindow::focusStarts(QWidget *w, Qt::FocusReason why) const
 
 bool ComplementaryWindow::focusLocks(const QString &name) const { return locksOnFocus(name); }
 
-bool ComplementaryWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || !header_.contains(w))
-        return RecordWindowBase::eventFilter(watched, event);
-    if (headerEvent(w, event))
-        return true;
-    if (event->type() == QEvent::FocusOut)
-        leaveBox(w);
-    return RecordWindowBase::eventFilter(watched, event);
-}
+void ComplementaryWindow::boxLeft(QWidget *w) { leaveBox(w); }
 
 } // namespace fat::complementary

@@ -67,7 +67,6 @@ public:
     void invoiceSearchClosed() override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -77,6 +76,7 @@ private:
     void open();
 
     // The state machine's hooks (DocumentWindow).
+    void boxLeft(QWidget *w) override;
     void stateShown() override;
     void afterAction() override;
     void refusal(const data::WriteResult &result) override;

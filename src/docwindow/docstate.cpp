@@ -426,6 +426,20 @@ bool DocumentWindow::headerEvent(QWidget *w, QEvent *event)
     }
 }
 
+bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (w && header_.contains(w)) {
+        if (headerEvent(w, event))
+            return true;
+        if (event->type() == QEvent::FocusIn)
+            boxEntered(w);
+        else if (event->type() == QEvent::FocusOut)
+            boxLeft(w);
+    }
+    return RecordWindowBase::eventFilter(watched, event);
+}
+
 void DocumentWindow::final()
 {
     if (browsing())

@@ -93,6 +93,9 @@ protected:
     // The header controls' part of eventFilter: a click, a focus or a key that starts an edit,
     // takes the lock or is refused on a browsed document. True when the event is eaten.
     bool headerEvent(QWidget *w, QEvent *event);
+    // The header controls' events (headerEvent, then boxEntered / boxLeft); the window's
+    // override takes its grids' keys first.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closing() override;
 
     // What the window supplies.
@@ -145,6 +148,8 @@ protected:
     // Header events: whether entering `w` starts an edit, whether it takes the lock.
     virtual bool focusStarts(QWidget *w, Qt::FocusReason why) const { Q_UNUSED(w); Q_UNUSED(why); return false; }
     virtual bool focusLocks(const QString &name) const { Q_UNUSED(name); return true; }
+    virtual void boxEntered(QWidget *w) { Q_UNUSED(w); }
+    virtual void boxLeft(QWidget *w) { Q_UNUSED(w); }
     virtual void closed() {}
 
     DocState state_ = DocState::Browsing;

@@ -5,6 +5,10 @@
 #include "ui/messages.h"
 #include "ui/session.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
 namespace fat::docwindow {
 
 InvoiceWindow::InvoiceWindow(const QString &windowName, QWidget *parent)
@@ -133,6 +137,20 @@ void InvoiceWindow::handOffOutgoing(const QString &origem)
     } catch (const data::DataError &) {
     }
     handOffInvoice(origem, doc, partner, kind);
+}
+
+bool InvoiceWindow::endToFreight(QObject *watched, QEvent *event, const QTableView *stored, const QTableView *work,
+                                 const QStringList &columns, const QStringList &toFreight)
+{
+    if ((watched != stored && watched != work) || event->type() != QEvent::KeyPress
+        || static_cast<QKeyEvent *>(event)->key() != Qt::Key_End)
+        return false;
+    const QString field = columns.value(static_cast<const QTableView *>(watched)->currentIndex().column());
+    const bool storedOnly = watched == stored && (field == u"nomeitem" || field == u"ptotal");
+    if (!toFreight.contains(field) && !storedOnly)
+        return false;
+    box(QStringLiteral("Tfrete"))->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void InvoiceWindow::closed() { ui::Session::instance().setTemnota(false); }

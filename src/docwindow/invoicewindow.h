@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class QTableView;
+
 namespace fat::docwindow {
 
 class InvoiceWindow : public DocumentWindow
@@ -63,6 +65,10 @@ protected:
     // The same for an outgoing invoice: its customer, agent and receivables.
     void handOffOutgoing(const QString &origem);
     void closed() override;
+    // End in an item cell of a `toFreight` column (of `columns`, the grids' fields), in the
+    // stored grid also in the name or the total, goes on to the freight box: true then.
+    bool endToFreight(QObject *watched, QEvent *event, const QTableView *stored, const QTableView *work,
+                      const QStringList &columns, const QStringList &toFreight);
 
     documents::InvoiceStore store_;
     std::optional<documents::Invoice> shown_;

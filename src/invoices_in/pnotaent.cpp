@@ -1249,27 +1249,14 @@ bool Pnotaent::focusStarts(QWidget *w, Qt::FocusReason) const
 
 bool Pnotaent::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == grid1_ || watched == grid2_) && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_End) {
-        // End in these cells goes on to the freight box.
-        auto *g = static_cast<QTableView *>(watched);
-        const QString field = ItemFields.value(g->currentIndex().column());
-        static const QStringList toFreight = {QStringLiteral("item"), QStringLiteral("qtde"), QStringLiteral("punit")};
-        const bool grid1Only = watched == grid1_ && (field == u"nomeitem" || field == u"ptotal");
-        if (toFreight.contains(field) || grid1Only) {
-            box(QStringLiteral("Tfrete"))->setFocus(Qt::OtherFocusReason);
-            return true;
-        }
-    }
-    auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || !header_.contains(w))
-        return RecordWindowBase::eventFilter(watched, event);
-    if (headerEvent(w, event))
+    // End in these cells goes on to the freight box.
+    if (endToFreight(watched, event, grid1_, grid2_, ItemFields,
+                     {QStringLiteral("item"), QStringLiteral("qtde"), QStringLiteral("punit")}))
         return true;
-    if (event->type() == QEvent::FocusOut)
-        leaveBox(w);
-    return RecordWindowBase::eventFilter(watched, event);
+    return DocumentWindow::eventFilter(watched, event);
 }
+
+void Pnotaent::boxLeft(QWidget *w) { leaveBox(w); }
 
 // ---- Dialogs -------------------------------------------------------------------------------
 

@@ -99,6 +99,7 @@ private:
     void open();
 
     // The state machine's hooks (DocumentWindow).
+    void boxLeft(QWidget *w) override;
     void stateShown() override;
     void afterAction() override;
     void refusal(const data::WriteResult &result) override;

@@ -1802,29 +1802,20 @@ bool Pnota::eventFilter(QObject *watched, QEvent *event)
         }
         return RecordWindowBase::eventFilter(watched, event);
     }
-    if ((watched == grid1_ || watched == grid2_) && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_End) {
-        // End in these cells goes on to the freight box.
-        auto *g = static_cast<QTableView *>(watched);
-        const QString field = shape_.fields().value(g->currentIndex().column());
-        static const QStringList toFreight = {QStringLiteral("item"), QStringLiteral("qtde"), QStringLiteral("punit"),
-                                              QStringLiteral("percdesc"), QStringLiteral("valodesc")};
-        const bool grid1Only = watched == grid1_ && (field == u"nomeitem" || field == u"ptotal");
-        if (toFreight.contains(field) || grid1Only) {
-            box(QStringLiteral("Tfrete"))->setFocus(Qt::OtherFocusReason);
-            return true;
-        }
-    }
-    auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || !header_.contains(w))
-        return RecordWindowBase::eventFilter(watched, event);
-    if (headerEvent(w, event))
+    // End in these cells goes on to the freight box.
+    if (endToFreight(watched, event, grid1_, grid2_, shape_.fields(),
+                     {QStringLiteral("item"), QStringLiteral("qtde"), QStringLiteral("punit"), QStringLiteral("percdesc"),
+                      QStringLiteral("valodesc")}))
         return true;
-    if (event->type() == QEvent::FocusIn && w->objectName() == u"Tcliente" && shown_)
+    return DocumentWindow::eventFilter(watched, event);
+}
+
+void Pnota::boxLeft(QWidget *w) { leaveBox(w); }
+
+void Pnota::boxEntered(QWidget *w)
+{
+    if (w->objectName() == u"Tcliente" && shown_)
         salvaclie_ = shown_->nota.clie;
-    else if (event->type() == QEvent::FocusOut)
-        leaveBox(w);
-    return RecordWindowBase::eventFilter(watched, event);
 }
 
 // ---- Dialogs -------------------------------------------------------------------------------

@@ -186,6 +186,8 @@ private:
     void refreshShown();
 
     // The state machine's hooks (DocumentWindow).
+    void boxLeft(QWidget *w) override;
+    void boxEntered(QWidget *w) override;
     void stateShown() override;
     void afterAction() override;
     QWidget *include() override;

@@ -1430,25 +1430,17 @@ void Pnotaped::leaveBox(QWidget *w)
     }
 }
 
-bool Pnotaped::eventFilter(QObject *watched, QEvent *event)
+void Pnotaped::boxLeft(QWidget *w) { leaveBox(w); }
+
+void Pnotaped::boxEntered(QWidget *w)
 {
-    auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || !header_.contains(w))
-        return RecordWindowBase::eventFilter(watched, event);
-    if (headerEvent(w, event))
-        return true;
     const QString name = w->objectName();
-    if (event->type() == QEvent::FocusIn) {
-        if (name == u"Tcliente" && shown_)
-            salvaclie_ = shown_->nota.clie;
-        if (shown_ && name == u"Tfrete")
-            freteant_ = shown_->nota.frete;
-        if (shown_ && (name == u"Tdesconto" || name == u"Tpercdesc"))
-            descoanterior_ = name == u"Tdesconto" ? shown_->nota.valodesc : shown_->nota.percdesc;
-    } else if (event->type() == QEvent::FocusOut) {
-        leaveBox(w);
-    }
-    return RecordWindowBase::eventFilter(watched, event);
+    if (name == u"Tcliente" && shown_)
+        salvaclie_ = shown_->nota.clie;
+    if (shown_ && name == u"Tfrete")
+        freteant_ = shown_->nota.frete;
+    if (shown_ && (name == u"Tdesconto" || name == u"Tpercdesc"))
+        descoanterior_ = name == u"Tdesconto" ? shown_->nota.valodesc : shown_->nota.percdesc;
 }
 
 // ---- Dialogs -------------------------------------------------------------------------------

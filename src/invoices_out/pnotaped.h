@@ -121,7 +121,6 @@ public:
     void setHostEnabled(bool enabled) override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -130,6 +129,8 @@ private:
     void open();
 
     // The state machine's hooks (DocumentWindow).
+    void boxLeft(QWidget *w) override;
+    void boxEntered(QWidget *w) override;
     void stateShown() override;
     void afterAction() override;
     void refusal(const data::WriteResult &result) override;

@@ -1202,16 +1202,15 @@ bool Pedidos::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || !header_.contains(w))
-        return RecordWindowBase::eventFilter(watched, event);
-    if (headerEvent(w, event))
-        return true;
-    if (event->type() == QEvent::FocusIn && w->objectName() == u"Tcliente" && shown_)
+    return DocumentWindow::eventFilter(watched, event);
+}
+
+void Pedidos::boxLeft(QWidget *w) { leaveBox(w); }
+
+void Pedidos::boxEntered(QWidget *w)
+{
+    if (w->objectName() == u"Tcliente" && shown_)
         salvaclie_ = shown_->pedido.clie;
-    else if (event->type() == QEvent::FocusOut)
-        leaveBox(w);
-    return RecordWindowBase::eventFilter(watched, event);
 }
 
 // ---- Dialogs --------------------------------------------------------------------------------

@@ -107,6 +107,8 @@ private:
     void open();
 
     // The state machine's hooks (DocumentWindow).
+    void boxLeft(QWidget *w) override;
+    void boxEntered(QWidget *w) override;
     bool hasDocument() const override { return shown_.has_value(); }
     qint64 documentId() const override { return shown_ ? shown_->id : 0; }
     qint64 listedId() const override { return row_ ? row_->id() : 0; }
