@@ -26,7 +26,7 @@ namespace fat::complementary {
 // invoices of the direction, one at a time on one panel of header fields typed by hand, the
 // command groups OitoBotoes and Botoes2, the searches and the print button. Invoices another
 // window included are shown read-only.
-class ComplementaryWindow : public docwindow::InvoiceWindow, public ui::PartnerSearchClient, public ui::InvoiceSearchClient
+class ComplementaryWindow : public docwindow::InvoiceWindow, public ui::PartnerSearchClient
 {
     Q_OBJECT
 public:
@@ -37,20 +37,13 @@ public:
     const Direction &direction() const { return direction_; }
 
     // The invoice shown (as typed while including or editing).
-    bool foreignInvoice() const;
+    bool foreignInvoice() const override;
 
     // The protocol's methods (the state's in DocumentWindow).
     void atuacampos();
     bool presalva();
-    void anterior();
-    void posterior();
-    void primeiro() override;
-    void ultimo();
     // Impressora: the form chosen in Opformulario.
     void print();
-    QWidget *openSearch();
-
-    void companyChosen() override;
 
     ui::PagedCombo *combo(const QString &name) const;
     QPlainTextEdit *obs() const { return obs_; }
@@ -59,60 +52,43 @@ public:
     void partnerChosen(const ui::PartnerChoice &choice) override;
     void partnerSearchClosed() override;
 
-    // ui::InvoiceSearchClient
-    ui::InvoiceSearchScope invoiceSearchScope() const override;
-    void invoiceMoved(const documents::InvoiceKey &key) override;
-    void invoiceMoveFirst() override;
-    void invoiceChosen(const documents::InvoiceKey &key) override;
-    void invoiceSearchClosed() override;
-
 protected:
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void buildWidgets();
-    QLineEdit *addAmount(const QString &name, int decimals);
-    void open();
+    void open() override;
+    void reactivated() override;
+    // The view: the company's unprinted, uncancelled invoices of the direction.
+    data::Filter listFilter() const override;
+    void showShown() override { showHeader(); }
+    QString listedDirection() const override { return direction_.entsaida; }
+    void afterMove() override { afterAction(); }
+    bool dialogOpen() const override { return hostDisabled_ > 0; }
 
     // The state machine's hooks (DocumentWindow).
-    void boxLeft(QWidget *w) override;
-    void stateShown() override;
     void afterAction() override;
     void refusal(const data::WriteResult &result) override;
     QWidget *include() override;
     std::optional<documents::Invoice> toSave() override;
-    void savedShown() override;
     void editEnded() override;
     void removed() override;
     // No lines of their own.
     std::optional<documents::Invoice> itemsToSave() override { return std::nullopt; }
     bool focusStarts(QWidget *w, Qt::FocusReason why) const override;
     bool focusLocks(const QString &name) const override;
-    bool showRow(const std::optional<data::Row> &row) override;
-    void showInvoice(qint64 id);
-    void showEmpty();
+
     void showHeader();
     void collectHeader();
     bool typedValuesFit();
     void setHeaderEditable(bool editable);
-    void refreshShown();
-    void showListed(const documents::InvoiceKey &key);
-    // The next listed invoice after the one shown, else the last; empty when none is left.
-    void showNextOrLast();
-    // After a refused action: the invoice as stored when it is still in the view, else the next.
-    void showAsStored(const std::optional<documents::Invoice> &now);
 
     void leaveBox(QWidget *w);
-    void setHostEnabled(bool enabled);
-    data::Filter view() const;
+    void setHostEnabled(bool enabled) override;
 
     const Direction &direction_;
     QString proposal_; // the number the inclusion was proposed, while it is kept
-    bool opened_ = false;
     bool showing_ = false;
     int hostDisabled_ = 0;
-    QPointer<QWidget> search_;
 
     QPlainTextEdit *obs_ = nullptr;
     QRadioButton *emitente_ = nullptr;

@@ -72,8 +72,7 @@ CommandRows DocumentWindow::buildCommands(QBoxLayout *outer, CommandDecl decl)
                           QStringLiteral("Ultimo")},
                          nested(r));
     connect(botoes2_, &QButtonGroup::idClicked, this, [this](int number) {
-        if (commandDecl_.move)
-            commandDecl_.move(number);
+        number == 1 ? anterior() : number == 2 ? posterior() : number == 3 ? primeiro() : ultimo();
     });
     if (d.printRow) {
         r->addStretch();
@@ -92,7 +91,7 @@ CommandRows DocumentWindow::buildCommands(QBoxLayout *outer, CommandDecl decl)
 void DocumentWindow::troca_figura()
 {
     const CommandDecl &d = commandDecl_;
-    const bool any = hasDocument() && !incluindo();
+    const bool any = hasCurrent() && !incluindo();
     const bool editable = any && mayEdit();
     const bool deletable = any && mayDelete();
     QPushButton *incl = button(QStringLiteral("IncluirSalvar"));
@@ -133,7 +132,7 @@ void DocumentWindow::troca_botao()
     if (!botoesItem_)
         return;
     // The lines are edited only on a browsed document of this window.
-    const bool on = (browsing() && hasDocument() && mayEdit()) || alteramat();
+    const bool on = (browsing() && hasCurrent() && mayEdit()) || alteramat();
     const bool del = alteramat() || (on && hasStoredLines());
     setButton(button(QStringLiteral("Altera_Item")), on, on ? QStringLiteral("newview.bmp") : QStringLiteral("Dnewview.bmp"),
               alteramat() ? QStringLiteral("Grava a alteração") : QStringLiteral("Altera material"));
@@ -168,7 +167,7 @@ void DocumentWindow::inclusao()
 {
     if (!browsing() || !ui::Session::instance().hasCompany())
         return;
-    reg_atual_ = listedId();
+    reg_atual_ = currentRow() ? currentRow()->id() : 0;
     state_ = DocState::Including;
     QWidget *focus = include();
     troca_figura();
@@ -178,7 +177,7 @@ void DocumentWindow::inclusao()
 
 void DocumentWindow::startEdit(bool fromBox)
 {
-    if (!browsing() || !hasDocument() || !mayEdit())
+    if (!browsing() || !hasCurrent() || !mayEdit())
         return;
     if (!lockRow(documentId())) {
         if (!fromBox)
@@ -200,7 +199,7 @@ bool DocumentWindow::editFromBox()
 {
     if (!browsing())
         return true;
-    if (!hasDocument())
+    if (!hasCurrent())
         return false;
     if (!mayEdit()) {
         if (!stateDecl_.foreignText.isEmpty())
@@ -229,7 +228,7 @@ bool DocumentWindow::bloqueio()
 
 void DocumentWindow::save()
 {
-    if (!hasDocument())
+    if (!hasCurrent())
         return;
     const bool included = incluindo();
     const Acted a = saveDocument();
@@ -263,7 +262,7 @@ void DocumentWindow::endEdit()
 
 void DocumentWindow::undo()
 {
-    if (!hasDocument())
+    if (!hasCurrent())
         return;
     if (incluindo()) {
         // Nothing of an inclusion is written before its save.
@@ -274,7 +273,7 @@ void DocumentWindow::undo()
         const qint64 id = documentId();
         endEdit();
         showDocument(id);
-        if (!hasDocument())
+        if (!hasCurrent())
             primeiro();
         else
             editUndone();
@@ -284,7 +283,7 @@ void DocumentWindow::undo()
 
 void DocumentWindow::remove()
 {
-    if (!browsing() || !hasDocument() || !mayDelete())
+    if (!browsing() || !hasCurrent() || !mayDelete())
         return;
     if (!lockRow(documentId()))
         return;
@@ -304,7 +303,7 @@ void DocumentWindow::remove()
     if (a.is == Acted::Is::Refused) {
         refusal(a.refused);
         showDocument(id);
-        if (!hasDocument())
+        if (!hasCurrent())
             primeiro(); // deleted meanwhile by another station
         troca_figura();
         return;
@@ -319,7 +318,7 @@ void DocumentWindow::botoesItem(int number)
 {
     if (!alteramat()) {
         if (number == 1) {
-            if (!browsing() || !hasDocument() || !mayEdit() || !lockRow(documentId()))
+            if (!browsing() || !hasCurrent() || !mayEdit() || !lockRow(documentId()))
                 return;
             if (!startStored())
                 return;
@@ -364,7 +363,7 @@ void DocumentWindow::botoesItem(int number)
 
 void DocumentWindow::exclusao()
 {
-    if (!browsing() || !hasDocument() || !mayEdit() || !hasStoredLines())
+    if (!browsing() || !hasCurrent() || !mayEdit() || !hasStoredLines())
         return;
     const int at = pickedLine();
     if (at >= storedLineCount())
@@ -435,7 +434,7 @@ bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::FocusIn)
             boxEntered(w);
         else if (event->type() == QEvent::FocusOut)
-            boxLeft(w);
+            leaveBox(w);
     }
     return RecordWindowBase::eventFilter(watched, event);
 }

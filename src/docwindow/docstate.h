@@ -65,7 +65,6 @@ struct CommandDecl
     bool items = true;     // Botoes_Item, on a row of its own with the header's dialogs
     bool printRow = true;  // the print controls and Final on a row under the moves
     std::optional<QMargins> margins; // of the rows (none: the style's)
-    std::function<void(int)> move; // Botoes2 by number: 1 back, 2 next, 3 first, 4 last
     QList<StateButton> buttons; // the window's other buttons that follow the state
 
     // The invoice windows' nouns.

@@ -7,16 +7,24 @@
 // acted on through a StoredHold (storeddocument.h) and the moves out of a list through
 // moves.h.
 #include "docwindow/docstate.h"
+#include "docwindow/headerform.h"
+#include "docwindow/moves.h"
 #include "ui/recordbase.h"
 
 #include <QHash>
 #include <QList>
+#include <functional>
 #include <optional>
 
 class QBoxLayout;
 class QButtonGroup;
 class QKeyEvent;
 class QLineEdit;
+class QVBoxLayout;
+
+namespace fat::ui {
+class PagedCombo;
+}
 
 namespace fat::docwindow {
 
@@ -30,16 +38,13 @@ public:
     QWidget *control(const QString &name) const { return controls_.value(name); }
     QLineEdit *box(const QString &name) const;
 
-    // The first listed document; the list's rows are the window's own.
-    virtual void primeiro() = 0;
-
     // ---- State: include, edit, save, undo, delete, line edit, line delete; the command rows
     DocState state() const { return state_; }
     bool incluindo() const { return incluindo_; }
     bool alterando() const { return alterando_; }
     bool alteramat() const { return alteramat_; }
     bool editing() const { return incluindo_ || alterando_; }
-    bool browsing() const { return state_ == DocState::Browsing; }
+    virtual bool browsing() const { return state_ == DocState::Browsing; }
     // An inclusion or edit leaves only by its own save or undo: a close is refused meanwhile.
     bool hasUnsavedWork() const override { return !browsing(); }
     bool tudo_ok() const { return tudo_ok_; }
@@ -51,7 +56,7 @@ public:
     void botoesItem(int number);
     void inclusao();
     // The command rows as the state has them.
-    void troca_figura();
+    virtual void troca_figura();
     void troca_botao();
     // An edit goes on only while the row lock holds (network mode); else it ends, undone.
     bool bloqueio();
@@ -77,7 +82,7 @@ protected:
     CommandRows buildCommands(QBoxLayout *outer, CommandDecl decl);
     void declareState(StateDecl decl) { stateDecl_ = std::move(decl); }
     // Browsing a document of the list (the moves' state).
-    bool movesOn() const { return browsing() && hasDocument(); }
+    bool movesOn() const { return browsing() && hasCurrent(); }
     // Browsing a document this window edits.
     bool ownOn() const { return movesOn() && mayEdit(); }
 
@@ -93,48 +98,49 @@ protected:
     // The header controls' part of eventFilter: a click, a focus or a key that starts an edit,
     // takes the lock or is refused on a browsed document. True when the event is eaten.
     bool headerEvent(QWidget *w, QEvent *event);
-    // The header controls' events (headerEvent, then boxEntered / boxLeft); the window's
+    // The header controls' events (headerEvent, then boxEntered / leaveBox); the window's
     // override takes its grids' keys first.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closing() override;
 
     // What the window supplies.
-    virtual bool hasDocument() const = 0;
-    virtual qint64 documentId() const = 0;  // the shown document's id (0 while including)
-    virtual qint64 listedId() const = 0;    // the listed row's
-    virtual bool mayEdit() const = 0;       // the shown document is edited here
+    // (A document shown is hasCurrent(), its listed row currentRow(), below.)
+    virtual qint64 documentId() const { return 0; } // the shown document's id (0 while including)
+    virtual bool mayEdit() const { return false; }   // the shown document is edited here
     virtual bool mayDelete() const { return mayEdit(); }
     virtual bool hasStoredLines() const { return false; }
-    virtual void showDocument(qint64 id) = 0; // as stored (none when gone)
-    virtual void refusal(const data::WriteResult &result) = 0;
-    // The window's own controls follow the state (the header's editability among them).
-    virtual void stateShown() {}
+    virtual void showDocument(qint64 id) { Q_UNUSED(id); } // as stored (none when gone)
+    virtual void refusal(const data::WriteResult &result) { Q_UNUSED(result); }
+    // The window's own controls follow the state; by default the header's editability.
+    virtual void stateShown() { setHeaderEditable(editing()); }
+    virtual void setHeaderEditable(bool editable) { Q_UNUSED(editable); }
     virtual void showWork(bool) {}
     virtual void afterAction() {}
     // A new document shown for the inclusion; the control that takes the focus.
-    virtual QWidget *include() = 0;
+    virtual QWidget *include() { return nullptr; }
     // The start of an edit on the document as stored (StoredHold::start); a stale one is
     // refused and shown as stored: false.
-    virtual bool startStored() = 0;
+    virtual bool startStored() { return false; }
     // The save: the window's checks, then the document saved (an inclusion as it stands, an
     // edit under the hold); NotTried when a check stopped it.
-    virtual Acted saveDocument() = 0;
+    virtual Acted saveDocument() { return Acted::notTried(); }
     // After the commit of an inclusion: the hand-offs the user confirms, each on its own.
     virtual void handOff() {}
     // The saved document shown as stored.
-    virtual void savedShown() = 0;
+    virtual void savedShown() {}
     virtual void editEnded() {}
     virtual void inclusionUndone() {}
     virtual void editUndone() {}
     // The question before a delete (and what the window checks first); false: not deleted.
-    virtual bool confirmRemove() = 0;
-    virtual Acted removeDocument() = 0;
+    virtual bool confirmRemove() { return false; }
+    virtual Acted removeDocument() { return Acted::notTried(); }
     // After a delete: the next listed document, else the last.
-    virtual void removed() = 0;
+    virtual void removed() {}
     // The line edit: the work list loaded from the stored lines, the focus into it.
     virtual void loadItems() {}
     virtual void itemsOpened() {}
     virtual Acted saveItems() { return Acted::notTried(); }
+    virtual void itemsSaved() {}
     virtual Acted undoItems() { return Acted::done(); }
     virtual void itemsClosed(bool undone) { Q_UNUSED(undone); }
     // The line delete: the stored line picked (its index), the question, the delete, the
@@ -149,7 +155,7 @@ protected:
     virtual bool focusStarts(QWidget *w, Qt::FocusReason why) const { Q_UNUSED(w); Q_UNUSED(why); return false; }
     virtual bool focusLocks(const QString &name) const { Q_UNUSED(name); return true; }
     virtual void boxEntered(QWidget *w) { Q_UNUSED(w); }
-    virtual void boxLeft(QWidget *w) { Q_UNUSED(w); }
+    virtual void leaveBox(QWidget *w) { Q_UNUSED(w); }
     virtual void closed() {}
 
     DocState state_ = DocState::Browsing;
@@ -166,9 +172,79 @@ protected:
     CommandDecl commandDecl_;
     StateDecl stateDecl_;
 
+    // header form: the scrolling page and the header controls built from declarations (headerform.h)
+    // The window's layout with the scrolling page on top (into `outer`); the page's own layout.
+    QVBoxLayout *startPage(QVBoxLayout *&outer);
+    // Lays `fields` out on `layout` of the page, in their order (the tab order), each named
+    // in controls_ and the watched ones in header_.
+    void addFields(QVBoxLayout *layout, const QList<HeaderField> &fields);
+    // The paged drop-down of a declared list (a window may make its own subclass).
+    virtual ui::PagedCombo *newList(const HeaderField &f);
+    // The header's boxes (the watched line edits) read-only unless `editable`, the ones
+    // `fixed` tells always so.
+    void setBoxesEditable(bool editable, const std::function<bool(const QString &)> &fixed = {});
+    HeaderFields fields_; // the declared header
+
     QWidget *body_ = nullptr; // the scrolling page of the header and the grids
     QHash<QString, QWidget *> controls_;
     QList<QWidget *> header_; // the editable header controls
+
+    // ---- Moves and their notices, the timed re-read, the searches and the company bar
+public:
+    // The first, last, previous and next listed document: one key query each, only while
+    // browsing. Past either end a notice says so and the document shown stays.
+    virtual void primeiro();
+    void ultimo();
+    void anterior();
+    void posterior();
+
+    // A document shown (browsing() and troca_figura() are the state's, above).
+    virtual bool hasCurrent() const = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    // The first show: the re-read joins the refresh timer and the drop-downs are filled; the
+    // window's own opening follows.
+    virtual void open();
+    bool opened() const { return opened_; }
+    // Back on the window: rows added meanwhile (a customer registered) come into the lists.
+    virtual void reactivated();
+    void refillLists();
+
+    // The window's list: its filter over its table, in key order.
+    virtual data::Filter listFilter() const = 0;
+    DocumentList list() const { return {table(), listFilter()}; }
+    // The listed row of the document shown; none while none is shown or including.
+    virtual std::optional<data::Row> currentRow() const = 0;
+    virtual void showEmpty() = 0;
+    // The noun of the notices at the ends of the list ("Início - Nota fiscal").
+    virtual QString listNoun() const = 0;
+    // The title a failed read is said under; none for a window that says nothing (a move
+    // past a failed read then acts as at the end of the list).
+    virtual QString readErrorTitle() const { return {}; }
+    // After a move: what the window shows beyond the header and the commands.
+    virtual void afterMove() {}
+
+    // The timed re-read (also before an action that follows a modal question). It waits
+    // while the window does not browse, is hidden, or holds a dialog or modal open; an empty
+    // window takes the list's first document when one comes.
+    void refreshShown();
+    // A dialog of the window's own is open.
+    virtual bool dialogOpen() const = 0;
+    // The re-read of the document shown: as stored now, or the first one when it left the list.
+    virtual void rereadShown() = 0;
+
+    // After a refused action: the document of `id` as stored while it is listed, else the
+    // next or last listed one.
+    void showStoredOrNext(qint64 id);
+    // The listed document after the one shown, else the last (the shown one left the list).
+    void showNextOrLast();
+
+private:
+    enum class Move { First, Last, Previous, Next };
+    void move(Move which);
+    bool opened_ = false;
 };
 
 } // namespace fat::docwindow

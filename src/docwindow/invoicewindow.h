@@ -5,36 +5,35 @@
 // listed nota row. What differs by window (direction, numbering, engine options, hand-offs,
 // layouts) stays in the window.
 #include "docwindow/documentwindow.h"
+#include "docwindow/invoiceheader.h"
 #include "docwindow/storeddocument.h"
 #include "data/stockgateway.h"
 #include "documents/invoice.h"
+#include "ui/invoicesearch.h"
 
+#include <QPointer>
 #include <optional>
 
 class QTableView;
 
 namespace fat::docwindow {
 
-class InvoiceWindow : public DocumentWindow
+class InvoiceWindow : public DocumentWindow, public ui::InvoiceSearchClient
 {
     Q_OBJECT
 public:
     InvoiceWindow(const QString &windowName, QWidget *parent);
+    ~InvoiceWindow() override;
 
     // The invoice shown (the header as typed while including or editing) and its id (0
     // while including); none with an empty list.
-    bool hasCurrent() const { return shown_.has_value(); }
+    bool hasCurrent() const override { return shown_.has_value(); }
     const documents::Invoice *shown() const { return shown_ ? &*shown_ : nullptr; }
     documents::InvoiceStore &store() { return store_; }
 
 protected:
     // ---- State: the invoice windows' actions on the invoice shown, under its hold
-    virtual bool foreignInvoice() const = 0;
-    virtual void showInvoice(qint64 id) = 0;
-    virtual void showAsStored(const std::optional<documents::Invoice> &now) = 0;
-    bool hasDocument() const override { return shown_.has_value(); }
     qint64 documentId() const override { return shown_ ? shown_->id : 0; }
-    qint64 listedId() const override { return row_ ? row_->id() : 0; }
     bool mayEdit() const override { return shown_ && !foreignInvoice(); }
     bool hasStoredLines() const override { return shown_ && !shown_->lines.isEmpty(); }
     int storedLineCount() const override { return shown_ ? int(shown_->lines.size()) : 0; }
@@ -46,7 +45,13 @@ protected:
     Acted saveDocument() override;
     // The same for the save of a line edit, and what follows it.
     virtual std::optional<documents::Invoice> itemsToSave() = 0;
-    virtual void itemsSaved() {}
+    // The invoice's titles take their shares of the total as it stands (after a save, an
+    // undone edit, a saved line edit).
+    virtual void titlesFollow() {}
+    void itemsSaved() override { titlesFollow(); }
+    void editUndone() override { titlesFollow(); }
+    // The saved invoice shown as stored, its titles following.
+    void savedShown() override;
     Acted saveItems() override;
     bool confirmRemove() override;
     Acted removeDocument() override;
@@ -74,6 +79,82 @@ protected:
     std::optional<documents::Invoice> shown_;
     InvoiceHold hold_{invoiceKind()}; // the invoice as stored when shown
     std::optional<data::Row> row_;    // the listed nota row of the invoice shown
+
+    // header form: the declared header bound to the nota shown (invoiceheader.h)
+    // Wires the lists of bound_ to the nota `edited` gives (none while it is not edited);
+    // `refresh` shows the lists again (atuacampos).
+    void bindHeader(std::function<documents::Nota *()> edited, std::function<void()> refresh);
+    // The boxes (with the company's name) or the lists of bound_ from the invoice shown,
+    // blank without one.
+    void showBound(bool lists);
+    // The ICMS base, the ICMS and the net weight take a typed correction while `typable`.
+    void setTotalsTypable(bool typable);
+    void collectBound()
+    {
+        if (shown_)
+            bind::collectFields(*this, bound_, shown_->nota);
+    }
+    // Leaving the header control `w` of the invoice shown: its binding's rule.
+    void leaveBound(QWidget *w)
+    {
+        if (shown_)
+            bind::leave(w, bound_, shown_->nota);
+    }
+    // A correction typed by mouse into the ICMS base, the ICMS or the net weight, rounded to
+    // its box's decimals, handed to `typed` while the invoice is edited.
+    void onTypedTotals(std::function<void(QLineEdit *, const Decimal &)> typed);
+    // The agent picked into the nota shown, his percentage with him; `key` finds his row.
+    void takeAgent(int vend, const QVariant &key);
+    invoicehdr::Bindings bound_;
+    std::function<documents::Nota *()> edited_;
+    // ---- Moves and their notices, the timed re-read, the searches and the company bar
+public:
+    // The company bar moves a browsing window to the new company's first invoice; an
+    // inclusion or edit in progress keeps its company.
+    void companyChosen() override;
+    // Busca_Func: the invoice search over the invoices listed here (nullptr when none is
+    // offered or the window is not browsing); the window is held until it closes.
+    QWidget *openSearch();
+
+    // ui::InvoiceSearchClient
+    ui::InvoiceSearchScope invoiceSearchScope() const override;
+    void invoiceMoved(const documents::InvoiceKey &key) override { showListed(key); }
+    void invoiceMoveFirst() override { primeiro(); }
+    void invoiceChosen(const documents::InvoiceKey &key) override { showListed(key); }
+    void invoiceSearchClosed() override;
+
+    // Another window included the invoice shown: it is only viewed here.
+    virtual bool foreignInvoice() const = 0;
+    // Holds the window while one of its dialogs (or the search) is open.
+    virtual void setHostEnabled(bool enabled) = 0;
+
+protected:
+    void open() override;
+    bool showRow(const std::optional<data::Row> &row) override;
+    std::optional<data::Row> currentRow() const override { return row_; }
+    void showInvoice(qint64 id);
+    void showEmpty() override;
+    // After a refused action: the invoice as stored when it is still listed, else the next.
+    void showAsStored(const std::optional<documents::Invoice> &now);
+    // Moves the window to the listed invoice of `key`.
+    void showListed(const documents::InvoiceKey &key);
+    QString listNoun() const override { return QStringLiteral("Nota fiscal"); }
+    QString readErrorTitle() const override { return QStringLiteral("Atenção !!!"); }
+    void rereadShown() override;
+    // The ICMS rate in force at the opening: with rates by state the first state's, else none.
+    Decimal openingIcmsRate() const;
+
+    // The window shows the invoice of shown_ (header, and lines where it has them).
+    virtual void showShown() = 0;
+    // The direction of the listed invoices (entsaida).
+    virtual QString listedDirection() const = 0;
+    // A foreign invoice is only looked at: the re-read keeps it shown until it is deleted.
+    virtual bool keepsForeignShown() const { return false; }
+    // The search is offered with an invoice shown, when one is registered.
+    virtual bool searchOffered() const { return shown_ && ui::hasInvoiceSearch(); }
+    virtual QWidget *buildSearch() { return ui::openInvoiceSearch(*this, this); }
+
+    QPointer<QWidget> search_;
 };
 
 } // namespace fat::docwindow

@@ -30,8 +30,7 @@ namespace fat::invoices_in {
 // cancelled, one at a time, with the header, the stored lines and the item work list.
 class Pnotaent : public docwindow::InvoiceWindow,
                  public ui::PartnerSearchClient,
-                 public ui::InvoiceTextHost,
-                 public ui::InvoiceSearchClient
+                 public ui::InvoiceTextHost
 {
     Q_OBJECT
 public:
@@ -44,7 +43,7 @@ public:
     // The invoice shown (as typed while including or editing); none with an empty list.
     documents::ItemList &items() { return items_; }
     // Another window included the invoice shown: it is only viewed here.
-    bool foreignInvoice() const;
+    bool foreignInvoice() const override;
     const Decimal &perc_icms() const { return perc_icms_; }
     int priceDecimals() const { return priceDecimals_; }
 
@@ -52,18 +51,10 @@ public:
     void atuacampos();
     void montagrid();
     bool presalva();
-    void anterior();
-    void posterior();
-    void primeiro() override;
-    void ultimo();
     QWidget *openObserva();
     QWidget *openMensage();
-    // Busca_Func: the incoming-invoice search over this window's list, while browsing.
-    QWidget *openSearch();
     // Impressora: the form chosen in Opformulario; an issued invoice leaves the list.
     void print();
-
-    void companyChosen() override;
 
     ui::PagedCombo *combo(const QString &name) const;
     QTableView *grid1() const { return grid1_; }
@@ -80,32 +71,31 @@ public:
     void setInvoiceText(ui::InvoiceText which, const QString &text) override;
     void setHostEnabled(bool enabled) override;
 
-    // ui::InvoiceSearchClient
-    ui::InvoiceSearchScope invoiceSearchScope() const override;
-    void invoiceMoved(const documents::InvoiceKey &key) override;
-    void invoiceMoveFirst() override { primeiro(); }
-    void invoiceChosen(const documents::InvoiceKey &key) override { invoiceMoved(key); }
-    void invoiceSearchClosed() override { setHostEnabled(true); }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     enum class Trigger { Supplier, Nature, Freight, Items, Save };
 
     void buildWidgets();
-    void open();
+    void open() override;
+    void reactivated() override;
+    // The list: the company's incoming invoices neither printed nor cancelled.
+    data::Filter listFilter() const override;
+    void showShown() override;
+    QString listedDirection() const override { return documents::Entrada; }
+    void afterMove() override { afterAction(); }
+    bool dialogOpen() const override { return hostDisabled_ > 0; }
+    bool keepsForeignShown() const override { return true; }
+    // Busca_Func: the incoming-invoice search over this window's list.
+    bool searchOffered() const override { return true; }
+    QWidget *buildSearch() override;
 
     // The state machine's hooks (DocumentWindow).
-    void boxLeft(QWidget *w) override;
-    void stateShown() override;
     void afterAction() override;
     void refusal(const data::WriteResult &result) override;
     QWidget *include() override;
     std::optional<documents::Invoice> toSave() override;
-    void savedShown() override;
     void handOff() override; // the stock and payables hand-offs, after the commit
     void editEnded() override;
     void removed() override;
@@ -119,9 +109,6 @@ private:
     void lineRemoved(int at, bool refused) override;
     bool focusStarts(QWidget *w, Qt::FocusReason why) const override;
 
-    bool showRow(const std::optional<data::Row> &row) override;
-    void showInvoice(qint64 id);
-    void showEmpty();
     void showHeader();
     void showLines();
     void showTotals();
@@ -131,10 +118,7 @@ private:
     void showWork(bool work);
     void loadWork();
     void collectWork();
-    void refreshShown();
     std::optional<data::Row> nextListed();
-    // After a refused action: the invoice as stored when it is still listed, else the next.
-    void showAsStored(const std::optional<documents::Invoice> &now);
 
     void recompute(Trigger trigger);
     // The one computation over the work list (`work`) or the stored lines.
@@ -149,7 +133,6 @@ private:
 
     documents::ItemList items_;
     bool provisional_ = false; // the inclusion holds a provisional number until its first save
-    bool opened_ = false;
     bool showing_ = false;
     int hostDisabled_ = 0;
     int priceDecimals_ = 2;

@@ -67,7 +67,6 @@ private:
 class Pnota : public docwindow::InvoiceWindow,
               public documents::InstallmentContext,
               public ui::PartnerSearchClient,
-              public ui::InvoiceSearchClient,
               public InvoiceTextHost
 {
     Q_OBJECT
@@ -82,7 +81,7 @@ public:
     // while including); none with an empty list.
     documents::ItemList &items() { return items_; }
     // Another window included the invoice shown: it is only viewed here.
-    bool foreignInvoice() const;
+    bool foreignInvoice() const override;
     const GridShape &shape() const { return shape_; }
     // The ICMS rate in force (with rates by state, the customer's state's).
     const Decimal &perc_icms() const { return perc_icms_; }
@@ -91,10 +90,6 @@ public:
     void atuacampos();
     void montagrid();
     bool presalva();
-    void anterior();
-    void posterior();
-    void primeiro() override;
-    void ultimo();
 
     // Opens the dialogs of the header buttons (Tobserva, Tmensage, Tfichas, Tduplicat).
     QWidget *openObserva();
@@ -104,14 +99,16 @@ public:
     // The company bar chose another company.
     void companyChosen() override;
 
-    // Busca_Func: the invoice search over the invoices listed here (nullptr when none is
-    // offered or the window is not browsing); the window is disabled until it closes.
-    QWidget *openSearch();
     // The order box and the orders it lists (their numbers as stored, in list order).
     OrderCombo *orderBox() const { return orderBox_; }
     QStringList listedOrders() const;
 
     PagedCombo *combo(const QString &name) const;
+    // The header's lists are the outgoing windows' own drop-down class.
+    ui::PagedCombo *newList(const docwindow::HeaderField &f) override
+    {
+        return new PagedCombo(f.name, f.table, f.key, f.order, f.text, body_);
+    }
     QTableView *grid1() const { return grid1_; }
     QTableView *grid2() const { return grid2_; }
     ui::WorkListModel *workList() const { return work_; }
@@ -140,13 +137,6 @@ public:
     // ui::PartnerSearchClient: Atualiza_Busca.
     void partnerChosen(const ui::PartnerChoice &choice) override;
 
-    // ui::InvoiceSearchClient
-    ui::InvoiceSearchScope invoiceSearchScope() const override;
-    void invoiceMoved(const documents::InvoiceKey &key) override;
-    void invoiceMoveFirst() override;
-    void invoiceChosen(const documents::InvoiceKey &key) override;
-    void invoiceSearchClosed() override;
-
     // InvoiceTextHost
     QString invoiceText(InvoiceText which) const override;
     void setInvoiceText(InvoiceText which, const QString &text) override;
@@ -154,25 +144,20 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     // What a recompute is started by. The tax and total engine plugs in at recompute().
     enum class Trigger { Nature, Customer, PercentDiscount, Freight, ValueDiscount, Items, Order, Save, LineDelete };
 
     void buildWidgets();
-    void open();
-
-    // Moves: the listed invoice before/after the one shown, the first, the last.
-    bool showRow(const std::optional<data::Row> &row) override;
-    std::optional<data::Row> currentRow() const;
-    void showInvoice(qint64 id);
-    void showEmpty();
-    // After a refused action: the invoice as stored when it is still listed, else the next.
-    void showAsStored(const std::optional<documents::Invoice> &now);
-    // The listed invoice after the one shown, else the last.
-    void showNextOrLast();
+    void open() override;
+    void reactivated() override;
+    // The list: the company's unprinted, uncancelled outgoing invoices.
+    data::Filter listFilter() const override;
+    void showShown() override;
+    QString listedDirection() const override { return documents::Saida; }
+    void afterMove() override { afterAction(); }
+    bool dialogOpen() const override { return hostDisabled_ > 0; }
     void showHeader();
     void showLines();
     void collectHeader();
@@ -182,26 +167,21 @@ private:
     void showWork(bool work);
     void loadWork();
     void collectWork();
-    // The refresh timer's re-read: another station's change to the invoice shown shows.
-    void refreshShown();
 
     // The state machine's hooks (DocumentWindow).
-    void boxLeft(QWidget *w) override;
     void boxEntered(QWidget *w) override;
     void stateShown() override;
     void afterAction() override;
     QWidget *include() override;
     std::optional<documents::Invoice> toSave() override;
-    void savedShown() override;
     // The stock and accounts hand-offs of a first save, after its commit.
     void handOff() override;
     void editEnded() override;
     void inclusionUndone() override;
-    void editUndone() override;
     void removed() override;
     void loadItems() override;
     std::optional<documents::Invoice> itemsToSave() override;
-    void itemsSaved() override;
+    void titlesFollow() override;
     docwindow::Acted undoItems() override;
     void itemsClosed(bool undone) override;
     int pickedLine() override;
@@ -239,13 +219,10 @@ private:
     void refuseOrder(const QString &text);
     // A different order: its open lines into the item list, its terms into the header.
     void copyOrder(const data::Row &order);
-    // Moves the window to the listed invoice of `key`.
-    void showListed(const documents::InvoiceKey &key);
 
     documents::ItemList items_;
     GridShape shape_;
     bool provisional_ = false; // the inclusion holds the placeholder it was given until its first save
-    bool opened_ = false;
     bool fromSearch_ = false;
     int salvaclie_ = 0;
     Decimal perc_icms_; // the ICMS rate in force, for the recompute
@@ -262,7 +239,6 @@ private:
     QString refusedOrder_;
     Decimal orderWeight_;
     bool orderChecking_ = false;
-    QPointer<QWidget> search_;
 
     QLabel *foreign_ = nullptr;
     OrderCombo *orderBox_ = nullptr;

@@ -41,7 +41,6 @@ inline const QString OrigemPedidos = QStringLiteral("pnotaped");
 class Pnotaped : public docwindow::InvoiceWindow,
                  public documents::InstallmentContext,
                  public InvoiceTextHost,
-                 public ui::InvoiceSearchClient,
                  public documents::AccountConsultCaller
 {
     Q_OBJECT
@@ -53,15 +52,11 @@ public:
 
     documents::ItemList &items() { return items_; }
     // Another window included the invoice shown: it is only viewed here.
-    bool foreignInvoice() const;
+    bool foreignInvoice() const override;
     const Decimal &perc_icms() const { return perc_icms_; }
 
     void atuacampos();
     bool presalva();
-    void anterior();
-    void posterior();
-    void primeiro() override;
-    void ultimo();
     // Tlancped: lists the customer's open orders and opens the picker (modal, not waited for:
     // the totals are recomputed when it closes). nullptr when not including.
     Confpedi *tlancped();
@@ -72,14 +67,15 @@ public:
     // Tfichas (Pfichas) and Tduplicat (Duplica2); refused while the other kind exists.
     QWidget *openInstallments(documents::InstallmentDialog which);
 
-    void companyChosen() override;
-
-    // Busca_Func: the invoice search, only while browsing; the window is disabled until it closes.
-    QWidget *openSearch();
     // Command2: the customer's receivables, only with parametr.integrarec on.
     QWidget *openConsult();
 
     PagedCombo *combo(const QString &name) const;
+    // The header's lists are the outgoing windows' own drop-down class.
+    ui::PagedCombo *newList(const docwindow::HeaderField &f) override
+    {
+        return new PagedCombo(f.name, f.table, f.key, f.order, f.text, body_);
+    }
     QTableView *grid1() const { return grid1_; }
     QTableView *grid2() const { return grid2_; }
     ui::WorkListModel *workList() const { return work_; }
@@ -104,13 +100,6 @@ public:
     void enableCaller() override { setHostEnabled(true); }
     void refreshCaller() override { showHeader(); }
 
-    // ui::InvoiceSearchClient
-    ui::InvoiceSearchScope invoiceSearchScope() const override;
-    void invoiceMoved(const documents::InvoiceKey &key) override { showListed(key); }
-    void invoiceMoveFirst() override { primeiro(); }
-    void invoiceChosen(const documents::InvoiceKey &key) override { showListed(key); }
-    void invoiceSearchClosed() override;
-
     // documents::AccountConsultCaller
     int consultCustomer() const override { return shown_ ? shown_->nota.clie : 0; }
     void setConsultCallerEnabled(bool on) override;
@@ -121,39 +110,39 @@ public:
     void setHostEnabled(bool enabled) override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void buildWidgets();
     void buildGrids();
-    void open();
+    void open() override;
+    // The list: the company's unprinted, uncancelled outgoing invoices.
+    data::Filter listFilter() const override;
+    void showShown() override;
+    QString listedDirection() const override { return documents::Saida; }
+    void afterMove() override { afterAction(); }
+    bool dialogOpen() const override { return hostDisabled_ > 0; }
+    // The search is offered with the list empty too.
+    bool searchOffered() const override { return ui::hasInvoiceSearch(); }
 
     // The state machine's hooks (DocumentWindow).
-    void boxLeft(QWidget *w) override;
     void boxEntered(QWidget *w) override;
-    void stateShown() override;
     void afterAction() override;
     void refusal(const data::WriteResult &result) override;
     QWidget *include() override;
     std::optional<documents::Invoice> toSave() override;
-    void savedShown() override;
     void handOff() override; // the stock and accounts hand-offs, after the commit
     void editEnded() override;
     void inclusionUndone() override;
-    void editUndone() override;
     void removed() override;
     void loadItems() override;
     std::optional<documents::Invoice> itemsToSave() override;
-    void itemsSaved() override;
+    void titlesFollow() override;
     void itemsClosed(bool undone) override;
     int pickedLine() override;
     docwindow::Acted removeLine(int at) override;
     void lineRefusal(const data::WriteResult &result) override;
     void lineRemoved(int at, bool refused) override;
 
-    bool showRow(const std::optional<data::Row> &row) override;
-    void showInvoice(qint64 id);
-    void showEmpty();
     void showHeader();
     void showLines();
     void showTotals();
@@ -163,12 +152,9 @@ private:
     void showWork(bool work);
     void loadWork();
     void collectWork();
-    void moveTo(const data::Filter &filter, const QString &notice);
 
     void print();
     void goNextOrLast();
-    // After a refused action: the invoice as stored when it is still listed, else the next.
-    void showAsStored(const std::optional<documents::Invoice> &now);
     // zeratotais + atuatotais over the work rows (`work`) or the stored lines; false when
     // nothing was computed.
     bool computeTotals(bool work);
@@ -188,9 +174,6 @@ private:
     // The tax row the adjustments test: the nature's (tax rows by nature), else the last
     // line's that a recompute counted.
     void natureRow();
-    void showListed(const documents::InvoiceKey &key);
-    // The refresh timer's re-read: another station's change to the invoice shown shows.
-    void refreshShown();
 
     documents::ItemList items_;
     GridShape shape_;
@@ -201,7 +184,6 @@ private:
     {
         return incluindo_ && !placeholder_.isEmpty() && nota == placeholder_;
     }
-    bool opened_ = false;
     bool showing_ = false;
     int salvaclie_ = 0;
     int hostDisabled_ = 0;
@@ -211,7 +193,6 @@ private:
     Decimal freteant_;      // m.freteant
     Decimal descoanterior_; // m.descoanterior
     QPointer<Confpedi> picker_;
-    QPointer<QWidget> search_;
     QPointer<QWidget> consult_;
 
     QLabel *foreign_ = nullptr;

@@ -329,7 +329,6 @@ void Pedidos::buildWidgets()
     decl.first = QStringLiteral("Primeiro ") + Title;
     decl.last = QStringLiteral("Último ") + Title;
     decl.printRow = false;
-    decl.move = [this](int n) { n == 1 ? anterior() : n == 2 ? posterior() : n == 3 ? primeiro() : ultimo(); };
     decl.buttons = {
         {QStringLiteral("Busca_Func"), [this] { return browsing() && ui::hasOrderSearch(); }, QStringLiteral("Pesquisa pedidos")},
         // The order as stored prints, in every state.
@@ -409,19 +408,9 @@ void Pedidos::buildWidgets()
 
 // ---- Opening, showing ------------------------------------------------------------------------
 
-void Pedidos::showEvent(QShowEvent *event)
-{
-    RecordWindowBase::showEvent(event);
-    if (!opened_)
-        open();
-}
-
 void Pedidos::open()
 {
-    opened_ = true;
-    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &Pedidos::refreshShown);
-    for (PagedCombo *c : findChildren<PagedCombo *>())
-        c->refill();
+    DocumentWindow::open();
     box(QStringLiteral("Tpedido"))->setReadOnly(true);
     showWork(false);
     primeiro();
@@ -445,34 +434,22 @@ bool sameRows(const QList<Row> &a, const QList<Row> &b)
 }
 } // namespace
 
-void Pedidos::refreshShown()
+void Pedidos::rereadShown()
 {
-    // Only while browsing, and never under a message box or one of the window's dialogs.
-    if (!opened_ || !browsing() || !isVisible() || hostDisabled_ > 0 || QApplication::activeModalWidget())
+    const std::optional<Row> row = table().byId(shown_->id);
+    // Deleted, or closed elsewhere: it leaves the list. An order the search showed from
+    // outside the list stays shown while it is there.
+    if (!row || (listed() && !list().holds(shown_->id))) {
+        primeiro();
         return;
-    try {
-        if (!shown_) {
-            if (table().first(Filter(listFilter()).limit(1)))
-                primeiro();
-            return;
-        }
-        const std::optional<Row> row = table().byId(shown_->id);
-        // Deleted, or closed elsewhere: it leaves the list. An order the search showed from
-        // outside the list stays shown while it is there.
-        if (!row || (listed() && table().count(Filter(listFilter()).equal(f("id"), shown_->id)) == 0)) {
-            primeiro();
-            return;
-        }
-        const QList<Row> lines = store_.lineRows(shown_->pedido.empr, shown_->pedido.nped);
-        if (!row_ || !sameRows({*row}, {*row_}) || !sameRows(lines, lineRows_)) {
-            const int at = grid1_->currentIndex().row();
-            showRow(row);
-            if (at >= 0 && at < lineRows_.size())
-                grid1_->selectRow(at);
-            troca_figura();
-        }
-    } catch (const data::DataError &) {
-        // A failed re-read leaves the order shown; the next tick tries again.
+    }
+    const QList<Row> lines = store_.lineRows(shown_->pedido.empr, shown_->pedido.nped);
+    if (!row_ || !sameRows({*row}, {*row_}) || !sameRows(lines, lineRows_)) {
+        const int at = grid1_->currentIndex().row();
+        showRow(row);
+        if (at >= 0 && at < lineRows_.size())
+            grid1_->selectRow(at);
+        troca_figura();
     }
 }
 
@@ -480,6 +457,8 @@ Filter Pedidos::listFilter() const
 {
     return Filter().equal(f("empr"), Session::instance().companyNumero()).equal(f("bloq"), false);
 }
+
+QString Pedidos::listNoun() const { return Title; }
 
 bool Pedidos::showRow(const std::optional<Row> &row)
 {
@@ -510,13 +489,7 @@ void Pedidos::showOrder(qint64 id)
     showLines();
 }
 
-void Pedidos::showAsStored(const std::optional<Order> &now)
-{
-    releaseLocks();
-    if (!showRow(docwindow::storedOrNext(table(), listFilter(), now ? now->id : 0, row_)))
-        showEmpty();
-    troca_figura();
-}
+void Pedidos::showAsStored(const std::optional<Order> &now) { showStoredOrNext(now ? now->id : 0); }
 
 void Pedidos::showFound(qint64 id)
 {
@@ -633,72 +606,6 @@ QList<OrderLine> Pedidos::collectWork() const
 }
 
 // ---- States ---------------------------------------------------------------------------------
-
-void Pedidos::stateShown() { setHeaderEditable(editing()); }
-
-// ---- Moves ----------------------------------------------------------------------------------
-
-void Pedidos::primeiro()
-{
-    if (!browsing())
-        return;
-    std::optional<Row> r;
-    try {
-        r = table().first(Filter(listFilter()).limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(r))
-        showEmpty();
-    troca_figura();
-}
-
-void Pedidos::ultimo()
-{
-    if (!browsing())
-        return;
-    std::optional<Row> r;
-    try {
-        r = table().first(Filter(listFilter()).descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(r))
-        showEmpty();
-    troca_figura();
-}
-
-void Pedidos::anterior()
-{
-    if (!browsing() || !row_)
-        return;
-    std::optional<Row> r;
-    try {
-        r = table().first(Filter(listFilter()).before(*row_).descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!r) {
-        messages().notice(this, QStringLiteral("Início - ") + Title, 2);
-        return;
-    }
-    showRow(r);
-    troca_figura();
-}
-
-void Pedidos::posterior()
-{
-    if (!browsing() || !row_)
-        return;
-    std::optional<Row> r;
-    try {
-        r = table().first(Filter(listFilter()).after(*row_).limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!r) {
-        messages().notice(this, QStringLiteral("Fim - ") + Title, 2);
-        return;
-    }
-    showRow(r);
-    troca_figura();
-}
 
 // ---- Include, edit, save, undo, delete ------------------------------------------------------
 
@@ -1204,8 +1111,6 @@ bool Pedidos::eventFilter(QObject *watched, QEvent *event)
     }
     return DocumentWindow::eventFilter(watched, event);
 }
-
-void Pedidos::boxLeft(QWidget *w) { leaveBox(w); }
 
 void Pedidos::boxEntered(QWidget *w)
 {

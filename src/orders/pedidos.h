@@ -47,6 +47,7 @@ public:
 
     // The order shown (as typed while including or editing); none with an empty list.
     const Order *shown() const { return shown_ ? &*shown_ : nullptr; }
+    bool hasCurrent() const override { return shown_.has_value(); }
     // The order shown is one of the list, the company's open orders: the only ones edited,
     // deleted or whose lines change here. The search may show others.
     bool listed() const;
@@ -56,10 +57,6 @@ public:
     // The protocol's methods.
     void atuacampos();
     bool presalva();
-    void anterior();
-    void posterior();
-    void primeiro() override;
-    void ultimo();
     // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
 
     // The header's terms and observations, edited by the dialogs while including or editing.
@@ -99,26 +96,21 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void buildWidgets();
     QLineEdit *addBox(const QString &name, int maxLength = 0);
-    void open();
+    void open() override;
 
     // The state machine's hooks (DocumentWindow).
-    void boxLeft(QWidget *w) override;
     void boxEntered(QWidget *w) override;
-    bool hasDocument() const override { return shown_.has_value(); }
     qint64 documentId() const override { return shown_ ? shown_->id : 0; }
-    qint64 listedId() const override { return row_ ? row_->id() : 0; }
     bool mayEdit() const override { return shown_ && listed(); }
     // A closed order of the company may be tried for delete, which refuses it.
     bool mayDelete() const override { return ownCompany(); }
     bool hasStoredLines() const override { return !lineRows_.isEmpty(); }
     int storedLineCount() const override { return int(lineRows_.size()); }
     void showDocument(qint64 id) override { showOrder(id); }
-    void stateShown() override;
     void refusal(const data::WriteResult &result) override;
     QWidget *include() override;
     bool startStored() override;
@@ -139,16 +131,20 @@ private:
     void lineRemoved(int at, bool refused) override;
     bool focusStarts(QWidget *w, Qt::FocusReason why) const override;
     docwindow::Acted settle(const docwindow::Outcome<Order> &o);
-    data::Filter listFilter() const;
+    // The list: the company's open (unblocked) orders.
+    data::Filter listFilter() const override;
+    std::optional<data::Row> currentRow() const override { return row_; }
+    QString listNoun() const override;
+    bool dialogOpen() const override { return hostDisabled_ > 0; }
+    // Another station's change to the order shown shows.
+    void rereadShown() override;
     bool showRow(const std::optional<data::Row> &row) override;
     void showOrder(qint64 id);
     // An order the search found, in the list or not.
     void showFound(qint64 id);
-    void showEmpty();
+    void showEmpty() override;
     // After a refused action: the order as stored when it is still listed, else the next.
     void showAsStored(const std::optional<Order> &now);
-    // The refresh timer's re-read: another station's change to the order shown shows.
-    void refreshShown();
     void showHeader();
     void showLines();
     void showTotals();
@@ -183,7 +179,6 @@ private:
     {
         return incluindo_ && !placeholder_.isEmpty() && nped == placeholder_;
     }
-    bool opened_ = false;
     bool showing_ = false;
     int salvaclie_ = 0;
     int hostDisabled_ = 0;
