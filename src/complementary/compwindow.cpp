@@ -114,8 +114,6 @@ QString ComplementaryWindow::caption() const
                                : QStringLiteral("Nota Fiscal Complementar - Entrada");
 }
 
-PagedCombo *ComplementaryWindow::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
-
 void ComplementaryWindow::buildWidgets()
 {
     namespace ih = docwindow::invoicehdr;
@@ -176,24 +174,9 @@ void ComplementaryWindow::buildWidgets()
         {direction_.outgoing ? QStringLiteral("Tpesqclie") : QStringLiteral("Tpesqforn"),
          [this, kind] { return incluindo_ && ui::hasPartnerSearch(kind); }},
         {QStringLiteral("Busca_Func"), [this] { return movesOn() && ui::hasInvoiceSearch(); }}};
-    QHBoxLayout *commands = buildCommands(outer, decl).print;
     declareState({QStringLiteral("Tserie"), QStringLiteral("Tnota"), ForeignText, QString()});
     typingStarts_ = true;
-    auto *form = new QGroupBox(QStringLiteral("Formulário"), this);
-    form->setObjectName(QStringLiteral("Opformulario"));
-    auto *fo = new QHBoxLayout(form);
-    continuo_ = new QRadioButton(QStringLiteral("Contínuo"), form);
-    continuo_->setObjectName(QStringLiteral("Opformulario1"));
-    auto *branco = new QRadioButton(QStringLiteral("Em branco"), form);
-    branco->setObjectName(QStringLiteral("Opformulario2"));
-    continuo_->setChecked(true);
-    fo->addWidget(continuo_);
-    fo->addWidget(branco);
-    commands->addWidget(form);
-    QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
-    ui::setPrintButton(impressora);
-    connect(impressora, &QPushButton::clicked, this, &ComplementaryWindow::print);
-    commands->addWidget(impressora);
+    addPrintBlock(buildCommands(outer, decl).print);
 
     // Lists: a pick writes the code, Delete clears it.
     using B = docwindow::bind::For<Nota>;
@@ -295,10 +278,8 @@ void ComplementaryWindow::afterAction()
 
 void ComplementaryWindow::setHostEnabled(bool enabled)
 {
-    hostDisabled_ += enabled ? -1 : 1;
-    if (hostDisabled_ < 0)
-        hostDisabled_ = 0;
-    setEnabled(hostDisabled_ == 0);
+    // The whole window, the command rows included.
+    setEnabled(countHold(enabled));
 }
 
 // ---- Include, edit, save, undo, delete -----------------------------------------------------
@@ -360,19 +341,16 @@ void ComplementaryWindow::removed() { showNextOrLast(); }
 
 // ---- Print ---------------------------------------------------------------------------------
 
-void ComplementaryWindow::print()
+bool ComplementaryWindow::printLayout(bool continuo, qint64 id, const InvoiceKey &key)
 {
-    if (!browsing() || !shown_ || foreignInvoice())
-        return;
-    const InvoiceKey key = InvoiceKey::of(shown_->nota);
-    const qint64 id = shown_->id;
-    if (!lockRow(id)) // network mode: held while it prints, as an edit holds it
-        return;
     ComplementaryPrinter printer(db(), direction_, this);
-    const ComplementaryPrinter::Outcome out =
-        continuo_->isChecked() ? printer.formcontinuo(id, key) : printer.folhabranco(id, key);
-    releaseLocks();
-    if (out == ComplementaryPrinter::Outcome::Issued)
+    return (continuo ? printer.formcontinuo(id, key) : printer.folhabranco(id, key))
+           == ComplementaryPrinter::Outcome::Issued;
+}
+
+void ComplementaryWindow::printed(bool issued)
+{
+    if (issued)
         showNextOrLast(); // an issued invoice leaves the view
     else
         refreshShown(); // as stored: issued, cancelled or deleted elsewhere, it leaves the view

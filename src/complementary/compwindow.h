@@ -42,10 +42,7 @@ public:
     // The protocol's methods (the state's in DocumentWindow).
     void atuacampos();
     bool presalva();
-    // Impressora: the form chosen in Opformulario.
-    void print();
 
-    ui::PagedCombo *combo(const QString &name) const;
     QPlainTextEdit *obs() const { return obs_; }
 
     // ui::PartnerSearchClient: Atualiza_Busca.
@@ -53,6 +50,9 @@ public:
     void partnerSearchClosed() override;
 
 protected:
+    // The print block's hooks: the direction's forms; an issued invoice leaves the view.
+    bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
+    void printed(bool issued) override;
 
 private:
     void buildWidgets();
@@ -72,8 +72,6 @@ private:
     std::optional<documents::Invoice> toSave() override;
     void editEnded() override;
     void removed() override;
-    // No lines of their own.
-    std::optional<documents::Invoice> itemsToSave() override { return std::nullopt; }
     bool focusStarts(QWidget *w, Qt::FocusReason why) const override;
     bool focusLocks(const QString &name) const override;
 
@@ -88,12 +86,10 @@ private:
     const Direction &direction_;
     QString proposal_; // the number the inclusion was proposed, while it is kept
     bool showing_ = false;
-    int hostDisabled_ = 0;
 
     QPlainTextEdit *obs_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QRadioButton *continuo_ = nullptr;
 };
 
 } // namespace fat::complementary

@@ -7,8 +7,11 @@
 #include "ui/pagedcombo.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
 
 namespace fat::docwindow {
 
@@ -58,6 +61,35 @@ void DocumentWindow::backToRegAtual(const QString &title, qint64 regAtual)
                                ui::Messages::Icon::Information);
     if (!showRow(back))
         primeiro();
+}
+
+// ---- Header dialogs: the window held while one of its dialogs is open
+
+ui::PagedCombo *DocumentWindow::combo(const QString &name) const { return qobject_cast<ui::PagedCombo *>(controls_.value(name)); }
+
+QPushButton *DocumentWindow::addCommandButton(QBoxLayout *row, const QString &name, const QString &tip,
+                                              const QString &text)
+{
+    QPushButton *b = makeButton(name);
+    b->setText(text);
+    b->setToolTip(tip);
+    controls_.insert(name, b);
+    row->addWidget(b);
+    return b;
+}
+
+bool DocumentWindow::countHold(bool enabled)
+{
+    hostDisabled_ = std::max(0, hostDisabled_ + (enabled ? -1 : 1));
+    return hostDisabled_ == 0;
+}
+
+bool DocumentWindow::holdPage(bool enabled)
+{
+    const bool free = countHold(enabled);
+    body_->setEnabled(free);
+    commands_->setEnabled(free);
+    return free;
 }
 
 // ---- Moves and their notices, the timed re-read, the searches and the company bar

@@ -18,8 +18,8 @@
 
 class QBoxLayout;
 class QButtonGroup;
-class QKeyEvent;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 
 namespace fat::ui {
@@ -88,7 +88,7 @@ protected:
 
     void startEdit(bool fromBox);
     // An edit started from a header box; false when the box is not to be entered.
-    bool editFromBox();
+    virtual bool editFromBox();
     void save();
     void endEdit();
     void undo();
@@ -165,7 +165,6 @@ protected:
     bool tudo_ok_ = false;
     qint64 reg_atual_ = 0;
     bool typingStarts_ = false; // typing into a browsed box starts its edit (else it is refused)
-    QWidget *commands_ = nullptr; // the command rows below the scrolling page
     QButtonGroup *oito_ = nullptr;
     QButtonGroup *botoes2_ = nullptr;
     QButtonGroup *botoesItem_ = nullptr;
@@ -245,6 +244,23 @@ private:
     enum class Move { First, Last, Previous, Next };
     void move(Move which);
     bool opened_ = false;
+
+    // ---- Header dialogs: the window held while one of its dialogs is open
+public:
+    // The header drop-down of that name; none when the control is no such list.
+    ui::PagedCombo *combo(const QString &name) const;
+
+protected:
+    // A captioned button of the command rows that opens a dialog or prints, laid out in `row`
+    // and listed among the controls.
+    QPushButton *addCommandButton(QBoxLayout *row, const QString &name, const QString &tip, const QString &text);
+    // One dialog more holding the window (false) or one fewer (true); true when none holds it.
+    bool countHold(bool enabled);
+    // The same, the page and the command rows disabled while any dialog holds them.
+    bool holdPage(bool enabled);
+
+    int hostDisabled_ = 0;        // the dialogs open now that hold the window
+    QWidget *commands_ = nullptr; // the command rows below the scrolling page
 };
 
 } // namespace fat::docwindow

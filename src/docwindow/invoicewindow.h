@@ -10,15 +10,18 @@
 #include "data/stockgateway.h"
 #include "documents/invoice.h"
 #include "ui/invoicesearch.h"
+#include "ui/invoicetexts.h"
 
 #include <QPointer>
 #include <optional>
 
+class QBoxLayout;
+class QRadioButton;
 class QTableView;
 
 namespace fat::docwindow {
 
-class InvoiceWindow : public DocumentWindow, public ui::InvoiceSearchClient
+class InvoiceWindow : public DocumentWindow, public ui::InvoiceSearchClient, public ui::InvoiceTextHost
 {
     Q_OBJECT
 public:
@@ -41,10 +44,10 @@ protected:
     bool startStored() override;
     // The window's checks and figures before a save; the invoice to save, none when a check
     // stopped it.
-    virtual std::optional<documents::Invoice> toSave() = 0;
+    virtual std::optional<documents::Invoice> toSave() { return std::nullopt; }
     Acted saveDocument() override;
     // The same for the save of a line edit, and what follows it.
-    virtual std::optional<documents::Invoice> itemsToSave() = 0;
+    virtual std::optional<documents::Invoice> itemsToSave() { return std::nullopt; }
     // The invoice's titles take their shares of the total as it stands (after a save, an
     // undone edit, a saved line edit).
     virtual void titlesFollow() {}
@@ -125,8 +128,6 @@ public:
 
     // Another window included the invoice shown: it is only viewed here.
     virtual bool foreignInvoice() const = 0;
-    // Holds the window while one of its dialogs (or the search) is open.
-    virtual void setHostEnabled(bool enabled) = 0;
 
 protected:
     void open() override;
@@ -155,6 +156,38 @@ protected:
     virtual QWidget *buildSearch() { return ui::openInvoiceSearch(*this, this); }
 
     QPointer<QWidget> search_;
+
+    // ---- Header dialogs and print block: the texts, the form choice and the print of the invoice shown
+public:
+    // Tobserva and Tmensage: a browsed invoice of this window enters its edit first; read-only
+    // while browsing.
+    QWidget *openObserva();
+    QWidget *openMensage();
+    // Impressora: the invoice shown, in the form chosen in Opformulario, while browsing one of
+    // this window's own; the flow acts on the invoice as stored.
+    void print();
+
+    // ui::InvoiceTextHost: the texts are written into the unsaved header only; the window
+    // is held while one of its dialogs (or the search) is open.
+    QString invoiceText(ui::InvoiceText which) const override;
+    void setInvoiceText(ui::InvoiceText which, const QString &text) override;
+    void setHostEnabled(bool enabled) override { holdPage(enabled); }
+
+protected:
+    // The header's text buttons Tobserva and Tmensage, laid out in `row`.
+    void addDialogButtons(QBoxLayout *row);
+    // The form choice (Contínuo or Em branco) and the Impressora button, laid out in `row`.
+    void addPrintBlock(QBoxLayout *row);
+    // The layouts the window prints: the continuous form or the blank sheet of the invoice
+    // `id` as stored while still `key`; true when it was issued.
+    virtual bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) = 0;
+    // Network mode: the print holds the row lock, as an edit does.
+    virtual bool printLocks() const { return true; }
+    // After the print: an issued invoice leaves the list; otherwise the invoice as stored.
+    virtual void printed(bool issued) = 0;
+
+private:
+    QRadioButton *continuo_ = nullptr;
 };
 
 } // namespace fat::docwindow

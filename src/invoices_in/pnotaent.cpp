@@ -135,8 +135,6 @@ Pnotaent::Pnotaent(QWidget *parent)
 
 Pnotaent::~Pnotaent() = default;
 
-PagedCombo *Pnotaent::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
-
 void Pnotaent::buildWidgets()
 {
     namespace ih = docwindow::invoicehdr;
@@ -171,10 +169,7 @@ void Pnotaent::buildWidgets()
 
     // Totals: only the ICMS base, the ICMS and the net weight can be typed, by mouse, outside
     // the tab order; what is typed stands until the next recompute.
-    addFields(layout, ih::totals({{"Tbaseicms", "Base ICMS"}, {"Ttoticms", "ICMS"}, {"Tbasesubs", "Base ICMS substituição"},
-                                  {"Ticmssubs", "ICMS substituição"}, {"Tbaseipi", "Base IPI"}, {"Ttotalipi", "Total IPI"},
-                                  {"Ttotprod", "Total de produtos"}, {"Ttotnota", "Total da nota"}},
-                                 {QStringLiteral("Ticmssubs"), QStringLiteral("Ttotalipi")}));
+    addFields(layout, ih::totals());
     onTypedTotals([this](QLineEdit *b, const Decimal &x) {
         typedTotals_.insert(b->objectName(), x);
         typedTotal(b->objectName()) = x;
@@ -192,33 +187,8 @@ void Pnotaent::buildWidgets()
     const docwindow::CommandRows rows = buildCommands(outer, decl);
     declareState({QStringLiteral("Tserie"), QStringLiteral("Tnota"), ForeignText});
     r = rows.items;
-    for (const auto &[name, tip, text] :
-         {std::tuple{"Tobserva", "Observações", "Observações"}, {"Tmensage", "Mensagens no corpo da nota", "Mensagens"}}) {
-        QPushButton *b = makeButton(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(text));
-        b->setToolTip(QString::fromUtf8(tip));
-        controls_.insert(b->objectName(), b);
-        r->addWidget(b);
-    }
-    connect(button(QStringLiteral("Tobserva")), &QPushButton::clicked, this, &Pnotaent::openObserva);
-    connect(button(QStringLiteral("Tmensage")), &QPushButton::clicked, this, &Pnotaent::openMensage);
-
-    r = rows.print;
-    auto *form = new QGroupBox(QStringLiteral("Formulário"), body_);
-    form->setObjectName(QStringLiteral("Opformulario"));
-    auto *fo = new QHBoxLayout(form);
-    continuo_ = new QRadioButton(QStringLiteral("Contínuo"), form);
-    continuo_->setObjectName(QStringLiteral("Opformulario1"));
-    continuo_->setChecked(true);
-    fo->addWidget(continuo_);
-    auto *branco = new QRadioButton(QStringLiteral("Em branco"), form);
-    branco->setObjectName(QStringLiteral("Opformulario2"));
-    fo->addWidget(branco);
-    r->addWidget(form);
-    QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
-    ui::setPrintButton(impressora);
-    connect(impressora, &QPushButton::clicked, this, &Pnotaent::print);
-    r->addWidget(impressora);
+    addDialogButtons(r);
+    addPrintBlock(rows.print);
 
     // Header rules of the lists.
     using B = docwindow::bind::For<Nota>;
@@ -487,14 +457,15 @@ void Pnotaent::handOff()
     handOffInvoice(Origem, doc, partner, QStringLiteral("nota"));
 }
 
-void Pnotaent::print()
+bool Pnotaent::printLayout(bool continuo, qint64, const InvoiceKey &key)
 {
-    if (!browsing() || !shown_ || foreignInvoice())
-        return;
     IncomingPrinter printer(db(), this);
-    const InvoiceKey key = InvoiceKey::of(shown_->nota);
-    const IncomingPrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(key) : printer.folhabranco(key);
-    if (out != IncomingPrinter::Outcome::Issued)
+    return (continuo ? printer.formcontinuo(key) : printer.folhabranco(key)) == IncomingPrinter::Outcome::Issued;
+}
+
+void Pnotaent::printed(bool issued)
+{
+    if (!issued)
         return;
     // An issued invoice leaves the list: the next one, else the last.
     if (!showRow(nextListed()))
@@ -798,50 +769,6 @@ bool Pnotaent::eventFilter(QObject *watched, QEvent *event)
 }
 
 // ---- Dialogs -------------------------------------------------------------------------------
-
-QString Pnotaent::invoiceText(ui::InvoiceText which) const
-{
-    if (!shown_)
-        return {};
-    return which == ui::InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa;
-}
-
-void Pnotaent::setInvoiceText(ui::InvoiceText which, const QString &text)
-{
-    // Into the unsaved header only: an invoice merely browsed is not changed.
-    if (!shown_ || browsing())
-        return;
-    (which == ui::InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa) = text;
-}
-
-void Pnotaent::setHostEnabled(bool enabled)
-{
-    hostDisabled_ = std::max(0, hostDisabled_ + (enabled ? -1 : 1));
-    body_->setEnabled(hostDisabled_ == 0);
-    commands_->setEnabled(hostDisabled_ == 0);
-}
-
-QWidget *Pnotaent::openObserva()
-{
-    // The dialog writes into the header: a browsed invoice enters its edit first.
-    if (browsing() && shown_ && !foreignInvoice())
-        editFromBox();
-    auto *d = new ui::Pobserva(*this, Origem, this);
-    d->text()->setReadOnly(browsing());
-    d->open();
-    return d;
-}
-
-QWidget *Pnotaent::openMensage()
-{
-    if (browsing() && shown_ && !foreignInvoice())
-        editFromBox();
-    auto *d = new ui::PMensage(*this, Origem, this);
-    d->text()->setReadOnly(browsing());
-    d->confirm()->setEnabled(!browsing());
-    d->open();
-    return d;
-}
 
 QWidget *Pnotaent::buildSearch()
 {

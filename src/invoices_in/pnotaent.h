@@ -29,8 +29,7 @@ namespace fat::invoices_in {
 // The incoming invoice window: the selected company's incoming invoices neither printed nor
 // cancelled, one at a time, with the header, the stored lines and the item work list.
 class Pnotaent : public docwindow::InvoiceWindow,
-                 public ui::PartnerSearchClient,
-                 public ui::InvoiceTextHost
+                 public ui::PartnerSearchClient
 {
     Q_OBJECT
 public:
@@ -51,12 +50,6 @@ public:
     void atuacampos();
     void montagrid();
     bool presalva();
-    QWidget *openObserva();
-    QWidget *openMensage();
-    // Impressora: the form chosen in Opformulario; an issued invoice leaves the list.
-    void print();
-
-    ui::PagedCombo *combo(const QString &name) const;
     QTableView *grid1() const { return grid1_; }
     QTableView *grid2() const { return grid2_; }
     ui::WorkListModel *workList() const { return work_; }
@@ -66,13 +59,13 @@ public:
     void partnerChosen(const ui::PartnerChoice &choice) override;
     int currentPartnerCode() const override { return shown_ ? shown_->nota.forn : 0; }
 
-    // ui::InvoiceTextHost
-    QString invoiceText(ui::InvoiceText which) const override;
-    void setInvoiceText(ui::InvoiceText which, const QString &text) override;
-    void setHostEnabled(bool enabled) override;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The print block's hooks: the incoming forms, by the invoice's key and without the row
+    // lock; an issued invoice leaves the list.
+    bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
+    bool printLocks() const override { return false; }
+    void printed(bool issued) override;
 
 private:
     enum class Trigger { Supplier, Nature, Freight, Items, Save };
@@ -134,7 +127,6 @@ private:
     documents::ItemList items_;
     bool provisional_ = false; // the inclusion holds a provisional number until its first save
     bool showing_ = false;
-    int hostDisabled_ = 0;
     int priceDecimals_ = 2;
     Decimal perc_icms_;
     documents::TaxLookupCache taxCache_; // the look-ups kept for the edit
@@ -144,7 +136,6 @@ private:
     QLabel *foreign_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QRadioButton *continuo_ = nullptr;
     QStackedWidget *grids_ = nullptr;
     QTableView *grid1_ = nullptr;
     QTableView *grid2_ = nullptr;

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "docwindow/invoicewindow.h"
+#include "docwindow/installmentwindow.h"
 #include "docwindow/storeddocument.h"
-#include "documents/installmentcontext.h"
 #include "documents/invoice.h"
 #include "documents/taxsource.h"
 #include "documents/invoicesave.h"
-#include "ui/invoicetexts.h"
 #include "invoices_out/notasaida.h"
 #include "ui/invoicesearch.h"
 #include "ui/pagedcombo.h"
 #include "ui/partnersearch.h"
+#include "invoices_out/pnotaorder.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -42,32 +41,10 @@ public:
     using ui::PagedCombo::PagedCombo;
 };
 
-// The order box: a drop-down of the company's open orders that also takes a typed number.
-// Read-only it neither opens its list nor takes keys (Tab still moves on).
-class OrderCombo : public QComboBox
-{
-    Q_OBJECT
-public:
-    explicit OrderCombo(QWidget *parent);
-    void setReadOnly(bool readOnly);
-    bool isReadOnly() const { return readOnly_; }
-    void showPopup() override;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
-
-private:
-    bool readOnly_ = true;
-};
-
 // The outgoing invoice window: the selected company's unprinted outgoing invoices, one at a
 // time, with the header, the stored lines and the item work list, the command groups
 // OitoBotoes and Botoes2 and the dialogs of the header.
-class Pnota : public docwindow::InvoiceWindow,
-              public documents::InstallmentContext,
-              public ui::PartnerSearchClient,
-              public InvoiceTextHost
+class Pnota : public docwindow::InstallmentWindow, public ui::PartnerSearchClient
 {
     Q_OBJECT
 public:
@@ -91,10 +68,8 @@ public:
     void montagrid();
     bool presalva();
 
-    // Opens the dialogs of the header buttons (Tobserva, Tmensage, Tfichas, Tduplicat).
-    QWidget *openObserva();
-    QWidget *openMensage();
-    QWidget *openInstallments(documents::InstallmentDialog which);
+    // The dialogs of the header buttons (Tobserva, Tmensage, Tfichas, Tduplicat) are the
+    // framework's: openObserva(), openMensage(), openInstallments().
 
     // The company bar chose another company.
     void companyChosen() override;
@@ -116,31 +91,14 @@ public:
 
     // documents::InstallmentContext
     documents::InstallmentCaller caller() const override { return documents::InstallmentCaller::Pnota; }
-    data::Database &database() const override;
-    bool hasInvoice() const override { return hasCurrent(); }
-    documents::TitlesKey invoice() const override;
-    documents::InstallmentFields fields() const override;
     // An inclusion numbered at its first save still holds its placeholder.
     bool numberIsPlaceholder() const override
     {
         return incluindo_ && shown_ && provisional_;
     }
-    void setNparc(int nparc) override;
-    void setNdias(int ndias) override;
-    void setModopag(int modopag) override;
-    void setAvista(bool avista) override;
-    void setBanc(int banc) override;
-    void disableCaller() override { setHostEnabled(false); }
-    void enableCaller() override { setHostEnabled(true); }
-    void refreshCaller() override { showHeader(); }
 
     // ui::PartnerSearchClient: Atualiza_Busca.
     void partnerChosen(const ui::PartnerChoice &choice) override;
-
-    // InvoiceTextHost
-    QString invoiceText(InvoiceText which) const override;
-    void setInvoiceText(InvoiceText which, const QString &text) override;
-    void setHostEnabled(bool enabled) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -189,9 +147,11 @@ private:
     void lineRemoved(int at, bool refused) override;
     bool focusStarts(QWidget *w, Qt::FocusReason why) const override;
 
-    // The print button: the form chosen in Opformulario; an issued invoice leaves the list.
-    void print();
     void refusal(const data::WriteResult &result) override;
+    // The print block's hooks: the outgoing forms; an issued invoice leaves the list.
+    bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
+    void printed(bool issued) override;
+    QString numberRefusal() const override;
     void recompute(Trigger trigger);
     // zeratotais/atuatotais over the work list (`work`), zeratotgrid1/atuatotgrid1 over the
     // stored lines: the one computation, the figures written back to the header and lines.
@@ -232,7 +192,6 @@ private:
     // ICMS base, ICMS and net weight typed by mouse since the last recompute.
     QHash<QString, Decimal> typedTotals_;
     bool showing_ = false;
-    int hostDisabled_ = 0;
     // The order box when it was entered (m.npediant), the order refused last, and the gross
     // weight the linked order's lines added (taken out again when another order replaces them).
     QString npediant_;
@@ -244,7 +203,6 @@ private:
     OrderCombo *orderBox_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QRadioButton *continuo_ = nullptr;
     QStackedWidget *grids_ = nullptr;
     QTableView *grid1_ = nullptr;
     QTableView *grid2_ = nullptr;

@@ -61,7 +61,6 @@ const QString Title = QStringLiteral("Atenção !!!");
 const QString ForeignText =
     QStringLiteral("Nota fiscal incluída por outra janela: aqui ela é apenas consultada.");
 
-documents::TitlesKey titleKey(const Nota &n) { return {n.empr, n.nota}; }
 
 // An inclusion's placeholder number shows masked and never comes back as typed.
 QString maskedNumber(const QString &nota, bool placeholder)
@@ -119,7 +118,7 @@ std::optional<Row> materialRow(data::Database &db, const QString &item)
 } // namespace
 
 Pnotaped::Pnotaped(QWidget *parent)
-    : InvoiceWindow(QStringLiteral("pnotaped"), parent),
+    : InstallmentWindow(QStringLiteral("pnotaped"), parent),
       items_(documents::ItemList::rowsOf(data::Database::current()))
 {
     setObjectName(QStringLiteral("Pnotaped"));
@@ -140,7 +139,6 @@ Pnotaped::Pnotaped(QWidget *parent)
 
 Pnotaped::~Pnotaped() = default;
 
-data::Database &Pnotaped::database() const { return db(); }
 PagedCombo *Pnotaped::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
 
 void Pnotaped::buildWidgets()
@@ -173,10 +171,7 @@ void Pnotaped::buildWidgets()
     grids_->setMinimumHeight(160);
     layout->addWidget(grids_, 1);
 
-    addFields(layout, ih::totals({{"Tbaseicms", "Base ICMS"}, {"Ttoticms", "ICMS"}, {"Tbasesubs", "Base ICMS substituição"},
-                                  {"Ticmssubs", "ICMS substituição"}, {"Tbaseipi", "Base IPI"}, {"Ttotalipi", "Total IPI"},
-                                  {"Ttotprod", "Total de produtos"}, {"Ttotnota", "Total da nota"}},
-                                 {QStringLiteral("Ticmssubs"), QStringLiteral("Ttotalipi")}));
+    addFields(layout, ih::totals());
     // A typed correction of the ICMS base, the ICMS or the net weight stands until the next recompute.
     onTypedTotals([this](QLineEdit *b, const Decimal &x) {
         Nota &n = shown_->nota;
@@ -200,49 +195,15 @@ void Pnotaped::buildWidgets()
     lanc->setToolTip(QStringLiteral("Inclusão de pedidos"));
     r->addWidget(lanc);
     connect(lanc, &QPushButton::clicked, this, [this] { tlancped(); });
-    for (const auto &[name, tip, text] :
-         {std::tuple{"Tobserva", "Observações", "Observações"}, {"Tmensage", "Mensagens no corpo da nota", "Mensagens"},
-          {"Tfichas", "Fichas de compensação", "Fichas"}, {"Tduplicat", "Duplicatas", "Duplicatas"}}) {
-        QPushButton *b = makeButton(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(text));
-        b->setToolTip(QString::fromUtf8(tip));
-        r->addWidget(b);
-    }
-    connect(button(QStringLiteral("Tobserva")), &QPushButton::clicked, this, &Pnotaped::openObserva);
-    connect(button(QStringLiteral("Tmensage")), &QPushButton::clicked, this, &Pnotaped::openMensage);
-    connect(button(QStringLiteral("Tfichas")), &QPushButton::clicked, this,
-            [this] { openInstallments(documents::InstallmentDialog::Pfichas); });
-    connect(button(QStringLiteral("Tduplicat")), &QPushButton::clicked, this,
-            [this] { openInstallments(documents::InstallmentDialog::Duplica2); });
-
-    r = rows.print;
-    auto *form = new QGroupBox(QStringLiteral("Formulário"), this);
-    form->setObjectName(QStringLiteral("Opformulario"));
-    auto *fo = new QHBoxLayout(form);
-    continuo_ = new QRadioButton(QStringLiteral("Contínuo"), form);
-    auto *branco = new QRadioButton(QStringLiteral("Em branco"), form);
-    continuo_->setChecked(true);
-    fo->addWidget(continuo_);
-    fo->addWidget(branco);
-    r->addWidget(form);
-    QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
-    ui::setPrintButton(impressora);
-    connect(impressora, &QPushButton::clicked, this, &Pnotaped::print);
-    r->addWidget(impressora);
+    addDialogButtons(r, documents::InstallmentDialog::Duplica2);
+    addPrintBlock(rows.print);
 
     using B = docwindow::bind::For<Nota>;
     bound_ = ih::bindings(QStringLiteral("Emitente1"), QStringLiteral("Emitente2"));
-    bound_ += {B::amount(QStringLiteral("Tpcomi"), &Nota::pcomi),
-               docwindow::bind::onlyWhen(B::amount(QStringLiteral("Tdesconto"), &Nota::valodesc),
-                                         [this] { return shape_.header == GridShape::HeaderDiscount::Value; }),
-               docwindow::bind::onlyWhen(B::amount(QStringLiteral("Tpercdesc"), &Nota::percdesc),
-                                         [this] { return shape_.header == GridShape::HeaderDiscount::Percent; }),
-               B::code(QStringLiteral("Tcliente"), &Nota::clie).withLists(),
-               B::code(QStringLiteral("Tcomissio"), &Nota::vend).withLists().noClear()};
+    bound_ += ih::outgoingBindings([this] { return shape_.header == GridShape::HeaderDiscount::Value; },
+                                   [this] { return shape_.header == GridShape::HeaderDiscount::Percent; });
     ih::find(bound_, QStringLiteral("Tufplaca"))->noCollect();
     ih::find(bound_, QStringLiteral("Ttransporta"))->refreshing(1);
-    ih::find(bound_, QStringLiteral("Tcliente"))->pick = nullptr;
-    ih::find(bound_, QStringLiteral("Tcomissio"))->pick = nullptr;
     bindHeader([this] { return !browsing() && shown_ ? &shown_->nota : nullptr; }, [this] { atuacampos(); });
     connect(combo(QStringLiteral("Tcliente")), &PagedCombo::codePicked, this, &Pnotaped::customerPicked);
     auto *comissio = combo(QStringLiteral("Tcomissio"));
@@ -493,18 +454,11 @@ std::optional<Invoice> Pnotaped::toSave()
 
 void Pnotaped::handOff() { handOffOutgoing(OrigemPedidos); }
 
-void Pnotaped::print()
+bool Pnotaped::printLayout(bool continuo, qint64 id, const InvoiceKey &key) { return printChosen(db(), this, continuo, id, key); }
+
+void Pnotaped::printed(bool issued)
 {
-    if (!browsing() || !shown_ || foreignInvoice())
-        return;
-    const InvoiceKey key = InvoiceKey::of(shown_->nota);
-    const qint64 id = shown_->id;
-    if (!lockRow(id)) // network mode: held while it prints, as an edit holds it
-        return;
-    InvoicePrinter printer(db(), this);
-    const InvoicePrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(id, key) : printer.folhabranco(id, key);
-    releaseLocks();
-    if (out == InvoicePrinter::Outcome::Issued)
+    if (issued)
         goNextOrLast(); // an issued invoice leaves the list
     else
         refreshShown(); // as stored: issued, cancelled or deleted elsewhere, it leaves the list
@@ -974,55 +928,8 @@ void Pnotaped::boxEntered(QWidget *w)
 
 // ---- Dialogs -------------------------------------------------------------------------------
 
-QString Pnotaped::invoiceText(InvoiceText which) const
+bool Pnotaped::refusesInstallments(documents::InstallmentDialog which)
 {
-    if (!shown_)
-        return {};
-    return which == InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa;
-}
-
-void Pnotaped::setInvoiceText(InvoiceText which, const QString &text)
-{
-    if (!shown_ || browsing())
-        return;
-    (which == InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa) = text;
-}
-
-void Pnotaped::setHostEnabled(bool enabled)
-{
-    hostDisabled_ = std::max(0, hostDisabled_ + (enabled ? -1 : 1));
-    body_->setEnabled(hostDisabled_ == 0);
-    commands_->setEnabled(hostDisabled_ == 0);
-}
-
-QWidget *Pnotaped::openObserva()
-{
-    if (browsing() && shown_ && !foreignInvoice())
-        editFromBox();
-    auto *d = new Pobserva(*this, QStringLiteral("pnotaped"), this);
-    d->text()->setReadOnly(browsing());
-    d->open();
-    return d;
-}
-
-QWidget *Pnotaped::openMensage()
-{
-    if (browsing() && shown_ && !foreignInvoice())
-        editFromBox();
-    auto *d = new PMensage(*this, QStringLiteral("pnotaped"), this);
-    d->text()->setReadOnly(browsing());
-    d->confirm()->setEnabled(!browsing());
-    d->open();
-    return d;
-}
-
-QWidget *Pnotaped::openInstallments(documents::InstallmentDialog which)
-{
-    if (!shown_)
-        return nullptr;
-    if (browsing() && !editFromBox())
-        return nullptr;
-    collectHeader();
     // An invoice of this window has duplicatas or bank slips, never both (as it stands now,
     // the titles made since the edit began included).
     try {
@@ -1032,55 +939,15 @@ QWidget *Pnotaped::openInstallments(documents::InstallmentDialog which)
                                fichas ? QStringLiteral("Já existem duplicatas para esta nota fiscal.")
                                       : QStringLiteral("Já existem fichas de compensação para esta nota fiscal."),
                                Messages::Icon::Critical);
-            return nullptr;
+            return true;
         }
     } catch (const data::DataError &e) {
         messages().message(this, Title, e.message(), Messages::Icon::Critical);
-        return nullptr;
+        return true;
     }
-    if (incluindo_) {
-        // The dialogs number their titles under the typed number: a blank one or a stored
-        // invoice's is refused first, as the save would.
-        if (const QString text = presalvaMessage(store_, shown_->nota); !text.isEmpty()) {
-            messages().message(this, Attention, text, Messages::Icon::Critical);
-            box(QStringLiteral("Tnota"))->setFocus();
-            return nullptr;
-        }
-    }
-    return documents::openInstallmentDialog(which, *this, this);
+    return false;
 }
 
-documents::TitlesKey Pnotaped::invoice() const
-{
-    if (!shown_)
-        return {};
-    Nota n = shown_->nota;
-    if (incluindo_)
-        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota, holdsPlaceholder(n.nota));
-    return titleKey(n);
-}
-
-documents::InstallmentFields Pnotaped::fields() const
-{
-    documents::InstallmentFields f;
-    if (!shown_)
-        return f;
-    const Nota &n = shown_->nota;
-    f.nparc = n.nparc;
-    f.ndias = n.ndias;
-    f.modopag = n.modopag;
-    f.avista = n.avista;
-    f.banc = n.banc;
-    f.totnota = n.totnota;
-    f.emissao = n.emissao;
-    f.clie = n.clie;
-    return f;
-}
-
-void Pnotaped::setNparc(int v) { if (shown_ && !browsing()) shown_->nota.nparc = v; }
-void Pnotaped::setNdias(int v) { if (shown_ && !browsing()) shown_->nota.ndias = v; }
-void Pnotaped::setModopag(int v) { if (shown_ && !browsing()) shown_->nota.modopag = v; }
-void Pnotaped::setAvista(bool v) { if (shown_ && !browsing()) shown_->nota.avista = v; }
-void Pnotaped::setBanc(int v) { if (shown_ && !browsing()) shown_->nota.banc = v; }
+QString Pnotaped::numberRefusal() const { return presalvaMessage(store_, shown_->nota); }
 
 } // namespace fat::invoices_out

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "docwindow/invoicewindow.h"
+#include "docwindow/installmentwindow.h"
 #include "docwindow/storeddocument.h"
 #include "documents/handoff.h"
-#include "documents/installmentcontext.h"
 #include "documents/invoice.h"
 #include "documents/taxsource.h"
 #include "documents/invoicesave.h"
 #include "invoices_out/confpedi.h"
-#include "ui/invoicetexts.h"
 #include "invoices_out/notasaida.h"
 #include "invoices_out/pnota.h"
 #include "ui/invoicesearch.h"
@@ -38,10 +36,7 @@ inline const QString OrigemPedidos = QStringLiteral("pnotaped");
 // The invoice-from-orders window: the selected company's unprinted outgoing invoices, one at
 // a time, whose lines come from the open lines of the customer's ticked orders (Tlancped)
 // and name their order each; the first save bills those orders, a delete gives them back.
-class Pnotaped : public docwindow::InvoiceWindow,
-                 public documents::InstallmentContext,
-                 public InvoiceTextHost,
-                 public documents::AccountConsultCaller
+class Pnotaped : public docwindow::InstallmentWindow, public documents::AccountConsultCaller
 {
     Q_OBJECT
 public:
@@ -62,10 +57,8 @@ public:
     Confpedi *tlancped();
     Confpedi *picker() const { return picker_; }
 
-    QWidget *openObserva();
-    QWidget *openMensage();
-    // Tfichas (Pfichas) and Tduplicat (Duplica2); refused while the other kind exists.
-    QWidget *openInstallments(documents::InstallmentDialog which);
+    // Tfichas (Pfichas) and Tduplicat (Duplica2), the framework's openInstallments(), are
+    // refused while the other kind exists.
 
     // Command2: the customer's receivables, only with parametr.integrarec on.
     QWidget *openConsult();
@@ -83,31 +76,14 @@ public:
 
     // documents::InstallmentContext
     documents::InstallmentCaller caller() const override { return documents::InstallmentCaller::Pnotaped; }
-    data::Database &database() const override;
-    bool hasInvoice() const override { return hasCurrent(); }
-    documents::TitlesKey invoice() const override;
-    documents::InstallmentFields fields() const override;
     bool numberIsPlaceholder() const override
     {
         return shown_ && holdsPlaceholder(shown_->nota.nota);
     }
-    void setNparc(int nparc) override;
-    void setNdias(int ndias) override;
-    void setModopag(int modopag) override;
-    void setAvista(bool avista) override;
-    void setBanc(int banc) override;
-    void disableCaller() override { setHostEnabled(false); }
-    void enableCaller() override { setHostEnabled(true); }
-    void refreshCaller() override { showHeader(); }
 
     // documents::AccountConsultCaller
     int consultCustomer() const override { return shown_ ? shown_->nota.clie : 0; }
     void setConsultCallerEnabled(bool on) override;
-
-    // InvoiceTextHost
-    QString invoiceText(InvoiceText which) const override;
-    void setInvoiceText(InvoiceText which, const QString &text) override;
-    void setHostEnabled(bool enabled) override;
 
 protected:
 
@@ -153,7 +129,10 @@ private:
     void loadWork();
     void collectWork();
 
-    void print();
+    bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
+    void printed(bool issued) override;
+    bool refusesInstallments(documents::InstallmentDialog which) override;
+    QString numberRefusal() const override;
     void goNextOrLast();
     // zeratotais + atuatotais over the work rows (`work`) or the stored lines; false when
     // nothing was computed.
@@ -186,7 +165,6 @@ private:
     }
     bool showing_ = false;
     int salvaclie_ = 0;
-    int hostDisabled_ = 0;
     Decimal perc_icms_;
     documents::TaxLookupCache taxCache_; // the look-ups kept for the edit
     std::optional<documents::TributacRow> tributac_;
@@ -198,7 +176,6 @@ private:
     QLabel *foreign_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QRadioButton *continuo_ = nullptr;
     QStackedWidget *grids_ = nullptr;
     QTableView *grid1_ = nullptr;
     QTableView *grid2_ = nullptr;

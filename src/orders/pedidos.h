@@ -1,6 +1,7 @@
 #pragma once
 
 #include "docwindow/documentwindow.h"
+#include "docwindow/headerbinding.h"
 #include "docwindow/storeddocument.h"
 #include "documents/handoff.h"
 #include "orders/order.h"
@@ -77,7 +78,6 @@ public:
     // Off while a dialog of the window is open.
     void setHostEnabled(bool enabled);
 
-    ui::PagedCombo *combo(const QString &name) const;
     QTableView *grid1() const { return grid1_; }
     QTableView *grid2() const { return grid2_; }
     ui::WorkListModel *workList() const { return work_; }
@@ -99,7 +99,6 @@ protected:
 
 private:
     void buildWidgets();
-    QLineEdit *addBox(const QString &name, int maxLength = 0);
     void open() override;
 
     // The state machine's hooks (DocumentWindow).
@@ -169,6 +168,7 @@ private:
     OrderStore store_;
     int rows_ = 20; // rows of the work list
     std::optional<Order> shown_;
+    docwindow::HeaderBindings<Pedido> bound_; // the header bound to the order shown
     docwindow::StoredHold<Order> hold_; // the order as stored when shown
     std::optional<data::Row> row_; // the listed pedidos row of the order shown
     QList<data::Row> lineRows_;    // the stored lines shown, with their ids
@@ -181,7 +181,6 @@ private:
     }
     bool showing_ = false;
     int salvaclie_ = 0;
-    int hostDisabled_ = 0;
 
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
