@@ -39,13 +39,6 @@ public:
     // Untitled: it closes by its own button, only while browsing.
     QString caption() const override { return QStringLiteral("Notas Fiscais - Entrada"); }
 
-    bool incluindo() const { return incluindo_; }
-    bool alterando() const { return alterando_; }
-    bool alteramat() const { return alteramat_; }
-    bool tudo_ok() const { return tudo_ok_; }
-    qint64 reg_atual() const { return reg_atual_; }
-    bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
-    bool hasUnsavedWork() const override { return !browsing(); }
     // The invoice shown (as typed while including or editing); none with an empty list.
     documents::ItemList &items() { return items_; }
     // Another window included the invoice shown: it is only viewed here.
@@ -54,18 +47,9 @@ public:
     int priceDecimals() const { return priceDecimals_; }
 
     // The protocol's methods.
-    void inclusao();
-    void troca_figura();
-    void troca_botao();
-    void habilita();
     void atuacampos();
     void montagrid();
-    bool bloqueio();
     bool presalva();
-    void oitoBotoes(int number);
-    void final();
-    // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
-    void botoesItem(int number);
     QTableView *grid1() const { return grid1_; }
     QTableView *grid2() const { return grid2_; }
     ui::WorkListModel *workList() const { return work_; }
@@ -77,7 +61,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closing() override;
     // After the print: an issued invoice leaves the list, an unconfirmed one stays as shown.
     void printed(bool issued) override
     {
@@ -101,6 +84,25 @@ private:
     // Busca_Func: the incoming-invoice search over this window's list.
     bool searchOffered() const override { return true; }
     QWidget *buildSearch() override;
+
+    // The state machine's hooks (DocumentWindow).
+    void afterAction() override;
+    void refusal(const data::WriteResult &result) override;
+    QWidget *include() override;
+    std::optional<documents::Invoice> toSave() override;
+    void handOff() override; // the stock and payables hand-offs, after the commit
+    void editEnded() override;
+    void removed() override;
+    void loadItems() override;
+    void itemsOpened() override;
+    std::optional<documents::Invoice> itemsToSave() override;
+    docwindow::Acted undoItems() override;
+    void itemsClosed(bool undone) override;
+    int pickedLine() override;
+    docwindow::Acted removeLine(int at) override;
+    void lineRemoved(int at, bool refused) override;
+    bool focusStarts(QWidget *w, Qt::FocusReason why) const override;
+
     void showHeader();
     void showLines();
     void showTotals();
@@ -110,17 +112,8 @@ private:
     void showWork(bool work);
     void loadWork();
     void collectWork();
-    void afterAction();
     std::optional<data::Row> nextListed();
 
-    void startEdit(bool fromBox);
-    bool editFromBox();
-    void save();
-    void undo();
-    void remove();
-    void handOff();
-    void endEdit();
-    void refusal(const data::WriteResult &result);
     void recompute(Trigger trigger);
     // The one computation over the work list (`work`) or the stored lines.
     void computeTotals(bool work);
@@ -128,18 +121,12 @@ private:
     Decimal &typedTotal(const QString &box);
     bool itemCheck(int row, const QString &field, QVariant &value);
     void itemEdited(int row, const QString &field, const QVariant &before);
-    void exclusao();
 
     void leaveBox(QWidget *w);
     void supplierLeft();
 
     documents::ItemList items_;
-    bool incluindo_ = false;
     bool provisional_ = false; // the inclusion holds a provisional number until its first save
-    bool alterando_ = false;
-    bool alteramat_ = false;
-    bool tudo_ok_ = false;
-    qint64 reg_atual_ = 0;
     bool showing_ = false;
     int priceDecimals_ = 2;
     Decimal perc_icms_;
@@ -155,9 +142,6 @@ private:
     QTableView *grid2_ = nullptr;
     ui::RowListModel *stored_ = nullptr;
     ui::WorkListModel *work_ = nullptr;
-    QButtonGroup *oito_ = nullptr;
-    QButtonGroup *botoes2_ = nullptr;
-    QButtonGroup *botoesItem_ = nullptr;
 };
 
 } // namespace fat::invoices_in

@@ -54,14 +54,6 @@ public:
     // Untitled (no close box: it closes by its own button, only while browsing).
     QString caption() const override { return QStringLiteral("Notas Fiscais - Saída"); }
 
-    // State.
-    bool incluindo() const { return incluindo_; }
-    bool alterando() const { return alterando_; }
-    bool alteramat() const { return alteramat_; }
-    bool tudo_ok() const { return tudo_ok_; }
-    qint64 reg_atual() const { return reg_atual_; }
-    bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
-    bool hasUnsavedWork() const override { return !browsing(); }
     // The invoice shown (the header as typed while including or editing) and its id (0
     // while including); none with an empty list.
     documents::ItemList &items() { return items_; }
@@ -71,19 +63,10 @@ public:
     // The ICMS rate in force (with rates by state, the customer's state's).
     const Decimal &perc_icms() const { return perc_icms_; }
 
-    // The protocol's methods.
-    void inclusao();
-    void troca_figura();
-    void troca_botao();
-    void habilita();
+    // The protocol's methods (the state's in DocumentWindow).
     void atuacampos();
     void montagrid();
-    bool bloqueio();
     bool presalva();
-    void oitoBotoes(int number);
-    void final();
-    // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
-    void botoesItem(int number);
 
     // The dialogs of the header buttons (Tobserva, Tmensage, Tfichas, Tduplicat) are the
     // framework's: openObserva(), openMensage(), openInstallments().
@@ -119,8 +102,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void closing() override;
 
 private:
     // What a recompute is started by. The tax and total engine plugs in at recompute().
@@ -144,19 +125,30 @@ private:
     void showWork(bool work);
     void loadWork();
     void collectWork();
-    void afterAction();
 
-    // Actions.
-    void startEdit(bool fromBox);
-    bool editFromBox();
-    void save();
-    void undo();
-    void remove();
+    // The state machine's hooks (DocumentWindow).
+    void boxEntered(QWidget *w) override;
+    void stateShown() override;
+    void afterAction() override;
+    QWidget *include() override;
+    std::optional<documents::Invoice> toSave() override;
     // The stock and accounts hand-offs of a first save, after its commit.
-    void handOff();
+    void handOff() override;
+    void editEnded() override;
+    void inclusionUndone() override;
+    void removed() override;
+    void loadItems() override;
+    std::optional<documents::Invoice> itemsToSave() override;
+    void titlesFollow() override;
+    docwindow::Acted undoItems() override;
+    void itemsClosed(bool undone) override;
+    int pickedLine() override;
+    docwindow::Acted removeLine(int at) override;
+    void lineRemoved(int at, bool refused) override;
+    bool focusStarts(QWidget *w, Qt::FocusReason why) const override;
+
+    void refusal(const data::WriteResult &result) override;
     QString numberRefusal() const override;
-    void endEdit();
-    void refusal(const data::WriteResult &result);
     void recompute(Trigger trigger);
     // zeratotais/atuatotais over the work list (`work`), zeratotgrid1/atuatotgrid1 over the
     // stored lines: the one computation, the figures written back to the header and lines.
@@ -169,8 +161,6 @@ private:
     bool itemCheck(int row, const QString &field, QVariant &value);
     void itemEdited(int row, const QString &field, const QVariant &before);
     void materialChanged(int row);
-    // Deletes the current stored line after confirmation.
-    void exclusao();
 
     // Header rules run as the boxes are left or picked.
     void leaveBox(QWidget *w);
@@ -189,12 +179,7 @@ private:
 
     documents::ItemList items_;
     GridShape shape_;
-    bool incluindo_ = false;
     bool provisional_ = false; // the inclusion holds the placeholder it was given until its first save
-    bool alterando_ = false;
-    bool alteramat_ = false;
-    bool tudo_ok_ = false;
-    qint64 reg_atual_ = 0;
     bool fromSearch_ = false;
     int salvaclie_ = 0;
     Decimal perc_icms_; // the ICMS rate in force, for the recompute
@@ -220,9 +205,6 @@ private:
     QTableView *grid2_ = nullptr;
     ui::RowListModel *stored_ = nullptr;
     ui::WorkListModel *work_ = nullptr;
-    QButtonGroup *oito_ = nullptr;
-    QButtonGroup *botoes2_ = nullptr;
-    QButtonGroup *botoesItem_ = nullptr;
 };
 
 
