@@ -337,8 +337,6 @@ std::optional<Invoice> ComplementaryWindow::toSave()
 
 void ComplementaryWindow::editEnded() { proposal_.clear(); }
 
-void ComplementaryWindow::removed() { showNextOrLast(); }
-
 // ---- Print ---------------------------------------------------------------------------------
 
 bool ComplementaryWindow::printLayout(bool continuo, qint64 id, const InvoiceKey &key)
