@@ -342,7 +342,6 @@ std::optional<Invoice> ComplementaryWindow::toSave()
 
 void ComplementaryWindow::editEnded() { proposal_.clear(); }
 
-void ComplementaryWindow::removed() { showNextOrLast(); }
 
 // ---- Searches ------------------------------------------------------------------------------
 

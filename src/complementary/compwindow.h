@@ -68,7 +68,6 @@ private:
     QWidget *include() override;
     std::optional<documents::Invoice> toSave() override;
     void editEnded() override;
-    void removed() override;
     bool focusStarts(QWidget *w, Qt::FocusReason why) const override;
     bool focusLocks(const QString &name) const override;
 

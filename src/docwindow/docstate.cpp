@@ -308,8 +308,7 @@ void DocumentWindow::remove()
         troca_figura();
         return;
     }
-    removed();
-    troca_figura();
+    showNextOrLast(); // the next listed document, else the last
 }
 
 // ---- Lines ---------------------------------------------------------------------------------

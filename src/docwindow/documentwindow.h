@@ -134,8 +134,6 @@ protected:
     // The question before a delete (and what the window checks first); false: not deleted.
     virtual bool confirmRemove() { return false; }
     virtual Acted removeDocument() { return Acted::notTried(); }
-    // After a delete: the next listed document, else the last.
-    virtual void removed() {}
     // The line edit: the work list loaded from the stored lines, the focus into it.
     virtual void loadItems() {}
     virtual void itemsOpened() {}

@@ -469,12 +469,6 @@ void Pnotaent::editEnded()
     provisional_ = false;
 }
 
-void Pnotaent::removed()
-{
-    if (!showRow(nextListed()))
-        showEmpty();
-}
-
 // ---- Lines ---------------------------------------------------------------------------------
 
 void Pnotaent::loadItems()

@@ -92,7 +92,6 @@ private:
     std::optional<documents::Invoice> toSave() override;
     void handOff() override; // the stock and payables hand-offs, after the commit
     void editEnded() override;
-    void removed() override;
     void loadItems() override;
     void itemsOpened() override;
     std::optional<documents::Invoice> itemsToSave() override;

@@ -530,9 +530,6 @@ void Pnota::editEnded()
 
 void Pnota::inclusionUndone() { collectHeader(); }
 
-// The next invoice, else the last one.
-void Pnota::removed() { showNextOrLast(); }
-
 // ---- Item list -----------------------------------------------------------------------------
 
 void Pnota::loadItems()

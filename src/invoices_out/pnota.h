@@ -136,7 +136,6 @@ private:
     void handOff() override;
     void editEnded() override;
     void inclusionUndone() override;
-    void removed() override;
     void loadItems() override;
     std::optional<documents::Invoice> itemsToSave() override;
     void titlesFollow() override;

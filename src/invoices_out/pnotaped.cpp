@@ -464,9 +464,6 @@ void Pnotaped::editEnded()
 
 void Pnotaped::inclusionUndone() { collectHeader(); }
 
-// The orders given back, lines, titles, commission and header went in one transaction.
-void Pnotaped::removed() { goNextOrLast(); }
-
 // ---- Item list -----------------------------------------------------------------------------
 
 void Pnotaped::loadItems()

@@ -109,7 +109,6 @@ private:
     void handOff() override; // the stock and accounts hand-offs, after the commit
     void editEnded() override;
     void inclusionUndone() override;
-    void removed() override;
     void loadItems() override;
     std::optional<documents::Invoice> itemsToSave() override;
     void titlesFollow() override;

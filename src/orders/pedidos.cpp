@@ -696,12 +696,6 @@ docwindow::Acted Pedidos::removeDocument()
     return settle(docwindow::actOn(hold_, this, db(), [&](const Order &stored) { return store_.remove(stored.id); }));
 }
 
-void Pedidos::removed()
-{
-    if (!showRow(docwindow::nextOrLast(table(), listFilter(), row_)))
-        showEmpty();
-}
-
 // ---- Lines ----------------------------------------------------------------------------------
 
 void Pedidos::loadItems() { loadWork(shown_->lines); }

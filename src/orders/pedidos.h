@@ -119,7 +119,6 @@ private:
     void inclusionUndone() override;
     bool confirmRemove() override;
     docwindow::Acted removeDocument() override;
-    void removed() override;
     void loadItems() override;
     void itemsOpened() override;
     docwindow::Acted saveItems() override;
