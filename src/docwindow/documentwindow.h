@@ -6,13 +6,17 @@
 // starts an edit, and the way back after an undone inclusion; the stored document itself is
 // acted on through a StoredHold (storeddocument.h) and the moves out of a list through
 // moves.h.
+#include "docwindow/itemgrid.h"
 #include "ui/recordbase.h"
 
 #include <QHash>
 #include <QList>
 #include <optional>
 
+class QBoxLayout;
 class QLineEdit;
+class QStackedWidget;
+class QTableView;
 
 namespace fat::docwindow {
 
@@ -46,6 +50,33 @@ protected:
     QWidget *body_ = nullptr; // the scrolling page of the header and the grids
     QHash<QString, QWidget *> controls_;
     QList<QWidget *> header_; // the editable header controls
+
+    // ---- The item grid: the stored lines and the work list from a column declaration ----
+public:
+    ~DocumentWindow() override;
+    QTableView *grid1() const { return grid1_; }
+    QTableView *grid2() const { return grid2_; }
+    ui::WorkListModel *workList() const { return work_; }
+    ui::RowListModel *storedList() const { return stored_; }
+
+protected:
+    // The grids' place in `layout` of the page; buildItemGrid fills it.
+    void addItemGrid(QBoxLayout *layout);
+    // (Re)builds both grids from `decl`; their cells call itemCheck and itemEdited.
+    void buildItemGrid(const ItemGridDecl &decl);
+    // The work list while the lines are edited, else the stored lines.
+    void showWork(bool work) { itemGrid_->showWork(work); }
+    // Asked before a typed value goes into a work cell (false keeps the cell), told after.
+    virtual bool itemCheck(int row, const QString &field, QVariant &value);
+    virtual void itemEdited(int row, const QString &field, const QVariant &before);
+
+    ItemGrid *itemGrid_ = nullptr;
+    // The grid's parts, for short.
+    QStackedWidget *grids_ = nullptr;
+    QTableView *grid1_ = nullptr;
+    QTableView *grid2_ = nullptr;
+    ui::RowListModel *stored_ = nullptr;
+    ui::WorkListModel *work_ = nullptr;
 };
 
 } // namespace fat::docwindow

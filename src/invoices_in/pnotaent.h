@@ -49,11 +49,9 @@ public:
     bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
     bool hasUnsavedWork() const override { return !browsing(); }
     // The invoice shown (as typed while including or editing); none with an empty list.
-    documents::ItemList &items() { return items_; }
     // Another window included the invoice shown: it is only viewed here.
     bool foreignInvoice() const;
-    const Decimal &perc_icms() const { return perc_icms_; }
-    int priceDecimals() const { return priceDecimals_; }
+    int priceDecimals() const { return shape_.priceDecimals; }
 
     // The protocol's methods.
     void inclusao();
@@ -82,10 +80,6 @@ public:
     void companyChosen() override;
 
     ui::PagedCombo *combo(const QString &name) const;
-    QTableView *grid1() const { return grid1_; }
-    QTableView *grid2() const { return grid2_; }
-    ui::WorkListModel *workList() const { return work_; }
-    ui::RowListModel *storedList() const { return stored_; }
 
     // ui::PartnerSearchClient: the supplier search hands its row back.
     void partnerChosen(const ui::PartnerChoice &choice) override;
@@ -119,14 +113,9 @@ private:
     void showInvoice(qint64 id);
     void showEmpty();
     void showHeader();
-    void showLines();
-    void showTotals();
     void collectHeader();
     bool typedValuesFit();
     void setHeaderEditable(bool editable);
-    void showWork(bool work);
-    void loadWork();
-    void collectWork();
     void refreshShown();
     void afterAction();
     std::optional<data::Row> nextListed();
@@ -142,18 +131,13 @@ private:
     void endEdit();
     void refusal(const data::WriteResult &result);
     void recompute(Trigger trigger);
-    // The one computation over the work list (`work`) or the stored lines.
-    void computeTotals(bool work);
-    // The header figure a totals box typed by mouse stands for.
-    Decimal &typedTotal(const QString &box);
-    bool itemCheck(int row, const QString &field, QVariant &value);
-    void itemEdited(int row, const QString &field, const QVariant &before);
+    bool itemCheck(int row, const QString &field, QVariant &value) override;
+    void itemEdited(int row, const QString &field, const QVariant &before) override;
     void exclusao();
 
     void leaveBox(QWidget *w);
     void supplierLeft();
 
-    documents::ItemList items_;
     bool incluindo_ = false;
     bool provisional_ = false; // the inclusion holds a provisional number until its first save
     bool alterando_ = false;
@@ -163,22 +147,12 @@ private:
     bool opened_ = false;
     bool showing_ = false;
     int hostDisabled_ = 0;
-    int priceDecimals_ = 2;
-    Decimal perc_icms_;
-    documents::TaxLookupCache taxCache_; // the look-ups kept for the edit
-    // ICMS base, ICMS and net weight typed by mouse since the last recompute.
-    QHash<QString, Decimal> typedTotals_;
 
     QWidget *commands_ = nullptr;
     QLabel *foreign_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
     QRadioButton *continuo_ = nullptr;
-    QStackedWidget *grids_ = nullptr;
-    QTableView *grid1_ = nullptr;
-    QTableView *grid2_ = nullptr;
-    ui::RowListModel *stored_ = nullptr;
-    ui::WorkListModel *work_ = nullptr;
     QButtonGroup *oito_ = nullptr;
     QButtonGroup *botoes2_ = nullptr;
     QButtonGroup *botoesItem_ = nullptr;

@@ -86,14 +86,8 @@ public:
     qint64 reg_atual() const { return reg_atual_; }
     bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
     bool hasUnsavedWork() const override { return !browsing(); }
-    // The invoice shown (the header as typed while including or editing) and its id (0
-    // while including); none with an empty list.
-    documents::ItemList &items() { return items_; }
     // Another window included the invoice shown: it is only viewed here.
     bool foreignInvoice() const;
-    const GridShape &shape() const { return shape_; }
-    // The ICMS rate in force (with rates by state, the customer's state's).
-    const Decimal &perc_icms() const { return perc_icms_; }
 
     // The protocol's methods.
     void inclusao();
@@ -129,10 +123,6 @@ public:
     QStringList listedOrders() const;
 
     PagedCombo *combo(const QString &name) const;
-    QTableView *grid1() const { return grid1_; }
-    QTableView *grid2() const { return grid2_; }
-    ui::WorkListModel *workList() const { return work_; }
-    ui::RowListModel *storedList() const { return stored_; }
 
     // documents::InstallmentContext
     documents::InstallmentCaller caller() const override { return documents::InstallmentCaller::Pnota; }
@@ -193,14 +183,11 @@ private:
     // The listed invoice after the one shown, else the last.
     void showNextOrLast();
     void showHeader();
-    void showLines();
     void collectHeader();
     // The first typed value its field cannot hold is reported and gets the focus; false then.
     bool typedValuesFit();
     void setHeaderEditable(bool editable);
-    void showWork(bool work);
     void loadWork();
-    void collectWork();
     void afterAction();
     // The refresh timer's re-read: another station's change to the invoice shown shows.
     void refreshShown();
@@ -218,16 +205,11 @@ private:
     void endEdit();
     void refusal(const data::WriteResult &result);
     void recompute(Trigger trigger);
-    // zeratotais/atuatotais over the work list (`work`), zeratotgrid1/atuatotgrid1 over the
-    // stored lines: the one computation, the figures written back to the header and lines.
-    // False when nothing was computed (a lookup failed, shown; or a figure overflowed).
-    bool computeTotals(bool work);
-    void showTotals();
     // The invoice's existing titles take their shares of totnota.
     void atualiza_parcelas();
     // The item cells of the work list.
-    bool itemCheck(int row, const QString &field, QVariant &value);
-    void itemEdited(int row, const QString &field, const QVariant &before);
+    bool itemCheck(int row, const QString &field, QVariant &value) override;
+    void itemEdited(int row, const QString &field, const QVariant &before) override;
     void materialChanged(int row);
     // Deletes the current stored line after confirmation.
     void exclusao();
@@ -249,8 +231,6 @@ private:
     // Moves the window to the listed invoice of `key`.
     void showListed(const documents::InvoiceKey &key);
 
-    documents::ItemList items_;
-    GridShape shape_;
     bool incluindo_ = false;
     bool provisional_ = false; // the inclusion holds the placeholder it was given until its first save
     bool alterando_ = false;
@@ -260,12 +240,8 @@ private:
     bool opened_ = false;
     bool fromSearch_ = false;
     int salvaclie_ = 0;
-    Decimal perc_icms_; // the ICMS rate in force, for the recompute
-    documents::TaxLookupCache taxCache_; // the look-ups kept for the edit
     // Per work row: the material's available stock as its cell found it, less the quantity.
     QList<Decimal> sdis_;
-    // ICMS base, ICMS and net weight typed by mouse since the last recompute.
-    QHash<QString, Decimal> typedTotals_;
     bool showing_ = false;
     int hostDisabled_ = 0;
     // The order box when it was entered (m.npediant), the order refused last, and the gross
@@ -282,11 +258,6 @@ private:
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
     QRadioButton *continuo_ = nullptr;
-    QStackedWidget *grids_ = nullptr;
-    QTableView *grid1_ = nullptr;
-    QTableView *grid2_ = nullptr;
-    ui::RowListModel *stored_ = nullptr;
-    ui::WorkListModel *work_ = nullptr;
     QButtonGroup *oito_ = nullptr;
     QButtonGroup *botoes2_ = nullptr;
     QButtonGroup *botoesItem_ = nullptr;
