@@ -57,10 +57,8 @@ public:
     bool tudo_ok() const { return tudo_ok_; }
     bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
     bool hasUnsavedWork() const override { return !browsing(); }
-    documents::ItemList &items() { return items_; }
     // Another window included the invoice shown: it is only viewed here.
     bool foreignInvoice() const;
-    const Decimal &perc_icms() const { return perc_icms_; }
 
     void inclusao();
     void troca_figura();
@@ -92,10 +90,6 @@ public:
     QWidget *openConsult();
 
     PagedCombo *combo(const QString &name) const;
-    QTableView *grid1() const { return grid1_; }
-    QTableView *grid2() const { return grid2_; }
-    ui::WorkListModel *workList() const { return work_; }
-    ui::RowListModel *storedList() const { return stored_; }
 
     // documents::InstallmentContext
     documents::InstallmentCaller caller() const override { return documents::InstallmentCaller::Pnotaped; }
@@ -146,14 +140,9 @@ private:
     void showInvoice(qint64 id);
     void showEmpty();
     void showHeader();
-    void showLines();
-    void showTotals();
     void collectHeader();
     bool typedValuesFit();
     void setHeaderEditable(bool editable);
-    void showWork(bool work);
-    void loadWork();
-    void collectWork();
     void afterAction();
     void moveTo(const data::Filter &filter, const QString &notice);
 
@@ -170,13 +159,10 @@ private:
     // After a refused action: the invoice as stored when it is still listed, else the next.
     void showAsStored(const std::optional<documents::Invoice> &now);
     void refusal(const data::WriteResult &result);
-    // zeratotais + atuatotais over the work rows (`work`) or the stored lines; false when
-    // nothing was computed.
-    bool computeTotals(bool work);
     void recompute();
     void atualiza_parcelas();
-    bool itemCheck(int row, const QString &field, QVariant &value);
-    void itemEdited(int row, const QString &field, const QVariant &before);
+    bool itemCheck(int row, const QString &field, QVariant &value) override;
+    void itemEdited(int row, const QString &field, const QVariant &before) override;
     void exclusao();
     void leaveBox(QWidget *w);
     void customerPicked(const QVariant &code);
@@ -194,8 +180,6 @@ private:
     // The refresh timer's re-read: another station's change to the invoice shown shows.
     void refreshShown();
 
-    documents::ItemList items_;
-    GridShape shape_;
     bool incluindo_ = false;
     // The placeholder this window gave the inclusion (a typed "NF..." is no such); empty
     // without automatic numbering.
@@ -212,8 +196,6 @@ private:
     bool showing_ = false;
     int salvaclie_ = 0;
     int hostDisabled_ = 0;
-    Decimal perc_icms_;
-    documents::TaxLookupCache taxCache_; // the look-ups kept for the edit
     std::optional<documents::TributacRow> tributac_;
     Decimal freteant_;      // m.freteant
     Decimal descoanterior_; // m.descoanterior
@@ -226,11 +208,6 @@ private:
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
     QRadioButton *continuo_ = nullptr;
-    QStackedWidget *grids_ = nullptr;
-    QTableView *grid1_ = nullptr;
-    QTableView *grid2_ = nullptr;
-    ui::RowListModel *stored_ = nullptr;
-    ui::WorkListModel *work_ = nullptr;
     QButtonGroup *oito_ = nullptr;
     QButtonGroup *botoes2_ = nullptr;
     QButtonGroup *botoesItem_ = nullptr;

@@ -96,10 +96,6 @@ public:
     void setHostEnabled(bool enabled);
 
     ui::PagedCombo *combo(const QString &name) const;
-    QTableView *grid1() const { return grid1_; }
-    QTableView *grid2() const { return grid2_; }
-    ui::WorkListModel *workList() const { return work_; }
-    ui::RowListModel *storedList() const { return stored_; }
 
     // documents::AccountConsultCaller
     int consultCustomer() const override { return shown_ ? shown_->pedido.clie : 0; }
@@ -137,7 +133,6 @@ private:
     void showTotals();
     void collectHeader();
     void setHeaderEditable(bool editable);
-    void showWork(bool work);
     void loadWork(const QList<OrderLine> &lines);
     QList<OrderLine> collectWork() const;
 
@@ -157,8 +152,8 @@ private:
     OrderTotals totalsOf(QList<OrderLine> &lines) const;
     void atualiza_parcelas();
 
-    bool itemCheck(int row, const QString &field, QVariant &value);
-    void itemEdited(int row, const QString &field, const QVariant &before);
+    bool itemCheck(int row, const QString &field, QVariant &value) override;
+    void itemEdited(int row, const QString &field, const QVariant &before) override;
     void customerChosen(int clie);
     void leaveBox(QWidget *w);
 
@@ -188,11 +183,6 @@ private:
     QWidget *commands_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QStackedWidget *grids_ = nullptr;
-    QTableView *grid1_ = nullptr;
-    QTableView *grid2_ = nullptr;
-    ui::RowListModel *stored_ = nullptr;
-    ui::WorkListModel *work_ = nullptr;
     QButtonGroup *oito_ = nullptr;
     QButtonGroup *botoes2_ = nullptr;
     QButtonGroup *botoesItem_ = nullptr;
