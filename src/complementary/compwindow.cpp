@@ -49,7 +49,6 @@ const QString ForeignText =
     QStringLiteral("Nota fiscal incluída por outra janela: aqui ela é apenas consultada.");
 
 QVariant dec(qint64 v) { return QVariant::fromValue(Decimal(v)); }
-QString nameOf(const Row &r) { return r.text(QStringLiteral("nome")); }
 
 // "<name> (<code>) (<CNPJ>)", for customers and suppliers alike.
 QString partnerText(const Row &r, const QString &codeField)
@@ -59,42 +58,29 @@ QString partnerText(const Row &r, const QString &codeField)
            + ui::formattedCnpj(r.text(QStringLiteral("cgc"))) + u')';
 }
 
-// The amount boxes: box, caption, field of nota.
+// The amount boxes: box, caption, field of nota and its member.
 struct AmountBox
 {
     const char *box;
     const char *caption;
     const char *field;
+    Decimal Nota::*member;
 };
 const AmountBox Amounts[] = {
-    {"Tpesobrut", "Peso Bruto", "pesobrut"},
-    {"Tpesoliq", "Peso Líquido", "pesoliq"},
-    {"Tbaseicms", "Base ICMS", "baseicms"},
-    {"Ttoticms", "ICMS", "toticms"},
-    {"Tbasesubs", "Base ICMS substituição", "basesub"},
-    {"Ticmssubs", "ICMS substituição", "icmssub"},
-    {"Tbaseipi", "Base IPI", "baseipi"},
-    {"Ttotalipi", "Total IPI", "totipi"},
-    {"Ttotprod", "Total de produtos", "totprod"},
-    {"Tfrete", "Frete", "frete"},
-    {"Tseguro", "Seguro", "seguro"},
-    {"Tdespesas", "Despesas acessórias", "despaces"},
-    {"Ttotnota", "Total da nota", "totnota"},
+    {"Tpesobrut", "Peso Bruto", "pesobrut", &Nota::pesobrut},
+    {"Tpesoliq", "Peso Líquido", "pesoliq", &Nota::pesoliq},
+    {"Tbaseicms", "Base ICMS", "baseicms", &Nota::baseicms},
+    {"Ttoticms", "ICMS", "toticms", &Nota::toticms},
+    {"Tbasesubs", "Base ICMS substituição", "basesub", &Nota::basesub},
+    {"Ticmssubs", "ICMS substituição", "icmssub", &Nota::icmssub},
+    {"Tbaseipi", "Base IPI", "baseipi", &Nota::baseipi},
+    {"Ttotalipi", "Total IPI", "totipi", &Nota::totipi},
+    {"Ttotprod", "Total de produtos", "totprod", &Nota::totprod},
+    {"Tfrete", "Frete", "frete", &Nota::frete},
+    {"Tseguro", "Seguro", "seguro", &Nota::seguro},
+    {"Tdespesas", "Despesas acessórias", "despaces", &Nota::despaces},
+    {"Ttotnota", "Total da nota", "totnota", &Nota::totnota},
 };
-
-Decimal &amountOf(Nota &n, const QString &field)
-{
-    static const QHash<QString, Decimal Nota::*> members = {
-        {QStringLiteral("pesobrut"), &Nota::pesobrut}, {QStringLiteral("pesoliq"), &Nota::pesoliq},
-        {QStringLiteral("baseicms"), &Nota::baseicms}, {QStringLiteral("toticms"), &Nota::toticms},
-        {QStringLiteral("basesub"), &Nota::basesub},   {QStringLiteral("icmssub"), &Nota::icmssub},
-        {QStringLiteral("baseipi"), &Nota::baseipi},   {QStringLiteral("totipi"), &Nota::totipi},
-        {QStringLiteral("totprod"), &Nota::totprod},   {QStringLiteral("frete"), &Nota::frete},
-        {QStringLiteral("seguro"), &Nota::seguro},     {QStringLiteral("despaces"), &Nota::despaces},
-        {QStringLiteral("totnota"), &Nota::totnota},
-    };
-    return n.*members.value(field);
-}
 
 // The tax and total boxes and the text box only switch to edit mode on a click; they ask
 // for no lock on focus.
@@ -146,177 +132,54 @@ QString ComplementaryWindow::caption() const
 
 PagedCombo *ComplementaryWindow::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
 
-QLineEdit *ComplementaryWindow::addAmount(const QString &name, int decimals)
-{
-    // Complementary figures run wider than an invoice's.
-    return DocumentWindow::addAmount(name, decimals, QStringLiteral("9.999.999.999,999"));
-}
-
 void ComplementaryWindow::buildWidgets()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    body_ = new QWidget;
-    outer->addWidget(new ui::ScrollPage(body_, this));
-    auto *layout = new QVBoxLayout(body_);
-    auto row = [&]() {
-        auto *h = new QHBoxLayout;
-        layout->addLayout(h);
-        return h;
-    };
-    auto labelled = [&](QHBoxLayout *h, const QString &caption, QWidget *w, int stretch = 0) {
-        if (!caption.isEmpty()) {
-            auto *l = new QLabel(caption, body_);
-            l->setBuddy(w);
-            h->addWidget(l);
-        }
-        h->addWidget(w, stretch);
-    };
-
-    QHBoxLayout *r = row();
-    QLineEdit *empresa = addBox(QStringLiteral("Tempresa"));
-    empresa->setReadOnly(true);
-    empresa->setFocusPolicy(Qt::NoFocus);
-    labelled(r, QStringLiteral("Empresa"), empresa, 3);
-    QLineEdit *numero = addBox(QStringLiteral("Tnota"), 10);
-    labelled(r, QStringLiteral("Nota Fiscal nº"), numero, 1);
-    watch(numero);
-    QPushButton *busca = makeButton(QStringLiteral("Busca_Func"));
-    busca->setText(QStringLiteral("..."));
-    controls_.insert(busca->objectName(), busca);
-    r->addWidget(busca);
-    connect(busca, &QPushButton::clicked, this, [this] { openSearch(); });
-    QLineEdit *serie = addBox(QStringLiteral("Tserie"), 10, true);
-    labelled(r, QStringLiteral("Série"), serie, 1);
-    watch(serie);
-
-    r = row();
-    QLineEdit *emissao = addBox(QStringLiteral("Temissao"), 10);
-    emissao->setInputMask(QStringLiteral("99/99/9999"));
-    labelled(r, QStringLiteral("Emissão"), emissao, 1);
-    watch(emissao);
-    QLineEdit *dsaida = addBox(QStringLiteral("Tdsaida"), 10);
-    dsaida->setInputMask(QStringLiteral("99/99/9999"));
-    labelled(r, QStringLiteral("Data saída"), dsaida, 1);
-    watch(dsaida);
-    QLineEdit *hsaida = addBox(QStringLiteral("Thsaida"), 8);
-    labelled(r, QStringLiteral("Hora"), hsaida, 1);
-    watch(hsaida);
-
-    r = row();
+    namespace ih = docwindow::invoicehdr;
+    namespace hf = docwindow::hf;
+    QVBoxLayout *outer = nullptr;
+    QVBoxLayout *layout = startPage(outer);
     const QString partnerBox = direction_.outgoing ? QStringLiteral("Tcliente") : QStringLiteral("Tforneced");
     const QString codeField = direction_.partnerField;
-    auto *partner = new PagedCombo(partnerBox, direction_.partnerTable, codeField, {QStringLiteral("nome")},
-                                   [codeField](const Row &p) { return partnerText(p, codeField); }, body_);
-    controls_.insert(partnerBox, partner);
-    labelled(r, direction_.partnerCaption, partner, 4);
-    watch(partner);
-    QPushButton *pesq = makeButton(direction_.outgoing ? QStringLiteral("Tpesqclie") : QStringLiteral("Tpesqforn"));
-    pesq->setText(QStringLiteral("..."));
-    pesq->setFocusPolicy(Qt::NoFocus);
-    controls_.insert(pesq->objectName(), pesq);
-    r->addWidget(pesq);
-    connect(pesq, &QPushButton::clicked, this, [this] {
-        if (!incluindo_)
-            return;
-        const ui::PartnerKind kind = direction_.outgoing ? ui::PartnerKind::Customer : ui::PartnerKind::Supplier;
-        setHostEnabled(false);
-        if (!ui::openPartnerSearch(kind, *this, this))
-            setHostEnabled(true);
-    });
-
-    r = row();
-    auto natureText = [](const Row &n) {
-        return ui::codeText(n.decimal(QStringLiteral("nato")).toInteger(), 5, nameOf(n));
-    };
-    for (const char *name : {"Tnatura", "Tnato2"}) {
-        auto *c = new PagedCombo(QString::fromLatin1(name), QStringLiteral("geral.natopera"), QStringLiteral("nato"),
-                                 {QStringLiteral("nato")}, natureText, body_);
-        controls_.insert(c->objectName(), c);
-        labelled(r, QByteArray(name) == "Tnatura" ? QStringLiteral("Natureza da operação") : QString(), c, 3);
-        watch(c);
-        int Nota::*field = QByteArray(name) == "Tnatura" ? &Nota::nato : &Nota::nato2;
-        connect(c, &PagedCombo::codePicked, this, [this, field](const QVariant &code) {
-            if (!browsing() && shown_)
-                shown_->nota.*field = int(code.value<Decimal>().toInteger());
-        });
-    }
-
-    r = row();
-    auto *custo = new PagedCombo(
-        QStringLiteral("Tncusto"), QStringLiteral("geral.custos"), QStringLiteral("custo"), {QStringLiteral("custo")},
-        [](const Row &c) { return ui::costCentreText(c.text(QStringLiteral("custo")), nameOf(c)); }, body_);
-    controls_.insert(custo->objectName(), custo);
-    labelled(r, QStringLiteral("Centro de Custos"), custo, 3);
-    watch(custo);
-    auto *transp = new PagedCombo(
-        QStringLiteral("Ttransporta"), QStringLiteral("fatura.transpor"), QStringLiteral("transp"), {QStringLiteral("transp")},
-        [](const Row &t) { return ui::codeText(t.decimal(QStringLiteral("transp")).toInteger(), 3, nameOf(t)); },
-        body_);
-    controls_.insert(transp->objectName(), transp);
-    labelled(r, QStringLiteral("Transportadora"), transp, 3);
-    watch(transp);
-
-    r = row();
-    auto *frete = new QGroupBox(QStringLiteral("Frete por conta"), body_);
-    frete->setObjectName(QStringLiteral("Emitente"));
-    auto *fl = new QHBoxLayout(frete);
-    emitente_ = new QRadioButton(QStringLiteral("Emitente"), frete);
-    emitente_->setObjectName(QStringLiteral("Temite"));
-    destinatario_ = new QRadioButton(QStringLiteral("Destinatário"), frete);
-    destinatario_->setObjectName(QStringLiteral("Tdestina"));
-    fl->addWidget(emitente_);
-    fl->addWidget(destinatario_);
-    controls_.insert(frete->objectName(), frete);
-    r->addWidget(frete);
-    watch(emitente_);
-    watch(destinatario_);
-    QLineEdit *placa = addBox(QStringLiteral("Tplaca"), 8, true);
-    labelled(r, QStringLiteral("Placa do veículo / UF"), placa, 1);
-    watch(placa);
-    auto *uf = new PagedCombo(QStringLiteral("Tufplaca"), QStringLiteral("geral.estados"), QStringLiteral("sigla"),
-                              {QStringLiteral("sigla")},
-                              [](const Row &e) { return e.text(QStringLiteral("sigla")) + QStringLiteral(" - ") + nameOf(e); },
-                              body_);
-    controls_.insert(uf->objectName(), uf);
-    r->addWidget(uf, 1);
-    watch(uf);
-
-    r = row();
-    QLineEdit *qtde = addBox(QStringLiteral("Tqtde"), 8);
-    qtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), qtde));
-    labelled(r, QStringLiteral("Quantidade"), qtde, 1);
-    watch(qtde);
-    for (const auto &[name, caption] :
-         {std::pair{"Tespecie", "Espécie"}, {"Tnumero", "Volume"}, {"Tmarca", "Marca"}}) {
-        QLineEdit *b = addBox(QString::fromLatin1(name), 10);
-        labelled(r, QString::fromUtf8(caption), b, 1);
-        watch(b);
-    }
-
+    fields_ = {ih::company(), ih::number(), hf::dots(QStringLiteral("Busca_Func")).onClick([this] { openSearch(); }),
+               ih::serie(), ih::issue().row(), ih::exit(), ih::exitHour(false),
+               hf::list(partnerBox, direction_.partnerCaption, direction_.partnerTable, codeField, QStringLiteral("nome"),
+                        [codeField](const Row &p) { return partnerText(p, codeField); })
+                   .stretched(4)
+                   .row(),
+               hf::dots(direction_.outgoing ? QStringLiteral("Tpesqclie") : QStringLiteral("Tpesqforn"))
+                   .unfocused()
+                   .onClick([this] {
+                       if (!incluindo_)
+                           return;
+                       const ui::PartnerKind kind = direction_.outgoing ? ui::PartnerKind::Customer : ui::PartnerKind::Supplier;
+                       setHostEnabled(false);
+                       if (!ui::openPartnerSearch(kind, *this, this))
+                           setHostEnabled(true);
+                   })};
+    fields_ += ih::natures();
+    fields_ += {ih::costCentre().row(), ih::carrier()};
+    fields_ += ih::freight(QStringLiteral("Temite"), QStringLiteral("Tdestina"));
+    fields_ += ih::volumes(true);
+    // Complementary figures run wider than an invoice's; they fit their fields of nota.
+    const data::TableDef &def = tableDef();
     int k = 0;
     for (const AmountBox &a : Amounts) {
+        docwindow::HeaderField f = hf::amount(QString::fromLatin1(a.box), QString::fromUtf8(a.caption),
+                                              QByteArray(a.field).startsWith("peso") ? 3 : 2)
+                                       .widestAs(QStringLiteral("9.999.999.999,999"));
         if (k++ % 3 == 0)
-            r = row();
-        QLineEdit *b = addAmount(QString::fromLatin1(a.box), QByteArray(a.field).startsWith("peso") ? 3 : 2);
-        b->setProperty("field", QString::fromLatin1(a.field));
-        labelled(r, QString::fromUtf8(a.caption), b, 1);
-        watch(b);
+            f.row();
+        if (const data::FieldDef *fd = def.field(QString::fromLatin1(a.field)))
+            f.fitsField(fd->width, fd->decimals, ui::AmountRule::tenDigits());
+        fields_.append(f);
     }
-
-    obs_ = new QPlainTextEdit(body_);
-    obs_->setObjectName(QStringLiteral("Tobs"));
-    obs_->setTabChangesFocus(true);
-    obs_->setMaximumHeight(90);
-    controls_.insert(obs_->objectName(), obs_);
-    layout->addWidget(obs_);
-    watch(obs_);
-
-    auto *foreign = new QLabel(ForeignText, body_);
-    foreign->setObjectName(QStringLiteral("Lorigem"));
-    foreign->hide();
-    controls_.insert(foreign->objectName(), foreign);
-    layout->addWidget(foreign);
+    fields_ += {hf::memo(QStringLiteral("Tobs")), ih::notice()};
+    addFields(layout, fields_);
+    for (const AmountBox &a : Amounts)
+        box(QString::fromLatin1(a.box))->setProperty("field", QString::fromLatin1(a.field));
+    obs_ = qobject_cast<QPlainTextEdit *>(control(QStringLiteral("Tobs")));
+    emitente_ = qobject_cast<QRadioButton *>(control(QStringLiteral("Temite")));
+    destinatario_ = qobject_cast<QRadioButton *>(control(QStringLiteral("Tdestina")));
 
     // The command rows, below the scrolling page.
     auto *commands = new QHBoxLayout;
@@ -357,44 +220,38 @@ void ComplementaryWindow::buildWidgets()
     commands->addStretch();
 
     // Lists: a pick writes the code, Delete clears it.
-    connect(partner, &PagedCombo::codePicked, this, [this](const QVariant &c) {
-        if (browsing() || !shown_)
-            return;
-        (direction_.outgoing ? shown_->nota.clie : shown_->nota.forn) = int(c.value<Decimal>().toInteger());
-        atuacampos();
-    });
-    connect(partner, &PagedCombo::cleared, this, [this] {
-        if (browsing() || !shown_)
-            return;
-        (direction_.outgoing ? shown_->nota.clie : shown_->nota.forn) = 0;
-        atuacampos();
-    });
-    connect(transp, &PagedCombo::codePicked, this, [this](const QVariant &c) {
-        if (!browsing() && shown_)
-            shown_->nota.transp = int(c.value<Decimal>().toInteger());
-        atuacampos();
-    });
-    connect(transp, &PagedCombo::cleared, this, [this] {
-        if (browsing() || !shown_)
-            return;
-        shown_->nota.transp = 0;
-        atuacampos();
-    });
-    connect(custo, &PagedCombo::codePicked, this, [this](const QVariant &c) {
-        if (!browsing() && shown_)
-            shown_->nota.custo = c.toString();
-        atuacampos();
-    });
-    connect(custo, &PagedCombo::cleared, this, [this] {
-        if (browsing() || !shown_)
-            return;
-        shown_->nota.custo = QString(11, u' ');
-        atuacampos();
-    });
-    connect(uf, &PagedCombo::codePicked, this, [this](const QVariant &code) {
-        if (!browsing() && shown_)
-            shown_->nota.ufplaca = code.toString();
-    });
+    using B = docwindow::bind::For<Nota>;
+    bound_ = ih::bindings(QStringLiteral("Temite"), QStringLiteral("Tdestina"), true);
+    ih::remove(bound_, QStringLiteral("Temite"));
+    ih::remove(bound_, QStringLiteral("Tserie"));
+    for (const AmountBox &a : Amounts)
+        if (!ih::find(bound_, QString::fromLatin1(a.box)))
+            bound_.append(B::amount(QString::fromLatin1(a.box), a.member));
+    B::Binding serie = B::text(QStringLiteral("Tserie"), &Nota::serie,
+                               [](const QString &t) { return documents::alignedNumber(t.toUpper()); });
+    serie.onLeave = 2;
+    // Neither button checked is kept as it is.
+    B::Binding freight = B::make(
+        QStringLiteral("Temite"),
+        [this](QWidget *, const Nota &n, bool any) {
+            const QSignalBlocker a(emitente_), b(destinatario_);
+            emitente_->setAutoExclusive(false);
+            destinatario_->setAutoExclusive(false);
+            emitente_->setChecked(any && n.rfret == 1);
+            destinatario_->setChecked(any && n.rfret == 2);
+            emitente_->setAutoExclusive(true);
+            destinatario_->setAutoExclusive(true);
+        },
+        [this](QWidget *, Nota &n) { n.rfret = emitente_->isChecked() ? 1 : destinatario_->isChecked() ? 2 : n.rfret; });
+    B::Binding text = B::make(
+        QStringLiteral("Tobs"), [](QWidget *w, const Nota &n, bool) { static_cast<QPlainTextEdit *>(w)->setPlainText(n.mensagem); },
+        [](QWidget *w, Nota &n) { n.mensagem = static_cast<QPlainTextEdit *>(w)->toPlainText(); });
+    bound_ += {serie, freight, text,
+               B::code(partnerBox, direction_.outgoing ? &Nota::clie : &Nota::forn).withLists().refreshing(2),
+               B::textCode(QStringLiteral("Tncusto"), &Nota::custo, QString(11, u' '), true).withLists().noCollect().refreshing(1)};
+    ih::find(bound_, QStringLiteral("Tncusto"))->onLeave = 1;
+    ih::find(bound_, QStringLiteral("Ttransporta"))->refreshing(1);
+    bindHeader([this] { return !browsing() && shown_ ? &shown_->nota : nullptr; }, [this] { atuacampos(); });
 }
 
 // ---- Opening, showing ----------------------------------------------------------------------
@@ -477,118 +334,32 @@ void ComplementaryWindow::showEmpty()
 void ComplementaryWindow::showHeader()
 {
     showing_ = true;
-    const std::optional<Row> company = Session::instance().company();
-    box(QStringLiteral("Tempresa"))->setText(company ? company->text(QStringLiteral("razao")) : QString());
-    Nota n = shown_ ? shown_->nota : Nota();
-    const bool any = shown_.has_value();
-    box(QStringLiteral("Tnota"))->setText(n.nota);
-    box(QStringLiteral("Tserie"))->setText(n.serie);
-    box(QStringLiteral("Temissao"))->setText(formatDate(n.emissao));
-    box(QStringLiteral("Tdsaida"))->setText(formatDate(n.dsaida));
-    box(QStringLiteral("Thsaida"))->setText(n.hsaida);
-    box(QStringLiteral("Tplaca"))->setText(n.placa);
-    box(QStringLiteral("Tqtde"))->setText(any ? QString::number(n.qtdevolume) : QString());
-    box(QStringLiteral("Tespecie"))->setText(n.especie);
-    box(QStringLiteral("Tnumero"))->setText(n.volume);
-    box(QStringLiteral("Tmarca"))->setText(n.marca);
-    for (const AmountBox &a : Amounts) {
-        QLineEdit *b = box(QString::fromLatin1(a.box));
-        b->setText(any ? ui::formatAmount(amountOf(n, QString::fromLatin1(a.field)), b->property("decimals").toInt())
-                       : QString());
-    }
-    obs_->setPlainText(n.mensagem);
-    {
-        const QSignalBlocker a(emitente_), b(destinatario_);
-        emitente_->setAutoExclusive(false);
-        destinatario_->setAutoExclusive(false);
-        emitente_->setChecked(any && n.rfret == 1);
-        destinatario_->setChecked(any && n.rfret == 2);
-        emitente_->setAutoExclusive(true);
-        destinatario_->setAutoExclusive(true);
-    }
-    combo(QStringLiteral("Tnatura"))->setCode(dec(n.nato));
-    combo(QStringLiteral("Tnato2"))->setCode(dec(n.nato2));
-    combo(QStringLiteral("Tufplaca"))->setCode(n.ufplaca);
+    box(QStringLiteral("Tnota"))->setText(shown_ ? shown_->nota.nota : QString());
+    showBound(false);
     atuacampos();
     control(QStringLiteral("Lorigem"))->setVisible(foreignInvoice());
     showing_ = false;
 }
 
-void ComplementaryWindow::atuacampos()
-{
-    const QString partnerBox = direction_.outgoing ? QStringLiteral("Tcliente") : QStringLiteral("Tforneced");
-    if (!shown_) {
-        for (const QString &c : {partnerBox, QStringLiteral("Ttransporta"), QStringLiteral("Tncusto")})
-            combo(c)->setCode(QVariant());
-        return;
-    }
-    const Nota &n = shown_->nota;
-    combo(partnerBox)->setCode(dec(direction_.outgoing ? n.clie : n.forn));
-    combo(QStringLiteral("Ttransporta"))->setCode(dec(n.transp));
-    combo(QStringLiteral("Tncusto"))->setCode(n.custo.trimmed().isEmpty() ? QVariant() : QVariant(n.custo.toUpper()));
-}
+void ComplementaryWindow::atuacampos() { showBound(true); }
 
 void ComplementaryWindow::collectHeader()
 {
     if (!shown_)
         return;
-    Nota &n = shown_->nota;
     if (incluindo_)
-        n.nota = documents::alignedNumber(box(QStringLiteral("Tnota"))->text());
-    n.serie = documents::alignedNumber(box(QStringLiteral("Tserie"))->text().toUpper());
-    if (const std::optional<QDate> d = parseDate(box(QStringLiteral("Temissao"))->text()))
-        n.emissao = *d;
-    if (const std::optional<QDate> d = parseDate(box(QStringLiteral("Tdsaida"))->text()))
-        n.dsaida = *d;
-    // The hour is free text, stored as typed.
-    n.hsaida = box(QStringLiteral("Thsaida"))->text();
-    n.placa = box(QStringLiteral("Tplaca"))->text();
-    n.qtdevolume = box(QStringLiteral("Tqtde"))->text().toInt();
-    n.especie = box(QStringLiteral("Tespecie"))->text();
-    n.volume = box(QStringLiteral("Tnumero"))->text();
-    n.marca = box(QStringLiteral("Tmarca"))->text();
-    for (const AmountBox &a : Amounts) {
-        QLineEdit *b = box(QString::fromLatin1(a.box));
-        if (const std::optional<Decimal> v = ui::parseAmount(b->text()))
-            amountOf(n, QString::fromLatin1(a.field)) = v->rounded(b->property("decimals").toInt());
-    }
-    n.mensagem = obs_->toPlainText();
-    n.rfret = emitente_->isChecked() ? 1 : destinatario_->isChecked() ? 2 : n.rfret;
-    if (auto *uf = combo(QStringLiteral("Tufplaca")); uf->currentIndex() >= 0)
-        n.ufplaca = uf->codeAt(uf->currentIndex()).toString();
+        shown_->nota.nota = documents::alignedNumber(box(QStringLiteral("Tnota"))->text());
+    collectBound();
 }
 
 bool ComplementaryWindow::typedValuesFit()
 {
-    auto refuse = [this](QWidget *b, const QString &why) {
-        messages().message(this, QStringLiteral("Atenção !!!"), why, Messages::Icon::Critical);
-        b->setFocus();
-        return false;
-    };
-    const data::TableDef &def = tableDef();
-    for (const AmountBox &a : Amounts) {
-        QLineEdit *b = box(QString::fromLatin1(a.box));
-        const data::FieldDef *f = def.field(QString::fromLatin1(a.field));
-        if (!f)
-            continue;
-        const QString why =
-            ui::amountRefusal(b->text(), f->width, f->decimals, QString::fromUtf8(a.caption), ui::AmountRule::tenDigits());
-        if (!why.isEmpty())
-            return refuse(b, why);
-    }
-    for (const auto &[name, label] : {std::pair{"Temissao", "Emissão"}, {"Tdsaida", "Data saída"}}) {
-        QLineEdit *b = box(QString::fromLatin1(name));
-        if (!parseDate(b->text()))
-            return refuse(b, QString::fromUtf8(label) + QStringLiteral(" - valor inválido."));
-    }
-    return true;
+    return docwindow::typedFieldsFit(*this, fields_, QStringLiteral("Atenção !!!"));
 }
 
 void ComplementaryWindow::setHeaderEditable(bool editable)
 {
-    for (QWidget *w : std::as_const(header_))
-        if (auto *b = qobject_cast<QLineEdit *>(w))
-            b->setReadOnly(!editable || (b->objectName() == u"Tnota" && !incluindo_));
+    setBoxesEditable(editable, [this](const QString &name) { return name == u"Tnota" && !incluindo_; });
     obs_->setReadOnly(!editable);
 }
 
@@ -1066,21 +837,12 @@ void ComplementaryWindow::leaveBox(QWidget *w)
 {
     if (browsing() || !shown_)
         return;
-    const QString name = w->objectName();
-    auto *b = qobject_cast<QLineEdit *>(w);
-    if (name == u"Tserie") {
-        shown_->nota.serie = documents::alignedNumber(b->text().toUpper());
-        b->setText(shown_->nota.serie);
-    } else if (name == u"Tnota" && incluindo_) {
+    if (w->objectName() == u"Tnota" && incluindo_) {
+        auto *b = qobject_cast<QLineEdit *>(w);
         shown_->nota.nota = documents::alignedNumber(b->text());
         b->setText(shown_->nota.nota);
-    } else if (name == u"Tncusto") {
-        auto *c = qobject_cast<PagedCombo *>(w);
-        if (c->currentIndex() >= 0)
-            shown_->nota.custo = c->codeAt(c->currentIndex()).toString();
-    } else if (b && b->property("decimals").isValid()) {
-        if (const std::optional<Decimal> v = ui::parseAmount(b->text()))
-            b->setText(ui::formatAmount(*v, b->property("decimals").toInt()));
+    } else {
+        leaveBound(w);
     }
 }
 

@@ -84,7 +84,6 @@ protected:
 
 private:
     void buildWidgets();
-    QLineEdit *addAmount(const QString &name, int decimals);
     void open();
 
     bool showRow(const std::optional<data::Row> &row) override;

@@ -250,7 +250,7 @@ WriteResult StockGateway::write(Kind kind, const StockDocument &doc, PartPrice p
         if (WriteResult w = addItem(line.item, line.qtde, line.punit); !w)
             return w;
         const Decimal qtde = line.qtde.rounded(qtdeDecimals);
-        const Decimal value = (qtde * line.punit).rounded(valueDecimals);
+        const Decimal value = (WideDecimal(qtde) * line.punit).rounded(valueDecimals);
         switch (kind) {
         case Kind::Entry:
             if (WriteResult w = moveOrCreate(line.item, qtde,
@@ -274,7 +274,7 @@ WriteResult StockGateway::write(Kind kind, const StockDocument &doc, PartPrice p
                 it = partsOf.insert(line.item, parts(line.item));
             for (const Part &part : *it) {
                 const QString &component = part.item;
-                const Decimal q = (qtde * part.qtde).rounded(qtdeDecimals);
+                const Decimal q = (WideDecimal(qtde) * part.qtde).rounded(qtdeDecimals);
                 Decimal p;
                 if (const std::optional<Decimal> found = this->partPrice(doc.empr, component, partPrice)) {
                     p = *found;

@@ -6,17 +6,24 @@
 // starts an edit, and the way back after an undone inclusion; the stored document itself is
 // acted on through a StoredHold (storeddocument.h) and the moves out of a list through
 // moves.h.
+#include "docwindow/headerform.h"
 #include "docwindow/itemgrid.h"
 #include "ui/recordbase.h"
 
 #include <QHash>
 #include <QList>
+#include <functional>
 #include <optional>
 
 class QBoxLayout;
 class QLineEdit;
 class QStackedWidget;
 class QTableView;
+class QVBoxLayout;
+
+namespace fat::ui {
+class PagedCombo;
+}
 
 namespace fat::docwindow {
 
@@ -46,6 +53,19 @@ protected:
     // After an undone inclusion: back to the document of `regAtual`, telling when another
     // station deleted it meanwhile (then on the first one).
     void backToRegAtual(const QString &title, qint64 regAtual);
+
+    // header form: the scrolling page and the header controls built from declarations (headerform.h)
+    // The window's layout with the scrolling page on top (into `outer`); the page's own layout.
+    QVBoxLayout *startPage(QVBoxLayout *&outer);
+    // Lays `fields` out on `layout` of the page, in their order (the tab order), each named
+    // in controls_ and the watched ones in header_.
+    void addFields(QVBoxLayout *layout, const QList<HeaderField> &fields);
+    // The paged drop-down of a declared list (a window may make its own subclass).
+    virtual ui::PagedCombo *newList(const HeaderField &f);
+    // The header's boxes (the watched line edits) read-only unless `editable`, the ones
+    // `fixed` tells always so.
+    void setBoxesEditable(bool editable, const std::function<bool(const QString &)> &fixed = {});
+    HeaderFields fields_; // the declared header
 
     QWidget *body_ = nullptr; // the scrolling page of the header and the grids
     QHash<QString, QWidget *> controls_;

@@ -7,7 +7,6 @@
 #include "ui/messages.h"
 #include "ui/session.h"
 
-#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -22,6 +21,53 @@ InvoiceWindow::InvoiceWindow(const QString &windowName, QWidget *parent)
 {
 }
 
+// header form
+
+void InvoiceWindow::bindHeader(std::function<documents::Nota *()> edited, std::function<void()> refresh)
+{
+    edited_ = edited;
+    bind::connectLists(this, bound_, std::move(edited), std::move(refresh));
+}
+
+void InvoiceWindow::showBound(bool lists)
+{
+    if (!lists) {
+        const std::optional<data::Row> company = ui::Session::instance().company();
+        box(QStringLiteral("Tempresa"))->setText(company ? company->text(QStringLiteral("razao")) : QString());
+    }
+    bind::showFields(*this, bound_, shown_ ? &shown_->nota : nullptr, lists);
+}
+
+void InvoiceWindow::setTotalsTypable(bool typable)
+{
+    for (const char *name : {"Tbaseicms", "Ttoticms", "Tpesoliq"})
+        box(QString::fromLatin1(name))->setReadOnly(!typable);
+}
+
+void InvoiceWindow::onTypedTotals(std::function<void(QLineEdit *, const Decimal &)> typed)
+{
+    for (const char *name : {"Tbaseicms", "Ttoticms", "Tpesoliq"}) {
+        QLineEdit *b = box(QString::fromLatin1(name));
+        connect(b, &QLineEdit::textEdited, this, [this, b, typed](const QString &text) {
+            if (!edited_())
+                return;
+            if (const std::optional<Decimal> v = ui::parseAmount(text))
+                typed(b, v->rounded(bind::decimals(b)));
+        });
+    }
+}
+
+void InvoiceWindow::takeAgent(int vend, const QVariant &key)
+{
+    shown_->nota.vend = vend;
+    try {
+        if (const std::optional<data::Row> a = db().table(QStringLiteral("geral.comissio"))
+                                                   .first(data::Filter().equal(QStringLiteral("vend"), key).limit(1)))
+            shown_->nota.pcomi = a->decimal(QStringLiteral("perc"));
+    } catch (const data::DataError &) {
+    }
+}
+
 // ---- The lines and their totals ----
 
 namespace {
@@ -29,21 +75,21 @@ namespace {
 struct TotalBox
 {
     const char *name;
-    const char *caption;
     Decimal Nota::*field;
 };
 
-// The totals boxes in the order shown, by the window's names.
+// The totals boxes showTotals fills, by the window's names.
 QList<TotalBox> totalBoxes(bool subsNames)
 {
-    return {{"Tbaseicms", "Base ICMS", &Nota::baseicms},
-            {"Ttoticms", "ICMS", &Nota::toticms},
-            {subsNames ? "Tbasesubs" : "Tbasesub", "Base ICMS substituição", &Nota::basesub},
-            {subsNames ? "Ticmssubs" : "Ticmssub", "ICMS substituição", &Nota::icmssub},
-            {"Tbaseipi", "Base IPI", &Nota::baseipi},
-            {subsNames ? "Ttotalipi" : "Ttotipi", "Total IPI", &Nota::totipi},
-            {"Ttotprod", "Total de produtos", &Nota::totprod},
-            {"Ttotnota", "Total da nota", &Nota::totnota}};
+    return {{"Tbaseicms", &Nota::baseicms},
+            {"Ttoticms", &Nota::toticms},
+            {subsNames ? "Tbasesubs" : "Tbasesub", &Nota::basesub},
+            {subsNames ? "Ticmssubs" : "Ticmssub", &Nota::icmssub},
+            {"Tbaseipi", &Nota::baseipi},
+            {subsNames ? "Ttotalipi" : "Ttotipi", &Nota::totipi},
+            {"Ttotprod", &Nota::totprod},
+            {"Ttotnota", &Nota::totnota},
+            {"Tpesoliq", &Nota::pesoliq}};
 }
 
 } // namespace
@@ -52,41 +98,6 @@ void InvoiceWindow::declareLines(LinesDecl decl)
 {
     lines_ = std::move(decl);
     items_ = documents::ItemList(documents::ItemList::rowsOf(db()));
-}
-
-void InvoiceWindow::addTotalBoxes(QBoxLayout *layout)
-{
-    QHBoxLayout *r = nullptr;
-    const QList<TotalBox> boxes = totalBoxes(lines_.subsNames);
-    for (int i = 0; i < boxes.size(); ++i) {
-        if (i == 0 || i == 3 || i == 5) {
-            r = new QHBoxLayout;
-            layout->addLayout(r);
-        }
-        QLineEdit *b = addAmount(QString::fromLatin1(boxes[i].name), 2);
-        b->setReadOnly(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        auto *l = new QLabel(QString::fromUtf8(boxes[i].caption), body_);
-        l->setBuddy(b);
-        r->addWidget(l);
-        r->addWidget(b, 1);
-    }
-    // The ICMS base, the ICMS and the net weight can be typed by mouse, outside the tab order;
-    // what is typed stands until the next recompute.
-    for (const char *name : {"Tbaseicms", "Ttoticms", "Tpesoliq"}) {
-        QLineEdit *b = box(QString::fromLatin1(name));
-        b->setFocusPolicy(Qt::ClickFocus);
-        connect(b, &QLineEdit::textEdited, this, [this, b](const QString &text) {
-            if (lines_.browsing() || !shown_)
-                return;
-            const std::optional<Decimal> v = ui::parseAmount(text);
-            if (!v)
-                return;
-            const Decimal x = v->rounded(b->property("decimals").toInt());
-            typedTotals_.insert(b->objectName(), x);
-            typedTotal(b->objectName()) = x;
-        });
-    }
 }
 
 Decimal &InvoiceWindow::typedTotal(const QString &box)
@@ -113,7 +124,9 @@ static QList<ui::GridColumn> itemColumns(const ui::GridShape &shape, bool editab
     };
     QList<ui::GridColumn> out;
     for (const QString &f : shape.fields()) {
-        ui::GridColumn c{f, captions.value(f)};
+        ui::GridColumn c;
+        c.field = f;
+        c.header = captions.value(f);
         const int d = f == u"punit" ? shape.priceDecimals : decimals.value(f, -1);
         if (d >= 0) {
             // The work list shows zero as blank; the stored lines only in the discount columns.
@@ -251,7 +264,6 @@ void InvoiceWindow::showTotals()
     QList<std::pair<QString, Decimal>> shown;
     for (const TotalBox &t : totalBoxes(lines_.subsNames))
         shown.append({QString::fromLatin1(t.name), n.*t.field});
-    shown.append({QStringLiteral("Tpesoliq"), n.pesoliq});
     if (lines_.discountBox)
         shown.append({QStringLiteral("Tdesconto"), n.valodesc});
     for (const auto &[name, value] : shown) {

@@ -5,6 +5,7 @@
 // listed nota row. What differs by window (direction, numbering, engine options, hand-offs,
 // layouts) stays in the window.
 #include "docwindow/documentwindow.h"
+#include "docwindow/invoiceheader.h"
 #include "docwindow/storeddocument.h"
 #include "documents/invoice.h"
 #include "documents/taxengine.h"
@@ -39,6 +40,33 @@ protected:
     InvoiceHold hold_{invoiceKind()}; // the invoice as stored when shown
     std::optional<data::Row> row_;    // the listed nota row of the invoice shown
 
+    // header form: the declared header bound to the nota shown (invoiceheader.h)
+    // Wires the lists of bound_ to the nota `edited` gives (none while it is not edited);
+    // `refresh` shows the lists again (atuacampos).
+    void bindHeader(std::function<documents::Nota *()> edited, std::function<void()> refresh);
+    // The boxes (with the company's name) or the lists of bound_ from the invoice shown,
+    // blank without one.
+    void showBound(bool lists);
+    // The ICMS base, the ICMS and the net weight take a typed correction while `typable`.
+    void setTotalsTypable(bool typable);
+    void collectBound()
+    {
+        if (shown_)
+            bind::collectFields(*this, bound_, shown_->nota);
+    }
+    // Leaving the header control `w` of the invoice shown: its binding's rule.
+    void leaveBound(QWidget *w)
+    {
+        if (shown_)
+            bind::leave(w, bound_, shown_->nota);
+    }
+    // A correction typed by mouse into the ICMS base, the ICMS or the net weight, rounded to
+    // its box's decimals, handed to `typed` while the invoice is edited.
+    void onTypedTotals(std::function<void(QLineEdit *, const Decimal &)> typed);
+    // The agent picked into the nota shown, his percentage with him; `key` finds his row.
+    void takeAgent(int vend, const QVariant &key);
+    invoicehdr::Bindings bound_;
+    std::function<documents::Nota *()> edited_;
     // ---- The lines and their totals: the item grid by the shape, the one tax and total engine ----
 public:
     documents::ItemList &items() { return items_; }
@@ -57,14 +85,10 @@ protected:
         bool subsNames = false;   // the boxes Tbasesubs, Ticmssubs, Ttotalipi (else Tbasesub, Ticmssub, Ttotipi)
         bool discountBox = true;  // the header discount Tdesconto shows the computed valodesc
         CellRules rules;
-        std::function<bool()> browsing;
         std::function<void(const documents::TaxResult &)> computed; // told of every computation
     };
     // Also takes the installation's number of item rows.
     void declareLines(LinesDecl decl);
-    // The totals boxes below the grid in `layout` of the page; the ICMS base, the ICMS and the
-    // net weight take a figure typed by mouse.
-    void addTotalBoxes(QBoxLayout *layout);
     // Both item grids by `shape`, and the header discount box it asks for.
     void buildInvoiceGrid(const ui::GridShape &shape);
     void showLines();

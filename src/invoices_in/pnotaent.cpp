@@ -68,9 +68,7 @@ const QStringList ItemFields = {QStringLiteral("item"), QStringLiteral("nomeitem
                                 QStringLiteral("qtde"), QStringLiteral("peso"),     QStringLiteral("punit"),
                                 QStringLiteral("ipi"),  QStringLiteral("ptotal")};
 
-QVariant dec(qint64 v) { return QVariant::fromValue(Decimal(v)); }
 QString nameOf(const Row &r) { return r.text(QStringLiteral("nome")); }
-bool isAmountBox(const QLineEdit *box) { return box->property("decimals").isValid(); }
 
 } // namespace
 
@@ -100,177 +98,54 @@ PagedCombo *Pnotaent::combo(const QString &name) const { return qobject_cast<Pag
 
 void Pnotaent::buildWidgets()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    body_ = new QWidget;
-    outer->addWidget(new ui::ScrollPage(body_, this));
-    auto *layout = new QVBoxLayout(body_);
-    auto row = [&]() {
-        auto *h = new QHBoxLayout;
-        layout->addLayout(h);
-        return h;
-    };
-    auto labelled = [&](QHBoxLayout *h, const QString &caption, QWidget *w, int stretch = 0) {
-        if (!caption.isEmpty()) {
-            auto *l = new QLabel(caption, body_);
-            l->setBuddy(w);
-            h->addWidget(l);
-        }
-        h->addWidget(w, stretch);
-    };
-    auto natureText = [](const Row &n) {
-        return ui::codeText(n.decimal(QStringLiteral("nato")).toInteger(), 5, nameOf(n));
-    };
+    namespace ih = docwindow::invoicehdr;
+    namespace hf = docwindow::hf;
+    QVBoxLayout *outer = nullptr;
+    QVBoxLayout *layout = startPage(outer);
+    fields_ = {ih::company(), ih::number(), hf::dots(QStringLiteral("Busca_Func")).unfocused().onClick([this] { openSearch(); }),
+               ih::serie(), ih::issue().row(), ih::exit(), ih::exitHour(true), hf::gap(2),
+               hf::list(QStringLiteral("Tfornece"), QStringLiteral("Fornecedor"), QStringLiteral("geral.forneced"),
+                        QStringLiteral("forn"), QStringLiteral("nome"), [](const Row &f) { return supplierText(f); })
+                   .stretched(4)
+                   .row(),
+               hf::dots(QStringLiteral("Tpesqforn")).unfocused().onClick([this] {
+                   if (browsing() && !editFromBox())
+                       return;
+                   ui::openPartnerSearch(ui::PartnerKind::Supplier, *this, this);
+               })};
+    fields_ += ih::natures();
+    fields_ += ih::carrier().row();
+    fields_ += ih::freight(QStringLiteral("Emitente1"), QStringLiteral("Emitente2"));
+    fields_ += ih::charges();
+    fields_ += ih::volumes(false);
+    fields_ += {ih::mark().row(), ih::grossWeight(), ih::netWeight(), ih::costCentre().row(), ih::notice()};
+    addFields(layout, fields_);
+    foreign_ = qobject_cast<QLabel *>(control(QStringLiteral("Lorigem")));
+    emitente_ = qobject_cast<QRadioButton *>(control(QStringLiteral("Emitente1")));
+    destinatario_ = qobject_cast<QRadioButton *>(control(QStringLiteral("Emitente2")));
 
-    QHBoxLayout *r = row();
-    QLineEdit *empresa = addBox(QStringLiteral("Tempresa"));
-    empresa->setReadOnly(true);
-    empresa->setFocusPolicy(Qt::NoFocus);
-    labelled(r, QStringLiteral("Empresa"), empresa, 3);
-    QLineEdit *numero = addBox(QStringLiteral("Tnota"), 10);
-    labelled(r, QStringLiteral("Nota Fiscal nº"), numero, 1);
-    watch(numero);
-    QPushButton *busca = makeButton(QStringLiteral("Busca_Func"));
-    busca->setText(QStringLiteral("..."));
-    busca->setFocusPolicy(Qt::NoFocus);
-    controls_.insert(busca->objectName(), busca);
-    connect(busca, &QPushButton::clicked, this, &Pnotaent::openSearch);
-    r->addWidget(busca);
-    QLineEdit *serie = addBox(QStringLiteral("Tserie"), 10, true);
-    labelled(r, QStringLiteral("Série"), serie, 1);
-    watch(serie);
+    LinesDecl lines;
+    lines.options = [](bool stored) { return documents::TaxOptions::incoming(stored); };
+    lines.bySupplier = true;
+    lines.keepsHidden = false;
+    lines.subsNames = true;
+    lines.discountBox = false;
+    lines.rules.required << QStringLiteral("punit");
+    declareLines(lines);
+    addItemGrid(layout);
 
-    r = row();
-    QLineEdit *emissao = addBox(QStringLiteral("Temissao"), 10);
-    emissao->setInputMask(QStringLiteral("99/99/9999"));
-    labelled(r, QStringLiteral("Emissão"), emissao, 1);
-    watch(emissao);
-    QLineEdit *dsaida = addBox(QStringLiteral("Tdsaida"), 10);
-    dsaida->setInputMask(QStringLiteral("99/99/9999"));
-    labelled(r, QStringLiteral("Data saída"), dsaida, 1);
-    watch(dsaida);
-    QLineEdit *hsaida = addBox(QStringLiteral("Thsaida"), 8);
-    hsaida->setInputMask(QStringLiteral("99:99:99"));
-    labelled(r, QStringLiteral("Hora"), hsaida, 1);
-    watch(hsaida);
-    r->addStretch(2);
-
-    r = row();
-    auto *fornece = new PagedCombo(QStringLiteral("Tfornece"), QStringLiteral("geral.forneced"), QStringLiteral("forn"),
-                                   {QStringLiteral("nome")}, [](const Row &f) { return supplierText(f); }, body_);
-    controls_.insert(fornece->objectName(), fornece);
-    labelled(r, QStringLiteral("Fornecedor"), fornece, 4);
-    watch(fornece);
-    QPushButton *pesq = makeButton(QStringLiteral("Tpesqforn"));
-    pesq->setText(QStringLiteral("..."));
-    pesq->setFocusPolicy(Qt::NoFocus);
-    controls_.insert(pesq->objectName(), pesq);
-    r->addWidget(pesq);
-    connect(pesq, &QPushButton::clicked, this, [this] {
-        if (browsing() && !editFromBox())
-            return;
-        ui::openPartnerSearch(ui::PartnerKind::Supplier, *this, this);
+    // Totals: only the ICMS base, the ICMS and the net weight can be typed, by mouse, outside
+    // the tab order; what is typed stands until the next recompute.
+    addFields(layout, ih::totals({{"Tbaseicms", "Base ICMS"}, {"Ttoticms", "ICMS"}, {"Tbasesubs", "Base ICMS substituição"},
+                                  {"Ticmssubs", "ICMS substituição"}, {"Tbaseipi", "Base IPI"}, {"Ttotalipi", "Total IPI"},
+                                  {"Ttotprod", "Total de produtos"}, {"Ttotnota", "Total da nota"}},
+                                 {QStringLiteral("Ticmssubs"), QStringLiteral("Ttotalipi")}));
+    onTypedTotals([this](QLineEdit *b, const Decimal &x) {
+        typedTotals_.insert(b->objectName(), x);
+        typedTotal(b->objectName()) = x;
     });
 
-    r = row();
-    auto *natura = new PagedCombo(QStringLiteral("Tnatura"), QStringLiteral("geral.natopera"), QStringLiteral("nato"),
-                                  {QStringLiteral("nato")}, natureText, body_);
-    controls_.insert(natura->objectName(), natura);
-    labelled(r, QStringLiteral("Natureza da operação"), natura, 3);
-    watch(natura);
-    auto *nato2 = new PagedCombo(QStringLiteral("Tnato2"), QStringLiteral("geral.natopera"), QStringLiteral("nato"),
-                                 {QStringLiteral("nato")}, natureText, body_);
-    controls_.insert(nato2->objectName(), nato2);
-    labelled(r, QString(), nato2, 3);
-    watch(nato2);
-
-    r = row();
-    auto *transp = new PagedCombo(
-        QStringLiteral("Ttransporta"), QStringLiteral("fatura.transpor"), QStringLiteral("transp"),
-        {QStringLiteral("transp")},
-        [](const Row &t) { return ui::codeText(t.decimal(QStringLiteral("transp")).toInteger(), 3, nameOf(t)); },
-        body_);
-    controls_.insert(transp->objectName(), transp);
-    labelled(r, QStringLiteral("Transportadora"), transp, 3);
-    watch(transp);
-
-    r = row();
-    auto *frete = new QGroupBox(QStringLiteral("Frete por conta"), body_);
-    frete->setObjectName(QStringLiteral("Emitente"));
-    auto *fl = new QHBoxLayout(frete);
-    emitente_ = new QRadioButton(QStringLiteral("Emitente"), frete);
-    emitente_->setObjectName(QStringLiteral("Emitente1"));
-    destinatario_ = new QRadioButton(QStringLiteral("Destinatário"), frete);
-    destinatario_->setObjectName(QStringLiteral("Emitente2"));
-    fl->addWidget(emitente_);
-    fl->addWidget(destinatario_);
-    controls_.insert(frete->objectName(), frete);
-    r->addWidget(frete);
-    watch(emitente_);
-    watch(destinatario_);
-    QLineEdit *placa = addBox(QStringLiteral("Tplaca"), 8, true);
-    labelled(r, QStringLiteral("Placa do veículo / UF"), placa, 1);
-    watch(placa);
-    auto *uf = new PagedCombo(
-        QStringLiteral("Tufplaca"), QStringLiteral("geral.estados"), QStringLiteral("sigla"), {QStringLiteral("sigla")},
-        [](const Row &e) { return e.text(QStringLiteral("sigla")) + QStringLiteral(" - ") + nameOf(e); }, body_);
-    controls_.insert(uf->objectName(), uf);
-    r->addWidget(uf, 1);
-    watch(uf);
-
-    r = row();
-    for (const auto &[name, caption] : {std::pair{"Tfrete", "Frete"}, {"Tseguro", "Seguro"},
-                                        {"Tdespesas", "Despesas acessórias"}}) {
-        QLineEdit *b = addAmount(QString::fromLatin1(name), 2);
-        labelled(r, QString::fromUtf8(caption), b, 1);
-        watch(b);
-    }
-
-    r = row();
-    QLineEdit *qtde = addBox(QStringLiteral("Tqtde"), 8);
-    qtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), qtde));
-    labelled(r, QStringLiteral("Quantidade"), qtde, 1);
-    watch(qtde);
-    for (const auto &[name, caption] : {std::pair{"Tespecie", "Espécie"}, {"Tnumero", "Volume"}}) {
-        QLineEdit *b = addBox(QString::fromLatin1(name), 10);
-        labelled(r, QString::fromUtf8(caption), b, 1);
-        watch(b);
-    }
-    r = row();
-    QLineEdit *marca = addBox(QStringLiteral("Tmarca"), 10);
-    labelled(r, QStringLiteral("Marca"), marca, 1);
-    watch(marca);
-    QLineEdit *pesobrut = addAmount(QStringLiteral("Tpesobrut"), 3);
-    labelled(r, QStringLiteral("Peso Bruto"), pesobrut, 1);
-    watch(pesobrut);
-    QLineEdit *pesoliq = addAmount(QStringLiteral("Tpesoliq"), 3);
-    pesoliq->setReadOnly(true);
-    labelled(r, QStringLiteral("Peso Líquido"), pesoliq, 1);
-    r = row();
-    auto *custo = new PagedCombo(
-        QStringLiteral("Tncusto"), QStringLiteral("geral.custos"), QStringLiteral("custo"), {QStringLiteral("custo")},
-        [](const Row &c) { return ui::costCentreText(c.text(QStringLiteral("custo")), nameOf(c)); }, body_);
-    controls_.insert(custo->objectName(), custo);
-    labelled(r, QStringLiteral("Centro de Custos"), custo, 3);
-    watch(custo);
-
-    foreign_ = new QLabel(ForeignText, body_);
-    foreign_->setObjectName(QStringLiteral("Lorigem"));
-    foreign_->hide();
-    layout->addWidget(foreign_);
-
-    declareLines({.options = [](bool stored) { return documents::TaxOptions::incoming(stored); },
-                  .bySupplier = true,
-                  .keepsHidden = false,
-                  .subsNames = true,
-                  .discountBox = false,
-                  .rules = {.required = {QStringLiteral("qtde"), QStringLiteral("punit")}},
-                  .browsing = [this] { return browsing(); }});
-    addItemGrid(layout);
-    // Totals: only the ICMS base, the ICMS and the net weight can be typed, by mouse, until the
-    // next recompute.
-    addTotalBoxes(layout);
-
+    QHBoxLayout *r = nullptr;
     // The command rows stand below the scrolling page.
     commands_ = new QWidget(this);
     auto *commands = new QVBoxLayout(commands_);
@@ -337,49 +212,18 @@ void Pnotaent::buildWidgets()
     r->addStretch();
 
     // Header rules of the lists.
-    connect(fornece, &PagedCombo::codePicked, this, [this](const QVariant &c) {
-        if (!browsing() && shown_)
-            shown_->nota.forn = int(c.value<Decimal>().toInteger());
-    });
-    connect(fornece, &PagedCombo::cleared, this, [this] {
-        if (browsing() || !shown_)
-            return;
-        shown_->nota.forn = 0;
-        atuacampos();
-    });
-    connect(transp, &PagedCombo::codePicked, this, [this](const QVariant &c) {
-        if (!browsing() && shown_)
-            shown_->nota.transp = int(c.value<Decimal>().toInteger());
-    });
-    connect(transp, &PagedCombo::cleared, this, [this] {
-        if (browsing() || !shown_)
-            return;
-        shown_->nota.transp = 0;
-        atuacampos();
-    });
-    connect(custo, &PagedCombo::codePicked, this, [this](const QVariant &c) {
+    using B = docwindow::bind::For<Nota>;
+    bound_ = ih::bindings(QStringLiteral("Emitente1"), QStringLiteral("Emitente2"));
+    bound_ += {B::code(QStringLiteral("Tfornece"), &Nota::forn).withLists(),
+               B::textCode(QStringLiteral("Tncusto"), &Nota::custo, QString(11, u' '), true).withLists().noCollect()};
+    ih::find(bound_, QStringLiteral("Tncusto"))->onLeave = 1;
+    ih::find(bound_, QStringLiteral("Tncusto"))->pick = nullptr;
+    bindHeader([this] { return !browsing() && shown_ ? &shown_->nota : nullptr; }, [this] { atuacampos(); });
+    connect(combo(QStringLiteral("Tncusto")), &PagedCombo::codePicked, this, [this](const QVariant &c) {
         if (browsing() && shown_ && !editFromBox())
             return;
         if (shown_)
             shown_->nota.custo = c.toString();
-    });
-    connect(custo, &PagedCombo::cleared, this, [this] {
-        if (browsing() || !shown_)
-            return;
-        shown_->nota.custo = QString(11, u' ');
-        atuacampos();
-    });
-    auto nature = [this](PagedCombo *c, int Nota::*field) {
-        connect(c, &PagedCombo::codePicked, this, [this, field](const QVariant &code) {
-            if (!browsing() && shown_)
-                shown_->nota.*field = int(code.value<Decimal>().toInteger());
-        });
-    };
-    nature(natura, &Nota::nato);
-    nature(nato2, &Nota::nato2);
-    connect(uf, &PagedCombo::codePicked, this, [this](const QVariant &code) {
-        if (!browsing() && shown_)
-            shown_->nota.ufplaca = code.toString();
     });
     for (QRadioButton *b : {emitente_, destinatario_})
         connect(b, &QRadioButton::toggled, this, [this](bool) {
@@ -519,126 +363,37 @@ void Pnotaent::showEmpty()
 void Pnotaent::showHeader()
 {
     showing_ = true;
-    const std::optional<Row> company = Session::instance().company();
-    box(QStringLiteral("Tempresa"))->setText(company ? company->text(QStringLiteral("razao")) : QString());
-    const Nota n = shown_ ? shown_->nota : Nota();
-    const bool any = shown_.has_value();
-    auto amount = [&](const char *name, const Decimal &v) {
-        QLineEdit *b = box(QString::fromLatin1(name));
-        b->setText(any ? ui::formatAmount(v, b->property("decimals").toInt()) : QString());
-    };
     // An inclusion numbered at its first save shows its number masked.
-    box(QStringLiteral("Tnota"))->setText(incluindo_ && provisional_ ? QString(10, u'*') : n.nota);
-    box(QStringLiteral("Tserie"))->setText(n.serie);
-    box(QStringLiteral("Temissao"))->setText(formatDate(n.emissao));
-    box(QStringLiteral("Tdsaida"))->setText(formatDate(n.dsaida));
-    box(QStringLiteral("Thsaida"))->setText(n.hsaida);
-    box(QStringLiteral("Tplaca"))->setText(n.placa);
-    box(QStringLiteral("Tqtde"))->setText(any ? QString::number(n.qtdevolume) : QString());
-    box(QStringLiteral("Tespecie"))->setText(n.especie);
-    box(QStringLiteral("Tnumero"))->setText(n.volume);
-    box(QStringLiteral("Tmarca"))->setText(n.marca);
-    amount("Tpesobrut", n.pesobrut);
-    amount("Tfrete", n.frete);
-    amount("Tseguro", n.seguro);
-    amount("Tdespesas", n.despaces);
-    {
-        const QSignalBlocker a(emitente_), b(destinatario_);
-        emitente_->setAutoExclusive(false);
-        emitente_->setChecked(any && n.rfret != 2);
-        destinatario_->setChecked(any && n.rfret == 2);
-        emitente_->setAutoExclusive(true);
-    }
-    combo(QStringLiteral("Tnatura"))->setCode(dec(n.nato));
-    combo(QStringLiteral("Tnato2"))->setCode(dec(n.nato2));
-    combo(QStringLiteral("Tufplaca"))->setCode(n.ufplaca);
+    box(QStringLiteral("Tnota"))->setText(incluindo_ && provisional_ ? QString(10, u'*') : shown_ ? shown_->nota.nota : QString());
+    showBound(false);
     showTotals();
     atuacampos();
     foreign_->setVisible(foreignInvoice());
     showing_ = false;
 }
 
-void Pnotaent::atuacampos()
-{
-    const Nota n = shown_ ? shown_->nota : Nota();
-    combo(QStringLiteral("Tfornece"))->setCode(shown_ ? dec(n.forn) : QVariant());
-    combo(QStringLiteral("Ttransporta"))->setCode(shown_ ? dec(n.transp) : QVariant());
-    combo(QStringLiteral("Tncusto"))->setCode(shown_ ? QVariant(n.custo.toUpper()) : QVariant());
-}
+void Pnotaent::atuacampos() { showBound(true); }
 
 void Pnotaent::collectHeader()
 {
     if (!shown_)
         return;
-    Nota &n = shown_->nota;
-    auto amount = [&](const char *name, Decimal &into) {
-        QLineEdit *b = box(QString::fromLatin1(name));
-        if (const std::optional<Decimal> v = ui::parseAmount(b->text()))
-            into = v->rounded(b->property("decimals").toInt());
-    };
-    auto date = [&](const char *name, QDate &into) {
-        if (const std::optional<QDate> d = parseDate(box(QString::fromLatin1(name))->text()))
-            into = *d;
-    };
     if (incluindo_ && !provisional_)
-        n.nota = documents::alignedNumber(box(QStringLiteral("Tnota"))->text());
-    n.serie = documents::alignedNumber(box(QStringLiteral("Tserie"))->text());
-    date("Temissao", n.emissao);
-    date("Tdsaida", n.dsaida);
-    n.hsaida = ui::exitTime(box(QStringLiteral("Thsaida"))->text());
-    n.placa = box(QStringLiteral("Tplaca"))->text();
-    n.qtdevolume = box(QStringLiteral("Tqtde"))->text().toInt();
-    n.especie = box(QStringLiteral("Tespecie"))->text();
-    n.volume = box(QStringLiteral("Tnumero"))->text();
-    n.marca = box(QStringLiteral("Tmarca"))->text();
-    amount("Tpesobrut", n.pesobrut);
-    amount("Tfrete", n.frete);
-    amount("Tseguro", n.seguro);
-    amount("Tdespesas", n.despaces);
-    n.rfret = destinatario_->isChecked() ? 2 : 1;
-    if (auto *uf = combo(QStringLiteral("Tufplaca")); uf->currentIndex() >= 0)
-        n.ufplaca = uf->codeAt(uf->currentIndex()).toString();
+        shown_->nota.nota = documents::alignedNumber(box(QStringLiteral("Tnota"))->text());
+    collectBound();
 }
 
 bool Pnotaent::typedValuesFit()
 {
-    struct Amount
-    {
-        const char *box;
-        const char *label;
-        int width;
-        int decimals;
-    };
-    static const Amount amounts[] = {
-        {"Tpesobrut", "Peso Bruto", 14, 3}, {"Tfrete", "Frete", 14, 2}, {"Tseguro", "Seguro", 14, 2},
-        {"Tdespesas", "Despesas acessórias", 14, 2},
-    };
-    auto refuse = [this](QLineEdit *b, const QString &why) {
-        messages().message(this, QStringLiteral("Atenção !!!"), why, Messages::Icon::Critical);
-        b->setFocus();
-        return false;
-    };
-    for (const Amount &a : amounts) {
-        QLineEdit *b = box(QString::fromLatin1(a.box));
-        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label), ui::AmountRule{});
-        if (!why.isEmpty())
-            return refuse(b, why);
-    }
-    for (const auto &[name, label] : {std::pair{"Temissao", "Emissão"}, {"Tdsaida", "Data saída"}}) {
-        QLineEdit *b = box(QString::fromLatin1(name));
-        if (!parseDate(b->text()))
-            return refuse(b, QString::fromUtf8(label) + QStringLiteral(" - valor inválido."));
-    }
-    return true;
+    return docwindow::typedFieldsFit(*this, fields_, QStringLiteral("Atenção !!!"),
+                                     {QStringLiteral("Tpesobrut"), QStringLiteral("Tfrete"), QStringLiteral("Tseguro"),
+                                      QStringLiteral("Tdespesas")});
 }
 
 void Pnotaent::setHeaderEditable(bool editable)
 {
-    for (QWidget *w : std::as_const(header_))
-        if (auto *b = qobject_cast<QLineEdit *>(w))
-            b->setReadOnly(!editable || (b->objectName() == u"Tnota" && (!incluindo_ || provisional_)));
-    for (const char *name : {"Tbaseicms", "Ttoticms", "Tpesoliq"})
-        box(QString::fromLatin1(name))->setReadOnly(!(editable || alteramat_));
+    setBoxesEditable(editable, [this](const QString &name) { return name == u"Tnota" && (!incluindo_ || provisional_); });
+    setTotalsTypable(editable || alteramat_);
     if (!editable && !alteramat_)
         typedTotals_.clear();
 }
@@ -1253,31 +1008,18 @@ void Pnotaent::leaveBox(QWidget *w)
     if (browsing() || !shown_)
         return;
     const QString name = w->objectName();
-    if (name == u"Tserie") {
-        auto *b = qobject_cast<QLineEdit *>(w);
-        shown_->nota.serie = documents::alignedNumber(b->text());
-        b->setText(shown_->nota.serie);
-    } else if (name == u"Tnota" && incluindo_ && !provisional_) {
+    if (name == u"Tnota" && incluindo_ && !provisional_) {
         auto *b = qobject_cast<QLineEdit *>(w);
         shown_->nota.nota = documents::alignedNumber(b->text());
         b->setText(shown_->nota.nota);
-    } else if (name == u"Thsaida") {
-        auto *b = qobject_cast<QLineEdit *>(w);
-        shown_->nota.hsaida = ui::exitTime(b->text());
-        b->setText(shown_->nota.hsaida);
     } else if (name == u"Tfornece") {
         supplierLeft();
     } else if (name == u"Tnatura") {
         recompute(Trigger::Nature);
     } else if (name == u"Tfrete") {
         recompute(Trigger::Freight);
-    } else if (name == u"Tncusto") {
-        auto *c = qobject_cast<PagedCombo *>(w);
-        if (c->currentIndex() >= 0)
-            shown_->nota.custo = c->codeAt(c->currentIndex()).toString();
-    } else if (auto *b = qobject_cast<QLineEdit *>(w); b && isAmountBox(b)) {
-        if (const std::optional<Decimal> v = ui::parseAmount(b->text()))
-            b->setText(ui::formatAmount(*v, b->property("decimals").toInt()));
+    } else {
+        leaveBound(w);
     }
 }
 

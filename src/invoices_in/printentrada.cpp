@@ -28,7 +28,7 @@ const InvoiceForm LumbrenaForm{
     // The line's IPI on its gross value: an incoming invoice takes no discount off it.
     .lineIpi = [](const PrintInput &in, int i) {
         const documents::Compnota &l = in.lines.at(i);
-        return documents::percentOf(l.qtde * l.punit, l.ipi).rounded(2);
+        return documents::percentOf(WideDecimal(l.qtde) * l.punit, l.ipi).rounded(2);
     },
 };
 

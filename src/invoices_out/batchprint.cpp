@@ -293,7 +293,7 @@ LayoutResult batchForm(const BatchInput &input, const BatchPlacement &b)
         p.place(row, b.itIcms, formatWhole(n.icms, u"999", Blank));
         // The line's own rate, as it was when the invoice was issued.
         p.place(row, b.itIpi, formatWhole(l.ipi, u"999", Blank));
-        const Decimal ipi = documents::percentOf(l.qtde * l.punit, l.ipi).rounded(2);
+        const Decimal ipi = documents::percentOf(WideDecimal(l.qtde) * l.punit, l.ipi).rounded(2);
         p.place(row, b.itValorIpi, formatNumber(ipi, u"99,999.99", Blank));
         ++row;
         if (nome.size() > 30)

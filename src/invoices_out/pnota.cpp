@@ -68,8 +68,6 @@ const QString ForeignText =
 // The titles carry company and number only.
 documents::TitlesKey titleKey(const Nota &n) { return {n.empr, n.nota}; }
 
-QVariant dec(qint64 v) { return QVariant::fromValue(Decimal(v)); }
-
 // An inclusion's placeholder number shows masked; the box never gives it back as typed. A
 // typed number that merely looks like one is shown and taken as typed.
 QString maskedNumber(const QString &nota, bool placeholder) { return placeholder ? QString(nota.size(), u'*') : nota; }
@@ -81,9 +79,6 @@ QString typedNumber(const QString &text, const QString &current, bool placeholde
 }
 
 QString nameOf(const Row &r, const char *field = "nome") { return r.text(QString::fromLatin1(field)); }
-
-// Boxes whose leaving runs a rule of the header.
-bool isAmountBox(const QLineEdit *box) { return box->property("decimals").isValid(); }
 
 } // namespace
 
@@ -165,199 +160,56 @@ PagedCombo *Pnota::combo(const QString &name) const { return qobject_cast<PagedC
 
 void Pnota::buildWidgets()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    body_ = new QWidget;
-    // Taller than a small work area: the page scrolls inside the window.
-    outer->addWidget(new ui::ScrollPage(body_, this));
-    auto *layout = new QVBoxLayout(body_);
-
-    auto row = [&]() {
-        auto *h = new QHBoxLayout;
-        layout->addLayout(h);
-        return h;
-    };
-    auto labelled = [&](QHBoxLayout *h, const QString &caption, QWidget *w, int stretch = 0) {
-        if (!caption.isEmpty()) {
-            auto *l = new QLabel(caption, body_);
-            l->setBuddy(w);
-            h->addWidget(l);
-        }
-        h->addWidget(w, stretch);
-    };
-    const QString custoTable = QStringLiteral("geral.custos");
-
-    // Company, number, series, issue.
-    QHBoxLayout *r = row();
-    QLineEdit *empresa = addBox(QStringLiteral("Tempresa"));
-    empresa->setReadOnly(true);
-    empresa->setFocusPolicy(Qt::NoFocus);
-    labelled(r, QStringLiteral("Empresa"), empresa, 3);
-    QLineEdit *numero = addBox(QStringLiteral("Tnota"), 10);
-    labelled(r, QStringLiteral("Nota Fiscal nº"), numero, 1);
-    watch(numero);
-    auto *busca = makeButton(QStringLiteral("Busca_Func"));
-    busca->setText(QStringLiteral("..."));
-    busca->setEnabled(false);
-    controls_.insert(busca->objectName(), busca);
-    r->addWidget(busca);
-    connect(busca, &QPushButton::clicked, this, [this] { openSearch(); });
-    QLineEdit *serie = addBox(QStringLiteral("Tserie"), 10, true);
-    labelled(r, QStringLiteral("Série"), serie, 1);
-    watch(serie);
-
-    // Natures and order.
-    r = row();
-    auto natureText = [](const Row &n) { return codeText(n.decimal(QStringLiteral("nato")).toInteger(), 5, nameOf(n)); };
-    auto *natura = new PagedCombo(QStringLiteral("Tnatura"), QStringLiteral("geral.natopera"), QStringLiteral("nato"),
-                                  {QStringLiteral("nato")}, natureText, body_);
-    controls_.insert(natura->objectName(), natura);
-    labelled(r, QStringLiteral("Natureza da operação"), natura, 3);
-    watch(natura);
-    auto *nato2 = new PagedCombo(QStringLiteral("Tnato2"), QStringLiteral("geral.natopera"), QStringLiteral("nato"),
-                                 {QStringLiteral("nato")}, natureText, body_);
-    controls_.insert(nato2->objectName(), nato2);
-    labelled(r, QString(), nato2, 3);
-    watch(nato2);
-    orderBox_ = new OrderCombo(body_);
-    orderBox_->setObjectName(QStringLiteral("Tpedido"));
-    controls_.insert(orderBox_->objectName(), orderBox_);
-    labelled(r, QStringLiteral("Pedido nº"), orderBox_, 2);
+    namespace ih = docwindow::invoicehdr;
+    namespace hf = docwindow::hf;
+    QVBoxLayout *outer = nullptr;
+    QVBoxLayout *layout = startPage(outer);
+    // Company, number, series; natures and order; customer and issue; agent and carrier;
+    // freight payer and plate; volumes and weights; charges and discounts; cost centre, exit.
+    fields_ = {ih::company(), ih::number(), hf::dots(QStringLiteral("Busca_Func")).off().onClick([this] { openSearch(); }),
+               ih::serie()};
+    fields_ += ih::natures();
+    fields_ += hf::custom(QStringLiteral("Tpedido"), QStringLiteral("Pedido nº"), [this](QWidget *parent) {
+                   return orderBox_ = new OrderCombo(parent);
+               }).stretched(2).unwatched();
+    fields_ += {ih::customer(), hf::dots(QStringLiteral("Tpesqclie")).unfocused().onClick([this] {
+                    if (ui::openPartnerSearch(ui::PartnerKind::Customer, *this, this))
+                        showHeader();
+                }),
+                ih::issue()};
+    fields_ += ih::agent();
+    fields_ += ih::carrier();
+    fields_ += ih::freight(QStringLiteral("Emitente1"), QStringLiteral("Emitente2"));
+    fields_ += ih::volumes(false);
+    fields_ += {ih::mark().row(), ih::grossWeight(), ih::netWeight()};
+    fields_ += ih::charges();
+    fields_ += {ih::valueDiscount().row(), ih::percentDiscount(), ih::costCentre().row(), ih::exit(), ih::exitHour(true),
+                ih::notice()};
+    addFields(layout, fields_);
+    foreign_ = qobject_cast<QLabel *>(control(QStringLiteral("Lorigem")));
+    emitente_ = qobject_cast<QRadioButton *>(control(QStringLiteral("Emitente1")));
+    destinatario_ = qobject_cast<QRadioButton *>(control(QStringLiteral("Emitente2")));
     orderBox_->installEventFilter(this);
     // A refused order is asked about again only once it is changed.
     connect(orderBox_, &QComboBox::editTextChanged, this, [this] { refusedOrder_.clear(); });
 
-    // Customer.
-    r = row();
-    auto *cliente = new PagedCombo(QStringLiteral("Tcliente"), QStringLiteral("geral.clientes"), QStringLiteral("clie"),
-                                   {QStringLiteral("nome")}, [](const Row &c) { return customerText(c); }, body_);
-    controls_.insert(cliente->objectName(), cliente);
-    labelled(r, QStringLiteral("Cliente"), cliente, 4);
-    watch(cliente);
-    auto *pesq = makeButton(QStringLiteral("Tpesqclie"));
-    pesq->setText(QStringLiteral("..."));
-    pesq->setFocusPolicy(Qt::NoFocus);
-    controls_.insert(pesq->objectName(), pesq);
-    r->addWidget(pesq);
-    QLineEdit *emissao = addBox(QStringLiteral("Temissao"), 10);
-    emissao->setInputMask(QStringLiteral("99/99/9999"));
-    labelled(r, QStringLiteral("Emissão"), emissao, 1);
-    watch(emissao);
-    connect(pesq, &QPushButton::clicked, this, [this] {
-        if (ui::openPartnerSearch(ui::PartnerKind::Customer, *this, this))
-            showHeader();
+    // The two grids: the stored lines, and the work list while it is edited.
+    LinesDecl lines;
+    lines.options = [](bool stored) { return documents::TaxOptions::outgoing(stored); };
+    declareLines(lines);
+    addItemGrid(layout);
+
+    addFields(layout, ih::totals({{"Tbaseicms", "Base ICMS"}, {"Ttoticms", "ICMS"}, {"Tbasesub", "Base ICMS substituição"},
+                                  {"Ticmssub", "ICMS substituição"}, {"Tbaseipi", "Base IPI"}, {"Ttotipi", "Total IPI"},
+                                  {"Ttotprod", "Total de produtos"}, {"Ttotnota", "Total da nota"}},
+                                 {QStringLiteral("Ticmssub"), QStringLiteral("Ttotipi")}));
+    // What is typed into the ICMS base, the ICMS or the net weight stands until the next recompute.
+    onTypedTotals([this](QLineEdit *b, const Decimal &x) {
+        typedTotals_.insert(b->objectName(), x);
+        typedTotal(b->objectName()) = x;
     });
 
-    // Agent, carrier.
-    r = row();
-    auto *comissio = new PagedCombo(
-        QStringLiteral("Tcomissio"), QStringLiteral("geral.comissio"), QStringLiteral("vend"), {QStringLiteral("vend")},
-        [](const Row &a) { return codeText(a.decimal(QStringLiteral("vend")).toInteger(), 4, nameOf(a)); }, body_);
-    controls_.insert(comissio->objectName(), comissio);
-    labelled(r, QStringLiteral("Vendedor"), comissio, 3);
-    watch(comissio);
-    QLineEdit *pcomi = addAmount(QStringLiteral("Tpcomi"), 2);
-    labelled(r, QStringLiteral("% comissão"), pcomi, 1);
-    watch(pcomi);
-    auto *transp = new PagedCombo(
-        QStringLiteral("Ttransporta"), QStringLiteral("fatura.transpor"), QStringLiteral("transp"),
-        {QStringLiteral("transp")},
-        [](const Row &t) { return codeText(t.decimal(QStringLiteral("transp")).toInteger(), 3, nameOf(t)); }, body_);
-    controls_.insert(transp->objectName(), transp);
-    labelled(r, QStringLiteral("Transportadora"), transp, 3);
-    watch(transp);
-
-    // Freight payer, plate.
-    r = row();
-    auto *frete = new QGroupBox(QStringLiteral("Frete por conta"), body_);
-    frete->setObjectName(QStringLiteral("Emitente"));
-    auto *fl = new QHBoxLayout(frete);
-    emitente_ = new QRadioButton(QStringLiteral("Emitente"), frete);
-    emitente_->setObjectName(QStringLiteral("Emitente1"));
-    destinatario_ = new QRadioButton(QStringLiteral("Destinatário"), frete);
-    destinatario_->setObjectName(QStringLiteral("Emitente2"));
-    fl->addWidget(emitente_);
-    fl->addWidget(destinatario_);
-    controls_.insert(frete->objectName(), frete);
-    r->addWidget(frete);
-    watch(emitente_);
-    watch(destinatario_);
-    QLineEdit *placa = addBox(QStringLiteral("Tplaca"), 8, true);
-    labelled(r, QStringLiteral("Placa do veículo / UF"), placa, 1);
-    watch(placa);
-    auto *uf = new PagedCombo(QStringLiteral("Tufplaca"), QStringLiteral("geral.estados"), QStringLiteral("sigla"),
-                              {QStringLiteral("sigla")},
-                              [](const Row &e) { return e.text(QStringLiteral("sigla")) + QStringLiteral(" - ") + nameOf(e); },
-                              body_);
-    controls_.insert(uf->objectName(), uf);
-    r->addWidget(uf, 1);
-    watch(uf);
-
-    // Volumes and weights.
-    r = row();
-    QLineEdit *qtde = addBox(QStringLiteral("Tqtde"), 8);
-    qtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), qtde));
-    labelled(r, QStringLiteral("Quantidade"), qtde, 1);
-    watch(qtde);
-    for (const auto &[name, caption] : {std::pair{"Tespecie", "Espécie"}, {"Tnumero", "Volume"}}) {
-        QLineEdit *b = addBox(QString::fromLatin1(name), 10);
-        labelled(r, QString::fromUtf8(caption), b, 1);
-        watch(b);
-    }
-    r = row();
-    QLineEdit *marca = addBox(QStringLiteral("Tmarca"), 10);
-    labelled(r, QStringLiteral("Marca"), marca, 1);
-    watch(marca);
-    QLineEdit *pesobrut = addAmount(QStringLiteral("Tpesobrut"), 3);
-    labelled(r, QStringLiteral("Peso Bruto"), pesobrut, 1);
-    watch(pesobrut);
-    QLineEdit *pesoliq = addAmount(QStringLiteral("Tpesoliq"), 3);
-    pesoliq->setReadOnly(true);
-    pesoliq->setFocusPolicy(Qt::NoFocus);
-    labelled(r, QStringLiteral("Peso Líquido"), pesoliq, 1);
-
-    // Freight, insurance, expenses, discount.
-    r = row();
-    for (const auto &[name, caption] : {std::pair{"Tfrete", "Frete"}, {"Tseguro", "Seguro"},
-                                        {"Tdespesas", "Despesas acessórias"}, {"Tdesconto", "Desconto"}}) {
-        if (QByteArray(name) == "Tdesconto")
-            r = row();
-        QLineEdit *b = addAmount(QString::fromLatin1(name), 2);
-        labelled(r, QString::fromUtf8(caption), b, 1);
-        watch(b);
-    }
-    QLineEdit *percdesc = addAmount(QStringLiteral("Tpercdesc"), 2);
-    labelled(r, QStringLiteral("% Desconto"), percdesc, 1);
-    watch(percdesc);
-
-    // Cost centre, exit.
-    r = row();
-    auto *custo = new PagedCombo(
-        QStringLiteral("Tncusto"), custoTable, QStringLiteral("custo"), {QStringLiteral("custo")},
-        [](const Row &c) { return costCentreText(c.text(QStringLiteral("custo")), nameOf(c)); }, body_);
-    controls_.insert(custo->objectName(), custo);
-    labelled(r, QStringLiteral("Centro de Custos"), custo, 3);
-    watch(custo);
-    QLineEdit *dsaida = addBox(QStringLiteral("Tdsaida"), 10);
-    dsaida->setInputMask(QStringLiteral("99/99/9999"));
-    labelled(r, QStringLiteral("Data saída"), dsaida, 1);
-    watch(dsaida);
-    QLineEdit *hsaida = addBox(QStringLiteral("Thsaida"), 8);
-    hsaida->setInputMask(QStringLiteral("99:99:99"));
-    labelled(r, QStringLiteral("Hora"), hsaida, 1);
-    watch(hsaida);
-
-    foreign_ = new QLabel(ForeignText, body_);
-    foreign_->setObjectName(QStringLiteral("Lorigem"));
-    foreign_->hide();
-    layout->addWidget(foreign_);
-
-    // The two grids: the stored lines, and the work list while it is edited; the totals below.
-    declareLines({.options = [](bool stored) { return documents::TaxOptions::outgoing(stored); },
-                  .browsing = [this] { return browsing(); }});
-    addItemGrid(layout);
-    addTotalBoxes(layout);
-
+    QHBoxLayout *r = nullptr;
     // The command rows stand below the scrolling page, always in sight.
     commands_ = new QWidget(this);
     auto *commands = new QVBoxLayout(commands_);
@@ -428,13 +280,28 @@ void Pnota::buildWidgets()
     r->addStretch();
 
     // Header rules.
-    connect(cliente, &PagedCombo::codePicked, this, &Pnota::customerPicked);
-    connect(cliente, &PagedCombo::cleared, this, [this] {
-        if (browsing() || !shown_)
-            return;
-        shown_->nota.clie = 0;
-        atuacampos();
-    });
+    using B = docwindow::bind::For<Nota>;
+    bound_ = ih::bindings(QStringLiteral("Emitente1"), QStringLiteral("Emitente2"));
+    bound_ += {B::amount(QStringLiteral("Tpcomi"), &Nota::pcomi),
+               docwindow::bind::onlyWhen(B::amount(QStringLiteral("Tdesconto"), &Nota::valodesc),
+                              [this] { return shape_.header == GridShape::HeaderDiscount::Value; }),
+               docwindow::bind::onlyWhen(B::amount(QStringLiteral("Tpercdesc"), &Nota::percdesc),
+                              [this] { return shape_.header == GridShape::HeaderDiscount::Percent; }),
+               B::code(QStringLiteral("Tcliente"), &Nota::clie).withLists(),
+               B::code(QStringLiteral("Tcomissio"), &Nota::vend).withLists().noClear(),
+               B::textCode(QStringLiteral("Tncusto"), &Nota::custo, QString(11, u' ')).withLists().noCollect()};
+    bound_ += B::shownAmounts({{"Tpesoliq", &Nota::pesoliq}, {"Tbaseicms", &Nota::baseicms},
+                                        {"Ttoticms", &Nota::toticms}, {"Tbasesub", &Nota::basesub},
+                                        {"Ticmssub", &Nota::icmssub}, {"Tbaseipi", &Nota::baseipi},
+                                        {"Ttotipi", &Nota::totipi}, {"Ttotprod", &Nota::totprod},
+                                        {"Ttotnota", &Nota::totnota}});
+    ih::find(bound_, QStringLiteral("Ttransporta"))->refreshing(1);
+    ih::find(bound_, QStringLiteral("Tncusto"))->refreshing(1).onLeave = 1;
+    ih::find(bound_, QStringLiteral("Tcliente"))->pick = nullptr;
+    ih::find(bound_, QStringLiteral("Tcomissio"))->pick = nullptr;
+    bindHeader([this] { return !browsing() && shown_ ? &shown_->nota : nullptr; }, [this] { atuacampos(); });
+    connect(combo(QStringLiteral("Tcliente")), &PagedCombo::codePicked, this, &Pnota::customerPicked);
+    auto *comissio = combo(QStringLiteral("Tcomissio"));
     connect(comissio, &PagedCombo::codePicked, this, &Pnota::agentPicked);
     connect(comissio, &PagedCombo::cleared, this, [this] {
         if (browsing() || !shown_)
@@ -444,44 +311,9 @@ void Pnota::buildWidgets()
         shown_->nota.pcomi = Decimal();
         showHeader();
     });
-    connect(transp, &PagedCombo::codePicked, this, [this](const QVariant &c) {
-        if (!browsing() && shown_)
-            shown_->nota.transp = int(c.value<Decimal>().toInteger());
-        atuacampos();
-    });
-    connect(transp, &PagedCombo::cleared, this, [this] {
-        if (browsing() || !shown_)
-            return;
-        shown_->nota.transp = 0;
-        atuacampos();
-    });
-    connect(custo, &PagedCombo::codePicked, this, [this](const QVariant &c) {
-        if (!browsing() && shown_)
-            shown_->nota.custo = c.toString();
-        atuacampos();
-    });
-    connect(custo, &PagedCombo::cleared, this, [this] {
-        if (browsing() || !shown_)
-            return;
-        shown_->nota.custo = QString(11, u' ');
-        atuacampos();
-    });
-    auto nature = [this](PagedCombo *c, int documents::Nota::*field) {
-        connect(c, &PagedCombo::codePicked, this, [this, field](const QVariant &code) {
-            if (!browsing() && shown_)
-                shown_->nota.*field = int(code.value<Decimal>().toInteger());
-        });
-    };
-    nature(natura, &documents::Nota::nato);
-    nature(nato2, &documents::Nota::nato2);
-    connect(uf, &PagedCombo::codePicked, this, [this](const QVariant &code) {
-        if (!browsing() && shown_)
-            shown_->nota.ufplaca = code.toString();
-    });
-    connect(hsaida, &QLineEdit::textEdited, this, [this, hsaida](const QString &text) {
+    connect(box(QStringLiteral("Thsaida")), &QLineEdit::textEdited, this, [this](const QString &text) {
         if (!browsing() && shown_)
             shown_->nota.hsaida = exitTime(text);
-        Q_UNUSED(hsaida);
     });
     for (QRadioButton *b : {emitente_, destinatario_})
         connect(b, &QRadioButton::toggled, this, [this](bool) {
@@ -632,156 +464,37 @@ void Pnota::showNextOrLast()
 void Pnota::showHeader()
 {
     showing_ = true;
-    const std::optional<Row> company = Session::instance().company();
-    box(QStringLiteral("Tempresa"))->setText(company ? company->text(QStringLiteral("razao")) : QString());
     const Nota n = shown_ ? shown_->nota : Nota();
-    const bool any = shown_.has_value();
-    auto amount = [&](const char *name, const Decimal &v) {
-        QLineEdit *b = box(QString::fromLatin1(name));
-        b->setText(any ? ui::formatAmount(v, b->property("decimals").toInt()) : QString());
-    };
     box(QStringLiteral("Tnota"))->setText(maskedNumber(n.nota, numberIsPlaceholder()));
-    box(QStringLiteral("Tserie"))->setText(n.serie);
-    box(QStringLiteral("Temissao"))->setText(formatDate(n.emissao));
     {
         const QSignalBlocker block(orderBox_);
         orderBox_->setEditText(n.nped);
     }
-    amount("Tpcomi", n.pcomi);
-    box(QStringLiteral("Tplaca"))->setText(n.placa);
-    box(QStringLiteral("Tqtde"))->setText(any ? QString::number(n.qtdevolume) : QString());
-    box(QStringLiteral("Tespecie"))->setText(n.especie);
-    box(QStringLiteral("Tnumero"))->setText(n.volume);
-    box(QStringLiteral("Tmarca"))->setText(n.marca);
-    amount("Tpesobrut", n.pesobrut);
-    amount("Tpesoliq", n.pesoliq);
-    amount("Tfrete", n.frete);
-    amount("Tseguro", n.seguro);
-    amount("Tdespesas", n.despaces);
-    amount("Tdesconto", n.valodesc);
-    amount("Tpercdesc", n.percdesc);
-    box(QStringLiteral("Tdsaida"))->setText(formatDate(n.dsaida));
-    box(QStringLiteral("Thsaida"))->setText(n.hsaida);
-    amount("Tbaseicms", n.baseicms);
-    amount("Ttoticms", n.toticms);
-    amount("Tbasesub", n.basesub);
-    amount("Ticmssub", n.icmssub);
-    amount("Tbaseipi", n.baseipi);
-    amount("Ttotipi", n.totipi);
-    amount("Ttotprod", n.totprod);
-    amount("Ttotnota", n.totnota);
-    {
-        const QSignalBlocker a(emitente_), b(destinatario_);
-        emitente_->setAutoExclusive(false);
-        emitente_->setChecked(any && n.rfret != 2);
-        destinatario_->setChecked(any && n.rfret == 2);
-        emitente_->setAutoExclusive(true);
-    }
-    combo(QStringLiteral("Tnatura"))->setCode(dec(n.nato));
-    combo(QStringLiteral("Tnato2"))->setCode(dec(n.nato2));
-    combo(QStringLiteral("Tufplaca"))->setCode(n.ufplaca);
+    showBound(false);
     atuacampos();
     foreign_->setVisible(foreignInvoice());
     showing_ = false;
 }
 
-void Pnota::atuacampos()
-{
-    if (!shown_) {
-        for (const char *c : {"Tcliente", "Tcomissio", "Ttransporta", "Tncusto"})
-            combo(QString::fromLatin1(c))->setCode(QVariant());
-        return;
-    }
-    const Nota &n = shown_->nota;
-    combo(QStringLiteral("Tcliente"))->setCode(dec(n.clie));
-    combo(QStringLiteral("Tcomissio"))->setCode(dec(n.vend));
-    combo(QStringLiteral("Ttransporta"))->setCode(dec(n.transp));
-    combo(QStringLiteral("Tncusto"))->setCode(n.custo);
-}
+void Pnota::atuacampos() { showBound(true); }
 
 void Pnota::collectHeader()
 {
     if (!shown_)
         return;
-    Nota &n = shown_->nota;
-    auto amount = [&](const char *name, Decimal &into) {
-        QLineEdit *b = box(QString::fromLatin1(name));
-        if (const std::optional<Decimal> v = ui::parseAmount(b->text()))
-            into = v->rounded(b->property("decimals").toInt());
-    };
-    auto date = [&](const char *name, QDate &into) {
-        if (const std::optional<QDate> d = parseDate(box(QString::fromLatin1(name))->text()))
-            into = *d;
-    };
     if (incluindo_)
-        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota, provisional_);
-    n.serie = documents::alignedNumber(box(QStringLiteral("Tserie"))->text());
-    date("Temissao", n.emissao);
-    date("Tdsaida", n.dsaida);
-    n.hsaida = exitTime(box(QStringLiteral("Thsaida"))->text());
-    amount("Tpcomi", n.pcomi);
-    n.placa = box(QStringLiteral("Tplaca"))->text();
-    n.qtdevolume = box(QStringLiteral("Tqtde"))->text().toInt();
-    n.especie = box(QStringLiteral("Tespecie"))->text();
-    n.volume = box(QStringLiteral("Tnumero"))->text();
-    n.marca = box(QStringLiteral("Tmarca"))->text();
-    amount("Tpesobrut", n.pesobrut);
-    amount("Tfrete", n.frete);
-    amount("Tseguro", n.seguro);
-    amount("Tdespesas", n.despaces);
-    if (shape_.header == GridShape::HeaderDiscount::Value)
-        amount("Tdesconto", n.valodesc);
-    if (shape_.header == GridShape::HeaderDiscount::Percent)
-        amount("Tpercdesc", n.percdesc);
-    n.rfret = destinatario_->isChecked() ? 2 : 1;
-    if (auto *uf = combo(QStringLiteral("Tufplaca")); uf->currentIndex() >= 0)
-        n.ufplaca = uf->codeAt(uf->currentIndex()).toString();
+        shown_->nota.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), shown_->nota.nota, provisional_);
+    collectBound();
 }
 
-bool Pnota::typedValuesFit()
-{
-    struct Amount
-    {
-        const char *box;
-        const char *label;
-        int width;
-        int decimals;
-    };
-    static const Amount amounts[] = {
-        {"Tpcomi", "% comissão", 6, 2},  {"Tpesobrut", "Peso Bruto", 14, 3}, {"Tfrete", "Frete", 14, 2},
-        {"Tseguro", "Seguro", 14, 2},    {"Tdespesas", "Despesas acessórias", 14, 2},
-        {"Tdesconto", "Desconto", 14, 2}, {"Tpercdesc", "% Desconto", 6, 2},
-    };
-    auto refuse = [this](QLineEdit *b, const QString &why) {
-        messages().message(this, QStringLiteral("Atenção !!!"), why, Messages::Icon::Critical);
-        b->setFocus();
-        return false;
-    };
-    for (const Amount &a : amounts) {
-        QLineEdit *b = box(QString::fromLatin1(a.box));
-        if (!b->isVisibleTo(this))
-            continue;
-        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label),
-                                              b == box(QStringLiteral("Tpercdesc")) ? ui::AmountRule::percentage() : ui::AmountRule{});
-        if (!why.isEmpty())
-            return refuse(b, why);
-    }
-    for (const auto &[name, label] : {std::pair{"Temissao", "Emissão"}, {"Tdsaida", "Data saída"}}) {
-        QLineEdit *b = box(QString::fromLatin1(name));
-        if (!parseDate(b->text()))
-            return refuse(b, QString::fromUtf8(label) + QStringLiteral(" - valor inválido."));
-    }
-    return true;
-}
+bool Pnota::typedValuesFit() { return docwindow::typedFieldsFit(*this, fields_, QStringLiteral("Atenção !!!")); }
 
 void Pnota::setHeaderEditable(bool editable)
 {
-    for (QWidget *w : std::as_const(header_))
-        if (auto *b = qobject_cast<QLineEdit *>(w))
-            b->setReadOnly(!editable
-                           || (b->objectName() == u"Tnota" && (!incluindo_ || numberIsPlaceholder())));
-    for (const char *name : {"Tbaseicms", "Ttoticms", "Tpesoliq"})
-        box(QString::fromLatin1(name))->setReadOnly(!(editable || alteramat_));
+    setBoxesEditable(editable, [this](const QString &name) {
+        return name == u"Tnota" && (!incluindo_ || numberIsPlaceholder());
+    });
+    setTotalsTypable(editable || alteramat_);
     if (!editable && !alteramat_)
         typedTotals_.clear();
 }
@@ -1481,13 +1194,7 @@ void Pnota::agentPicked(const QVariant &code)
     if (browsing() || !shown_)
         return;
     collectHeader();
-    shown_->nota.vend = int(code.value<Decimal>().toInteger());
-    try {
-        if (const std::optional<Row> a = db().table(QStringLiteral("geral.comissio"))
-                                             .first(Filter().equal(QStringLiteral("vend"), code).limit(1)))
-            shown_->nota.pcomi = a->decimal(QStringLiteral("perc"));
-    } catch (const data::DataError &) {
-    }
+    takeAgent(int(code.value<Decimal>().toInteger()), code);
     showHeader();
 }
 
@@ -1778,18 +1485,10 @@ void Pnota::leaveBox(QWidget *w)
     if (browsing() || !shown_)
         return;
     const QString name = w->objectName();
-    if (name == u"Tserie") {
-        auto *b = qobject_cast<QLineEdit *>(w);
-        shown_->nota.serie = documents::alignedNumber(b->text());
-        b->setText(shown_->nota.serie);
-    } else if (name == u"Tnota" && incluindo_) {
+    if (name == u"Tnota" && incluindo_) {
         auto *b = qobject_cast<QLineEdit *>(w);
         shown_->nota.nota = typedNumber(b->text(), shown_->nota.nota, provisional_);
         b->setText(maskedNumber(shown_->nota.nota, provisional_));
-    } else if (name == u"Thsaida") {
-        auto *b = qobject_cast<QLineEdit *>(w);
-        shown_->nota.hsaida = exitTime(b->text());
-        b->setText(shown_->nota.hsaida);
     } else if (name == u"Tcliente") {
         customerLeft();
     } else if (name == u"Tnatura") {
@@ -1803,13 +1502,8 @@ void Pnota::leaveBox(QWidget *w)
     } else if (name == u"Tdesconto") {
         collectHeader();
         recompute(Trigger::ValueDiscount);
-    } else if (name == u"Tncusto") {
-        auto *c = qobject_cast<PagedCombo *>(w);
-        if (c->currentIndex() >= 0)
-            shown_->nota.custo = c->codeAt(c->currentIndex()).toString();
-    } else if (auto *b = qobject_cast<QLineEdit *>(w); b && isAmountBox(b)) {
-        if (const std::optional<Decimal> v = ui::parseAmount(b->text()))
-            b->setText(ui::formatAmount(*v, b->property("decimals").toInt()));
+    } else {
+        leaveBound(w);
     }
 }
 

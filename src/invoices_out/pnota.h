@@ -123,6 +123,11 @@ public:
     QStringList listedOrders() const;
 
     PagedCombo *combo(const QString &name) const;
+    // The header's lists are the outgoing windows' own drop-down class.
+    ui::PagedCombo *newList(const docwindow::HeaderField &f) override
+    {
+        return new PagedCombo(f.name, f.table, f.key, f.order, f.text, body_);
+    }
 
     // documents::InstallmentContext
     documents::InstallmentCaller caller() const override { return documents::InstallmentCaller::Pnota; }

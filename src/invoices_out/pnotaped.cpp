@@ -62,7 +62,6 @@ const QString ForeignText =
     QStringLiteral("Nota fiscal incluída por outra janela: aqui ela é apenas consultada.");
 
 documents::TitlesKey titleKey(const Nota &n) { return {n.empr, n.nota}; }
-QVariant dec(qint64 v) { return QVariant::fromValue(Decimal(v)); }
 QString nameOf(const Row &r) { return r.text(QStringLiteral("nome")); }
 
 // An inclusion's placeholder number shows masked and never comes back as typed.
@@ -77,7 +76,6 @@ QString typedNumber(const QString &text, const QString &current, bool placeholde
     return documents::alignedNumber(text);
 }
 
-bool isAmountBox(const QLineEdit *box) { return box->property("decimals").isValid(); }
 
 } // namespace
 
@@ -111,165 +109,51 @@ PagedCombo *Pnotaped::combo(const QString &name) const { return qobject_cast<Pag
 
 void Pnotaped::buildWidgets()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    body_ = new QWidget;
-    outer->addWidget(new ui::ScrollPage(body_, this));
-    auto *layout = new QVBoxLayout(body_);
-    auto row = [&]() {
-        auto *h = new QHBoxLayout;
-        layout->addLayout(h);
-        return h;
+    namespace ih = docwindow::invoicehdr;
+    namespace hf = docwindow::hf;
+    QVBoxLayout *outer = nullptr;
+    QVBoxLayout *layout = startPage(outer);
+    fields_ = {ih::company(), ih::number(),
+               hf::dots(QStringLiteral("Busca_Func")).unfocused().onClick([this] { openSearch(); }),
+               hf::dots(QStringLiteral("Command2")).unfocused().tipped(QStringLiteral("Contas a receber do cliente")).onClick([this] {
+                   openConsult();
+               }),
+               ih::serie()};
+    fields_ += ih::natures();
+    fields_ += {ih::customer(), ih::issue()};
+    fields_ += ih::agent();
+    fields_ += ih::carrier(QStringLiteral("geral.transpor"));
+    fields_ += ih::freight(QStringLiteral("Emitente1"), QStringLiteral("Emitente2"));
+    fields_ += ih::volumes(true);
+    fields_ += {ih::grossWeight().row(), ih::netWeight(), ih::exit(), ih::exitHour(false)};
+    fields_ += ih::charges();
+    fields_ += {ih::valueDiscount(), ih::percentDiscount(), ih::notice()};
+    addFields(layout, fields_);
+    foreign_ = qobject_cast<QLabel *>(control(QStringLiteral("Lorigem")));
+    emitente_ = qobject_cast<QRadioButton *>(control(QStringLiteral("Emitente1")));
+    destinatario_ = qobject_cast<QRadioButton *>(control(QStringLiteral("Emitente2")));
+
+    LinesDecl lines;
+    lines.options = [](bool) { return documents::TaxOptions::fromOrders(); };
+    lines.keepsOrder = true;
+    lines.subsNames = true;
+    lines.rules.required << QStringLiteral("punit");
+    // The adjustments test the tax row of the last line a recompute counted.
+    lines.computed = [this](const documents::TaxResult &result) {
+        if (result.countedLines > 0)
+            tributac_ = result.tributac;
     };
-    auto labelled = [&](QHBoxLayout *h, const QString &caption, QWidget *w, int stretch = 0) {
-        if (!caption.isEmpty()) {
-            auto *l = new QLabel(caption, body_);
-            l->setBuddy(w);
-            h->addWidget(l);
-        }
-        h->addWidget(w, stretch);
-    };
-
-    QHBoxLayout *r = row();
-    QLineEdit *empresa = addBox(QStringLiteral("Tempresa"));
-    empresa->setReadOnly(true);
-    empresa->setFocusPolicy(Qt::NoFocus);
-    labelled(r, QStringLiteral("Empresa"), empresa, 3);
-    QLineEdit *numero = addBox(QStringLiteral("Tnota"), 10);
-    labelled(r, QStringLiteral("Nota Fiscal nº"), numero, 1);
-    watch(numero);
-    for (const char *name : {"Busca_Func", "Command2"}) {
-        QPushButton *b = makeButton(QString::fromLatin1(name));
-        b->setText(QStringLiteral("..."));
-        b->setFocusPolicy(Qt::NoFocus);
-        r->addWidget(b);
-    }
-    button(QStringLiteral("Command2"))->setToolTip(QStringLiteral("Contas a receber do cliente"));
-    connect(button(QStringLiteral("Busca_Func")), &QPushButton::clicked, this, [this] { openSearch(); });
-    connect(button(QStringLiteral("Command2")), &QPushButton::clicked, this, [this] { openConsult(); });
-    QLineEdit *serie = addBox(QStringLiteral("Tserie"), 10, true);
-    labelled(r, QStringLiteral("Série"), serie, 1);
-    watch(serie);
-
-    r = row();
-    auto natureText = [](const Row &n) { return codeText(n.decimal(QStringLiteral("nato")).toInteger(), 5, nameOf(n)); };
-    for (const char *name : {"Tnatura", "Tnato2"}) {
-        auto *c = new PagedCombo(QString::fromLatin1(name), QStringLiteral("geral.natopera"), QStringLiteral("nato"),
-                                 {QStringLiteral("nato")}, natureText, body_);
-        controls_.insert(c->objectName(), c);
-        labelled(r, QByteArray(name) == "Tnatura" ? QStringLiteral("Natureza da operação") : QString(), c, 3);
-        watch(c);
-    }
-
-    r = row();
-    auto *cliente = new PagedCombo(QStringLiteral("Tcliente"), QStringLiteral("geral.clientes"), QStringLiteral("clie"),
-                                   {QStringLiteral("nome")}, [](const Row &c) { return customerText(c); }, body_);
-    controls_.insert(cliente->objectName(), cliente);
-    labelled(r, QStringLiteral("Cliente"), cliente, 4);
-    watch(cliente);
-    QLineEdit *emissao = addBox(QStringLiteral("Temissao"), 10);
-    emissao->setInputMask(QStringLiteral("99/99/9999"));
-    labelled(r, QStringLiteral("Emissão"), emissao, 1);
-    watch(emissao);
-
-    r = row();
-    auto *comissio = new PagedCombo(
-        QStringLiteral("Tcomissio"), QStringLiteral("geral.comissio"), QStringLiteral("vend"), {QStringLiteral("vend")},
-        [](const Row &a) { return codeText(a.decimal(QStringLiteral("vend")).toInteger(), 4, nameOf(a)); }, body_);
-    controls_.insert(comissio->objectName(), comissio);
-    labelled(r, QStringLiteral("Vendedor"), comissio, 3);
-    watch(comissio);
-    QLineEdit *pcomi = addAmount(QStringLiteral("Tpcomi"), 2);
-    labelled(r, QStringLiteral("% comissão"), pcomi, 1);
-    watch(pcomi);
-    auto *transp = new PagedCombo(
-        QStringLiteral("Ttransporta"), QStringLiteral("geral.transpor"), QStringLiteral("transp"),
-        {QStringLiteral("transp")},
-        [](const Row &t) { return codeText(t.decimal(QStringLiteral("transp")).toInteger(), 3, nameOf(t)); }, body_);
-    controls_.insert(transp->objectName(), transp);
-    labelled(r, QStringLiteral("Transportadora"), transp, 3);
-    watch(transp);
-
-    r = row();
-    auto *frete = new QGroupBox(QStringLiteral("Frete por conta"), body_);
-    frete->setObjectName(QStringLiteral("Emitente"));
-    auto *fl = new QHBoxLayout(frete);
-    emitente_ = new QRadioButton(QStringLiteral("Emitente"), frete);
-    emitente_->setObjectName(QStringLiteral("Emitente1"));
-    destinatario_ = new QRadioButton(QStringLiteral("Destinatário"), frete);
-    destinatario_->setObjectName(QStringLiteral("Emitente2"));
-    fl->addWidget(emitente_);
-    fl->addWidget(destinatario_);
-    controls_.insert(frete->objectName(), frete);
-    r->addWidget(frete);
-    watch(emitente_);
-    watch(destinatario_);
-    QLineEdit *placa = addBox(QStringLiteral("Tplaca"), 8, true);
-    labelled(r, QStringLiteral("Placa do veículo / UF"), placa, 1);
-    watch(placa);
-    auto *uf = new PagedCombo(QStringLiteral("Tufplaca"), QStringLiteral("geral.estados"), QStringLiteral("sigla"),
-                              {QStringLiteral("sigla")},
-                              [](const Row &e) { return e.text(QStringLiteral("sigla")) + QStringLiteral(" - ") + nameOf(e); },
-                              body_);
-    controls_.insert(uf->objectName(), uf);
-    r->addWidget(uf, 1);
-    watch(uf);
-
-    r = row();
-    QLineEdit *qtde = addBox(QStringLiteral("Tqtde"), 8);
-    qtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), qtde));
-    labelled(r, QStringLiteral("Quantidade"), qtde, 1);
-    watch(qtde);
-    for (const auto &[name, caption] : {std::pair{"Tespecie", "Espécie"}, {"Tnumero", "Volume"}, {"Tmarca", "Marca"}}) {
-        QLineEdit *b = addBox(QString::fromLatin1(name), 10);
-        labelled(r, QString::fromUtf8(caption), b, 1);
-        watch(b);
-    }
-    r = row();
-    QLineEdit *pesobrut = addAmount(QStringLiteral("Tpesobrut"), 3);
-    labelled(r, QStringLiteral("Peso Bruto"), pesobrut, 1);
-    watch(pesobrut);
-    QLineEdit *pesoliq = addAmount(QStringLiteral("Tpesoliq"), 3);
-    pesoliq->setReadOnly(true);
-    pesoliq->setFocusPolicy(Qt::NoFocus);
-    labelled(r, QStringLiteral("Peso Líquido"), pesoliq, 1);
-    QLineEdit *dsaida = addBox(QStringLiteral("Tdsaida"), 10);
-    dsaida->setInputMask(QStringLiteral("99/99/9999"));
-    labelled(r, QStringLiteral("Data saída"), dsaida, 1);
-    watch(dsaida);
-    QLineEdit *hsaida = addBox(QStringLiteral("Thsaida"), 8);
-    labelled(r, QStringLiteral("Hora"), hsaida, 1);
-    watch(hsaida);
-
-    r = row();
-    for (const auto &[name, caption] : {std::pair{"Tfrete", "Frete"}, {"Tseguro", "Seguro"},
-                                        {"Tdespesas", "Despesas acessórias"}, {"Tdesconto", "Desconto"},
-                                        {"Tpercdesc", "% Desconto"}}) {
-        QLineEdit *b = addAmount(QString::fromLatin1(name), 2);
-        labelled(r, QString::fromUtf8(caption), b, 1);
-        watch(b);
-    }
-
-    foreign_ = new QLabel(ForeignText, body_);
-    foreign_->setObjectName(QStringLiteral("Lorigem"));
-    foreign_->hide();
-    layout->addWidget(foreign_);
-
-    declareLines({.options = [](bool) { return documents::TaxOptions::fromOrders(); },
-                  .keepsOrder = true,
-                  .subsNames = true,
-                  .rules = {.required = {QStringLiteral("qtde"), QStringLiteral("punit")}},
-                  .browsing = [this] { return browsing(); },
-                  .computed =
-                      [this](const documents::TaxResult &result) {
-                          if (result.countedLines > 0)
-                              tributac_ = result.tributac;
-                      }});
+    declareLines(lines);
     addItemGrid(layout);
-    // The ICMS base, the ICMS and the net weight take a typed correction (by mouse, outside
-    // the tab order) that stands until the next recompute.
-    addTotalBoxes(layout);
 
+    addFields(layout, ih::totals({{"Tbaseicms", "Base ICMS"}, {"Ttoticms", "ICMS"}, {"Tbasesubs", "Base ICMS substituição"},
+                                  {"Ticmssubs", "ICMS substituição"}, {"Tbaseipi", "Base IPI"}, {"Ttotalipi", "Total IPI"},
+                                  {"Ttotprod", "Total de produtos"}, {"Ttotnota", "Total da nota"}},
+                                 {QStringLiteral("Ticmssubs"), QStringLiteral("Ttotalipi")}));
+    // A typed correction of the ICMS base, the ICMS or the net weight stands until the next recompute.
+    onTypedTotals([this](QLineEdit *b, const Decimal &x) { typedTotal(b->objectName()) = x; });
+
+    QHBoxLayout *r = nullptr;
     commands_ = new QWidget(this);
     auto *commands = new QVBoxLayout(commands_);
     outer->addWidget(commands_);
@@ -336,25 +220,28 @@ void Pnotaped::buildWidgets()
     connect(fin, &QPushButton::clicked, this, &Pnotaped::final);
     r->addStretch();
 
-    connect(cliente, &PagedCombo::codePicked, this, &Pnotaped::customerPicked);
-    connect(cliente, &PagedCombo::cleared, this, [this] {
-        if (browsing() || !shown_)
-            return;
-        shown_->nota.clie = 0;
-        atuacampos();
-    });
+    using B = docwindow::bind::For<Nota>;
+    bound_ = ih::bindings(QStringLiteral("Emitente1"), QStringLiteral("Emitente2"));
+    bound_ += {B::amount(QStringLiteral("Tpcomi"), &Nota::pcomi),
+               docwindow::bind::onlyWhen(B::amount(QStringLiteral("Tdesconto"), &Nota::valodesc),
+                                         [this] { return shape_.header == GridShape::HeaderDiscount::Value; }),
+               docwindow::bind::onlyWhen(B::amount(QStringLiteral("Tpercdesc"), &Nota::percdesc),
+                                         [this] { return shape_.header == GridShape::HeaderDiscount::Percent; }),
+               B::code(QStringLiteral("Tcliente"), &Nota::clie).withLists(),
+               B::code(QStringLiteral("Tcomissio"), &Nota::vend).withLists().noClear()};
+    ih::find(bound_, QStringLiteral("Tufplaca"))->noCollect();
+    ih::find(bound_, QStringLiteral("Ttransporta"))->refreshing(1);
+    ih::find(bound_, QStringLiteral("Tcliente"))->pick = nullptr;
+    ih::find(bound_, QStringLiteral("Tcomissio"))->pick = nullptr;
+    bindHeader([this] { return !browsing() && shown_ ? &shown_->nota : nullptr; }, [this] { atuacampos(); });
+    connect(combo(QStringLiteral("Tcliente")), &PagedCombo::codePicked, this, &Pnotaped::customerPicked);
+    auto *comissio = combo(QStringLiteral("Tcomissio"));
     connect(comissio, &PagedCombo::codePicked, this, [this](const QVariant &code) {
         if (browsing() || !shown_)
             return;
         collectHeader();
-        Nota &n = shown_->nota;
-        n.vend = int(code.value<Decimal>().toInteger());
-        try {
-            if (const std::optional<Row> a = db().table(QStringLiteral("geral.comissio"))
-                                                 .first(Filter().equal(QStringLiteral("vend"), n.vend).limit(1)))
-                n.pcomi = a->decimal(QStringLiteral("perc"));
-        } catch (const data::DataError &) {
-        }
+        const int vend = int(code.value<Decimal>().toInteger());
+        takeAgent(vend, vend);
         showHeader();
     });
     connect(comissio, &PagedCombo::cleared, this, [this] {
@@ -364,27 +251,6 @@ void Pnotaped::buildWidgets()
         shown_->nota.vend = 0;
         shown_->nota.pcomi = Decimal();
         showHeader();
-    });
-    connect(transp, &PagedCombo::codePicked, this, [this](const QVariant &c) {
-        if (!browsing() && shown_)
-            shown_->nota.transp = int(c.value<Decimal>().toInteger());
-        atuacampos();
-    });
-    connect(transp, &PagedCombo::cleared, this, [this] {
-        if (browsing() || !shown_)
-            return;
-        shown_->nota.transp = 0;
-        atuacampos();
-    });
-    using NatureField = std::pair<const char *, int Nota::*>;
-    for (const auto &[name, field] : {NatureField{"Tnatura", &Nota::nato}, NatureField{"Tnato2", &Nota::nato2}})
-        connect(combo(QString::fromLatin1(name)), &PagedCombo::codePicked, this, [this, field](const QVariant &code) {
-            if (!browsing() && shown_)
-                shown_->nota.*field = int(code.value<Decimal>().toInteger());
-        });
-    connect(uf, &PagedCombo::codePicked, this, [this](const QVariant &code) {
-        if (!browsing() && shown_)
-            shown_->nota.ufplaca = code.toString();
     });
     for (QRadioButton *b : {emitente_, destinatario_})
         connect(b, &QRadioButton::toggled, this, [this](bool) {
@@ -472,139 +338,35 @@ void Pnotaped::showEmpty()
 void Pnotaped::showHeader()
 {
     showing_ = true;
-    const std::optional<Row> company = Session::instance().company();
-    box(QStringLiteral("Tempresa"))->setText(company ? company->text(QStringLiteral("razao")) : QString());
-    const Nota n = shown_ ? shown_->nota : Nota();
-    const bool any = shown_.has_value();
-    auto amount = [&](const char *name, const Decimal &v) {
-        QLineEdit *b = box(QString::fromLatin1(name));
-        b->setText(any ? ui::formatAmount(v, b->property("decimals").toInt()) : QString());
-    };
-    box(QStringLiteral("Tnota"))->setText(maskedNumber(n.nota, holdsPlaceholder(n.nota)));
-    box(QStringLiteral("Tserie"))->setText(n.serie);
-    box(QStringLiteral("Temissao"))->setText(formatDate(n.emissao));
-    box(QStringLiteral("Tdsaida"))->setText(formatDate(n.dsaida));
-    box(QStringLiteral("Thsaida"))->setText(n.hsaida);
-    amount("Tpcomi", n.pcomi);
-    box(QStringLiteral("Tplaca"))->setText(n.placa);
-    box(QStringLiteral("Tqtde"))->setText(any ? QString::number(n.qtdevolume) : QString());
-    box(QStringLiteral("Tespecie"))->setText(n.especie);
-    box(QStringLiteral("Tnumero"))->setText(n.volume);
-    box(QStringLiteral("Tmarca"))->setText(n.marca);
-    amount("Tpesobrut", n.pesobrut);
-    amount("Tfrete", n.frete);
-    amount("Tseguro", n.seguro);
-    amount("Tdespesas", n.despaces);
-    amount("Tpercdesc", n.percdesc);
-    {
-        const QSignalBlocker a(emitente_), b(destinatario_);
-        emitente_->setAutoExclusive(false);
-        emitente_->setChecked(any && n.rfret != 2);
-        destinatario_->setChecked(any && n.rfret == 2);
-        emitente_->setAutoExclusive(true);
-    }
-    combo(QStringLiteral("Tnatura"))->setCode(dec(n.nato));
-    combo(QStringLiteral("Tnato2"))->setCode(dec(n.nato2));
-    combo(QStringLiteral("Tufplaca"))->setCode(n.ufplaca);
+    const QString nota = shown_ ? shown_->nota.nota : QString();
+    box(QStringLiteral("Tnota"))->setText(maskedNumber(nota, holdsPlaceholder(nota)));
+    showBound(false);
     showTotals();
     atuacampos();
     foreign_->setVisible(foreignInvoice());
     showing_ = false;
 }
 
-void Pnotaped::atuacampos()
-{
-    if (!shown_) {
-        for (const char *c : {"Tcliente", "Tcomissio", "Ttransporta"})
-            combo(QString::fromLatin1(c))->setCode(QVariant());
-        return;
-    }
-    const Nota &n = shown_->nota;
-    combo(QStringLiteral("Tcliente"))->setCode(dec(n.clie));
-    combo(QStringLiteral("Tcomissio"))->setCode(dec(n.vend));
-    combo(QStringLiteral("Ttransporta"))->setCode(dec(n.transp));
-}
+void Pnotaped::atuacampos() { showBound(true); }
 
 void Pnotaped::collectHeader()
 {
     if (!shown_ || browsing())
         return;
     Nota &n = shown_->nota;
-    auto amount = [&](const char *name, Decimal &into) {
-        QLineEdit *b = box(QString::fromLatin1(name));
-        if (const std::optional<Decimal> v = ui::parseAmount(b->text()))
-            into = v->rounded(b->property("decimals").toInt());
-    };
-    auto date = [&](const char *name, QDate &into) {
-        if (const std::optional<QDate> d = parseDate(box(QString::fromLatin1(name))->text()))
-            into = *d;
-    };
     if (incluindo_)
         n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota, holdsPlaceholder(n.nota));
-    n.serie = documents::alignedNumber(box(QStringLiteral("Tserie"))->text());
-    date("Temissao", n.emissao);
-    date("Tdsaida", n.dsaida);
-    n.hsaida = exitTime(box(QStringLiteral("Thsaida"))->text());
-    amount("Tpcomi", n.pcomi);
-    n.placa = box(QStringLiteral("Tplaca"))->text();
-    n.qtdevolume = box(QStringLiteral("Tqtde"))->text().toInt();
-    n.especie = box(QStringLiteral("Tespecie"))->text();
-    n.volume = box(QStringLiteral("Tnumero"))->text();
-    n.marca = box(QStringLiteral("Tmarca"))->text();
-    amount("Tpesobrut", n.pesobrut);
-    amount("Tfrete", n.frete);
-    amount("Tseguro", n.seguro);
-    amount("Tdespesas", n.despaces);
-    if (shape_.header == GridShape::HeaderDiscount::Value)
-        amount("Tdesconto", n.valodesc);
-    if (shape_.header == GridShape::HeaderDiscount::Percent)
-        amount("Tpercdesc", n.percdesc);
-    n.rfret = destinatario_->isChecked() ? 2 : 1;
+    collectBound();
 }
 
-bool Pnotaped::typedValuesFit()
-{
-    struct Amount
-    {
-        const char *box;
-        const char *label;
-        int width;
-        int decimals;
-    };
-    static const Amount amounts[] = {
-        {"Tpcomi", "% comissão", 6, 2},  {"Tpesobrut", "Peso Bruto", 14, 3}, {"Tfrete", "Frete", 14, 2},
-        {"Tseguro", "Seguro", 14, 2},    {"Tdespesas", "Despesas acessórias", 14, 2},
-        {"Tdesconto", "Desconto", 14, 2}, {"Tpercdesc", "% Desconto", 6, 2},
-    };
-    auto refuse = [this](QLineEdit *b, const QString &why) {
-        messages().message(this, Title, why, Messages::Icon::Critical);
-        b->setFocus();
-        return false;
-    };
-    for (const Amount &a : amounts) {
-        QLineEdit *b = box(QString::fromLatin1(a.box));
-        if (!b->isVisibleTo(this))
-            continue;
-        const QString why = ui::amountRefusal(b->text(), a.width, a.decimals, QString::fromUtf8(a.label),
-                                              b == box(QStringLiteral("Tpercdesc")) ? ui::AmountRule::percentage() : ui::AmountRule{});
-        if (!why.isEmpty())
-            return refuse(b, why);
-    }
-    for (const auto &[name, label] : {std::pair{"Temissao", "Emissão"}, {"Tdsaida", "Data saída"}}) {
-        QLineEdit *b = box(QString::fromLatin1(name));
-        if (!parseDate(b->text()))
-            return refuse(b, QString::fromUtf8(label) + QStringLiteral(" - valor inválido."));
-    }
-    return true;
-}
+bool Pnotaped::typedValuesFit() { return docwindow::typedFieldsFit(*this, fields_, Title); }
 
 void Pnotaped::setHeaderEditable(bool editable)
 {
-    for (QWidget *w : std::as_const(header_))
-        if (auto *b = qobject_cast<QLineEdit *>(w))
-            b->setReadOnly(!editable || (b->objectName() == u"Tnota" && (!incluindo_ || numberIsPlaceholder())));
-    for (const char *name : {"Tbaseicms", "Ttoticms", "Tpesoliq"})
-        box(QString::fromLatin1(name))->setReadOnly(!(editable || alteramat_));
+    setBoxesEditable(editable, [this](const QString &name) {
+        return name == u"Tnota" && (!incluindo_ || numberIsPlaceholder());
+    });
+    setTotalsTypable(editable || alteramat_);
 }
 
 // ---- States --------------------------------------------------------------------------------
@@ -1438,18 +1200,10 @@ void Pnotaped::leaveBox(QWidget *w)
     if (browsing() || !shown_)
         return;
     const QString name = w->objectName();
-    if (name == u"Tserie") {
-        auto *b = qobject_cast<QLineEdit *>(w);
-        shown_->nota.serie = documents::alignedNumber(b->text());
-        b->setText(shown_->nota.serie);
-    } else if (name == u"Tnota" && incluindo_) {
+    if (name == u"Tnota" && incluindo_) {
         auto *b = qobject_cast<QLineEdit *>(w);
         shown_->nota.nota = typedNumber(b->text(), shown_->nota.nota, holdsPlaceholder(shown_->nota.nota));
         b->setText(maskedNumber(shown_->nota.nota, holdsPlaceholder(shown_->nota.nota)));
-    } else if (name == u"Thsaida") {
-        auto *b = qobject_cast<QLineEdit *>(w);
-        shown_->nota.hsaida = exitTime(b->text());
-        b->setText(shown_->nota.hsaida);
     } else if (name == u"Tcliente") {
         customerLeft();
     } else if (name == u"Tnatura") {
@@ -1461,9 +1215,8 @@ void Pnotaped::leaveBox(QWidget *w)
         adjustValueDiscount();
     } else if (name == u"Tpercdesc") {
         adjustPercentDiscount();
-    } else if (auto *b = qobject_cast<QLineEdit *>(w); b && isAmountBox(b)) {
-        if (const std::optional<Decimal> v = ui::parseAmount(b->text()))
-            b->setText(ui::formatAmount(*v, b->property("decimals").toInt()));
+    } else {
+        leaveBound(w);
     }
 }
 

@@ -105,9 +105,9 @@ bool salesStats(data::Database &db, StatsKind kind, const StatsSelection &s, boo
             row.nomeclie = textOf(v.at(10));
             if (!v.at(11).isNull()) {
                 const Decimal ulpc = db.decimalFromSql(v.at(11), dl);
-                const Decimal profit = row.qtde * (row.punit - ulpc);
+                const WideDecimal profit = WideDecimal(row.qtde) * (row.punit - ulpc);
                 // A loss, no gain or no last purchase price: no profit.
-                if (!ulpc.isZero() && profit > Decimal())
+                if (!ulpc.isZero() && profit.sign() > 0)
                     row.perclucro = profit.rounded(2);
             }
         }

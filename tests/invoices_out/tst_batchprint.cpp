@@ -35,7 +35,7 @@ class TestBatchPrint : public QObject
 
     // A second company's invoice: one line with a 45-character name, two slips and one
     // duplicata over the first slip.
-    void addSecondInvoice()
+    void addSecondInvoice(const char *qtde = "20", const char *punit = "10", const char *ptotal = "200")
     {
         env->insert(QStringLiteral("geral.unidade"), {{"unid", QStringLiteral("PC")}, {"nome", QStringLiteral("Peça")}});
         env->insert(QStringLiteral("fatura.nota"),
@@ -46,7 +46,7 @@ class TestBatchPrint : public QObject
         env->insert(QStringLiteral("fatura.compnota"),
                     {{"empr", QStringLiteral("  2")}, {"nota", QStringLiteral("        58")}, {"entsaida", QStringLiteral("S")},
                      {"item", QStringLiteral("B200")}, {"nomeitem", QStringLiteral("Arruela lisa de pressão zincada tamanho M10")},
-                     {"qtde", dec("20")}, {"punit", dec("10")}, {"ptotal", dec("200")}, {"ipi", dec("5")},
+                     {"qtde", dec(qtde)}, {"punit", dec(punit)}, {"ptotal", dec(ptotal)}, {"ipi", dec("5")},
                      {"unid", QStringLiteral("PC")}});
         for (const auto &[ficha, valor] : {std::pair{"       58-1", "105.00"}, std::pair{"       58-2", "105.00"}})
             env->insert(QStringLiteral("fatura.fichas"),
@@ -215,6 +215,15 @@ private slots:
         QCOMPARE(cells(b, 22, 44, 12), QStringLiteral("      105,00"));
         QCOMPARE(cells(b, 22, 59, 11), QStringLiteral("       58-2"));
         QCOMPARE(cells(b, 28, 49, 2), QStringLiteral("PC")); // the unit found in unidade
+    }
+
+    // A line past 9.2 billion (quantity x price beyond 64 bits at nine decimals) still prints:
+    // its IPI is worked out wide and the form shows what its cells hold.
+    void hugeLinePrints()
+    {
+        addSecondInvoice("9999999.999", "999.999999", "9999999989.00");
+        runContinuous(env->db(), selectAll(), *batchPlacement(QStringLiteral("lumbrena")));
+        QCOMPARE(sink.jobs.size(), 2);
     }
 
     void zambrelitoOrder()
