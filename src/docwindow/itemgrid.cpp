@@ -40,27 +40,28 @@ void ItemGrid::build(data::Database &db, const ItemGridDecl &decl, Check check, 
         if (const data::FieldDef *fd = def.field(c.field))
             fields.append(ui::cellField(*fd, decl.priceDecimals)); // typed as the grid shows it
 
-    delete grid1_;
-    delete grid2_;
-    delete stored_;
-    delete work_;
+    if (storedGrid()) {
+        QObject *const old[] = {storedGrid(), workGrid(), stored(), work()};
+        for (QObject *o : old)
+            delete o;
+    }
     // The models belong to the window: a refused cell is told there and put back into its grid.
-    stored_ = new ui::RowListModel(decl.stored, window_);
-    grid1_ = ui::readOnlyGrid(QStringLiteral("Grid1"), stored_);
-    work_ = new ui::WorkListModel(decl.work, fields, decl.rows, window_);
-    work_->setCellCheck(std::move(check));
-    work_->setOnCellEdited(std::move(edited));
-    grid2_ = new QTableView(stack_);
-    grid2_->setObjectName(QStringLiteral("Grid2"));
-    grid2_->setModel(work_);
-    stack_->addWidget(grid1_);
-    stack_->addWidget(grid2_);
-    grid1_->installEventFilter(window_);
-    grid2_->installEventFilter(window_);
-    stack_->setCurrentWidget(grid1_);
+    auto *stored = new ui::RowListModel(decl.stored, window_);
+    QTableView *grid1 = ui::readOnlyGrid(QStringLiteral("Grid1"), stored);
+    auto *work = new ui::WorkListModel(decl.work, fields, decl.rows, window_);
+    work->setCellCheck(std::move(check));
+    work->setOnCellEdited(std::move(edited));
+    auto *grid2 = new QTableView(stack_);
+    grid2->setObjectName(QStringLiteral("Grid2"));
+    grid2->setModel(work);
+    stack_->addWidget(grid1);
+    stack_->addWidget(grid2);
+    grid1->installEventFilter(window_);
+    grid2->installEventFilter(window_);
+    stack_->setCurrentWidget(grid1);
     // Each heading reads whole; a grid narrower than its columns scrolls sideways, so the
     // window fits a small screen.
-    for (QTableView *g : {grid1_, grid2_}) {
+    for (QTableView *g : {grid1, grid2}) {
         QHeaderView *h = g->horizontalHeader();
         h->setStretchLastSection(false);
         h->setSectionResizeMode(QHeaderView::Interactive);
@@ -73,23 +74,32 @@ void ItemGrid::build(data::Database &db, const ItemGridDecl &decl, Check check, 
     }
 }
 
-void ItemGrid::showWork(bool work) { stack_->setCurrentWidget(work ? static_cast<QWidget *>(grid2_) : grid1_); }
+QTableView *ItemGrid::storedGrid() const { return qobject_cast<QTableView *>(stack_->widget(0)); }
+
+QTableView *ItemGrid::workGrid() const { return qobject_cast<QTableView *>(stack_->widget(1)); }
+
+ui::RowListModel *ItemGrid::stored() const { return static_cast<ui::RowListModel *>(storedGrid()->model()); }
+
+ui::WorkListModel *ItemGrid::work() const { return static_cast<ui::WorkListModel *>(workGrid()->model()); }
+
+void ItemGrid::showWork(bool work) { stack_->setCurrentIndex(work ? 1 : 0); }
 
 void ItemGrid::showStored(const QList<Row> &rows, bool selectFirst)
 {
-    stored_->setRows(rows);
+    stored()->setRows(rows);
     if (selectFirst && !rows.isEmpty())
-        grid1_->selectRow(0);
+        storedGrid()->selectRow(0);
 }
 
 void ItemGrid::load(int size, const QList<Row> &rows)
 {
     // A document stored with more lines than the list has rows shows them all.
-    work_->resize(std::max(size, int(rows.size())));
-    work_->blank();
+    ui::WorkListModel *w = work();
+    w->resize(std::max(size, int(rows.size())));
+    w->blank();
     for (int i = 0; i < rows.size(); ++i)
         if (!rows.at(i).fieldNames().isEmpty())
-            work_->setRow(i, rows.at(i));
+            w->setRow(i, rows.at(i));
 }
 
 bool ItemGrid::checkCell(int row, const QString &field, QVariant &value, bool including) const
@@ -113,7 +123,7 @@ bool ItemGrid::checkCell(int row, const QString &field, QVariant &value, bool in
         return true;
     }
     if (including && rules_.required.contains(field) && value.value<Decimal>().isZero()
-        && !work_->row(row).text(QStringLiteral("item")).trimmed().isEmpty()) {
+        && !work()->row(row).text(QStringLiteral("item")).trimmed().isEmpty()) {
         messages().message(window_, attention,
                            field == u"qtde" ? QStringLiteral("A quantidade não foi informada.")
                                             : QStringLiteral("O preço unitário não foi informado."),
@@ -125,20 +135,21 @@ bool ItemGrid::checkCell(int row, const QString &field, QVariant &value, bool in
 
 bool ItemGrid::itemChanged(int row, const QVariant &before) const
 {
-    return before.toString().trimmed() != work_->row(row).text(QStringLiteral("item")).trimmed();
+    return before.toString().trimmed() != work()->row(row).text(QStringLiteral("item")).trimmed();
 }
 
 std::optional<Row> ItemGrid::fillMaterial(int row)
 {
+    ui::WorkListModel *w = work();
     std::optional<Row> m;
     try {
-        m = materialRow(*db_, work_->row(row).text(QStringLiteral("item")));
+        m = materialRow(*db_, w->row(row).text(QStringLiteral("item")));
     } catch (const data::DataError &) {
     }
     if (m) {
-        work_->setValue(row, QStringLiteral("nomeitem"), m->text(QStringLiteral("nome")));
-        work_->setValue(row, QStringLiteral("unid"), m->text(QStringLiteral("unid")));
-        work_->setValue(row, QStringLiteral("ipi"), QVariant::fromValue(m->decimal(QStringLiteral("ipi"))));
+        w->setValue(row, QStringLiteral("nomeitem"), m->text(QStringLiteral("nome")));
+        w->setValue(row, QStringLiteral("unid"), m->text(QStringLiteral("unid")));
+        w->setValue(row, QStringLiteral("ipi"), QVariant::fromValue(m->decimal(QStringLiteral("ipi"))));
     }
     return m;
 }

@@ -58,11 +58,12 @@ public:
     // (Re)builds both grids, the stored lines shown.
     void build(data::Database &db, const ItemGridDecl &decl, Check check, Edited edited);
 
+    // The stack holds the stored lines' grid first, then the work list's; none before build.
     QStackedWidget *stack() const { return stack_; }
-    QTableView *storedGrid() const { return grid1_; }
-    QTableView *workGrid() const { return grid2_; }
-    ui::RowListModel *stored() const { return stored_; }
-    ui::WorkListModel *work() const { return work_; }
+    QTableView *storedGrid() const;
+    QTableView *workGrid() const;
+    ui::RowListModel *stored() const;
+    ui::WorkListModel *work() const;
 
     // The work list while it is edited, else the stored lines.
     void showWork(bool work);
@@ -86,10 +87,6 @@ private:
     data::Database *db_ = nullptr;
     CellRules rules_;
     QStackedWidget *stack_ = nullptr;
-    QTableView *grid1_ = nullptr;
-    QTableView *grid2_ = nullptr;
-    ui::RowListModel *stored_ = nullptr;
-    ui::WorkListModel *work_ = nullptr;
 };
 
 } // namespace fat::docwindow
