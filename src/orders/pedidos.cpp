@@ -1142,11 +1142,8 @@ OrderTotals Pedidos::totalsOf(QList<OrderLine> &lines) const
     return computeTotals(lines, TotalsLookups::load(db(), p, lines));
 }
 
-bool Pedidos::recomputeWork(bool saving)
+bool Pedidos::takeTotals(QList<OrderLine> &lines, bool saving)
 {
-    if (!shown_)
-        return false;
-    QList<OrderLine> lines = collectWork();
     OrderTotals t;
     try {
         t = totalsOf(lines);
@@ -1162,13 +1159,6 @@ bool Pedidos::recomputeWork(bool saving)
         messages().message(this, Attention3, why, Messages::Icon::Critical);
         return false;
     }
-    for (int i = 0; i < lines.size() && i < work_->size(); ++i) {
-        const Row r = work_->row(i);
-        if (r.decimal(f("ptotal")) != lines[i].ptotal)
-            work_->setValue(i, f("ptotal"), QVariant::fromValue(lines[i].ptotal));
-        if (r.decimal(f("valodesc")) != lines[i].valodesc)
-            work_->setValue(i, f("valodesc"), QVariant::fromValue(lines[i].valodesc));
-    }
     Pedido &p = shown_->pedido;
     p.totpedi = t.totpedi;
     p.totipi = t.totipi;
@@ -1178,28 +1168,29 @@ bool Pedidos::recomputeWork(bool saving)
     return true;
 }
 
+bool Pedidos::recomputeWork(bool saving)
+{
+    if (!shown_)
+        return false;
+    QList<OrderLine> lines = collectWork();
+    if (!takeTotals(lines, saving))
+        return false;
+    for (int i = 0; i < lines.size() && i < work_->size(); ++i) {
+        const Row r = work_->row(i);
+        if (r.decimal(f("ptotal")) != lines[i].ptotal)
+            work_->setValue(i, f("ptotal"), QVariant::fromValue(lines[i].ptotal));
+        if (r.decimal(f("valodesc")) != lines[i].valodesc)
+            work_->setValue(i, f("valodesc"), QVariant::fromValue(lines[i].valodesc));
+    }
+    return true;
+}
+
 void Pedidos::recomputeStored()
 {
     if (!shown_)
         return;
     QList<OrderLine> lines = shown_->lines;
-    OrderTotals t;
-    try {
-        t = totalsOf(lines);
-    } catch (const data::DataError &e) {
-        messages().message(this, Attention3, e.message(), Messages::Icon::Critical);
-        return;
-    }
-    if (!t.refusal.isEmpty()) {
-        messages().message(this, Attention3, t.refusal, Messages::Icon::Critical);
-        return;
-    }
-    Pedido &p = shown_->pedido;
-    p.totpedi = t.totpedi;
-    p.totipi = t.totipi;
-    p.totgeral = t.totgeral;
-    p.totpeso = t.totpeso;
-    showTotals();
+    takeTotals(lines, false);
 }
 
 void Pedidos::atualiza_parcelas()

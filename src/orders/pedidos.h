@@ -150,6 +150,9 @@ private:
     bool recomputeWork(bool saving = false);
     void recomputeStored();
     OrderTotals totalsOf(QList<OrderLine> &lines) const;
+    // The totals of `lines` into the header, shown; false, having said why, when they cannot be
+    // computed (or, `saving`, a line has no weight).
+    bool takeTotals(QList<OrderLine> &lines, bool saving);
     void atualiza_parcelas();
 
     bool itemCheck(int row, const QString &field, QVariant &value) override;
