@@ -92,18 +92,6 @@ bool locksOnFocus(const QString &name)
     return !quiet.contains(name);
 }
 
-bool sameHeader(const Nota &a, const Nota &b)
-{
-    const Row ra = documents::InvoiceStore::toRow(a);
-    const Row rb = documents::InvoiceStore::toRow(b);
-    if (ra.fieldNames() != rb.fieldNames())
-        return false;
-    for (const QString &f : ra.fieldNames())
-        if (ra.value(f) != rb.value(f))
-            return false;
-    return true;
-}
-
 } // namespace
 
 ComplementaryWindow::ComplementaryWindow(const Direction &direction, QWidget *parent)
@@ -118,19 +106,13 @@ ComplementaryWindow::ComplementaryWindow(const Direction &direction, QWidget *pa
     buildWidgets();
 }
 
-ComplementaryWindow::~ComplementaryWindow()
-{
-    if (opened_)
-        Session::instance().setTemnota(false);
-}
+ComplementaryWindow::~ComplementaryWindow() = default;
 
 QString ComplementaryWindow::caption() const
 {
     return direction_.outgoing ? QStringLiteral("Nota Fiscal Complementar - Saída")
                                : QStringLiteral("Nota Fiscal Complementar - Entrada");
 }
-
-PagedCombo *ComplementaryWindow::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
 
 void ComplementaryWindow::buildWidgets()
 {
@@ -199,21 +181,7 @@ void ComplementaryWindow::buildWidgets()
     connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &ComplementaryWindow::posterior);
     connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &ComplementaryWindow::primeiro);
     connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &ComplementaryWindow::ultimo);
-    auto *form = new QGroupBox(QStringLiteral("Formulário"), this);
-    form->setObjectName(QStringLiteral("Opformulario"));
-    auto *fo = new QHBoxLayout(form);
-    continuo_ = new QRadioButton(QStringLiteral("Contínuo"), form);
-    continuo_->setObjectName(QStringLiteral("Opformulario1"));
-    auto *branco = new QRadioButton(QStringLiteral("Em branco"), form);
-    branco->setObjectName(QStringLiteral("Opformulario2"));
-    continuo_->setChecked(true);
-    fo->addWidget(continuo_);
-    fo->addWidget(branco);
-    commands->addWidget(form);
-    QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
-    ui::setPrintButton(impressora);
-    connect(impressora, &QPushButton::clicked, this, &ComplementaryWindow::print);
-    commands->addWidget(impressora);
+    addPrintBlock(commands);
     QPushButton *fin = makeButton(QStringLiteral("Final"));
     commands->addWidget(fin);
     connect(fin, &QPushButton::clicked, this, &ComplementaryWindow::final);
@@ -256,79 +224,25 @@ void ComplementaryWindow::buildWidgets()
 
 // ---- Opening, showing ----------------------------------------------------------------------
 
-void ComplementaryWindow::showEvent(QShowEvent *event)
-{
-    RecordWindowBase::showEvent(event);
-    if (!opened_)
-        open();
-}
-
 void ComplementaryWindow::open()
 {
-    opened_ = true;
-    Session::instance().setTemnota(true);
-    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &ComplementaryWindow::refreshShown);
-    for (PagedCombo *c : findChildren<PagedCombo *>())
-        c->refill();
+    InvoiceWindow::open();
     primeiro();
     troca_figura();
     box(QStringLiteral("Tnota"))->setFocus();
 }
 
-void ComplementaryWindow::changeEvent(QEvent *event)
+void ComplementaryWindow::reactivated()
 {
-    RecordWindowBase::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && opened_) {
-        for (PagedCombo *c : findChildren<PagedCombo *>())
-            c->refill();
-        atuacampos();
-    }
+    refillLists();
+    atuacampos();
 }
 
-Filter ComplementaryWindow::view() const { return viewFilter(Session::instance().companyNumero(), direction_); }
+Filter ComplementaryWindow::listFilter() const { return viewFilter(Session::instance().companyNumero(), direction_); }
 
 bool ComplementaryWindow::foreignInvoice() const
 {
     return shown_ && shown_->id != 0 && !ownInvoice(shown_->nota, direction_);
-}
-
-bool ComplementaryWindow::showRow(const std::optional<Row> &row)
-{
-    if (!row)
-        return false;
-    row_ = row;
-    showInvoice(row->id());
-    return true;
-}
-
-void ComplementaryWindow::showInvoice(qint64 id)
-{
-    try {
-        shown_ = store_.load(id);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-        shown_.reset();
-    }
-    if (!shown_)
-        row_.reset();
-    hold_.hold(shown_);
-    showHeader();
-}
-
-void ComplementaryWindow::showAsStored(const std::optional<Invoice> &now)
-{
-    releaseLocks();
-    if (!showRow(docwindow::storedOrNext(table(), view(), now ? now->id : 0, row_)))
-        showEmpty();
-    troca_figura();
-}
-
-void ComplementaryWindow::showEmpty()
-{
-    row_.reset();
-    shown_.reset();
-    hold_.release();
-    showHeader();
 }
 
 void ComplementaryWindow::showHeader()
@@ -406,10 +320,8 @@ void ComplementaryWindow::afterAction()
 
 void ComplementaryWindow::setHostEnabled(bool enabled)
 {
-    hostDisabled_ += enabled ? -1 : 1;
-    if (hostDisabled_ < 0)
-        hostDisabled_ = 0;
-    setEnabled(hostDisabled_ == 0);
+    // The whole window, the command rows included.
+    setEnabled(countHold(enabled));
 }
 
 // ---- Locks ---------------------------------------------------------------------------------
@@ -427,106 +339,6 @@ bool ComplementaryWindow::bloqueio()
     releaseLocks();
     troca_figura();
     return false;
-}
-
-// ---- Moves ---------------------------------------------------------------------------------
-
-void ComplementaryWindow::primeiro()
-{
-    if (!browsing())
-        return;
-    try {
-        if (!showRow(table().first(view().limit(1))))
-            showEmpty();
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-        showEmpty();
-    }
-    troca_figura();
-    afterAction();
-}
-
-void ComplementaryWindow::ultimo()
-{
-    if (!browsing())
-        return;
-    try {
-        if (!showRow(table().first(view().descending().limit(1))))
-            showEmpty();
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-        showEmpty();
-    }
-    troca_figura();
-    afterAction();
-}
-
-void ComplementaryWindow::anterior()
-{
-    if (!browsing() || !row_)
-        return;
-    try {
-        if (!showRow(table().first(view().before(*row_).descending().limit(1))))
-            messages().notice(this, QStringLiteral("Início - Nota fiscal"), 2);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-    }
-    troca_figura();
-    afterAction();
-}
-
-void ComplementaryWindow::posterior()
-{
-    if (!browsing() || !row_)
-        return;
-    try {
-        if (!showRow(table().first(view().after(*row_).limit(1))))
-            messages().notice(this, QStringLiteral("Fim - Nota fiscal"), 2);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-    }
-    troca_figura();
-    afterAction();
-}
-
-void ComplementaryWindow::showNextOrLast()
-{
-    if (!showRow(docwindow::nextOrLast(table(), view(), row_)))
-        showEmpty();
-    troca_figura();
-}
-
-void ComplementaryWindow::companyChosen()
-{
-    if (browsing())
-        primeiro();
-}
-
-void ComplementaryWindow::refreshShown()
-{
-    if (!opened_ || !browsing() || !isVisible() || hostDisabled_ > 0 || QApplication::activeModalWidget())
-        return;
-    try {
-        if (!shown_) {
-            if (table().first(view().limit(1)))
-                primeiro();
-            return;
-        }
-        const bool listed = table().count(Filter(view()).equal(QStringLiteral("id"), shown_->id)) > 0;
-        if (!listed) {
-            // Deleted, printed or cancelled elsewhere: it leaves the view.
-            primeiro();
-            return;
-        }
-        const std::optional<Invoice> now = store_.load(shown_->id);
-        if (now && !sameHeader(now->nota, shown_->nota)) {
-            shown_ = now;
-            hold_.hold(now);
-            showHeader();
-            troca_figura();
-        }
-    } catch (const data::DataError &) {
-    }
 }
 
 // ---- Include, edit, save, undo, delete -----------------------------------------------------
@@ -735,72 +547,22 @@ void ComplementaryWindow::remove()
 
 // ---- Print ---------------------------------------------------------------------------------
 
-void ComplementaryWindow::print()
+bool ComplementaryWindow::printLayout(bool continuo, qint64 id, const InvoiceKey &key)
 {
-    if (!browsing() || !shown_ || foreignInvoice())
-        return;
-    const InvoiceKey key = InvoiceKey::of(shown_->nota);
-    const qint64 id = shown_->id;
-    if (!lockRow(id)) // network mode: held while it prints, as an edit holds it
-        return;
     ComplementaryPrinter printer(db(), direction_, this);
-    const ComplementaryPrinter::Outcome out =
-        continuo_->isChecked() ? printer.formcontinuo(id, key) : printer.folhabranco(id, key);
-    releaseLocks();
-    if (out == ComplementaryPrinter::Outcome::Issued)
+    return (continuo ? printer.formcontinuo(id, key) : printer.folhabranco(id, key))
+           == ComplementaryPrinter::Outcome::Issued;
+}
+
+void ComplementaryWindow::printed(bool issued)
+{
+    if (issued)
         showNextOrLast(); // an issued invoice leaves the view
     else
         refreshShown(); // as stored: issued, cancelled or deleted elsewhere, it leaves the view
 }
 
 // ---- Searches ------------------------------------------------------------------------------
-
-QWidget *ComplementaryWindow::openSearch()
-{
-    if (search_)
-        return search_;
-    if (!browsing() || !shown_ || !ui::hasInvoiceSearch())
-        return nullptr;
-    setHostEnabled(false);
-    search_ = ui::openInvoiceSearch(*this, this);
-    if (!search_)
-        setHostEnabled(true);
-    return search_;
-}
-
-ui::InvoiceSearchScope ComplementaryWindow::invoiceSearchScope() const
-{
-    // Only the invoices of the view: a row outside it would be shown as if it could be edited.
-    Filter f;
-    f.equal(QStringLiteral("cancela"), false).equal(QStringLiteral("impressa"), false);
-    return {Session::instance().companyNumero(), direction_.entsaida, f};
-}
-
-void ComplementaryWindow::showListed(const InvoiceKey &key)
-{
-    if (!browsing())
-        return;
-    try {
-        const std::optional<Row> r = table().first(
-            Filter(viewFilter(key.empr, direction_)).equal(QStringLiteral("nota"), key.nota).limit(1));
-        if (r && key.empr == Session::instance().companyNumero())
-            showRow(r);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-    }
-    troca_figura();
-    afterAction();
-}
-
-void ComplementaryWindow::invoiceMoved(const InvoiceKey &key) { showListed(key); }
-void ComplementaryWindow::invoiceChosen(const InvoiceKey &key) { showListed(key); }
-void ComplementaryWindow::invoiceMoveFirst() { primeiro(); }
-
-void ComplementaryWindow::invoiceSearchClosed()
-{
-    setHostEnabled(true);
-    troca_figura();
-}
 
 void ComplementaryWindow::partnerChosen(const ui::PartnerChoice &choice)
 {

@@ -26,7 +26,7 @@ namespace fat::complementary {
 // invoices of the direction, one at a time on one panel of header fields typed by hand, the
 // command groups OitoBotoes and Botoes2, the searches and the print button. Invoices another
 // window included are shown read-only.
-class ComplementaryWindow : public docwindow::InvoiceWindow, public ui::PartnerSearchClient, public ui::InvoiceSearchClient
+class ComplementaryWindow : public docwindow::InvoiceWindow, public ui::PartnerSearchClient
 {
     Q_OBJECT
 public:
@@ -43,7 +43,7 @@ public:
     bool browsing() const { return !incluindo_ && !alterando_; }
     bool hasUnsavedWork() const override { return !browsing(); }
     // The invoice shown (as typed while including or editing).
-    bool foreignInvoice() const;
+    bool foreignInvoice() const override;
 
     // The protocol's methods.
     void troca_figura();
@@ -51,55 +51,36 @@ public:
     bool bloqueio();
     bool presalva();
     void oitoBotoes(int number);
-    void anterior();
-    void posterior();
-    void primeiro() override;
-    void ultimo();
     void final();
-    // Impressora: the form chosen in Opformulario.
-    void print();
-    QWidget *openSearch();
 
-    void companyChosen() override;
-
-    ui::PagedCombo *combo(const QString &name) const;
     QPlainTextEdit *obs() const { return obs_; }
 
     // ui::PartnerSearchClient: Atualiza_Busca.
     void partnerChosen(const ui::PartnerChoice &choice) override;
     void partnerSearchClosed() override;
 
-    // ui::InvoiceSearchClient
-    ui::InvoiceSearchScope invoiceSearchScope() const override;
-    void invoiceMoved(const documents::InvoiceKey &key) override;
-    void invoiceMoveFirst() override;
-    void invoiceChosen(const documents::InvoiceKey &key) override;
-    void invoiceSearchClosed() override;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void closing() override;
+    // The print block's hooks: the direction's forms; an issued invoice leaves the view.
+    bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
+    void printed(bool issued) override;
 
 private:
     void buildWidgets();
-    void open();
-
-    bool showRow(const std::optional<data::Row> &row) override;
-    void showInvoice(qint64 id);
-    void showEmpty();
+    void open() override;
+    void reactivated() override;
+    // The view: the company's unprinted, uncancelled invoices of the direction.
+    data::Filter listFilter() const override;
+    void showShown() override { showHeader(); }
+    QString listedDirection() const override { return direction_.entsaida; }
+    void afterMove() override { afterAction(); }
+    bool dialogOpen() const override { return hostDisabled_ > 0; }
     void showHeader();
     void collectHeader();
     bool typedValuesFit();
     void setHeaderEditable(bool editable);
     void afterAction();
-    void refreshShown();
-    void showListed(const documents::InvoiceKey &key);
-    // The next listed invoice after the one shown, else the last; empty when none is left.
-    void showNextOrLast();
-    // After a refused action: the invoice as stored when it is still in the view, else the next.
-    void showAsStored(const std::optional<documents::Invoice> &now);
 
     void inclusao();
     void startEdit(bool fromBox);
@@ -110,8 +91,7 @@ private:
     void endEdit();
     void refusal(const data::WriteResult &result);
     void leaveBox(QWidget *w);
-    void setHostEnabled(bool enabled);
-    data::Filter view() const;
+    void setHostEnabled(bool enabled) override;
 
     const Direction &direction_;
     QString proposal_; // the number the inclusion was proposed, while it is kept
@@ -119,15 +99,11 @@ private:
     bool alterando_ = false;
     bool tudo_ok_ = false;
     qint64 reg_atual_ = 0;
-    bool opened_ = false;
     bool showing_ = false;
-    int hostDisabled_ = 0;
-    QPointer<QWidget> search_;
 
     QPlainTextEdit *obs_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QRadioButton *continuo_ = nullptr;
     QButtonGroup *oito_ = nullptr;
     QButtonGroup *botoes2_ = nullptr;
 };

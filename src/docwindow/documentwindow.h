@@ -8,6 +8,7 @@
 // moves.h.
 #include "docwindow/headerform.h"
 #include "docwindow/itemgrid.h"
+#include "docwindow/moves.h"
 #include "ui/recordbase.h"
 
 #include <QHash>
@@ -19,6 +20,7 @@ class QBoxLayout;
 class QLineEdit;
 class QStackedWidget;
 class QTableView;
+class QPushButton;
 class QVBoxLayout;
 
 namespace fat::ui {
@@ -36,9 +38,6 @@ public:
     // The header control of that name (its object name), none when the window has none.
     QWidget *control(const QString &name) const { return controls_.value(name); }
     QLineEdit *box(const QString &name) const;
-
-    // The first listed document; the list's rows are the window's own.
-    virtual void primeiro() = 0;
 
 protected:
     // A text box of the header page: at most `maxLength` characters, as wide as they are (so
@@ -97,6 +96,82 @@ protected:
     QTableView *grid2_ = nullptr;
     ui::RowListModel *stored_ = nullptr;
     ui::WorkListModel *work_ = nullptr;
+    // ---- Moves and their notices, the timed re-read, the searches and the company bar
+public:
+    // The first, last, previous and next listed document: one key query each, only while
+    // browsing. Past either end a notice says so and the document shown stays.
+    virtual void primeiro();
+    void ultimo();
+    void anterior();
+    void posterior();
+
+    // The window's state: browsing its list (no inclusion or edit under way), a document
+    // shown, and its commands for them.
+    virtual bool browsing() const = 0;
+    virtual bool hasCurrent() const = 0;
+    virtual void troca_figura() = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    // The first show: the re-read joins the refresh timer and the drop-downs are filled; the
+    // window's own opening follows.
+    virtual void open();
+    bool opened() const { return opened_; }
+    // Back on the window: rows added meanwhile (a customer registered) come into the lists.
+    virtual void reactivated();
+    void refillLists();
+
+    // The window's list: its filter over its table, in key order.
+    virtual data::Filter listFilter() const = 0;
+    DocumentList list() const { return {table(), listFilter()}; }
+    // The listed row of the document shown; none while none is shown or including.
+    virtual std::optional<data::Row> currentRow() const = 0;
+    virtual void showEmpty() = 0;
+    // The noun of the notices at the ends of the list ("Início - Nota fiscal").
+    virtual QString listNoun() const = 0;
+    // The title a failed read is said under; none for a window that says nothing (a move
+    // past a failed read then acts as at the end of the list).
+    virtual QString readErrorTitle() const { return {}; }
+    // After a move: what the window shows beyond the header and the commands.
+    virtual void afterMove() {}
+
+    // The timed re-read (also before an action that follows a modal question). It waits
+    // while the window does not browse, is hidden, or holds a dialog or modal open; an empty
+    // window takes the list's first document when one comes.
+    void refreshShown();
+    // A dialog of the window's own is open.
+    virtual bool dialogOpen() const = 0;
+    // The re-read of the document shown: as stored now, or the first one when it left the list.
+    virtual void rereadShown() = 0;
+
+    // After a refused action: the document of `id` as stored while it is listed, else the
+    // next or last listed one.
+    void showStoredOrNext(qint64 id);
+    // The listed document after the one shown, else the last (the shown one left the list).
+    void showNextOrLast();
+
+private:
+    enum class Move { First, Last, Previous, Next };
+    void move(Move which);
+    bool opened_ = false;
+
+    // ---- Header dialogs: the window held while one of its dialogs is open
+public:
+    // The header drop-down of that name; none when the control is no such list.
+    ui::PagedCombo *combo(const QString &name) const;
+
+protected:
+    // A captioned button of the command rows that opens a dialog or prints, laid out in `row`
+    // and listed among the controls.
+    QPushButton *addCommandButton(QBoxLayout *row, const QString &name, const QString &tip, const QString &text);
+    // One dialog more holding the window (false) or one fewer (true); true when none holds it.
+    bool countHold(bool enabled);
+    // The same, the page and the command rows disabled while any dialog holds them.
+    bool holdPage(bool enabled);
+
+    int hostDisabled_ = 0;        // the dialogs open now that hold the window
+    QWidget *commands_ = nullptr; // the command rows below the scrolling page
 };
 
 } // namespace fat::docwindow

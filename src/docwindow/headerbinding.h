@@ -193,9 +193,10 @@ void connectLists(DocumentWindow *w, const HeaderBindings<D> &table, std::functi
         if (b.clear)
             QObject::connect(c, &ui::PagedCombo::cleared, w, [b, edited, refresh] {
                 D *d = edited();
-                if (!d)
+                if (!d && !b.refreshUnedited)
                     return;
-                b.clear(*d);
+                if (d)
+                    b.clear(*d);
                 refresh();
             });
     }

@@ -85,6 +85,7 @@ struct HeaderField
     HeaderField &widestAs(const QString &w) { widest = w; return *this; }
     HeaderField &fits(int width, const ui::AmountRule &rule = {}) { fitWidth = width; fitRule = rule; return *this; }
     HeaderField &fitsField(int width, int places, const ui::AmountRule &rule) { fits(width, rule); fitDecimals = places; return *this; }
+    HeaderField &loose() { framed = false; return *this; }
     HeaderField &onClick(std::function<void()> f) { clicked = std::move(f); return *this; }
 };
 using HeaderFields = QList<HeaderField>;
@@ -129,6 +130,7 @@ struct HeaderBinding
     int afterPick = 0;
     // What leaving the control does: 0 nothing, 1 takes it back, 2 that and shows it again.
     int onLeave = 0;
+    bool refreshUnedited = false; // a Delete shows the lists again even when it writes nothing
 
     bool collected = true; // taken back by collectFields (else only on leaving)
 

@@ -108,9 +108,12 @@ HeaderField percentDiscount()
 
 HeaderField notice() { return hf::notice(QStringLiteral("Lorigem"), ForeignText); }
 
-HeaderFields totals(const QList<std::pair<const char *, const char *>> &boxes, const QStringList &breaks)
+HeaderFields totals(const char *subBase, const char *subIcms, const char *ipi)
 {
-    HeaderFields f = hf::totals(boxes, breaks);
+    HeaderFields f = hf::totals({{"Tbaseicms", "Base ICMS"}, {"Ttoticms", "ICMS"}, {subBase, "Base ICMS substituição"},
+                                 {subIcms, "ICMS substituição"}, {"Tbaseipi", "Base IPI"}, {ipi, "Total IPI"},
+                                 {"Ttotprod", "Total de produtos"}, {"Ttotnota", "Total da nota"}},
+                                {QString::fromLatin1(subIcms), QString::fromLatin1(ipi)});
     for (HeaderField &t : f)
         if (t.name == u"Tbaseicms" || t.name == u"Ttoticms")
             t.byClick();
@@ -143,6 +146,19 @@ Bindings bindings(const QString &issuer, const QString &addressee, bool hourAsTy
     if (!hourAsTyped)
         find(b, QStringLiteral("Thsaida"))->onLeave = 2;
     find(b, QStringLiteral("Tserie"))->onLeave = 2;
+    return b;
+}
+
+Bindings outgoingBindings(std::function<bool()> byValue, std::function<bool()> byPercent)
+{
+    using B = bind::For<Nota>;
+    Bindings b = {B::amount(QStringLiteral("Tpcomi"), &Nota::pcomi),
+                  bind::onlyWhen(B::amount(QStringLiteral("Tdesconto"), &Nota::valodesc), std::move(byValue)),
+                  bind::onlyWhen(B::amount(QStringLiteral("Tpercdesc"), &Nota::percdesc), std::move(byPercent)),
+                  B::code(QStringLiteral("Tcliente"), &Nota::clie).withLists(),
+                  B::code(QStringLiteral("Tcomissio"), &Nota::vend).withLists().noClear()};
+    b[3].pick = nullptr;
+    b[4].pick = nullptr;
     return b;
 }
 

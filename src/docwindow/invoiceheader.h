@@ -36,14 +36,19 @@ HeaderFields charges();
 HeaderField valueDiscount();
 HeaderField percentDiscount();
 HeaderField notice();
-// The computed totals, each of `breaks` starting a row; the ICMS base, the ICMS and the net
+// The computed totals on three rows; the ICMS base, the ICMS and the net
 // weight, outside the tab order, take a typed correction by mouse.
-HeaderFields totals(const QList<std::pair<const char *, const char *>> &boxes, const QStringList &breaks);
+// The boxes of the substitution base and ICMS and of the IPI total are so named.
+HeaderFields totals(const char *subBase = "Tbasesubs", const char *subIcms = "Ticmssubs", const char *ipi = "Ttotalipi");
 
 using Bindings = HeaderBindings<documents::Nota>;
 // Series, dates, exit hour (as its box reads it, `hourAsTyped` else), plate, volumes, gross
 // weight, charges, freight payer, natures, plate state, and the carrier's list.
 Bindings bindings(const QString &issuer, const QString &addressee, bool hourAsTyped = false);
+// What the outgoing windows add: the agent's percentage, the header discount by value or by
+// percentage (taken back only while `byValue` or `byPercent` says the header holds it), and
+// the customer's and agent's lists, whose picks and the agent's Delete the window runs.
+Bindings outgoingBindings(std::function<bool()> byValue, std::function<bool()> byPercent);
 // The binding of `name` in `table`, to change it; none when it has none.
 HeaderBinding<documents::Nota> *find(Bindings &table, const QString &name);
 void remove(Bindings &table, const QString &name);

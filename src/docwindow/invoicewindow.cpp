@@ -4,11 +4,17 @@
 #include "data/error.h"
 #include "documents/titles.h"
 #include "ui/format.h"
+#include "ui/icons.h"
 #include "ui/messages.h"
 #include "ui/session.h"
 
+#include <QBoxLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace fat::docwindow {
 
@@ -19,6 +25,87 @@ using documents::Nota;
 InvoiceWindow::InvoiceWindow(const QString &windowName, QWidget *parent)
     : DocumentWindow(windowName, QStringLiteral("fatura.nota"), u'R', parent), store_(data::Database::current())
 {
+}
+
+// ---- Header dialogs and print block: the texts, the form choice and the print of the invoice shown
+
+QString InvoiceWindow::invoiceText(ui::InvoiceText which) const
+{
+    if (!shown_)
+        return {};
+    return which == ui::InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa;
+}
+
+void InvoiceWindow::setInvoiceText(ui::InvoiceText which, const QString &text)
+{
+    // Written into the unsaved header only: an invoice merely browsed is not changed.
+    if (!shown_ || browsing())
+        return;
+    (which == ui::InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa) = text;
+}
+
+QWidget *InvoiceWindow::openObserva()
+{
+    // The dialog writes into the header: a browsed invoice enters its edit first.
+    if (browsing() && shown_ && !foreignInvoice())
+        editFromBox();
+    auto *d = new ui::Pobserva(*this, name(), this);
+    d->text()->setReadOnly(browsing());
+    d->open();
+    return d;
+}
+
+QWidget *InvoiceWindow::openMensage()
+{
+    if (browsing() && shown_ && !foreignInvoice())
+        editFromBox();
+    auto *d = new ui::PMensage(*this, name(), this);
+    d->text()->setReadOnly(browsing());
+    d->confirm()->setEnabled(!browsing());
+    d->open();
+    return d;
+}
+
+void InvoiceWindow::addDialogButtons(QBoxLayout *row)
+{
+    connect(addCommandButton(row, QStringLiteral("Tobserva"), QStringLiteral("Observações"), QStringLiteral("Observações")),
+            &QPushButton::clicked, this, &InvoiceWindow::openObserva);
+    connect(addCommandButton(row, QStringLiteral("Tmensage"), QStringLiteral("Mensagens no corpo da nota"),
+                             QStringLiteral("Mensagens")),
+            &QPushButton::clicked, this, &InvoiceWindow::openMensage);
+}
+
+void InvoiceWindow::addPrintBlock(QBoxLayout *row)
+{
+    auto *form = new QGroupBox(QStringLiteral("Formulário"), body_);
+    form->setObjectName(QStringLiteral("Opformulario"));
+    auto *fo = new QHBoxLayout(form);
+    continuo_ = new QRadioButton(QStringLiteral("Contínuo"), form);
+    continuo_->setObjectName(QStringLiteral("Opformulario1"));
+    auto *branco = new QRadioButton(QStringLiteral("Em branco"), form);
+    branco->setObjectName(QStringLiteral("Opformulario2"));
+    continuo_->setChecked(true);
+    fo->addWidget(continuo_);
+    fo->addWidget(branco);
+    row->addWidget(form);
+    QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
+    ui::setPrintButton(impressora);
+    connect(impressora, &QPushButton::clicked, this, &InvoiceWindow::print);
+    row->addWidget(impressora);
+}
+
+void InvoiceWindow::print()
+{
+    if (!browsing() || !shown_ || foreignInvoice())
+        return;
+    const documents::InvoiceKey key = documents::InvoiceKey::of(shown_->nota);
+    const qint64 id = shown_->id;
+    if (printLocks() && !lockRow(id)) // network mode: held while it prints, as an edit holds it
+        return;
+    const bool issued = printLayout(continuo_->isChecked(), id, key);
+    if (printLocks())
+        releaseLocks();
+    printed(issued);
 }
 
 // header form
@@ -68,6 +155,137 @@ void InvoiceWindow::takeAgent(int vend, const QVariant &key)
     }
 }
 
+// ---- Moves and their notices, the timed re-read, the searches and the company bar
+
+InvoiceWindow::~InvoiceWindow()
+{
+    if (opened())
+        ui::Session::instance().setTemnota(false);
+}
+
+void InvoiceWindow::open()
+{
+    ui::Session::instance().setTemnota(true);
+    DocumentWindow::open();
+}
+
+bool InvoiceWindow::showRow(const std::optional<data::Row> &row)
+{
+    if (!row)
+        return false;
+    row_ = row;
+    showInvoice(row->id());
+    return true;
+}
+
+void InvoiceWindow::showInvoice(qint64 id)
+{
+    try {
+        shown_ = store_.load(id);
+    } catch (const data::DataError &e) {
+        ui::messages().message(this, readErrorTitle(), e.message(), ui::Messages::Icon::Critical);
+        shown_.reset();
+    }
+    if (!shown_)
+        row_.reset();
+    hold_.hold(shown_);
+    showShown();
+}
+
+void InvoiceWindow::showEmpty()
+{
+    row_.reset();
+    shown_.reset();
+    hold_.release();
+    showShown();
+}
+
+void InvoiceWindow::showAsStored(const std::optional<documents::Invoice> &now) { showStoredOrNext(now ? now->id : 0); }
+
+void InvoiceWindow::rereadShown()
+{
+    if (keepsForeignShown() && foreignInvoice()) {
+        if (!table().byId(shown_->id))
+            primeiro(); // deleted elsewhere
+        return;
+    }
+    if (!list().holds(shown_->id)) {
+        // Deleted, printed or cancelled elsewhere: it leaves the list.
+        primeiro();
+        return;
+    }
+    const std::optional<documents::Invoice> now = store_.load(shown_->id);
+    if (now && !sameInvoice(*now, *shown_)) {
+        row_ = table().byId(now->id);
+        shown_ = now;
+        hold_.hold(now);
+        showShown();
+        troca_figura();
+    }
+}
+
+Decimal InvoiceWindow::openingIcmsRate() const
+{
+    try {
+        const QString estados = QStringLiteral("geral.estados");
+        if (ui::Session::instance().parametr().text(QStringLiteral("calc_icms")) == u"E" && db().dictionary().contains(estados))
+            if (const std::optional<data::Row> e =
+                    db().table(estados).first(data::Filter().orderBy({QStringLiteral("sigla")}).limit(1)))
+                return e->decimal(QStringLiteral("icms"));
+    } catch (const data::DataError &) {
+    }
+    return {};
+}
+
+void InvoiceWindow::companyChosen()
+{
+    if (browsing())
+        primeiro();
+}
+
+QWidget *InvoiceWindow::openSearch()
+{
+    if (search_)
+        return search_;
+    if (!browsing() || !searchOffered())
+        return nullptr;
+    setHostEnabled(false);
+    search_ = buildSearch();
+    if (!search_)
+        setHostEnabled(true);
+    return search_;
+}
+
+ui::InvoiceSearchScope InvoiceWindow::invoiceSearchScope() const
+{
+    // Only the invoices of the list: a row outside it would be shown as if it could be edited.
+    data::Filter f;
+    f.equal(QStringLiteral("cancela"), false).equal(QStringLiteral("impressa"), false);
+    return {ui::Session::instance().companyNumero(), listedDirection(), f};
+}
+
+void InvoiceWindow::showListed(const documents::InvoiceKey &key)
+{
+    if (!browsing())
+        return;
+    try {
+        if (key.empr == ui::Session::instance().companyNumero())
+            if (const std::optional<data::Row> r = list().with(QStringLiteral("nota"), key.nota))
+                showRow(r);
+    } catch (const data::DataError &e) {
+        ui::messages().message(this, readErrorTitle(), e.message(), ui::Messages::Icon::Critical);
+    }
+    troca_figura();
+    afterMove();
+}
+
+void InvoiceWindow::invoiceSearchClosed()
+{
+    search_ = nullptr;
+    setHostEnabled(true);
+    troca_figura();
+}
+
 // ---- The lines and their totals ----
 
 namespace {
@@ -104,6 +322,14 @@ Decimal &InvoiceWindow::typedTotal(const QString &box)
 {
     Nota &n = shown_->nota;
     return box == u"Tbaseicms" ? n.baseicms : box == u"Ttoticms" ? n.toticms : n.pesoliq;
+}
+
+void InvoiceWindow::keepTypedTotals()
+{
+    onTypedTotals([this](QLineEdit *b, const Decimal &x) {
+        typedTotals_.insert(b->objectName(), x);
+        typedTotal(b->objectName()) = x;
+    });
 }
 
 // The captions of the item columns, in the order shown.

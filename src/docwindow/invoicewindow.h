@@ -13,20 +13,26 @@
 #include "ui/itemgridshape.h"
 
 #include <QHash>
+#include "ui/invoicesearch.h"
+#include "ui/invoicetexts.h"
 
+#include <QPointer>
 #include <optional>
 
 namespace fat::documents {
 class TitleDraft;
 }
+class QBoxLayout;
+class QRadioButton;
 
 namespace fat::docwindow {
 
-class InvoiceWindow : public DocumentWindow
+class InvoiceWindow : public DocumentWindow, public ui::InvoiceSearchClient, public ui::InvoiceTextHost
 {
     Q_OBJECT
 public:
     InvoiceWindow(const QString &windowName, QWidget *parent);
+    ~InvoiceWindow() override;
 
     // The invoice shown (the header as typed while including or editing) and its id (0
     // while including); none with an empty list.
@@ -106,6 +112,9 @@ protected:
     void revalueTitles(documents::TitleDraft &draft);
     // The header figure a totals box typed by mouse stands for.
     Decimal &typedTotal(const QString &box);
+    // A figure typed by mouse into a totals box goes into the header and is kept for the
+    // save's recompute (typedTotals_).
+    void keepTypedTotals();
 
     documents::ItemList items_{documents::ItemList::DefaultRows};
     ui::GridShape shape_;
@@ -116,6 +125,85 @@ protected:
 
 private:
     LinesDecl lines_;
+    // ---- Moves and their notices, the timed re-read, the searches and the company bar
+public:
+    // The company bar moves a browsing window to the new company's first invoice; an
+    // inclusion or edit in progress keeps its company.
+    void companyChosen() override;
+    // Busca_Func: the invoice search over the invoices listed here (nullptr when none is
+    // offered or the window is not browsing); the window is held until it closes.
+    QWidget *openSearch();
+
+    // ui::InvoiceSearchClient
+    ui::InvoiceSearchScope invoiceSearchScope() const override;
+    void invoiceMoved(const documents::InvoiceKey &key) override { showListed(key); }
+    void invoiceMoveFirst() override { primeiro(); }
+    void invoiceChosen(const documents::InvoiceKey &key) override { showListed(key); }
+    void invoiceSearchClosed() override;
+
+    // Another window included the invoice shown: it is only viewed here.
+    virtual bool foreignInvoice() const = 0;
+
+protected:
+    void open() override;
+    bool showRow(const std::optional<data::Row> &row) override;
+    std::optional<data::Row> currentRow() const override { return row_; }
+    void showInvoice(qint64 id);
+    void showEmpty() override;
+    // After a refused action: the invoice as stored when it is still listed, else the next.
+    void showAsStored(const std::optional<documents::Invoice> &now);
+    // Moves the window to the listed invoice of `key`.
+    void showListed(const documents::InvoiceKey &key);
+    QString listNoun() const override { return QStringLiteral("Nota fiscal"); }
+    QString readErrorTitle() const override { return QStringLiteral("Atenção !!!"); }
+    void rereadShown() override;
+    // The ICMS rate in force at the opening: with rates by state the first state's, else none.
+    Decimal openingIcmsRate() const;
+
+    // The window shows the invoice of shown_ (header, and lines where it has them).
+    virtual void showShown() = 0;
+    // The direction of the listed invoices (entsaida).
+    virtual QString listedDirection() const = 0;
+    // A foreign invoice is only looked at: the re-read keeps it shown until it is deleted.
+    virtual bool keepsForeignShown() const { return false; }
+    // The search is offered with an invoice shown, when one is registered.
+    virtual bool searchOffered() const { return shown_ && ui::hasInvoiceSearch(); }
+    virtual QWidget *buildSearch() { return ui::openInvoiceSearch(*this, this); }
+
+    QPointer<QWidget> search_;
+
+    // ---- Header dialogs and print block: the texts, the form choice and the print of the invoice shown
+public:
+    // Tobserva and Tmensage: a browsed invoice of this window enters its edit first; read-only
+    // while browsing.
+    QWidget *openObserva();
+    QWidget *openMensage();
+    // Impressora: the invoice shown, in the form chosen in Opformulario, while browsing one of
+    // this window's own; the flow acts on the invoice as stored.
+    void print();
+
+    // ui::InvoiceTextHost: the texts are written into the unsaved header only; the window
+    // is held while one of its dialogs (or the search) is open.
+    QString invoiceText(ui::InvoiceText which) const override;
+    void setInvoiceText(ui::InvoiceText which, const QString &text) override;
+    void setHostEnabled(bool enabled) override { holdPage(enabled); }
+
+protected:
+    virtual bool editFromBox() = 0;
+    // The header's text buttons Tobserva and Tmensage, laid out in `row`.
+    void addDialogButtons(QBoxLayout *row);
+    // The form choice (Contínuo or Em branco) and the Impressora button, laid out in `row`.
+    void addPrintBlock(QBoxLayout *row);
+    // The layouts the window prints: the continuous form or the blank sheet of the invoice
+    // `id` as stored while still `key`; true when it was issued.
+    virtual bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) = 0;
+    // Network mode: the print holds the row lock, as an edit does.
+    virtual bool printLocks() const { return true; }
+    // After the print: an issued invoice leaves the list; otherwise the invoice as stored.
+    virtual void printed(bool issued) = 0;
+
+private:
+    QRadioButton *continuo_ = nullptr;
 };
 
 } // namespace fat::docwindow

@@ -32,3 +32,12 @@ std::optional<Row> storedOrNext(const data::Table &table, const Filter &list, qi
 }
 
 } // namespace fat::docwindow
+
+namespace fat::docwindow {
+
+bool DocumentList::holds(qint64 id) const
+{
+    return table_.count(data::Filter(filter_).equal(QStringLiteral("id"), id)) > 0;
+}
+
+} // namespace fat::docwindow

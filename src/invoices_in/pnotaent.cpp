@@ -88,13 +88,7 @@ Pnotaent::Pnotaent(QWidget *parent)
     montagrid();
 }
 
-Pnotaent::~Pnotaent()
-{
-    if (opened_)
-        Session::instance().setTemnota(false);
-}
-
-PagedCombo *Pnotaent::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
+Pnotaent::~Pnotaent() = default;
 
 void Pnotaent::buildWidgets()
 {
@@ -136,14 +130,8 @@ void Pnotaent::buildWidgets()
 
     // Totals: only the ICMS base, the ICMS and the net weight can be typed, by mouse, outside
     // the tab order; what is typed stands until the next recompute.
-    addFields(layout, ih::totals({{"Tbaseicms", "Base ICMS"}, {"Ttoticms", "ICMS"}, {"Tbasesubs", "Base ICMS substituição"},
-                                  {"Ticmssubs", "ICMS substituição"}, {"Tbaseipi", "Base IPI"}, {"Ttotalipi", "Total IPI"},
-                                  {"Ttotprod", "Total de produtos"}, {"Ttotnota", "Total da nota"}},
-                                 {QStringLiteral("Ticmssubs"), QStringLiteral("Ttotalipi")}));
-    onTypedTotals([this](QLineEdit *b, const Decimal &x) {
-        typedTotals_.insert(b->objectName(), x);
-        typedTotal(b->objectName()) = x;
-    });
+    addFields(layout, ih::totals());
+    keepTypedTotals();
 
     QHBoxLayout *r = nullptr;
     // The command rows stand below the scrolling page.
@@ -159,16 +147,7 @@ void Pnotaent::buildWidgets()
                             itemBox);
     r->addLayout(itemBox);
     connect(botoesItem_, &QButtonGroup::idClicked, this, &Pnotaent::botoesItem);
-    for (const auto &[name, tip, text] :
-         {std::tuple{"Tobserva", "Observações", "Observações"}, {"Tmensage", "Mensagens no corpo da nota", "Mensagens"}}) {
-        QPushButton *b = makeButton(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(text));
-        b->setToolTip(QString::fromUtf8(tip));
-        controls_.insert(b->objectName(), b);
-        r->addWidget(b);
-    }
-    connect(button(QStringLiteral("Tobserva")), &QPushButton::clicked, this, &Pnotaent::openObserva);
-    connect(button(QStringLiteral("Tmensage")), &QPushButton::clicked, this, &Pnotaent::openMensage);
+    addDialogButtons(r);
     r->addStretch();
 
     r = new QHBoxLayout;
@@ -191,21 +170,7 @@ void Pnotaent::buildWidgets()
     connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &Pnotaent::posterior);
     connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &Pnotaent::primeiro);
     connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &Pnotaent::ultimo);
-    auto *form = new QGroupBox(QStringLiteral("Formulário"), body_);
-    form->setObjectName(QStringLiteral("Opformulario"));
-    auto *fo = new QHBoxLayout(form);
-    continuo_ = new QRadioButton(QStringLiteral("Contínuo"), form);
-    continuo_->setObjectName(QStringLiteral("Opformulario1"));
-    continuo_->setChecked(true);
-    fo->addWidget(continuo_);
-    auto *branco = new QRadioButton(QStringLiteral("Em branco"), form);
-    branco->setObjectName(QStringLiteral("Opformulario2"));
-    fo->addWidget(branco);
-    r->addWidget(form);
-    QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
-    ui::setPrintButton(impressora);
-    connect(impressora, &QPushButton::clicked, this, &Pnotaent::print);
-    r->addWidget(impressora);
+    addPrintBlock(r);
     QPushButton *fin = makeButton(QStringLiteral("Final"));
     r->addWidget(fin);
     connect(fin, &QPushButton::clicked, this, &Pnotaent::final);
@@ -242,31 +207,11 @@ void Pnotaent::montagrid()
 
 // ---- Opening, showing ----------------------------------------------------------------------
 
-void Pnotaent::showEvent(QShowEvent *event)
-{
-    RecordWindowBase::showEvent(event);
-    if (!opened_)
-        open();
-}
-
 void Pnotaent::open()
 {
-    opened_ = true;
-    Session::instance().setTemnota(true);
-    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &Pnotaent::refreshShown);
-    for (PagedCombo *c : findChildren<PagedCombo *>())
-        c->refill();
+    InvoiceWindow::open();
     box(QStringLiteral("Tnota"))->setReadOnly(true);
-    // With rates by state the rate in force starts at the first state's.
-    perc_icms_ = Decimal();
-    try {
-        const QString estados = QStringLiteral("geral.estados");
-        if (Session::instance().parametr().text(QStringLiteral("calc_icms")) == u"E"
-            && db().dictionary().contains(estados))
-            if (const std::optional<Row> e = db().table(estados).first(Filter().orderBy({QStringLiteral("sigla")}).limit(1)))
-                perc_icms_ = e->decimal(QStringLiteral("icms"));
-    } catch (const data::DataError &) {
-    }
+    perc_icms_ = openingIcmsRate();
     showWork(false);
     primeiro();
     troca_figura();
@@ -276,89 +221,21 @@ void Pnotaent::open()
         box(QStringLiteral("Tnota"))->setFocus();
 }
 
-void Pnotaent::changeEvent(QEvent *event)
+void Pnotaent::reactivated()
 {
-    RecordWindowBase::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && opened_) {
-        for (PagedCombo *c : findChildren<PagedCombo *>())
-            c->refill();
-        atuacampos();
-    }
+    refillLists();
+    atuacampos();
 }
 
-void Pnotaent::refreshShown()
+Filter Pnotaent::listFilter() const { return entryListFilter(Session::instance().companyNumero()); }
+
+void Pnotaent::showShown()
 {
-    // Only while browsing, never under a message box or a dialog of the window.
-    if (!opened_ || !browsing() || !isVisible() || hostDisabled_ > 0 || QApplication::activeModalWidget())
-        return;
-    try {
-        const QString empr = Session::instance().companyNumero();
-        if (!shown_) {
-            if (table().first(entryListFilter(empr).limit(1)))
-                primeiro();
-            return;
-        }
-        if (foreignInvoice() || table().count(entryListFilter(empr).equal(QStringLiteral("id"), shown_->id)) == 0) {
-            if (!table().byId(shown_->id) || !foreignInvoice())
-                primeiro(); // deleted, printed or cancelled elsewhere: it leaves the list
-            return;
-        }
-        const std::optional<Invoice> now = store_.load(shown_->id);
-        if (now) {
-            if (!docwindow::sameInvoice(*now, *shown_)) {
-                shown_ = now;
-                hold_.hold(now);
-                showHeader();
-                showLines();
-                troca_figura();
-            }
-        }
-    } catch (const data::DataError &) {
-    }
+    showHeader();
+    showLines();
 }
 
 bool Pnotaent::foreignInvoice() const { return shown_ && shown_->id != 0 && shown_->nota.origem != Origem; }
-
-bool Pnotaent::showRow(const std::optional<Row> &row)
-{
-    if (!row)
-        return false;
-    row_ = row;
-    showInvoice(row->id());
-    return true;
-}
-
-void Pnotaent::showInvoice(qint64 id)
-{
-    try {
-        shown_ = store_.load(id);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-        shown_.reset();
-    }
-    if (!shown_)
-        row_.reset();
-    hold_.hold(shown_);
-    showHeader();
-    showLines();
-}
-
-void Pnotaent::showAsStored(const std::optional<Invoice> &now)
-{
-    releaseLocks();
-    if (!showRow(docwindow::storedOrNext(table(), entryListFilter(Session::instance().companyNumero()), now ? now->id : 0, row_)))
-        showEmpty();
-    troca_figura();
-}
-
-void Pnotaent::showEmpty()
-{
-    row_.reset();
-    shown_.reset();
-    hold_.release();
-    showHeader();
-    showLines();
-}
 
 void Pnotaent::showHeader()
 {
@@ -475,79 +352,7 @@ bool Pnotaent::bloqueio()
     return false;
 }
 
-// ---- Moves ---------------------------------------------------------------------------------
-
-void Pnotaent::primeiro()
-{
-    if (!browsing())
-        return;
-    try {
-        if (!showRow(table().first(entryListFilter(Session::instance().companyNumero()).limit(1))))
-            showEmpty();
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-        showEmpty();
-    }
-    troca_figura();
-    afterAction();
-}
-
-void Pnotaent::ultimo()
-{
-    if (!browsing())
-        return;
-    try {
-        if (!showRow(table().first(entryListFilter(Session::instance().companyNumero()).descending().limit(1))))
-            showEmpty();
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-        showEmpty();
-    }
-    troca_figura();
-    afterAction();
-}
-
-void Pnotaent::anterior()
-{
-    if (!browsing() || !row_)
-        return;
-    try {
-        Filter f = entryListFilter(Session::instance().companyNumero());
-        if (!showRow(table().first(f.before(*row_).descending().limit(1))))
-            messages().notice(this, QStringLiteral("Início - Nota fiscal"), 2);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-    }
-    troca_figura();
-    afterAction();
-}
-
-void Pnotaent::posterior()
-{
-    if (!browsing() || !row_)
-        return;
-    try {
-        Filter f = entryListFilter(Session::instance().companyNumero());
-        if (!showRow(table().first(f.after(*row_).limit(1))))
-            messages().notice(this, QStringLiteral("Fim - Nota fiscal"), 2);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-    }
-    troca_figura();
-    afterAction();
-}
-
-std::optional<Row> Pnotaent::nextListed()
-{
-    return docwindow::nextOrLast(table(), entryListFilter(Session::instance().companyNumero()), row_);
-}
-
-void Pnotaent::companyChosen()
-{
-    // An inclusion or edit in progress keeps its company.
-    if (browsing())
-        primeiro();
-}
+std::optional<Row> Pnotaent::nextListed() { return list().nextOrLast(row_); }
 
 // ---- Include, edit, save, undo, delete -----------------------------------------------------
 
@@ -737,14 +542,15 @@ void Pnotaent::handOff()
         refusal(w);
 }
 
-void Pnotaent::print()
+bool Pnotaent::printLayout(bool continuo, qint64, const InvoiceKey &key)
 {
-    if (!browsing() || !shown_ || foreignInvoice())
-        return;
     IncomingPrinter printer(db(), this);
-    const InvoiceKey key = InvoiceKey::of(shown_->nota);
-    const IncomingPrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(key) : printer.folhabranco(key);
-    if (out != IncomingPrinter::Outcome::Issued)
+    return (continuo ? printer.formcontinuo(key) : printer.folhabranco(key)) == IncomingPrinter::Outcome::Issued;
+}
+
+void Pnotaent::printed(bool issued)
+{
+    if (!issued)
         return;
     // An issued invoice leaves the list: the next one, else the last.
     if (!showRow(nextListed()))
@@ -1076,81 +882,11 @@ bool Pnotaent::eventFilter(QObject *watched, QEvent *event)
 
 // ---- Dialogs -------------------------------------------------------------------------------
 
-QString Pnotaent::invoiceText(ui::InvoiceText which) const
+QWidget *Pnotaent::buildSearch()
 {
-    if (!shown_)
-        return {};
-    return which == ui::InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa;
-}
-
-void Pnotaent::setInvoiceText(ui::InvoiceText which, const QString &text)
-{
-    // Into the unsaved header only: an invoice merely browsed is not changed.
-    if (!shown_ || browsing())
-        return;
-    (which == ui::InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa) = text;
-}
-
-void Pnotaent::setHostEnabled(bool enabled)
-{
-    hostDisabled_ = std::max(0, hostDisabled_ + (enabled ? -1 : 1));
-    body_->setEnabled(hostDisabled_ == 0);
-    commands_->setEnabled(hostDisabled_ == 0);
-}
-
-QWidget *Pnotaent::openObserva()
-{
-    // The dialog writes into the header: a browsed invoice enters its edit first.
-    if (browsing() && shown_ && !foreignInvoice())
-        editFromBox();
-    auto *d = new ui::Pobserva(*this, Origem, this);
-    d->text()->setReadOnly(browsing());
-    d->open();
-    return d;
-}
-
-QWidget *Pnotaent::openMensage()
-{
-    if (browsing() && shown_ && !foreignInvoice())
-        editFromBox();
-    auto *d = new ui::PMensage(*this, Origem, this);
-    d->text()->setReadOnly(browsing());
-    d->confirm()->setEnabled(!browsing());
-    d->open();
-    return d;
-}
-
-QWidget *Pnotaent::openSearch()
-{
-    if (!browsing())
-        return nullptr;
     auto *search = new Pesqnote(db(), *this, this);
-    setHostEnabled(false);
     search->show();
     return search;
-}
-
-ui::InvoiceSearchScope Pnotaent::invoiceSearchScope() const
-{
-    ui::InvoiceSearchScope scope;
-    scope.empr = Session::instance().companyNumero();
-    scope.entsaida = documents::Entrada;
-    scope.filter.equal(QStringLiteral("cancela"), false).equal(QStringLiteral("impressa"), false);
-    return scope;
-}
-
-void Pnotaent::invoiceMoved(const InvoiceKey &key)
-{
-    if (!browsing())
-        return;
-    try {
-        qint64 id = 0;
-        if (store_.header(key, &id) && showRow(table().byId(id))) {
-            troca_figura();
-            afterAction();
-        }
-    } catch (const data::DataError &) {
-    }
 }
 
 // ---- Closing -------------------------------------------------------------------------------

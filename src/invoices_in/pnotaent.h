@@ -29,9 +29,7 @@ namespace fat::invoices_in {
 // The incoming invoice window: the selected company's incoming invoices neither printed nor
 // cancelled, one at a time, with the header, the stored lines and the item work list.
 class Pnotaent : public docwindow::InvoiceWindow,
-                 public ui::PartnerSearchClient,
-                 public ui::InvoiceTextHost,
-                 public ui::InvoiceSearchClient
+                 public ui::PartnerSearchClient
 {
     Q_OBJECT
 public:
@@ -50,7 +48,7 @@ public:
     bool hasUnsavedWork() const override { return !browsing(); }
     // The invoice shown (as typed while including or editing); none with an empty list.
     // Another window included the invoice shown: it is only viewed here.
-    bool foreignInvoice() const;
+    bool foreignInvoice() const override;
     int priceDecimals() const { return shape_.priceDecimals; }
 
     // The protocol's methods.
@@ -63,64 +61,45 @@ public:
     bool bloqueio();
     bool presalva();
     void oitoBotoes(int number);
-    void anterior();
-    void posterior();
-    void primeiro() override;
-    void ultimo();
     void final();
     // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
     void botoesItem(int number);
-    QWidget *openObserva();
-    QWidget *openMensage();
-    // Busca_Func: the incoming-invoice search over this window's list, while browsing.
-    QWidget *openSearch();
-    // Impressora: the form chosen in Opformulario; an issued invoice leaves the list.
-    void print();
-
-    void companyChosen() override;
-
-    ui::PagedCombo *combo(const QString &name) const;
 
     // ui::PartnerSearchClient: the supplier search hands its row back.
     void partnerChosen(const ui::PartnerChoice &choice) override;
     int currentPartnerCode() const override { return shown_ ? shown_->nota.forn : 0; }
 
-    // ui::InvoiceTextHost
-    QString invoiceText(ui::InvoiceText which) const override;
-    void setInvoiceText(ui::InvoiceText which, const QString &text) override;
-    void setHostEnabled(bool enabled) override;
-
-    // ui::InvoiceSearchClient
-    ui::InvoiceSearchScope invoiceSearchScope() const override;
-    void invoiceMoved(const documents::InvoiceKey &key) override;
-    void invoiceMoveFirst() override { primeiro(); }
-    void invoiceChosen(const documents::InvoiceKey &key) override { invoiceMoved(key); }
-    void invoiceSearchClosed() override { setHostEnabled(true); }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void closing() override;
+    // The print block's hooks: the incoming forms, by the invoice's key and without the row
+    // lock; an issued invoice leaves the list.
+    bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
+    bool printLocks() const override { return false; }
+    void printed(bool issued) override;
 
 private:
     enum class Trigger { Supplier, Nature, Freight, Items, Save };
 
     void buildWidgets();
-    void open();
-
-    bool showRow(const std::optional<data::Row> &row) override;
-    void showInvoice(qint64 id);
-    void showEmpty();
+    void open() override;
+    void reactivated() override;
+    // The list: the company's incoming invoices neither printed nor cancelled.
+    data::Filter listFilter() const override;
+    void showShown() override;
+    QString listedDirection() const override { return documents::Entrada; }
+    void afterMove() override { afterAction(); }
+    bool dialogOpen() const override { return hostDisabled_ > 0; }
+    bool keepsForeignShown() const override { return true; }
+    // Busca_Func: the incoming-invoice search over this window's list.
+    bool searchOffered() const override { return true; }
+    QWidget *buildSearch() override;
     void showHeader();
     void collectHeader();
     bool typedValuesFit();
     void setHeaderEditable(bool editable);
-    void refreshShown();
     void afterAction();
     std::optional<data::Row> nextListed();
-    // After a refused action: the invoice as stored when it is still listed, else the next.
-    void showAsStored(const std::optional<documents::Invoice> &now);
 
     void startEdit(bool fromBox);
     bool editFromBox();
@@ -144,15 +123,11 @@ private:
     bool alteramat_ = false;
     bool tudo_ok_ = false;
     qint64 reg_atual_ = 0;
-    bool opened_ = false;
     bool showing_ = false;
-    int hostDisabled_ = 0;
 
-    QWidget *commands_ = nullptr;
     QLabel *foreign_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QRadioButton *continuo_ = nullptr;
     QButtonGroup *oito_ = nullptr;
     QButtonGroup *botoes2_ = nullptr;
     QButtonGroup *botoesItem_ = nullptr;

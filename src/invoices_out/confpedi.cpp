@@ -46,6 +46,30 @@ QList<OpenOrder> openOrders(data::Database &db, const QString &empr, int clie)
     return out;
 }
 
+QList<Row> orderLines(data::Database &db, const QString &empr, const QString &nped)
+{
+    return db.table(CompediTable)
+        .rows(Filter()
+                  .equal(QStringLiteral("empr"), empr)
+                  .equal(QStringLiteral("nped"), nped)
+                  .orderBy({QStringLiteral("item"), QStringLiteral("nomeitem")}));
+}
+
+void copyOpenLine(const Row &line, const Decimal &open, const Decimal &perc_icms, documents::Compnota &c)
+{
+    c.item = line.text(QStringLiteral("item"));
+    c.qtde = open;
+    c.punit = line.decimal(QStringLiteral("punit"));
+    c.ptotal = line.decimal(QStringLiteral("ptotal"));
+    c.icms = perc_icms;
+    c.nomeitem = line.text(QStringLiteral("nomeitem"));
+    c.unid = line.text(QStringLiteral("unid"));
+    c.peso = line.decimal(QStringLiteral("peso"));
+    c.ipi = line.decimal(QStringLiteral("ipi"));
+    c.percdesc = line.decimal(QStringLiteral("percdesc"));
+    c.valodesc = line.decimal(QStringLiteral("valodesc"));
+}
+
 int copyOrderLines(data::Database &db, const QString &empr, const QList<OpenOrder> &orders,
                    documents::ItemList &items, int from, const Decimal &perc_icms)
 {
@@ -56,12 +80,7 @@ int copyOrderLines(data::Database &db, const QString &empr, const QList<OpenOrde
     for (const OpenOrder &o : orders) {
         if (!o.incluir)
             continue;
-        const QList<Row> lines = db.table(CompediTable)
-                                     .rows(Filter()
-                                               .equal(QStringLiteral("empr"), empr)
-                                               .equal(QStringLiteral("nped"), o.nped)
-                                               .orderBy({QStringLiteral("item"), QStringLiteral("nomeitem")}));
-        for (const Row &l : lines) {
+        for (const Row &l : orderLines(db, empr, o.nped)) {
             const Decimal open = l.decimal(QStringLiteral("qtde")) - l.decimal(QStringLiteral("qtda"));
             if (open.isZero())
                 continue;
@@ -74,17 +93,7 @@ int copyOrderLines(data::Database &db, const QString &empr, const QList<OpenOrde
             const Decimal substrib = c.substrib;
             c = documents::Compnota();
             c.substrib = substrib;
-            c.item = l.text(QStringLiteral("item"));
-            c.qtde = open;
-            c.punit = l.decimal(QStringLiteral("punit"));
-            c.ptotal = l.decimal(QStringLiteral("ptotal"));
-            c.icms = perc_icms;
-            c.nomeitem = l.text(QStringLiteral("nomeitem"));
-            c.unid = l.text(QStringLiteral("unid"));
-            c.peso = l.decimal(QStringLiteral("peso"));
-            c.ipi = l.decimal(QStringLiteral("ipi"));
-            c.percdesc = l.decimal(QStringLiteral("percdesc"));
-            c.valodesc = l.decimal(QStringLiteral("valodesc"));
+            copyOpenLine(l, open, perc_icms, c);
             c.nped = l.text(QStringLiteral("nped"));
         }
     }

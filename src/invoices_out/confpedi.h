@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/decimal.h"
+#include "data/table.h"
 #include "documents/invoice.h"
 
 #include <QDate>
@@ -30,6 +31,13 @@ struct OpenOrder
 // The open (unblocked) orders of company `empr` and customer `clie`, by number; none for
 // customer 0 or when the order tables are not installed.
 QList<OpenOrder> openOrders(data::Database &db, const QString &empr, int clie);
+
+// The lines of order `nped` of company `empr`, by item and name.
+QList<data::Row> orderLines(data::Database &db, const QString &empr, const QString &nped);
+// The open quantity `open` of the order line `line` into the item row `c`, with the line's
+// item, prices, name, unit, weight, IPI and discounts and the rate `perc_icms`; the row's
+// other fields are left as they are.
+void copyOpenLine(const data::Row &line, const Decimal &open, const Decimal &perc_icms, documents::Compnota &c);
 
 // Writes the open lines (qtde - qtda not zero) of the ticked orders, order by order and each
 // order's lines in key order, into `items` from row `from` on, one row each, every line

@@ -59,14 +59,9 @@ namespace {
 
 const QString NotaTable = QStringLiteral("fatura.nota");
 const QString CompnotaTable = QStringLiteral("fatura.compnota");
-const QString PedidosTable = QStringLiteral("fatura.pedidos");
-const QString CompediTable = QStringLiteral("fatura.compedi");
 const QString Attention = QStringLiteral("Atenção ...");
 const QString ForeignText =
     QStringLiteral("Nota fiscal incluída por outra janela: aqui ela é apenas consultada.");
-
-// The titles carry company and number only.
-documents::TitlesKey titleKey(const Nota &n) { return {n.empr, n.nota}; }
 
 // An inclusion's placeholder number shows masked; the box never gives it back as typed. A
 // typed number that merely looks like one is shown and taken as typed.
@@ -82,54 +77,10 @@ QString nameOf(const Row &r, const char *field = "nome") { return r.text(QString
 
 } // namespace
 
-// ---- OrderCombo ----------------------------------------------------------------------------
-
-OrderCombo::OrderCombo(QWidget *parent) : QComboBox(parent)
-{
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
-    // A typed number is not completed into another order's row.
-    setCompleter(nullptr);
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(10);
-    setMaxVisibleItems(12);
-    setReadOnly(true);
-}
-
-void OrderCombo::setReadOnly(bool readOnly)
-{
-    readOnly_ = readOnly;
-    lineEdit()->setReadOnly(readOnly);
-}
-
-void OrderCombo::showPopup()
-{
-    if (!readOnly_)
-        QComboBox::showPopup();
-}
-
-void OrderCombo::keyPressEvent(QKeyEvent *event)
-{
-    if (readOnly_ && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) {
-        event->ignore();
-        return;
-    }
-    QComboBox::keyPressEvent(event);
-}
-
-void OrderCombo::wheelEvent(QWheelEvent *event)
-{
-    if (readOnly_) {
-        event->ignore();
-        return;
-    }
-    QComboBox::wheelEvent(event);
-}
-
 // ---- Pnota ---------------------------------------------------------------------------------
 
 Pnota::Pnota(QWidget *parent)
-    : InvoiceWindow(QStringLiteral("pnota"), parent)
+    : InstallmentWindow(QStringLiteral("pnota"), parent)
 {
     setObjectName(QStringLiteral("pnota"));
     setDisables(ui::Target::MenuBar | ui::Target::MainToolbar);
@@ -148,13 +99,7 @@ Pnota::Pnota(QWidget *parent)
     montagrid();
 }
 
-Pnota::~Pnota()
-{
-    if (opened_)
-        Session::instance().setTemnota(false);
-}
-
-data::Database &Pnota::database() const { return db(); }
+Pnota::~Pnota() = default;
 
 PagedCombo *Pnota::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
 
@@ -199,15 +144,9 @@ void Pnota::buildWidgets()
     declareLines(lines);
     addItemGrid(layout);
 
-    addFields(layout, ih::totals({{"Tbaseicms", "Base ICMS"}, {"Ttoticms", "ICMS"}, {"Tbasesub", "Base ICMS substituição"},
-                                  {"Ticmssub", "ICMS substituição"}, {"Tbaseipi", "Base IPI"}, {"Ttotipi", "Total IPI"},
-                                  {"Ttotprod", "Total de produtos"}, {"Ttotnota", "Total da nota"}},
-                                 {QStringLiteral("Ticmssub"), QStringLiteral("Ttotipi")}));
+    addFields(layout, ih::totals("Tbasesub", "Ticmssub", "Ttotipi"));
     // What is typed into the ICMS base, the ICMS or the net weight stands until the next recompute.
-    onTypedTotals([this](QLineEdit *b, const Decimal &x) {
-        typedTotals_.insert(b->objectName(), x);
-        typedTotal(b->objectName()) = x;
-    });
+    keepTypedTotals();
 
     QHBoxLayout *r = nullptr;
     // The command rows stand below the scrolling page, always in sight.
@@ -223,21 +162,7 @@ void Pnota::buildWidgets()
                             itemBox);
     r->addLayout(itemBox);
     connect(botoesItem_, &QButtonGroup::idClicked, this, &Pnota::botoesItem);
-    for (const auto &[name, tip, text] :
-         {std::tuple{"Tobserva", "Observações", "Observações"}, {"Tmensage", "Mensagens no corpo da nota", "Mensagens"},
-          {"Tfichas", "Fichas de compensação", "Fichas"}, {"Tduplicat", "Duplicatas", "Duplicatas"}}) {
-        QPushButton *b = makeButton(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(text));
-        b->setToolTip(QString::fromUtf8(tip));
-        controls_.insert(b->objectName(), b);
-        r->addWidget(b);
-    }
-    connect(button(QStringLiteral("Tobserva")), &QPushButton::clicked, this, &Pnota::openObserva);
-    connect(button(QStringLiteral("Tmensage")), &QPushButton::clicked, this, &Pnota::openMensage);
-    connect(button(QStringLiteral("Tfichas")), &QPushButton::clicked, this,
-            [this] { openInstallments(documents::InstallmentDialog::Pfichas); });
-    connect(button(QStringLiteral("Tduplicat")), &QPushButton::clicked, this,
-            [this] { openInstallments(documents::InstallmentDialog::Pduplica); });
+    addDialogButtons(r, documents::InstallmentDialog::Pduplica);
     r->addStretch();
 
     r = new QHBoxLayout;
@@ -260,19 +185,7 @@ void Pnota::buildWidgets()
     connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &Pnota::posterior);
     connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &Pnota::primeiro);
     connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &Pnota::ultimo);
-    auto *form = new QGroupBox(QStringLiteral("Formulário"), body_);
-    form->setObjectName(QStringLiteral("Opformulario"));
-    auto *fo = new QHBoxLayout(form);
-    continuo_ = new QRadioButton(QStringLiteral("Contínuo"), form);
-    auto *branco = new QRadioButton(QStringLiteral("Em branco"), form);
-    continuo_->setChecked(true);
-    fo->addWidget(continuo_);
-    fo->addWidget(branco);
-    r->addWidget(form);
-    QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
-    ui::setPrintButton(impressora);
-    connect(impressora, &QPushButton::clicked, this, &Pnota::print);
-    r->addWidget(impressora);
+    addPrintBlock(r);
     QPushButton *fin = makeButton(QStringLiteral("Final"));
     r->addWidget(fin);
     connect(fin, &QPushButton::clicked, this, &Pnota::final);
@@ -282,14 +195,9 @@ void Pnota::buildWidgets()
     // Header rules.
     using B = docwindow::bind::For<Nota>;
     bound_ = ih::bindings(QStringLiteral("Emitente1"), QStringLiteral("Emitente2"));
-    bound_ += {B::amount(QStringLiteral("Tpcomi"), &Nota::pcomi),
-               docwindow::bind::onlyWhen(B::amount(QStringLiteral("Tdesconto"), &Nota::valodesc),
-                              [this] { return shape_.header == GridShape::HeaderDiscount::Value; }),
-               docwindow::bind::onlyWhen(B::amount(QStringLiteral("Tpercdesc"), &Nota::percdesc),
-                              [this] { return shape_.header == GridShape::HeaderDiscount::Percent; }),
-               B::code(QStringLiteral("Tcliente"), &Nota::clie).withLists(),
-               B::code(QStringLiteral("Tcomissio"), &Nota::vend).withLists().noClear(),
-               B::textCode(QStringLiteral("Tncusto"), &Nota::custo, QString(11, u' ')).withLists().noCollect()};
+    bound_ += ih::outgoingBindings([this] { return shape_.header == GridShape::HeaderDiscount::Value; },
+                                   [this] { return shape_.header == GridShape::HeaderDiscount::Percent; });
+    bound_ += {B::textCode(QStringLiteral("Tncusto"), &Nota::custo, QString(11, u' ')).withLists().noCollect()};
     bound_ += B::shownAmounts({{"Tpesoliq", &Nota::pesoliq}, {"Tbaseicms", &Nota::baseicms},
                                         {"Ttoticms", &Nota::toticms}, {"Tbasesub", &Nota::basesub},
                                         {"Ticmssub", &Nota::icmssub}, {"Tbaseipi", &Nota::baseipi},
@@ -297,8 +205,6 @@ void Pnota::buildWidgets()
                                         {"Ttotnota", &Nota::totnota}});
     ih::find(bound_, QStringLiteral("Ttransporta"))->refreshing(1);
     ih::find(bound_, QStringLiteral("Tncusto"))->refreshing(1).onLeave = 1;
-    ih::find(bound_, QStringLiteral("Tcliente"))->pick = nullptr;
-    ih::find(bound_, QStringLiteral("Tcomissio"))->pick = nullptr;
     bindHeader([this] { return !browsing() && shown_ ? &shown_->nota : nullptr; }, [this] { atuacampos(); });
     connect(combo(QStringLiteral("Tcliente")), &PagedCombo::codePicked, this, &Pnota::customerPicked);
     auto *comissio = combo(QStringLiteral("Tcomissio"));
@@ -327,34 +233,14 @@ void Pnota::montagrid() { buildInvoiceGrid(invoices_out::montagrid(Session::inst
 
 // ---- Opening, showing ----------------------------------------------------------------------
 
-void Pnota::showEvent(QShowEvent *event)
-{
-    RecordWindowBase::showEvent(event);
-    if (!opened_)
-        open();
-}
-
 void Pnota::open()
 {
-    opened_ = true;
-    Session::instance().setTemnota(true);
+    InvoiceWindow::open();
     // Other stations' changes show within a second (the run keeps that interval).
     data::RefreshTimer::instance().setIntervalMs(1000);
-    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &Pnota::refreshShown);
-    for (PagedCombo *c : findChildren<PagedCombo *>())
-        c->refill();
     fillOrders();
     box(QStringLiteral("Tnota"))->setReadOnly(true);
-    // With rates by state the rate in force starts at the first state's.
-    perc_icms_ = Decimal();
-    try {
-        const QString estados = QStringLiteral("geral.estados");
-        if (Session::instance().parametr().text(QStringLiteral("calc_icms")) == u"E"
-            && db().dictionary().contains(estados))
-            if (const std::optional<Row> e = db().table(estados).first(Filter().orderBy({QStringLiteral("sigla")}).limit(1)))
-                perc_icms_ = e->decimal(QStringLiteral("icms"));
-    } catch (const data::DataError &) {
-    }
+    perc_icms_ = openingIcmsRate();
     showWork(false);
     primeiro();
     troca_figura();
@@ -364,102 +250,23 @@ void Pnota::open()
         box(QStringLiteral("Tnota"))->setFocus();
 }
 
-void Pnota::changeEvent(QEvent *event)
+void Pnota::reactivated()
 {
-    RecordWindowBase::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && opened_) {
-        // Rows added meanwhile (a customer registered) come into the lists.
-        for (PagedCombo *c : findChildren<PagedCombo *>())
-            c->refill();
-        fillOrders();
-        atuacampos();
-    }
+    refillLists();
+    fillOrders();
+    atuacampos();
 }
 
+Filter Pnota::listFilter() const { return invoices_out::listFilter(Session::instance().companyNumero()); }
 
-void Pnota::refreshShown()
+void Pnota::showShown()
 {
-    // Only while browsing, and never under a message box or one of the window's dialogs.
-    if (!opened_ || !browsing() || !isVisible() || hostDisabled_ > 0 || QApplication::activeModalWidget())
-        return;
-    try {
-        if (!shown_) {
-            if (table().first(listFilter(Session::instance().companyNumero()).limit(1)))
-                primeiro();
-            return;
-        }
-        const std::optional<Row> row = table().byId(shown_->id);
-        const bool listed = row && table().count(Filter(listFilter(Session::instance().companyNumero()))
-                                                      .equal(QStringLiteral("id"), shown_->id)) > 0;
-        if (!listed) {
-            // Deleted, printed or cancelled elsewhere: it leaves the list.
-            primeiro();
-            return;
-        }
-        const std::optional<Invoice> now = store_.load(shown_->id);
-        if (now && !docwindow::sameInvoice(*now, *shown_)) {
-            row_ = row;
-            shown_ = now;
-            hold_.hold(now);
-            showHeader();
-            showLines();
-            troca_figura();
-        }
-    } catch (const data::DataError &) {
-        // A failed re-read leaves the shown invoice; the next tick tries again.
-    }
+    showHeader();
+    showLines();
 }
 
-std::optional<Row> Pnota::currentRow() const { return row_; }
 
 bool Pnota::foreignInvoice() const { return shown_ && shown_->id != 0 && shown_->nota.origem != Origem; }
-
-bool Pnota::showRow(const std::optional<Row> &row)
-{
-    if (!row)
-        return false;
-    row_ = row;
-    showInvoice(row->id());
-    return true;
-}
-
-void Pnota::showInvoice(qint64 id)
-{
-    try {
-        shown_ = store_.load(id);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-        shown_.reset();
-    }
-    if (!shown_)
-        row_.reset();
-    hold_.hold(shown_);
-    showHeader();
-    showLines();
-}
-
-void Pnota::showEmpty()
-{
-    row_.reset();
-    shown_.reset();
-    hold_.release();
-    showHeader();
-    showLines();
-}
-
-void Pnota::showAsStored(const std::optional<Invoice> &now)
-{
-    releaseLocks();
-    if (!showRow(docwindow::storedOrNext(table(), listFilter(Session::instance().companyNumero()), now ? now->id : 0, row_)))
-        showEmpty();
-    troca_figura();
-}
-
-void Pnota::showNextOrLast()
-{
-    if (!showRow(docwindow::nextOrLast(table(), listFilter(Session::instance().companyNumero()), row_)))
-        showEmpty();
-}
 
 void Pnota::showHeader()
 {
@@ -589,75 +396,11 @@ bool Pnota::bloqueio()
 
 // ---- Moves ---------------------------------------------------------------------------------
 
-void Pnota::primeiro()
-{
-    if (!browsing())
-        return;
-    try {
-        Filter f = listFilter(Session::instance().companyNumero());
-        if (!showRow(table().first(f.limit(1))))
-            showEmpty();
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-        showEmpty();
-    }
-    troca_figura();
-    afterAction();
-}
-
-void Pnota::ultimo()
-{
-    if (!browsing())
-        return;
-    try {
-        Filter f = listFilter(Session::instance().companyNumero());
-        if (!showRow(table().first(f.descending().limit(1))))
-            showEmpty();
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-        showEmpty();
-    }
-    troca_figura();
-    afterAction();
-}
-
-void Pnota::anterior()
-{
-    if (!browsing() || !row_)
-        return;
-    try {
-        Filter f = listFilter(Session::instance().companyNumero());
-        if (!showRow(table().first(f.before(*row_).descending().limit(1))))
-            messages().notice(this, QStringLiteral("Início - Nota fiscal"), 2);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-    }
-    troca_figura();
-    afterAction();
-}
-
-void Pnota::posterior()
-{
-    if (!browsing() || !row_)
-        return;
-    try {
-        Filter f = listFilter(Session::instance().companyNumero());
-        if (!showRow(table().first(f.after(*row_).limit(1))))
-            messages().notice(this, QStringLiteral("Fim - Nota fiscal"), 2);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-    }
-    troca_figura();
-    afterAction();
-}
-
 void Pnota::companyChosen()
 {
-    // An inclusion or edit in progress keeps its company; the bar moves the window when it browses.
-    if (browsing()) {
+    if (browsing())
         fillOrders();
-        primeiro();
-    }
+    InvoiceWindow::companyChosen();
 }
 
 // ---- Include, edit, save, undo, delete -----------------------------------------------------
@@ -874,18 +617,11 @@ void Pnota::handOff()
         refusal(w);
 }
 
-void Pnota::print()
+bool Pnota::printLayout(bool continuo, qint64 id, const InvoiceKey &key) { return printChosen(db(), this, continuo, id, key); }
+
+void Pnota::printed(bool issued)
 {
-    if (!browsing() || !shown_ || foreignInvoice())
-        return;
-    const InvoiceKey key = InvoiceKey::of(shown_->nota);
-    const qint64 id = shown_->id;
-    if (!lockRow(id)) // network mode: held while it prints, as an edit holds it
-        return;
-    InvoicePrinter printer(db(), this);
-    const InvoicePrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(id, key) : printer.folhabranco(id, key);
-    releaseLocks();
-    if (out != InvoicePrinter::Outcome::Issued) {
+    if (!issued) {
         refreshShown(); // as stored: issued, cancelled or deleted elsewhere, it leaves the list
         return;
     }
@@ -1198,237 +934,6 @@ void Pnota::agentPicked(const QVariant &code)
     showHeader();
 }
 
-// ---- Order link ----------------------------------------------------------------------------
-
-void Pnota::fillOrders()
-{
-    // An inclusion lists the orders of its own company, whatever the bar shows meanwhile.
-    const QString empr = incluindo_ && shown_ ? shown_->nota.empr : Session::instance().companyNumero();
-    const QString typed = orderBox_->currentText();
-    const QSignalBlocker block(orderBox_);
-    orderBox_->clear();
-    try {
-        const data::Dictionary &dict = db().dictionary();
-        if (!empr.isEmpty() && dict.contains(PedidosTable)) {
-            const data::TableDef &def = dict.require(PedidosTable);
-            const bool customers = dict.contains(QStringLiteral("geral.clientes"));
-            const QString sql =
-                QStringLiteral("SELECT p.nped, p.emissao, %1 FROM fatura.pedidos p%2 WHERE p.empr = ? AND p.bloq = ? "
-                               "ORDER BY p.nped, p.id")
-                    .arg(customers ? QStringLiteral("c.fanta") : QStringLiteral("NULL"),
-                         customers ? QStringLiteral(" LEFT JOIN geral.clientes c ON c.clie = p.clie") : QString());
-            const QVariantList values{db().toSql(*def.field(QStringLiteral("empr")), empr),
-                                      db().toSql(*def.field(QStringLiteral("bloq")), false)};
-            const data::FieldDef &emissao = *def.field(QStringLiteral("emissao"));
-            QStringList columns;
-            QString error;
-            db().selectRows(
-                sql, values, &columns,
-                [&](const QVariantList &r) {
-                    const QString nped = r.at(0).toString();
-                    const QString text = nped.trimmed() + QStringLiteral(" - ")
-                                         + formatDate(db().fromSql(emissao, r.at(1)).toDate()) + QStringLiteral(" - ")
-                                         + r.at(2).toString().trimmed();
-                    orderBox_->addItem(text, nped);
-                },
-                &error);
-        }
-    } catch (const data::DataError &) {
-        // No list: a typed number is still checked when the box is left.
-    }
-    orderBox_->setCurrentIndex(-1);
-    orderBox_->setEditText(typed);
-}
-
-QStringList Pnota::listedOrders() const
-{
-    QStringList out;
-    for (int i = 0; i < orderBox_->count(); ++i)
-        out << orderBox_->itemData(i).toString();
-    return out;
-}
-
-QString Pnota::orderTyped() const
-{
-    const QString text = orderBox_->currentText();
-    const int row = orderBox_->findText(text, Qt::MatchExactly);
-    if (row >= 0)
-        return orderBox_->itemData(row).toString();
-    return documents::alignedNumber(text);
-}
-
-void Pnota::refuseOrder(const QString &text)
-{
-    refusedOrder_ = orderTyped();
-    messages().message(this, Attention, text, Messages::Icon::Critical);
-    // The focus stays in the box (once the focus change that left it is over).
-    QTimer::singleShot(0, orderBox_, [box = orderBox_] { box->setFocus(Qt::OtherFocusReason); });
-}
-
-bool Pnota::leaveOrder()
-{
-    if (!incluindo_ || !shown_ || orderChecking_)
-        return true;
-    const QScopedValueRollback guard(orderChecking_, true);
-    const QString nped = orderTyped();
-    if (!nped.isEmpty()) {
-        std::optional<Row> order;
-        try {
-            // As stored now: another station may have blocked it since the list was read.
-            if (db().dictionary().contains(PedidosTable))
-                order = db().table(PedidosTable)
-                            .first(Filter()
-                                       .equal(QStringLiteral("empr"), shown_->nota.empr)
-                                       .equal(QStringLiteral("nped"), nped)
-                                       .limit(1));
-        } catch (const data::DataError &e) {
-            refuseOrder(e.message());
-            return false;
-        }
-        if (!order) {
-            refuseOrder(QStringLiteral("Pedido não cadastrado."));
-            return false;
-        }
-        if (order->logical(QStringLiteral("bloq"))) {
-            refuseOrder(QStringLiteral("Este pedido está bloqueado."));
-            return false;
-        }
-        shown_->nota.nped = nped;
-        {
-            const QSignalBlocker block(orderBox_);
-            orderBox_->setEditText(nped);
-        }
-        if (nped != npediant_) {
-            try {
-                copyOrder(*order);
-            } catch (const data::DataError &e) {
-                shown_->nota.nped = npediant_;
-                refuseOrder(e.message());
-                return false;
-            }
-        }
-    }
-    shown_->nota.nped = nped;
-    npediant_ = nped;
-    recompute(Trigger::Order);
-    atuacampos();
-    grid2_->viewport()->update();
-    return true;
-}
-
-void Pnota::copyOrder(const Row &order)
-{
-    collectHeader(); // what is typed in the other boxes stays
-    Nota &n = shown_->nota;
-    const QString nped = order.text(QStringLiteral("nped"));
-    const QList<Row> lines = db().table(CompediTable)
-                                 .rows(Filter()
-                                           .equal(QStringLiteral("empr"), n.empr)
-                                           .equal(QStringLiteral("nped"), nped)
-                                           .orderBy({QStringLiteral("item"), QStringLiteral("nomeitem")}));
-    items_.clear();
-    int next = 0;
-    int left = 0;
-    Decimal weight;
-    for (const Row &l : lines) {
-        const Decimal open = l.decimal(QStringLiteral("qtde")) - l.decimal(QStringLiteral("qtda"));
-        if (open.isZero())
-            continue;
-        if (next >= items_.size()) {
-            ++left;
-            continue;
-        }
-        Compnota &c = items_[next++];
-        c.item = l.text(QStringLiteral("item"));
-        c.qtde = open;
-        c.punit = l.decimal(QStringLiteral("punit"));
-        c.ptotal = l.decimal(QStringLiteral("ptotal"));
-        c.icms = perc_icms_;
-        c.nomeitem = l.text(QStringLiteral("nomeitem"));
-        c.unid = l.text(QStringLiteral("unid"));
-        c.peso = l.decimal(QStringLiteral("peso"));
-        c.ipi = l.decimal(QStringLiteral("ipi"));
-        c.percdesc = l.decimal(QStringLiteral("percdesc"));
-        c.valodesc = l.decimal(QStringLiteral("valodesc"));
-        weight += c.peso;
-    }
-    // The lines of an order chosen before are gone: so are the weights they added.
-    n.pesobrut = n.pesobrut - orderWeight_ + weight;
-    if (n.pesobrut.isNegative())
-        n.pesobrut = Decimal();
-    orderWeight_ = weight;
-    auto code = [&](const char *field) { return int(order.decimal(QString::fromLatin1(field)).toInteger()); };
-    n.vend = code("vend");
-    n.pcomi = order.decimal(QStringLiteral("pcomi"));
-    n.clie = code("clie");
-    n.nato = code("nato");
-    n.transp = code("transp");
-    n.nparc = code("nparc");
-    n.ndias = code("ndias");
-    n.modopag = code("modopag");
-    n.avista = order.logical(QStringLiteral("avista"));
-    n.rfret = code("rfret") == 2 ? 2 : 1;
-    // Leaving the customer box next keeps the order's terms and lines.
-    salvaclie_ = n.clie;
-    loadWork();
-    grid2_->scrollToTop();
-    showHeader();
-    if (left > 0)
-        messages().message(this, Attention,
-                           QStringLiteral("O pedido tem mais itens em aberto do que cabem na nota: %1 item(ns) não "
-                                          "copiado(s).")
-                               .arg(left),
-                           Messages::Icon::Information);
-}
-
-// ---- Invoice search ------------------------------------------------------------------------
-
-QWidget *Pnota::openSearch()
-{
-    if (search_)
-        return search_;
-    if (!browsing() || !shown_ || !ui::hasInvoiceSearch())
-        return nullptr;
-    setHostEnabled(false);
-    search_ = ui::openInvoiceSearch(*this, this);
-    if (!search_)
-        setHostEnabled(true);
-    return search_;
-}
-
-ui::InvoiceSearchScope Pnota::invoiceSearchScope() const
-{
-    data::Filter f;
-    f.equal(QStringLiteral("cancela"), false).equal(QStringLiteral("impressa"), false);
-    return {Session::instance().companyNumero(), documents::Saida, f};
-}
-
-void Pnota::showListed(const InvoiceKey &key)
-{
-    if (!browsing())
-        return;
-    try {
-        const std::optional<Row> r = table().first(
-            Filter(listFilter(key.empr)).equal(QStringLiteral("nota"), key.nota).limit(1));
-        if (r)
-            showRow(r);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-    }
-    troca_figura();
-    afterAction();
-}
-
-void Pnota::invoiceMoved(const InvoiceKey &key) { showListed(key); }
-void Pnota::invoiceChosen(const InvoiceKey &key) { showListed(key); }
-void Pnota::invoiceMoveFirst() { primeiro(); }
-
-void Pnota::invoiceSearchClosed()
-{
-    setHostEnabled(true);
-    troca_figura();
-}
-
 void Pnota::partnerChosen(const ui::PartnerChoice &choice)
 {
     if (!incluindo_ || !shown_ || choice.kind != ui::PartnerKind::Customer)
@@ -1577,101 +1082,7 @@ bool Pnota::eventFilter(QObject *watched, QEvent *event)
 
 // ---- Dialogs -------------------------------------------------------------------------------
 
-QString Pnota::invoiceText(InvoiceText which) const
-{
-    if (!shown_)
-        return {};
-    return which == InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa;
-}
-
-void Pnota::setInvoiceText(InvoiceText which, const QString &text)
-{
-    // Written into the unsaved header only: an invoice merely browsed is not changed.
-    if (!shown_ || browsing())
-        return;
-    (which == InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa) = text;
-}
-
-void Pnota::setHostEnabled(bool enabled)
-{
-    hostDisabled_ = std::max(0, hostDisabled_ + (enabled ? -1 : 1));
-    body_->setEnabled(hostDisabled_ == 0);
-    commands_->setEnabled(hostDisabled_ == 0);
-}
-
-QWidget *Pnota::openObserva()
-{
-    if (browsing() && shown_ && !foreignInvoice())
-        editFromBox();
-    auto *d = new Pobserva(*this, QStringLiteral("pnota"), this);
-    d->text()->setReadOnly(browsing());
-    d->open();
-    return d;
-}
-
-QWidget *Pnota::openMensage()
-{
-    if (browsing() && shown_ && !foreignInvoice())
-        editFromBox();
-    auto *d = new PMensage(*this, QStringLiteral("pnota"), this);
-    d->text()->setReadOnly(browsing());
-    d->confirm()->setEnabled(!browsing());
-    d->open();
-    return d;
-}
-
-QWidget *Pnota::openInstallments(documents::InstallmentDialog which)
-{
-    if (!shown_)
-        return nullptr;
-    // The dialog writes into the header: a browsed invoice enters its edit first.
-    if (browsing() && !editFromBox())
-        return nullptr;
-    collectHeader();
-    if (incluindo_) {
-        // The dialogs number their titles under the typed number: a blank one or a stored
-        // invoice's is refused first, as the save would.
-        if (const QString text = presalvaMessage(store_, shown_->nota); !text.isEmpty()) {
-            messages().message(this, Attention, text, Messages::Icon::Critical);
-            box(QStringLiteral("Tnota"))->setFocus();
-            return nullptr;
-        }
-    }
-    return documents::openInstallmentDialog(which, *this, this);
-}
-
-documents::TitlesKey Pnota::invoice() const
-{
-    if (!shown_)
-        return {};
-    Nota n = shown_->nota;
-    if (incluindo_)
-        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota, provisional_);
-    return titleKey(n);
-}
-
-documents::InstallmentFields Pnota::fields() const
-{
-    documents::InstallmentFields f;
-    if (!shown_)
-        return f;
-    const Nota &n = shown_->nota;
-    f.nparc = n.nparc;
-    f.ndias = n.ndias;
-    f.modopag = n.modopag;
-    f.avista = n.avista;
-    f.banc = n.banc;
-    f.totnota = n.totnota;
-    f.emissao = n.emissao;
-    f.clie = n.clie;
-    return f;
-}
-
-void Pnota::setNparc(int v) { if (shown_ && !browsing()) shown_->nota.nparc = v; }
-void Pnota::setNdias(int v) { if (shown_ && !browsing()) shown_->nota.ndias = v; }
-void Pnota::setModopag(int v) { if (shown_ && !browsing()) shown_->nota.modopag = v; }
-void Pnota::setAvista(bool v) { if (shown_ && !browsing()) shown_->nota.avista = v; }
-void Pnota::setBanc(int v) { if (shown_ && !browsing()) shown_->nota.banc = v; }
+QString Pnota::numberRefusal() const { return presalvaMessage(store_, shown_->nota); }
 
 // ---- Closing -------------------------------------------------------------------------------
 

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "docwindow/invoicewindow.h"
+#include "docwindow/installmentwindow.h"
 #include "docwindow/storeddocument.h"
-#include "documents/installmentcontext.h"
 #include "documents/invoice.h"
 #include "documents/taxsource.h"
 #include "documents/invoicesave.h"
-#include "ui/invoicetexts.h"
 #include "invoices_out/notasaida.h"
 #include "ui/invoicesearch.h"
 #include "ui/pagedcombo.h"
 #include "ui/partnersearch.h"
+#include "invoices_out/pnotaorder.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -42,33 +41,10 @@ public:
     using ui::PagedCombo::PagedCombo;
 };
 
-// The order box: a drop-down of the company's open orders that also takes a typed number.
-// Read-only it neither opens its list nor takes keys (Tab still moves on).
-class OrderCombo : public QComboBox
-{
-    Q_OBJECT
-public:
-    explicit OrderCombo(QWidget *parent);
-    void setReadOnly(bool readOnly);
-    bool isReadOnly() const { return readOnly_; }
-    void showPopup() override;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
-
-private:
-    bool readOnly_ = true;
-};
-
 // The outgoing invoice window: the selected company's unprinted outgoing invoices, one at a
 // time, with the header, the stored lines and the item work list, the command groups
 // OitoBotoes and Botoes2 and the dialogs of the header.
-class Pnota : public docwindow::InvoiceWindow,
-              public documents::InstallmentContext,
-              public ui::PartnerSearchClient,
-              public ui::InvoiceSearchClient,
-              public InvoiceTextHost
+class Pnota : public docwindow::InstallmentWindow, public ui::PartnerSearchClient
 {
     Q_OBJECT
 public:
@@ -87,7 +63,7 @@ public:
     bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
     bool hasUnsavedWork() const override { return !browsing(); }
     // Another window included the invoice shown: it is only viewed here.
-    bool foreignInvoice() const;
+    bool foreignInvoice() const override;
 
     // The protocol's methods.
     void inclusao();
@@ -99,25 +75,16 @@ public:
     bool bloqueio();
     bool presalva();
     void oitoBotoes(int number);
-    void anterior();
-    void posterior();
-    void primeiro() override;
-    void ultimo();
     void final();
     // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
     void botoesItem(int number);
 
-    // Opens the dialogs of the header buttons (Tobserva, Tmensage, Tfichas, Tduplicat).
-    QWidget *openObserva();
-    QWidget *openMensage();
-    QWidget *openInstallments(documents::InstallmentDialog which);
+    // The dialogs of the header buttons (Tobserva, Tmensage, Tfichas, Tduplicat) are the
+    // framework's: openObserva(), openMensage(), openInstallments().
 
     // The company bar chose another company.
     void companyChosen() override;
 
-    // Busca_Func: the invoice search over the invoices listed here (nullptr when none is
-    // offered or the window is not browsing); the window is disabled until it closes.
-    QWidget *openSearch();
     // The order box and the orders it lists (their numbers as stored, in list order).
     OrderCombo *orderBox() const { return orderBox_; }
     QStringList listedOrders() const;
@@ -131,43 +98,17 @@ public:
 
     // documents::InstallmentContext
     documents::InstallmentCaller caller() const override { return documents::InstallmentCaller::Pnota; }
-    data::Database &database() const override;
-    bool hasInvoice() const override { return hasCurrent(); }
-    documents::TitlesKey invoice() const override;
-    documents::InstallmentFields fields() const override;
     // An inclusion numbered at its first save still holds its placeholder.
     bool numberIsPlaceholder() const override
     {
         return incluindo_ && shown_ && provisional_;
     }
-    void setNparc(int nparc) override;
-    void setNdias(int ndias) override;
-    void setModopag(int modopag) override;
-    void setAvista(bool avista) override;
-    void setBanc(int banc) override;
-    void disableCaller() override { setHostEnabled(false); }
-    void enableCaller() override { setHostEnabled(true); }
-    void refreshCaller() override { showHeader(); }
 
     // ui::PartnerSearchClient: Atualiza_Busca.
     void partnerChosen(const ui::PartnerChoice &choice) override;
 
-    // ui::InvoiceSearchClient
-    ui::InvoiceSearchScope invoiceSearchScope() const override;
-    void invoiceMoved(const documents::InvoiceKey &key) override;
-    void invoiceMoveFirst() override;
-    void invoiceChosen(const documents::InvoiceKey &key) override;
-    void invoiceSearchClosed() override;
-
-    // InvoiceTextHost
-    QString invoiceText(InvoiceText which) const override;
-    void setInvoiceText(InvoiceText which, const QString &text) override;
-    void setHostEnabled(bool enabled) override;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void closing() override;
 
@@ -176,17 +117,14 @@ private:
     enum class Trigger { Nature, Customer, PercentDiscount, Freight, ValueDiscount, Items, Order, Save, LineDelete };
 
     void buildWidgets();
-    void open();
-
-    // Moves: the listed invoice before/after the one shown, the first, the last.
-    bool showRow(const std::optional<data::Row> &row) override;
-    std::optional<data::Row> currentRow() const;
-    void showInvoice(qint64 id);
-    void showEmpty();
-    // After a refused action: the invoice as stored when it is still listed, else the next.
-    void showAsStored(const std::optional<documents::Invoice> &now);
-    // The listed invoice after the one shown, else the last.
-    void showNextOrLast();
+    void open() override;
+    void reactivated() override;
+    // The list: the company's unprinted, uncancelled outgoing invoices.
+    data::Filter listFilter() const override;
+    void showShown() override;
+    QString listedDirection() const override { return documents::Saida; }
+    void afterMove() override { afterAction(); }
+    bool dialogOpen() const override { return hostDisabled_ > 0; }
     void showHeader();
     void collectHeader();
     // The first typed value its field cannot hold is reported and gets the focus; false then.
@@ -194,8 +132,6 @@ private:
     void setHeaderEditable(bool editable);
     void loadWork();
     void afterAction();
-    // The refresh timer's re-read: another station's change to the invoice shown shows.
-    void refreshShown();
 
     // Actions.
     void startEdit(bool fromBox);
@@ -205,8 +141,10 @@ private:
     void remove();
     // The stock and accounts hand-offs of a first save, after its commit.
     void handOff();
-    // The print button: the form chosen in Opformulario; an issued invoice leaves the list.
-    void print();
+    // The print block's hooks: the outgoing forms; an issued invoice leaves the list.
+    bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
+    void printed(bool issued) override;
+    QString numberRefusal() const override;
     void endEdit();
     void refusal(const data::WriteResult &result);
     void recompute(Trigger trigger);
@@ -233,8 +171,6 @@ private:
     void refuseOrder(const QString &text);
     // A different order: its open lines into the item list, its terms into the header.
     void copyOrder(const data::Row &order);
-    // Moves the window to the listed invoice of `key`.
-    void showListed(const documents::InvoiceKey &key);
 
     bool incluindo_ = false;
     bool provisional_ = false; // the inclusion holds the placeholder it was given until its first save
@@ -242,27 +178,22 @@ private:
     bool alteramat_ = false;
     bool tudo_ok_ = false;
     qint64 reg_atual_ = 0;
-    bool opened_ = false;
     bool fromSearch_ = false;
     int salvaclie_ = 0;
     // Per work row: the material's available stock as its cell found it, less the quantity.
     QList<Decimal> sdis_;
     bool showing_ = false;
-    int hostDisabled_ = 0;
     // The order box when it was entered (m.npediant), the order refused last, and the gross
     // weight the linked order's lines added (taken out again when another order replaces them).
     QString npediant_;
     QString refusedOrder_;
     Decimal orderWeight_;
     bool orderChecking_ = false;
-    QPointer<QWidget> search_;
 
-    QWidget *commands_ = nullptr; // the command rows below the scrolling page
     QLabel *foreign_ = nullptr;
     OrderCombo *orderBox_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QRadioButton *continuo_ = nullptr;
     QButtonGroup *oito_ = nullptr;
     QButtonGroup *botoes2_ = nullptr;
     QButtonGroup *botoesItem_ = nullptr;

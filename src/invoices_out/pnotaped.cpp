@@ -61,7 +61,6 @@ const QString Title = QStringLiteral("Atenção !!!");
 const QString ForeignText =
     QStringLiteral("Nota fiscal incluída por outra janela: aqui ela é apenas consultada.");
 
-documents::TitlesKey titleKey(const Nota &n) { return {n.empr, n.nota}; }
 QString nameOf(const Row &r) { return r.text(QStringLiteral("nome")); }
 
 // An inclusion's placeholder number shows masked and never comes back as typed.
@@ -80,7 +79,7 @@ QString typedNumber(const QString &text, const QString &current, bool placeholde
 } // namespace
 
 Pnotaped::Pnotaped(QWidget *parent)
-    : InvoiceWindow(QStringLiteral("pnotaped"), parent)
+    : InstallmentWindow(QStringLiteral("pnotaped"), parent)
 {
     setObjectName(QStringLiteral("Pnotaped"));
     setDisables(ui::Target::MenuBar | ui::Target::MainToolbar);
@@ -98,13 +97,8 @@ Pnotaped::Pnotaped(QWidget *parent)
     buildGrids();
 }
 
-Pnotaped::~Pnotaped()
-{
-    if (opened_)
-        Session::instance().setTemnota(false);
-}
+Pnotaped::~Pnotaped() = default;
 
-data::Database &Pnotaped::database() const { return db(); }
 PagedCombo *Pnotaped::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
 
 void Pnotaped::buildWidgets()
@@ -146,10 +140,7 @@ void Pnotaped::buildWidgets()
     declareLines(lines);
     addItemGrid(layout);
 
-    addFields(layout, ih::totals({{"Tbaseicms", "Base ICMS"}, {"Ttoticms", "ICMS"}, {"Tbasesubs", "Base ICMS substituição"},
-                                  {"Ticmssubs", "ICMS substituição"}, {"Tbaseipi", "Base IPI"}, {"Ttotalipi", "Total IPI"},
-                                  {"Ttotprod", "Total de produtos"}, {"Ttotnota", "Total da nota"}},
-                                 {QStringLiteral("Ticmssubs"), QStringLiteral("Ttotalipi")}));
+    addFields(layout, ih::totals());
     // A typed correction of the ICMS base, the ICMS or the net weight stands until the next recompute.
     onTypedTotals([this](QLineEdit *b, const Decimal &x) { typedTotal(b->objectName()) = x; });
 
@@ -169,20 +160,7 @@ void Pnotaped::buildWidgets()
     lanc->setToolTip(QStringLiteral("Inclusão de pedidos"));
     r->addWidget(lanc);
     connect(lanc, &QPushButton::clicked, this, [this] { tlancped(); });
-    for (const auto &[name, tip, text] :
-         {std::tuple{"Tobserva", "Observações", "Observações"}, {"Tmensage", "Mensagens no corpo da nota", "Mensagens"},
-          {"Tfichas", "Fichas de compensação", "Fichas"}, {"Tduplicat", "Duplicatas", "Duplicatas"}}) {
-        QPushButton *b = makeButton(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(text));
-        b->setToolTip(QString::fromUtf8(tip));
-        r->addWidget(b);
-    }
-    connect(button(QStringLiteral("Tobserva")), &QPushButton::clicked, this, &Pnotaped::openObserva);
-    connect(button(QStringLiteral("Tmensage")), &QPushButton::clicked, this, &Pnotaped::openMensage);
-    connect(button(QStringLiteral("Tfichas")), &QPushButton::clicked, this,
-            [this] { openInstallments(documents::InstallmentDialog::Pfichas); });
-    connect(button(QStringLiteral("Tduplicat")), &QPushButton::clicked, this,
-            [this] { openInstallments(documents::InstallmentDialog::Duplica2); });
+    addDialogButtons(r, documents::InstallmentDialog::Duplica2);
     r->addStretch();
 
     r = new QHBoxLayout;
@@ -202,19 +180,7 @@ void Pnotaped::buildWidgets()
     connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &Pnotaped::posterior);
     connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &Pnotaped::primeiro);
     connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &Pnotaped::ultimo);
-    auto *form = new QGroupBox(QStringLiteral("Formulário"), this);
-    form->setObjectName(QStringLiteral("Opformulario"));
-    auto *fo = new QHBoxLayout(form);
-    continuo_ = new QRadioButton(QStringLiteral("Contínuo"), form);
-    auto *branco = new QRadioButton(QStringLiteral("Em branco"), form);
-    continuo_->setChecked(true);
-    fo->addWidget(continuo_);
-    fo->addWidget(branco);
-    r->addWidget(form);
-    QPushButton *impressora = makeButton(QStringLiteral("Impressora"));
-    ui::setPrintButton(impressora);
-    connect(impressora, &QPushButton::clicked, this, &Pnotaped::print);
-    r->addWidget(impressora);
+    addPrintBlock(r);
     QPushButton *fin = makeButton(QStringLiteral("Final"));
     r->addWidget(fin);
     connect(fin, &QPushButton::clicked, this, &Pnotaped::final);
@@ -222,17 +188,10 @@ void Pnotaped::buildWidgets()
 
     using B = docwindow::bind::For<Nota>;
     bound_ = ih::bindings(QStringLiteral("Emitente1"), QStringLiteral("Emitente2"));
-    bound_ += {B::amount(QStringLiteral("Tpcomi"), &Nota::pcomi),
-               docwindow::bind::onlyWhen(B::amount(QStringLiteral("Tdesconto"), &Nota::valodesc),
-                                         [this] { return shape_.header == GridShape::HeaderDiscount::Value; }),
-               docwindow::bind::onlyWhen(B::amount(QStringLiteral("Tpercdesc"), &Nota::percdesc),
-                                         [this] { return shape_.header == GridShape::HeaderDiscount::Percent; }),
-               B::code(QStringLiteral("Tcliente"), &Nota::clie).withLists(),
-               B::code(QStringLiteral("Tcomissio"), &Nota::vend).withLists().noClear()};
+    bound_ += ih::outgoingBindings([this] { return shape_.header == GridShape::HeaderDiscount::Value; },
+                                   [this] { return shape_.header == GridShape::HeaderDiscount::Percent; });
     ih::find(bound_, QStringLiteral("Tufplaca"))->noCollect();
     ih::find(bound_, QStringLiteral("Ttransporta"))->refreshing(1);
-    ih::find(bound_, QStringLiteral("Tcliente"))->pick = nullptr;
-    ih::find(bound_, QStringLiteral("Tcomissio"))->pick = nullptr;
     bindHeader([this] { return !browsing() && shown_ ? &shown_->nota : nullptr; }, [this] { atuacampos(); });
     connect(combo(QStringLiteral("Tcliente")), &PagedCombo::codePicked, this, &Pnotaped::customerPicked);
     auto *comissio = combo(QStringLiteral("Tcomissio"));
@@ -263,30 +222,11 @@ void Pnotaped::buildGrids() { buildInvoiceGrid(invoices_out::montagrid(Session::
 
 // ---- Opening, showing ----------------------------------------------------------------------
 
-void Pnotaped::showEvent(QShowEvent *event)
-{
-    RecordWindowBase::showEvent(event);
-    if (!opened_)
-        open();
-}
-
 void Pnotaped::open()
 {
-    opened_ = true;
-    Session::instance().setTemnota(true);
-    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &Pnotaped::refreshShown);
-    for (PagedCombo *c : findChildren<PagedCombo *>())
-        c->refill();
+    InvoiceWindow::open();
     box(QStringLiteral("Tnota"))->setReadOnly(true);
-    perc_icms_ = Decimal();
-    try {
-        const QString estados = QStringLiteral("geral.estados");
-        if (Session::instance().parametr().text(QStringLiteral("calc_icms")) == u"E"
-            && db().dictionary().contains(estados))
-            if (const std::optional<Row> e = db().table(estados).first(Filter().orderBy({QStringLiteral("sigla")}).limit(1)))
-                perc_icms_ = e->decimal(QStringLiteral("icms"));
-    } catch (const data::DataError &) {
-    }
+    perc_icms_ = openingIcmsRate();
     showWork(false);
     primeiro();
     box(QStringLiteral("Tnota"))->setFocus();
@@ -294,43 +234,10 @@ void Pnotaped::open()
 
 bool Pnotaped::foreignInvoice() const { return shown_ && shown_->id != 0 && shown_->nota.origem != OrigemPedidos; }
 
-bool Pnotaped::showRow(const std::optional<Row> &row)
-{
-    if (!row)
-        return false;
-    row_ = row;
-    showInvoice(row->id());
-    return true;
-}
+Filter Pnotaped::listFilter() const { return invoices_out::listFilter(Session::instance().companyNumero()); }
 
-void Pnotaped::showInvoice(qint64 id)
+void Pnotaped::showShown()
 {
-    try {
-        shown_ = store_.load(id);
-    } catch (const data::DataError &e) {
-        messages().message(this, Title, e.message(), Messages::Icon::Critical);
-        shown_.reset();
-    }
-    if (!shown_)
-        row_.reset();
-    hold_.hold(shown_);
-    showHeader();
-    showLines();
-}
-
-void Pnotaped::showAsStored(const std::optional<Invoice> &now)
-{
-    releaseLocks();
-    if (!showRow(docwindow::storedOrNext(table(), listFilter(Session::instance().companyNumero()), now ? now->id : 0, row_)))
-        showEmpty();
-    troca_figura();
-}
-
-void Pnotaped::showEmpty()
-{
-    row_.reset();
-    shown_.reset();
-    hold_.release();
     showHeader();
     showLines();
 }
@@ -438,50 +345,6 @@ bool Pnotaped::bloqueio()
     releaseLocks();
     troca_figura();
     return false;
-}
-
-// ---- Moves ---------------------------------------------------------------------------------
-
-void Pnotaped::moveTo(const Filter &filter, const QString &notice)
-{
-    if (!browsing())
-        return;
-    try {
-        if (!showRow(table().first(filter))) {
-            if (notice.isEmpty())
-                showEmpty();
-            else
-                messages().notice(this, notice, 2);
-        }
-    } catch (const data::DataError &e) {
-        messages().message(this, Title, e.message(), Messages::Icon::Critical);
-        if (notice.isEmpty())
-            showEmpty();
-    }
-    troca_figura();
-    afterAction();
-}
-
-void Pnotaped::primeiro() { moveTo(listFilter(Session::instance().companyNumero()).limit(1), {}); }
-void Pnotaped::ultimo() { moveTo(listFilter(Session::instance().companyNumero()).descending().limit(1), {}); }
-
-void Pnotaped::anterior()
-{
-    if (row_)
-        moveTo(listFilter(Session::instance().companyNumero()).before(*row_).descending().limit(1),
-               QStringLiteral("Início - Nota fiscal"));
-}
-
-void Pnotaped::posterior()
-{
-    if (row_)
-        moveTo(listFilter(Session::instance().companyNumero()).after(*row_).limit(1), QStringLiteral("Fim - Nota fiscal"));
-}
-
-void Pnotaped::companyChosen()
-{
-    if (browsing())
-        primeiro();
 }
 
 // ---- Include, edit, save, undo, delete -----------------------------------------------------
@@ -677,29 +540,17 @@ void Pnotaped::handOff()
         refusal(w);
 }
 
-void Pnotaped::print()
+bool Pnotaped::printLayout(bool continuo, qint64 id, const InvoiceKey &key) { return printChosen(db(), this, continuo, id, key); }
+
+void Pnotaped::printed(bool issued)
 {
-    if (!browsing() || !shown_ || foreignInvoice())
-        return;
-    const InvoiceKey key = InvoiceKey::of(shown_->nota);
-    const qint64 id = shown_->id;
-    if (!lockRow(id)) // network mode: held while it prints, as an edit holds it
-        return;
-    InvoicePrinter printer(db(), this);
-    const InvoicePrinter::Outcome out = continuo_->isChecked() ? printer.formcontinuo(id, key) : printer.folhabranco(id, key);
-    releaseLocks();
-    if (out == InvoicePrinter::Outcome::Issued)
+    if (issued)
         goNextOrLast(); // an issued invoice leaves the list
     else
         refreshShown(); // as stored: issued, cancelled or deleted elsewhere, it leaves the list
 }
 
-void Pnotaped::goNextOrLast()
-{
-    if (!showRow(docwindow::nextOrLast(table(), listFilter(Session::instance().companyNumero()), row_)))
-        showEmpty();
-    troca_figura();
-}
+void Pnotaped::goNextOrLast() { showNextOrLast(); }
 
 void Pnotaped::endEdit()
 {
@@ -954,48 +805,7 @@ void Pnotaped::pickerClosed(int leftOut)
                            Messages::Icon::Warning);
 }
 
-// ---- Search, account consult, re-read -----------------------------------------------------
-
-QWidget *Pnotaped::openSearch()
-{
-    if (search_)
-        return search_;
-    if (!browsing() || !ui::hasInvoiceSearch())
-        return nullptr;
-    setHostEnabled(false);
-    search_ = ui::openInvoiceSearch(*this, this);
-    if (!search_)
-        setHostEnabled(true);
-    return search_;
-}
-
-ui::InvoiceSearchScope Pnotaped::invoiceSearchScope() const
-{
-    Filter f;
-    f.equal(QStringLiteral("cancela"), false).equal(QStringLiteral("impressa"), false);
-    return {Session::instance().companyNumero(), documents::Saida, f};
-}
-
-void Pnotaped::invoiceSearchClosed()
-{
-    setHostEnabled(true);
-    troca_figura();
-}
-
-void Pnotaped::showListed(const InvoiceKey &key)
-{
-    if (!browsing())
-        return;
-    try {
-        if (const std::optional<Row> r =
-                table().first(Filter(listFilter(key.empr)).equal(QStringLiteral("nota"), key.nota).limit(1)))
-            showRow(r);
-    } catch (const data::DataError &e) {
-        messages().message(this, Title, e.message(), Messages::Icon::Critical);
-    }
-    troca_figura();
-    afterAction();
-}
+// ---- Account consult -----------------------------------------------------------------------
 
 QWidget *Pnotaped::openConsult()
 {
@@ -1012,40 +822,6 @@ void Pnotaped::setConsultCallerEnabled(bool on)
     setHostEnabled(on);
     if (on)
         afterAction();
-}
-
-void Pnotaped::refreshShown()
-{
-    // Only while browsing, and never under a message box or one of the window's dialogs.
-    if (!opened_ || !browsing() || !isVisible() || hostDisabled_ > 0 || QApplication::activeModalWidget())
-        return;
-    try {
-        const Filter listed = listFilter(Session::instance().companyNumero());
-        if (!shown_) {
-            if (table().first(Filter(listed).limit(1)))
-                primeiro();
-            return;
-        }
-        if (table().count(Filter(listed).equal(QStringLiteral("id"), shown_->id)) == 0) {
-            // Deleted, printed or cancelled elsewhere: it leaves the list.
-            primeiro();
-            return;
-        }
-        const std::optional<Invoice> now = store_.load(shown_->id);
-        if (!now)
-            return;
-        const bool changed = !docwindow::sameInvoice(*now, *shown_);
-        if (changed) {
-            shown_ = now;
-            hold_.hold(now);
-            row_ = table().byId(now->id);
-            showHeader();
-            showLines();
-            troca_figura();
-        }
-    } catch (const data::DataError &) {
-        // A failed re-read leaves the shown invoice; the next tick tries again.
-    }
 }
 
 // ---- Header adjustments --------------------------------------------------------------------
@@ -1263,55 +1039,8 @@ bool Pnotaped::eventFilter(QObject *watched, QEvent *event)
 
 // ---- Dialogs -------------------------------------------------------------------------------
 
-QString Pnotaped::invoiceText(InvoiceText which) const
+bool Pnotaped::refusesInstallments(documents::InstallmentDialog which)
 {
-    if (!shown_)
-        return {};
-    return which == InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa;
-}
-
-void Pnotaped::setInvoiceText(InvoiceText which, const QString &text)
-{
-    if (!shown_ || browsing())
-        return;
-    (which == InvoiceText::Mensagem ? shown_->nota.mensagem : shown_->nota.observa) = text;
-}
-
-void Pnotaped::setHostEnabled(bool enabled)
-{
-    hostDisabled_ = std::max(0, hostDisabled_ + (enabled ? -1 : 1));
-    body_->setEnabled(hostDisabled_ == 0);
-    commands_->setEnabled(hostDisabled_ == 0);
-}
-
-QWidget *Pnotaped::openObserva()
-{
-    if (browsing() && shown_ && !foreignInvoice())
-        editFromBox();
-    auto *d = new Pobserva(*this, QStringLiteral("pnotaped"), this);
-    d->text()->setReadOnly(browsing());
-    d->open();
-    return d;
-}
-
-QWidget *Pnotaped::openMensage()
-{
-    if (browsing() && shown_ && !foreignInvoice())
-        editFromBox();
-    auto *d = new PMensage(*this, QStringLiteral("pnotaped"), this);
-    d->text()->setReadOnly(browsing());
-    d->confirm()->setEnabled(!browsing());
-    d->open();
-    return d;
-}
-
-QWidget *Pnotaped::openInstallments(documents::InstallmentDialog which)
-{
-    if (!shown_)
-        return nullptr;
-    if (browsing() && !editFromBox())
-        return nullptr;
-    collectHeader();
     // An invoice of this window has duplicatas or bank slips, never both (as it stands now,
     // the titles made since the edit began included).
     try {
@@ -1321,56 +1050,16 @@ QWidget *Pnotaped::openInstallments(documents::InstallmentDialog which)
                                fichas ? QStringLiteral("Já existem duplicatas para esta nota fiscal.")
                                       : QStringLiteral("Já existem fichas de compensação para esta nota fiscal."),
                                Messages::Icon::Critical);
-            return nullptr;
+            return true;
         }
     } catch (const data::DataError &e) {
         messages().message(this, Title, e.message(), Messages::Icon::Critical);
-        return nullptr;
+        return true;
     }
-    if (incluindo_) {
-        // The dialogs number their titles under the typed number: a blank one or a stored
-        // invoice's is refused first, as the save would.
-        if (const QString text = presalvaMessage(store_, shown_->nota); !text.isEmpty()) {
-            messages().message(this, Attention, text, Messages::Icon::Critical);
-            box(QStringLiteral("Tnota"))->setFocus();
-            return nullptr;
-        }
-    }
-    return documents::openInstallmentDialog(which, *this, this);
+    return false;
 }
 
-documents::TitlesKey Pnotaped::invoice() const
-{
-    if (!shown_)
-        return {};
-    Nota n = shown_->nota;
-    if (incluindo_)
-        n.nota = typedNumber(box(QStringLiteral("Tnota"))->text(), n.nota, holdsPlaceholder(n.nota));
-    return titleKey(n);
-}
-
-documents::InstallmentFields Pnotaped::fields() const
-{
-    documents::InstallmentFields f;
-    if (!shown_)
-        return f;
-    const Nota &n = shown_->nota;
-    f.nparc = n.nparc;
-    f.ndias = n.ndias;
-    f.modopag = n.modopag;
-    f.avista = n.avista;
-    f.banc = n.banc;
-    f.totnota = n.totnota;
-    f.emissao = n.emissao;
-    f.clie = n.clie;
-    return f;
-}
-
-void Pnotaped::setNparc(int v) { if (shown_ && !browsing()) shown_->nota.nparc = v; }
-void Pnotaped::setNdias(int v) { if (shown_ && !browsing()) shown_->nota.ndias = v; }
-void Pnotaped::setModopag(int v) { if (shown_ && !browsing()) shown_->nota.modopag = v; }
-void Pnotaped::setAvista(bool v) { if (shown_ && !browsing()) shown_->nota.avista = v; }
-void Pnotaped::setBanc(int v) { if (shown_ && !browsing()) shown_->nota.banc = v; }
+QString Pnotaped::numberRefusal() const { return presalvaMessage(store_, shown_->nota); }
 
 // ---- Closing -------------------------------------------------------------------------------
 

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "docwindow/invoicewindow.h"
+#include "docwindow/installmentwindow.h"
 #include "docwindow/storeddocument.h"
 #include "documents/handoff.h"
-#include "documents/installmentcontext.h"
 #include "documents/invoice.h"
 #include "documents/taxsource.h"
 #include "documents/invoicesave.h"
 #include "invoices_out/confpedi.h"
-#include "ui/invoicetexts.h"
 #include "invoices_out/notasaida.h"
 #include "invoices_out/pnota.h"
 #include "ui/invoicesearch.h"
@@ -38,11 +36,7 @@ inline const QString OrigemPedidos = QStringLiteral("pnotaped");
 // The invoice-from-orders window: the selected company's unprinted outgoing invoices, one at
 // a time, whose lines come from the open lines of the customer's ticked orders (Tlancped)
 // and name their order each; the first save bills those orders, a delete gives them back.
-class Pnotaped : public docwindow::InvoiceWindow,
-                 public documents::InstallmentContext,
-                 public InvoiceTextHost,
-                 public ui::InvoiceSearchClient,
-                 public documents::AccountConsultCaller
+class Pnotaped : public docwindow::InstallmentWindow, public documents::AccountConsultCaller
 {
     Q_OBJECT
 public:
@@ -58,7 +52,7 @@ public:
     bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
     bool hasUnsavedWork() const override { return !browsing(); }
     // Another window included the invoice shown: it is only viewed here.
-    bool foreignInvoice() const;
+    bool foreignInvoice() const override;
 
     void inclusao();
     void troca_figura();
@@ -66,10 +60,6 @@ public:
     void atuacampos();
     bool presalva();
     void oitoBotoes(int number);
-    void anterior();
-    void posterior();
-    void primeiro() override;
-    void ultimo();
     void final();
     void botoesItem(int number);
     // Tlancped: lists the customer's open orders and opens the picker (modal, not waited for:
@@ -77,15 +67,9 @@ public:
     Confpedi *tlancped();
     Confpedi *picker() const { return picker_; }
 
-    QWidget *openObserva();
-    QWidget *openMensage();
-    // Tfichas (Pfichas) and Tduplicat (Duplica2); refused while the other kind exists.
-    QWidget *openInstallments(documents::InstallmentDialog which);
+    // Tfichas (Pfichas) and Tduplicat (Duplica2), the framework's openInstallments(), are
+    // refused while the other kind exists.
 
-    void companyChosen() override;
-
-    // Busca_Func: the invoice search, only while browsing; the window is disabled until it closes.
-    QWidget *openSearch();
     // Command2: the customer's receivables, only with parametr.integrarec on.
     QWidget *openConsult();
 
@@ -98,58 +82,36 @@ public:
 
     // documents::InstallmentContext
     documents::InstallmentCaller caller() const override { return documents::InstallmentCaller::Pnotaped; }
-    data::Database &database() const override;
-    bool hasInvoice() const override { return hasCurrent(); }
-    documents::TitlesKey invoice() const override;
-    documents::InstallmentFields fields() const override;
     bool numberIsPlaceholder() const override
     {
         return shown_ && holdsPlaceholder(shown_->nota.nota);
     }
-    void setNparc(int nparc) override;
-    void setNdias(int ndias) override;
-    void setModopag(int modopag) override;
-    void setAvista(bool avista) override;
-    void setBanc(int banc) override;
-    void disableCaller() override { setHostEnabled(false); }
-    void enableCaller() override { setHostEnabled(true); }
-    void refreshCaller() override { showHeader(); }
-
-    // ui::InvoiceSearchClient
-    ui::InvoiceSearchScope invoiceSearchScope() const override;
-    void invoiceMoved(const documents::InvoiceKey &key) override { showListed(key); }
-    void invoiceMoveFirst() override { primeiro(); }
-    void invoiceChosen(const documents::InvoiceKey &key) override { showListed(key); }
-    void invoiceSearchClosed() override;
 
     // documents::AccountConsultCaller
     int consultCustomer() const override { return shown_ ? shown_->nota.clie : 0; }
     void setConsultCallerEnabled(bool on) override;
 
-    // InvoiceTextHost
-    QString invoiceText(InvoiceText which) const override;
-    void setInvoiceText(InvoiceText which, const QString &text) override;
-    void setHostEnabled(bool enabled) override;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void closing() override;
 
 private:
     void buildWidgets();
     void buildGrids();
-    void open();
-
-    bool showRow(const std::optional<data::Row> &row) override;
-    void showInvoice(qint64 id);
-    void showEmpty();
+    void open() override;
+    // The list: the company's unprinted, uncancelled outgoing invoices.
+    data::Filter listFilter() const override;
+    void showShown() override;
+    QString listedDirection() const override { return documents::Saida; }
+    void afterMove() override { afterAction(); }
+    bool dialogOpen() const override { return hostDisabled_ > 0; }
+    // The search is offered with the list empty too.
+    bool searchOffered() const override { return ui::hasInvoiceSearch(); }
     void showHeader();
     void collectHeader();
     bool typedValuesFit();
     void setHeaderEditable(bool editable);
     void afterAction();
-    void moveTo(const data::Filter &filter, const QString &notice);
 
     void startEdit(bool fromBox);
     bool editFromBox();
@@ -158,11 +120,12 @@ private:
     void undo();
     void remove();
     void handOff();
-    void print();
+    bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
+    void printed(bool issued) override;
+    bool refusesInstallments(documents::InstallmentDialog which) override;
+    QString numberRefusal() const override;
     void endEdit();
     void goNextOrLast();
-    // After a refused action: the invoice as stored when it is still listed, else the next.
-    void showAsStored(const std::optional<documents::Invoice> &now);
     void refusal(const data::WriteResult &result);
     void recompute();
     void atualiza_parcelas();
@@ -181,9 +144,6 @@ private:
     // The tax row the adjustments test: the nature's (tax rows by nature), else the last
     // line's that a recompute counted.
     void natureRow();
-    void showListed(const documents::InvoiceKey &key);
-    // The refresh timer's re-read: another station's change to the invoice shown shows.
-    void refreshShown();
 
     bool incluindo_ = false;
     // The placeholder this window gave the inclusion (a typed "NF..." is no such); empty
@@ -197,22 +157,17 @@ private:
     bool alteramat_ = false;
     bool tudo_ok_ = false;
     qint64 reg_atual_ = 0;
-    bool opened_ = false;
     bool showing_ = false;
     int salvaclie_ = 0;
-    int hostDisabled_ = 0;
     std::optional<documents::TributacRow> tributac_;
     Decimal freteant_;      // m.freteant
     Decimal descoanterior_; // m.descoanterior
     QPointer<Confpedi> picker_;
-    QPointer<QWidget> search_;
     QPointer<QWidget> consult_;
 
-    QWidget *commands_ = nullptr;
     QLabel *foreign_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QRadioButton *continuo_ = nullptr;
     QButtonGroup *oito_ = nullptr;
     QButtonGroup *botoes2_ = nullptr;
     QButtonGroup *botoesItem_ = nullptr;

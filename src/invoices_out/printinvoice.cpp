@@ -93,4 +93,10 @@ InvoicePrinter::Outcome InvoicePrinter::folhabranco(qint64 id, const documents::
     return confirm(id);
 }
 
+bool printChosen(data::Database &db, QWidget *parent, bool continuo, qint64 id, const documents::InvoiceKey &shown)
+{
+    InvoicePrinter printer(db, parent);
+    return (continuo ? printer.formcontinuo(id, shown) : printer.folhabranco(id, shown)) == InvoicePrinter::Outcome::Issued;
+}
+
 } // namespace fat::invoices_out

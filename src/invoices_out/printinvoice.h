@@ -43,6 +43,10 @@ private:
     VetFiscal vetfiscal_{};
 };
 
+// The outgoing windows' print block: the form chosen (`continuo`, else the blank sheet) of the
+// invoice `id` as stored while still `shown`; true when it was issued.
+bool printChosen(data::Database &db, QWidget *parent, bool continuo, qint64 id, const documents::InvoiceKey &shown);
+
 // What every invoice print does with the stored invoice, as the printer has it.
 using printing::invoiceId;
 using printing::namedForInvoice;

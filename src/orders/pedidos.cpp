@@ -165,134 +165,64 @@ bool Pedidos::ownCompany() const
 
 bool Pedidos::listed() const { return ownCompany() && !shown_->pedido.bloq; }
 
-PagedCombo *Pedidos::combo(const QString &name) const { return qobject_cast<PagedCombo *>(controls_.value(name)); }
-
-QLineEdit *Pedidos::addBox(const QString &name, int maxLength)
-{
-    auto *b = new QLineEdit(body_);
-    b->setObjectName(name);
-    if (maxLength > 0)
-        b->setMaxLength(maxLength);
-    controls_.insert(name, b);
-    return b;
-}
 
 void Pedidos::buildWidgets()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    body_ = new QWidget;
-    outer->addWidget(new ui::ScrollPage(body_, this));
-    auto *layout = new QVBoxLayout(body_);
-    auto row = [&]() {
-        auto *h = new QHBoxLayout;
-        layout->addLayout(h);
-        return h;
+    namespace hf = docwindow::hf;
+    QVBoxLayout *outer = nullptr;
+    QVBoxLayout *layout = startPage(outer);
+    // The order's boxes are as wide as their row gives them.
+    auto coded = [](const char *field, int width) {
+        return [field, width](const Row &r) { return codeText(r.decimal(f(field)).toInteger(), width, nameOf(r)); };
     };
-    auto labelled = [&](QHBoxLayout *h, const QString &caption, QWidget *w, int stretch = 0) {
-        auto *l = new QLabel(caption, body_);
-        l->setBuddy(w);
-        h->addWidget(l);
-        h->addWidget(w, stretch);
-    };
-    auto addCombo = [&](const char *name, const char *table, const char *field, const char *order,
-                        std::function<QString(const Row &)> text) {
-        auto *c = new PagedCombo(f(name), f(table), f(field), {f(order)}, std::move(text), body_);
-        controls_.insert(c->objectName(), c);
-        return c;
-    };
-
-    QHBoxLayout *r = row();
-    QLineEdit *numero = addBox(QStringLiteral("Tpedido"), 10);
-    labelled(r, QStringLiteral("Pedido nº"), numero, 1);
-    watch(numero);
-    auto *busca = makeButton(QStringLiteral("Busca_Func"));
-    busca->setText(QStringLiteral("..."));
-    busca->setToolTip(QStringLiteral("Pesquisa pedidos"));
-    connect(busca, &QPushButton::clicked, this, &Pedidos::busca);
-    r->addWidget(busca);
-    QLineEdit *emissao = addBox(QStringLiteral("Temissao"), 10);
-    emissao->setInputMask(QStringLiteral("99/99/9999"));
-    labelled(r, QStringLiteral("Emissão"), emissao, 1);
-    watch(emissao);
-    QLineEdit *hora = addBox(QStringLiteral("Thora"), 8);
-    labelled(r, QStringLiteral("Hora"), hora, 1);
-    watch(hora);
-
-    r = row();
-    PagedCombo *cliente = addCombo("Tcliente", "geral.clientes", "clie", "nome", customerText);
-    labelled(r, QStringLiteral("Cliente"), cliente, 1);
-    watch(cliente);
-    QPushButton *pesq = makeButton(QStringLiteral("Tpesqclie"));
-    pesq->setText(QStringLiteral("..."));
-    pesq->setFocusPolicy(Qt::NoFocus);
-    r->addWidget(pesq);
-    connect(pesq, &QPushButton::clicked, this, [this] { ui::openPartnerSearch(ui::PartnerKind::Customer, *this, this); });
-
-    r = row();
-    PagedCombo *comissio = addCombo("Tcomissio", "geral.comissio", "vend", "vend", [](const Row &v) {
-        return codeText(v.decimal(f("vend")).toInteger(), 4, nameOf(v));
-    });
-    labelled(r, QStringLiteral("Comissionado"), comissio, 3);
-    watch(comissio);
-    QLineEdit *pcomi = addBox(QStringLiteral("Tpcomi"), 6);
-    labelled(r, QStringLiteral("% comissão"), pcomi, 1);
-    watch(pcomi);
-
-    r = row();
-    QLineEdit *entrega = addBox(QStringLiteral("Tentrega"), 10);
-    entrega->setInputMask(QStringLiteral("99/99/9999"));
-    labelled(r, QStringLiteral("Prazo de entrega"), entrega, 1);
-    watch(entrega);
-    QLineEdit *responsa = addBox(QStringLiteral("Tresponsavel"), 10);
-    labelled(r, QStringLiteral("Responsável"), responsa, 1);
-    watch(responsa);
-    r = row();
-    auto *frete = new QLabel(QStringLiteral("Frete por conta"), body_);
-    r->addWidget(frete);
-    emitente_ = new QRadioButton(QStringLiteral("Emitente"), body_);
-    emitente_->setObjectName(QStringLiteral("Emitente"));
-    destinatario_ = new QRadioButton(QStringLiteral("Destinatário"), body_);
-    destinatario_->setObjectName(QStringLiteral("Destinatario"));
-    for (QRadioButton *b : {emitente_, destinatario_}) {
-        r->addWidget(b);
-        watch(b);
-        controls_.insert(b->objectName(), b);
+    fields_ = {hf::box(QStringLiteral("Tpedido"), QStringLiteral("Pedido nº"), 10).wide(),
+               hf::dots(QStringLiteral("Busca_Func")).tipped(QStringLiteral("Pesquisa pedidos")).onClick([this] { busca(); }),
+               hf::date(QStringLiteral("Temissao"), QStringLiteral("Emissão")).wide(),
+               hf::hour(QStringLiteral("Thora"), QStringLiteral("Hora"), false).wide(),
+               hf::list(f("Tcliente"), QStringLiteral("Cliente"), f("geral.clientes"), f("clie"), f("nome"), customerText).row(),
+               hf::dots(QStringLiteral("Tpesqclie")).unfocused().onClick([this] {
+                   ui::openPartnerSearch(ui::PartnerKind::Customer, *this, this);
+               }),
+               hf::list(f("Tcomissio"), QStringLiteral("Comissionado"), f("geral.comissio"), f("vend"), f("vend"), coded("vend", 4))
+                   .stretched(3)
+                   .row(),
+               hf::box(QStringLiteral("Tpcomi"), QStringLiteral("% comissão"), 6).wide(),
+               hf::date(QStringLiteral("Tentrega"), QStringLiteral("Prazo de entrega")).wide().row(),
+               hf::box(QStringLiteral("Tresponsavel"), QStringLiteral("Responsável"), 10).wide(),
+               hf::radios(QStringLiteral("Frete"), QStringLiteral("Frete por conta"),
+                          {{QStringLiteral("Emitente"), QStringLiteral("Emitente")},
+                           {QStringLiteral("Destinatario"), QStringLiteral("Destinatário")}})
+                   .loose()
+                   .row(),
+               hf::list(f("Tnatura"), QStringLiteral("Natureza da operação"), f("geral.natopera"), f("nato"), f("nato"),
+                        coded("nato", 5))
+                   .row(),
+               hf::list(f("Ttransporta"), QStringLiteral("Transportadora"), f("fatura.transpor"), f("transp"), f("transp"),
+                        coded("transp", 3))};
+    addFields(layout, fields_);
+    emitente_ = qobject_cast<QRadioButton *>(control(QStringLiteral("Emitente")));
+    destinatario_ = qobject_cast<QRadioButton *>(control(QStringLiteral("Destinatario")));
+    for (QRadioButton *b : {emitente_, destinatario_})
         connect(b, &QRadioButton::toggled, this, [this](bool) {
             if (editing() && shown_ && !showing_)
                 shown_->pedido.rfret = destinatario_->isChecked() ? 2 : 1;
         });
-    }
-
-    r = row();
-    PagedCombo *natura = addCombo("Tnatura", "geral.natopera", "nato", "nato", [](const Row &n) {
-        return codeText(n.decimal(f("nato")).toInteger(), 5, nameOf(n));
-    });
-    labelled(r, QStringLiteral("Natureza da operação"), natura, 1);
-    watch(natura);
-    PagedCombo *transp = addCombo("Ttransporta", "fatura.transpor", "transp", "transp", [](const Row &t) {
-        return codeText(t.decimal(f("transp")).toInteger(), 3, nameOf(t));
-    });
-    labelled(r, QStringLiteral("Transportadora"), transp, 1);
-    watch(transp);
 
     addItemGrid(layout);
     buildItemGrid({CompediTable, lineColumns(false), lineColumns(true), 2, rows_,
                    {QStringLiteral("Código de material não encontrado no cadastro."), {f("qtde"), f("punit")}}});
 
-    r = row();
+    docwindow::HeaderFields totals;
     for (const auto &[name, caption] :
          {std::pair{"Ttotpedi", "Valor total do produto"}, {"Ttotipi", "Valor total IPI"},
           {"Ttotgeral", "Valor total do pedido"}, {"Ttotpeso", "Peso total"}}) {
-        if (QByteArray(name) == "Ttotgeral")
-            r = row();
-        QLineEdit *b = addBox(f(name));
-        b->setReadOnly(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAlignment(Qt::AlignRight);
-        labelled(r, QString::fromUtf8(caption), b, 1);
+        totals.append(hf::box(f(name), QString::fromUtf8(caption)).readOnly().alignRight());
+        if (totals.size() == 1 || QByteArray(name) == "Ttotgeral")
+            totals.last().row();
     }
+    addFields(layout, totals);
 
+    QHBoxLayout *r = nullptr;
     commands_ = new QWidget(this);
     auto *commands = new QVBoxLayout(commands_);
     outer->addWidget(commands_);
@@ -303,20 +233,14 @@ void Pedidos::buildWidgets()
                             itemBox);
     r->addLayout(itemBox);
     connect(botoesItem_, &QButtonGroup::idClicked, this, &Pedidos::botoesItem);
-    for (const auto &[name, tip, text] :
-         {std::tuple{"Tobserva", "Observações do pedido", "Observações"},
-          {"Command1", "Condições de pagamento", "Condições"}, {"Command2", "Consulta conta do cliente", "Conta"},
-          {"Timpressao", "Imprime este pedido", "Imprime"}}) {
-        QPushButton *b = makeButton(f(name));
-        b->setText(QString::fromUtf8(text));
-        b->setToolTip(QString::fromUtf8(tip));
-        controls_.insert(b->objectName(), b);
-        r->addWidget(b);
-    }
-    connect(button(QStringLiteral("Tobserva")), &QPushButton::clicked, this, &Pedidos::openPedidobs);
-    connect(button(QStringLiteral("Command1")), &QPushButton::clicked, this, &Pedidos::openCondpag);
-    connect(button(QStringLiteral("Command2")), &QPushButton::clicked, this, &Pedidos::openConsult);
-    connect(button(QStringLiteral("Timpressao")), &QPushButton::clicked, this, &Pedidos::print);
+    connect(addCommandButton(r, QStringLiteral("Tobserva"), QStringLiteral("Observações do pedido"), QStringLiteral("Observações")),
+            &QPushButton::clicked, this, &Pedidos::openPedidobs);
+    connect(addCommandButton(r, QStringLiteral("Command1"), QStringLiteral("Condições de pagamento"), QStringLiteral("Condições")),
+            &QPushButton::clicked, this, &Pedidos::openCondpag);
+    connect(addCommandButton(r, QStringLiteral("Command2"), QStringLiteral("Consulta conta do cliente"), QStringLiteral("Conta")),
+            &QPushButton::clicked, this, &Pedidos::openConsult);
+    connect(addCommandButton(r, QStringLiteral("Timpressao"), QStringLiteral("Imprime este pedido"), QStringLiteral("Imprime")),
+            &QPushButton::clicked, this, &Pedidos::print);
     r->addStretch();
 
     r = new QHBoxLayout;
@@ -342,6 +266,29 @@ void Pedidos::buildWidgets()
     r->addStretch();
 
     // Header lists.
+    using B = docwindow::bind::For<Pedido>;
+    auto shownAs = [](const char *name, std::function<QString(const Pedido &, bool)> text) {
+        return B::make(f(name), [text](QWidget *w, const Pedido &p, bool any) { static_cast<QLineEdit *>(w)->setText(text(p, any)); });
+    };
+    bound_ = {shownAs("Tpedido", [this](const Pedido &p, bool) { return holdsPlaceholder(p.nped) ? QString(10, u'*') : p.nped.trimmed(); }),
+              B::date(f("Temissao"), &Pedido::emissao),
+              B::text(f("Thora"), &Pedido::hora),
+              shownAs("Tpcomi", [](const Pedido &p, bool any) { return any ? ui::formatAmount(p.pcomi, 2) : QString(); }),
+              B::date(f("Tentrega"), &Pedido::entrega),
+              B::text(f("Tresponsavel"), &Pedido::responsa),
+              B::code(f("Tcliente"), &Pedido::clie).withLists(),
+              B::code(f("Tcomissio"), &Pedido::vend).withLists(),
+              B::code(f("Tnatura"), &Pedido::nato).withLists(),
+              B::code(f("Ttransporta"), &Pedido::transp).withLists()};
+    for (B::Binding &b : bound_) {
+        if (b.name == u"Tcliente" || b.name == u"Tcomissio")
+            b.pick = nullptr, b.clear = nullptr;
+        b.refreshUnedited = true;
+    }
+    docwindow::bind::connectLists<Pedido>(
+        this, bound_, [this] { return editing() && shown_ ? &shown_->pedido : nullptr; }, [this] { atuacampos(); });
+    PagedCombo *cliente = combo(f("Tcliente"));
+    PagedCombo *comissio = combo(f("Tcomissio"));
     connect(cliente, &PagedCombo::codePicked, this, [this](const QVariant &c) { customerChosen(code(c)); });
     connect(cliente, &PagedCombo::cleared, this, [this] {
         if (!editing() || !shown_)
@@ -370,41 +317,13 @@ void Pedidos::buildWidgets()
         shown_->pedido.pcomi = Decimal();
         showHeader();
     });
-    connect(natura, &PagedCombo::codePicked, this, [this](const QVariant &c) {
-        if (editing() && shown_)
-            shown_->pedido.nato = code(c);
-    });
-    connect(natura, &PagedCombo::cleared, this, [this] {
-        if (editing() && shown_)
-            shown_->pedido.nato = 0;
-        atuacampos();
-    });
-    connect(transp, &PagedCombo::codePicked, this, [this](const QVariant &c) {
-        if (editing() && shown_)
-            shown_->pedido.transp = code(c);
-    });
-    connect(transp, &PagedCombo::cleared, this, [this] {
-        if (editing() && shown_)
-            shown_->pedido.transp = 0;
-        atuacampos();
-    });
 }
 
 // ---- Opening, showing ------------------------------------------------------------------------
 
-void Pedidos::showEvent(QShowEvent *event)
-{
-    RecordWindowBase::showEvent(event);
-    if (!opened_)
-        open();
-}
-
 void Pedidos::open()
 {
-    opened_ = true;
-    connect(&data::RefreshTimer::instance(), &data::RefreshTimer::refresh, this, &Pedidos::refreshShown);
-    for (PagedCombo *c : findChildren<PagedCombo *>())
-        c->refill();
+    DocumentWindow::open();
     box(QStringLiteral("Tpedido"))->setReadOnly(true);
     showWork(false);
     primeiro();
@@ -428,34 +347,22 @@ bool sameRows(const QList<Row> &a, const QList<Row> &b)
 }
 } // namespace
 
-void Pedidos::refreshShown()
+void Pedidos::rereadShown()
 {
-    // Only while browsing, and never under a message box or one of the window's dialogs.
-    if (!opened_ || !browsing() || !isVisible() || hostDisabled_ > 0 || QApplication::activeModalWidget())
+    const std::optional<Row> row = table().byId(shown_->id);
+    // Deleted, or closed elsewhere: it leaves the list. An order the search showed from
+    // outside the list stays shown while it is there.
+    if (!row || (listed() && !list().holds(shown_->id))) {
+        primeiro();
         return;
-    try {
-        if (!shown_) {
-            if (table().first(Filter(listFilter()).limit(1)))
-                primeiro();
-            return;
-        }
-        const std::optional<Row> row = table().byId(shown_->id);
-        // Deleted, or closed elsewhere: it leaves the list. An order the search showed from
-        // outside the list stays shown while it is there.
-        if (!row || (listed() && table().count(Filter(listFilter()).equal(f("id"), shown_->id)) == 0)) {
-            primeiro();
-            return;
-        }
-        const QList<Row> lines = store_.lineRows(shown_->pedido.empr, shown_->pedido.nped);
-        if (!row_ || !sameRows({*row}, {*row_}) || !sameRows(lines, lineRows_)) {
-            const int at = grid1_->currentIndex().row();
-            showRow(row);
-            if (at >= 0 && at < lineRows_.size())
-                grid1_->selectRow(at);
-            troca_figura();
-        }
-    } catch (const data::DataError &) {
-        // A failed re-read leaves the order shown; the next tick tries again.
+    }
+    const QList<Row> lines = store_.lineRows(shown_->pedido.empr, shown_->pedido.nped);
+    if (!row_ || !sameRows({*row}, {*row_}) || !sameRows(lines, lineRows_)) {
+        const int at = grid1_->currentIndex().row();
+        showRow(row);
+        if (at >= 0 && at < lineRows_.size())
+            grid1_->selectRow(at);
+        troca_figura();
     }
 }
 
@@ -463,6 +370,8 @@ Filter Pedidos::listFilter() const
 {
     return Filter().equal(f("empr"), Session::instance().companyNumero()).equal(f("bloq"), false);
 }
+
+QString Pedidos::listNoun() const { return Title; }
 
 bool Pedidos::showRow(const std::optional<Row> &row)
 {
@@ -493,13 +402,7 @@ void Pedidos::showOrder(qint64 id)
     showLines();
 }
 
-void Pedidos::showAsStored(const std::optional<Order> &now)
-{
-    releaseLocks();
-    if (!showRow(docwindow::storedOrNext(table(), listFilter(), now ? now->id : 0, row_)))
-        showEmpty();
-    troca_figura();
-}
+void Pedidos::showAsStored(const std::optional<Order> &now) { showStoredOrNext(now ? now->id : 0); }
 
 void Pedidos::showFound(qint64 id)
 {
@@ -528,26 +431,16 @@ void Pedidos::showEmpty()
 void Pedidos::atuacampos()
 {
     const QSignalBlocker b1(combo(QStringLiteral("Tcliente")));
-    const Pedido p = shown_ ? shown_->pedido : Pedido();
-    combo(QStringLiteral("Tcliente"))->setCode(QVariant::fromValue(Decimal(p.clie)));
-    combo(QStringLiteral("Tcomissio"))->setCode(QVariant::fromValue(Decimal(p.vend)));
-    combo(QStringLiteral("Tnatura"))->setCode(QVariant::fromValue(Decimal(p.nato)));
-    combo(QStringLiteral("Ttransporta"))->setCode(QVariant::fromValue(Decimal(p.transp)));
+    docwindow::bind::showFields<Pedido>(*this, bound_, shown_ ? &shown_->pedido : nullptr, true);
 }
 
 void Pedidos::showHeader()
 {
     showing_ = true;
-    const Pedido p = shown_ ? shown_->pedido : Pedido();
     const bool any = shown_.has_value();
-    box(QStringLiteral("Tpedido"))->setText(holdsPlaceholder(p.nped) ? QString(10, u'*') : p.nped.trimmed());
-    box(QStringLiteral("Temissao"))->setText(any ? formatDate(p.emissao) : QString());
-    box(QStringLiteral("Thora"))->setText(p.hora);
-    box(QStringLiteral("Tpcomi"))->setText(any ? ui::formatAmount(p.pcomi, 2) : QString());
-    box(QStringLiteral("Tentrega"))->setText(any ? formatDate(p.entrega) : QString());
-    box(QStringLiteral("Tresponsavel"))->setText(p.responsa);
-    emitente_->setChecked(any && p.rfret != 2);
-    destinatario_->setChecked(any && p.rfret == 2);
+    docwindow::bind::showFields<Pedido>(*this, bound_, any ? &shown_->pedido : nullptr, false);
+    emitente_->setChecked(any && shown_->pedido.rfret != 2);
+    destinatario_->setChecked(any && shown_->pedido.rfret == 2);
     atuacampos();
     showTotals();
     showing_ = false;
@@ -570,12 +463,7 @@ void Pedidos::collectHeader()
     Pedido &p = shown_->pedido;
     if (incluindo_ && !holdsPlaceholder(p.nped))
         p.nped = orderNumber(box(QStringLiteral("Tpedido"))->text());
-    if (const std::optional<QDate> d = parseDate(box(QStringLiteral("Temissao"))->text()))
-        p.emissao = *d;
-    if (const std::optional<QDate> d = parseDate(box(QStringLiteral("Tentrega"))->text()))
-        p.entrega = *d;
-    p.hora = box(QStringLiteral("Thora"))->text();
-    p.responsa = box(QStringLiteral("Tresponsavel"))->text();
+    docwindow::bind::collectFields<Pedido>(*this, bound_, p);
     if (const std::optional<Decimal> v = ui::parseAmount(box(QStringLiteral("Tpcomi"))->text()))
         if (v->rounded(2).fitsField(6, 2))
             p.pcomi = v->rounded(2);
@@ -584,10 +472,9 @@ void Pedidos::collectHeader()
 
 void Pedidos::setHeaderEditable(bool editable)
 {
-    for (QWidget *w : std::as_const(header_)) {
-        if (auto *b = qobject_cast<QLineEdit *>(w))
-            b->setReadOnly(!editable || (b->objectName() == u"Tpedido" && !(incluindo_ && !holdsPlaceholder(shown_ ? shown_->pedido.nped : QString()))));
-    }
+    setBoxesEditable(editable, [this](const QString &name) {
+        return name == u"Tpedido" && !(incluindo_ && !holdsPlaceholder(shown_ ? shown_->pedido.nped : QString()));
+    });
 }
 
 void Pedidos::loadWork(const QList<OrderLine> &lines)
@@ -674,70 +561,6 @@ bool Pedidos::bloqueio()
     releaseLocks();
     troca_figura();
     return false;
-}
-
-// ---- Moves ----------------------------------------------------------------------------------
-
-void Pedidos::primeiro()
-{
-    if (!browsing())
-        return;
-    std::optional<Row> r;
-    try {
-        r = table().first(Filter(listFilter()).limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(r))
-        showEmpty();
-    troca_figura();
-}
-
-void Pedidos::ultimo()
-{
-    if (!browsing())
-        return;
-    std::optional<Row> r;
-    try {
-        r = table().first(Filter(listFilter()).descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!showRow(r))
-        showEmpty();
-    troca_figura();
-}
-
-void Pedidos::anterior()
-{
-    if (!browsing() || !row_)
-        return;
-    std::optional<Row> r;
-    try {
-        r = table().first(Filter(listFilter()).before(*row_).descending().limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!r) {
-        messages().notice(this, QStringLiteral("Início - ") + Title, 2);
-        return;
-    }
-    showRow(r);
-    troca_figura();
-}
-
-void Pedidos::posterior()
-{
-    if (!browsing() || !row_)
-        return;
-    std::optional<Row> r;
-    try {
-        r = table().first(Filter(listFilter()).after(*row_).limit(1));
-    } catch (const data::DataError &) {
-    }
-    if (!r) {
-        messages().notice(this, QStringLiteral("Fim - ") + Title, 2);
-        return;
-    }
-    showRow(r);
-    troca_figura();
 }
 
 // ---- Include, edit, save, undo, delete ------------------------------------------------------
@@ -1385,10 +1208,7 @@ void Pedidos::setObserva(const QString &text)
 
 void Pedidos::setHostEnabled(bool enabled)
 {
-    hostDisabled_ = std::max(0, hostDisabled_ + (enabled ? -1 : 1));
-    body_->setEnabled(hostDisabled_ == 0);
-    commands_->setEnabled(hostDisabled_ == 0);
-    if (hostDisabled_ == 0) {
+    if (holdPage(enabled)) {
         showHeader();
         troca_figura();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "docwindow/documentwindow.h"
+#include "docwindow/headerbinding.h"
 #include "docwindow/storeddocument.h"
 #include "documents/handoff.h"
 #include "orders/order.h"
@@ -50,11 +51,12 @@ public:
     bool alteramat() const { return alteramat_; }
     bool tudo_ok() const { return tudo_ok_; }
     qint64 reg_atual() const { return reg_atual_; }
-    bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
+    bool browsing() const override { return !incluindo_ && !alterando_ && !alteramat_; }
     bool editing() const { return incluindo_ || alterando_; }
     bool hasUnsavedWork() const override { return !browsing(); }
     // The order shown (as typed while including or editing); none with an empty list.
     const Order *shown() const { return shown_ ? &*shown_ : nullptr; }
+    bool hasCurrent() const override { return shown_.has_value(); }
     // The order shown is one of the list, the company's open orders: the only ones edited,
     // deleted or whose lines change here. The search may show others.
     bool listed() const;
@@ -63,16 +65,12 @@ public:
 
     // The protocol's methods.
     void inclusao();
-    void troca_figura();
+    void troca_figura() override;
     void troca_botao();
     void atuacampos();
     bool bloqueio();
     bool presalva();
     void oitoBotoes(int number);
-    void anterior();
-    void posterior();
-    void primeiro() override;
-    void ultimo();
     void final();
     // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
     void botoesItem(int number);
@@ -95,7 +93,6 @@ public:
     // Off while a dialog of the window is open.
     void setHostEnabled(bool enabled);
 
-    ui::PagedCombo *combo(const QString &name) const;
 
     // documents::AccountConsultCaller
     int consultCustomer() const override { return shown_ ? shown_->pedido.clie : 0; }
@@ -110,24 +107,26 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void closing() override;
 
 private:
     void buildWidgets();
-    QLineEdit *addBox(const QString &name, int maxLength = 0);
-    void open();
+    void open() override;
 
-    data::Filter listFilter() const;
+    // The list: the company's open (unblocked) orders.
+    data::Filter listFilter() const override;
+    std::optional<data::Row> currentRow() const override { return row_; }
+    QString listNoun() const override;
+    bool dialogOpen() const override { return hostDisabled_ > 0; }
+    // Another station's change to the order shown shows.
+    void rereadShown() override;
     bool showRow(const std::optional<data::Row> &row) override;
     void showOrder(qint64 id);
     // An order the search found, in the list or not.
     void showFound(qint64 id);
-    void showEmpty();
+    void showEmpty() override;
     // After a refused action: the order as stored when it is still listed, else the next.
     void showAsStored(const std::optional<Order> &now);
-    // The refresh timer's re-read: another station's change to the order shown shows.
-    void refreshShown();
     void showHeader();
     void showLines();
     void showTotals();
@@ -163,6 +162,7 @@ private:
     OrderStore store_;
     int rows_ = 20; // rows of the work list
     std::optional<Order> shown_;
+    docwindow::HeaderBindings<Pedido> bound_; // the header bound to the order shown
     docwindow::StoredHold<Order> hold_; // the order as stored when shown
     std::optional<data::Row> row_; // the listed pedidos row of the order shown
     QList<data::Row> lineRows_;    // the stored lines shown, with their ids
@@ -178,12 +178,9 @@ private:
     bool alteramat_ = false;
     bool tudo_ok_ = false;
     qint64 reg_atual_ = 0;
-    bool opened_ = false;
     bool showing_ = false;
     int salvaclie_ = 0;
-    int hostDisabled_ = 0;
 
-    QWidget *commands_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
     QButtonGroup *oito_ = nullptr;
