@@ -164,28 +164,19 @@ void ComplementaryWindow::buildWidgets()
     destinatario_ = qobject_cast<QRadioButton *>(control(QStringLiteral("Tdestina")));
 
     // The command rows, below the scrolling page.
-    auto *commands = new QHBoxLayout;
-    outer->addLayout(commands);
-    auto *oito = new QHBoxLayout;
-    oito_ = makeGroup(QStringLiteral("OitoBotoes"),
-                      {QStringLiteral("IncluirSalvar"), QStringLiteral("AlterarDesistir"), QStringLiteral("Excluir")}, oito);
-    commands->addLayout(oito);
-    connect(oito_, &QButtonGroup::idClicked, this, &ComplementaryWindow::oitoBotoes);
-    auto *moves = new QHBoxLayout;
-    botoes2_ = makeGroup(QStringLiteral("Botoes2"),
-                         {QStringLiteral("Anterior"), QStringLiteral("Posterior"), QStringLiteral("Primeiro"),
-                          QStringLiteral("Ultimo")},
-                         moves);
-    commands->addLayout(moves);
-    connect(button(QStringLiteral("Anterior")), &QPushButton::clicked, this, &ComplementaryWindow::anterior);
-    connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &ComplementaryWindow::posterior);
-    connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &ComplementaryWindow::primeiro);
-    connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &ComplementaryWindow::ultimo);
-    addPrintBlock(commands);
-    QPushButton *fin = makeButton(QStringLiteral("Final"));
-    commands->addWidget(fin);
-    connect(fin, &QPushButton::clicked, this, &ComplementaryWindow::final);
-    commands->addStretch();
+    docwindow::CommandDecl decl = docwindow::CommandDecl::invoice();
+    decl.items = false;
+    decl.printRow = false;
+    decl.margins = QMargins();
+    const ui::PartnerKind kind = direction_.outgoing ? ui::PartnerKind::Customer : ui::PartnerKind::Supplier;
+    decl.buttons = {
+        {QStringLiteral("Impressora"), [this] { return ownOn(); }},
+        {direction_.outgoing ? QStringLiteral("Tpesqclie") : QStringLiteral("Tpesqforn"),
+         [this, kind] { return incluindo_ && ui::hasPartnerSearch(kind); }},
+        {QStringLiteral("Busca_Func"), [this] { return movesOn() && ui::hasInvoiceSearch(); }}};
+    declareState({QStringLiteral("Tserie"), QStringLiteral("Tnota"), ForeignText, QString()});
+    typingStarts_ = true;
+    addPrintBlock(buildCommands(outer, decl).print);
 
     // Lists: a pick writes the code, Delete clears it.
     using B = docwindow::bind::For<Nota>;
@@ -279,39 +270,6 @@ void ComplementaryWindow::setHeaderEditable(bool editable)
 
 // ---- States --------------------------------------------------------------------------------
 
-void ComplementaryWindow::troca_figura()
-{
-    const bool any = shown_.has_value() && !incluindo_;
-    const bool own = any && !foreignInvoice();
-    const bool editing = incluindo_ || alterando_;
-    QPushButton *incl = button(QStringLiteral("IncluirSalvar"));
-    QPushButton *alt = button(QStringLiteral("AlterarDesistir"));
-    QPushButton *exc = button(QStringLiteral("Excluir"));
-    if (editing) {
-        setButton(incl, true, QStringLiteral("wzsave.bmp"), QStringLiteral("Grava Nota fiscal"));
-        setButton(alt, true, QStringLiteral("wzundo.bmp"), QStringLiteral("Desiste"));
-        setButton(exc, false, QStringLiteral("Dwzdelete.bmp"), {});
-    } else {
-        setButton(incl, true, QStringLiteral("wznew.bmp"), QStringLiteral("Inclui nova Nota fiscal"));
-        setButton(alt, own, own ? QStringLiteral("wzedit.bmp") : QStringLiteral("Dwzedit.bmp"),
-                  QStringLiteral("Altera esta Nota fiscal"));
-        setButton(exc, own, own ? QStringLiteral("wzdelete.bmp") : QStringLiteral("Dwzdelete.bmp"),
-                  QStringLiteral("Exclui esta Nota fiscal"));
-    }
-    const bool moves = any && browsing();
-    setButton(button(QStringLiteral("Anterior")), moves, QStringLiteral("wzback.bmp"), QStringLiteral("Nota fiscal anterior"));
-    setButton(button(QStringLiteral("Posterior")), moves, QStringLiteral("wznext.bmp"), QStringLiteral("Nota fiscal posterior"));
-    setButton(button(QStringLiteral("Primeiro")), moves, QStringLiteral("wztop.bmp"), QStringLiteral("Primeira Nota fiscal"));
-    setButton(button(QStringLiteral("Ultimo")), moves, QStringLiteral("wzend.bmp"), QStringLiteral("Última Nota fiscal"));
-    setButton(button(QStringLiteral("Final")), browsing(), QStringLiteral("wzclose.bmp"), QStringLiteral("Fecha esta janela"));
-    button(QStringLiteral("Impressora"))->setEnabled(moves && own);
-    const ui::PartnerKind kind = direction_.outgoing ? ui::PartnerKind::Customer : ui::PartnerKind::Supplier;
-    button(direction_.outgoing ? QStringLiteral("Tpesqclie") : QStringLiteral("Tpesqforn"))
-        ->setEnabled(incluindo_ && ui::hasPartnerSearch(kind));
-    button(QStringLiteral("Busca_Func"))->setEnabled(moves && ui::hasInvoiceSearch());
-    setHeaderEditable(editing);
-}
-
 void ComplementaryWindow::afterAction()
 {
     atuacampos();
@@ -324,52 +282,10 @@ void ComplementaryWindow::setHostEnabled(bool enabled)
     setEnabled(countHold(enabled));
 }
 
-// ---- Locks ---------------------------------------------------------------------------------
-
-bool ComplementaryWindow::bloqueio()
-{
-    if (!networkMode() || !alterando_ || !shown_ || shown_->id == 0)
-        return true;
-    if (db().locks().lockRow(NotaTable, shown_->id))
-        return true;
-    messages().notice(this, lockRefusedText(), 10);
-    button(QStringLiteral("IncluirSalvar"))->setFocus();
-    alterando_ = false;
-    showInvoice(shown_->id);
-    releaseLocks();
-    troca_figura();
-    return false;
-}
-
 // ---- Include, edit, save, undo, delete -----------------------------------------------------
 
-void ComplementaryWindow::oitoBotoes(int number)
+QWidget *ComplementaryWindow::include()
 {
-    switch (number) {
-    case 1:
-        if (incluindo_ || alterando_)
-            save();
-        else
-            inclusao();
-        break;
-    case 2:
-        if (incluindo_ || alterando_)
-            undo();
-        else
-            startEdit(false);
-        break;
-    case 3: remove(); break;
-    default: break;
-    }
-    afterAction();
-}
-
-void ComplementaryWindow::inclusao()
-{
-    if (!browsing() || !Session::instance().hasCompany())
-        return;
-    reg_atual_ = row_ ? row_->id() : 0;
-    incluindo_ = true;
     Invoice inv;
     inv.nota = newComplementary(Session::instance().companyNumero(), direction_);
     try {
@@ -380,62 +296,18 @@ void ComplementaryWindow::inclusao()
     inv.nota.nota = proposal_;
     shown_ = inv;
     showHeader();
-    troca_figura();
-    box(QStringLiteral("Tnota"))->setFocus();
+    return box(QStringLiteral("Tnota"));
 }
 
 bool ComplementaryWindow::presalva()
 {
     collectHeader();
-    tudo_ok_ = true;
     if (!shown_)
-        return tudo_ok_ = false;
-    QString text;
+        return passes({});
     // The proposal kept as it was is numbered by the counter at the save, skipping a number
     // already held; only a number typed by hand is checked here.
     const bool proposal = !proposal_.isEmpty() && documents::alignedNumber(shown_->nota.nota) == proposal_;
-    if (!proposal)
-        text = presalvaMessage(store_, shown_->nota);
-    if (!text.isEmpty()) {
-        messages().message(this, Attention, text, Messages::Icon::Critical);
-        tudo_ok_ = false;
-    }
-    return tudo_ok_;
-}
-
-void ComplementaryWindow::startEdit(bool fromBox)
-{
-    if (!browsing() || !shown_ || foreignInvoice())
-        return;
-    if (!lockRow(shown_->id)) {
-        if (!fromBox)
-            button(QStringLiteral("AlterarDesistir"))->setFocus();
-        return;
-    }
-    // Only while it is as shown: another station may have issued or changed it.
-    if (const docwindow::InvoiceOutcome o = docwindow::startOnInvoice(hold_, this, db()); !o.done()) {
-        showAsStored(o.stored);
-        return;
-    }
-    showInvoice(shown_->id);
-    alterando_ = true;
-    troca_figura();
-    if (!fromBox)
-        box(QStringLiteral("Tserie"))->setFocus();
-}
-
-bool ComplementaryWindow::editFromBox()
-{
-    if (!browsing())
-        return true;
-    if (!shown_)
-        return false;
-    if (foreignInvoice()) {
-        messages().notice(this, ForeignText, 3);
-        return false;
-    }
-    startEdit(true);
-    return alterando_;
+    return passes(proposal ? QString() : presalvaMessage(store_, shown_->nota));
 }
 
 void ComplementaryWindow::refusal(const WriteResult &result)
@@ -446,104 +318,26 @@ void ComplementaryWindow::refusal(const WriteResult &result)
                        Messages::Icon::Critical);
 }
 
-void ComplementaryWindow::save()
+std::optional<Invoice> ComplementaryWindow::toSave()
 {
-    if (!shown_ || !typedValuesFit())
-        return;
+    if (!typedValuesFit())
+        return std::nullopt;
     if (incluindo_) {
         if (!presalva()) {
             box(QStringLiteral("Tnota"))->setFocus();
-            return;
+            return std::nullopt;
         }
     } else {
         collectHeader();
         tudo_ok_ = true;
     }
-    Invoice saving = *shown_;
-    const docwindow::InvoiceOutcome o = docwindow::saveShown(hold_, this, store_, saving, incluindo_);
-    if (o.stale) {
-        // Issued, cancelled or changed elsewhere meanwhile: nothing written, shown as stored.
-        endEdit();
-        showAsStored(o.stored);
-        return;
-    }
-    const WriteResult &w = o.refused;
-    if (!w) {
-        // Nothing was written, the counters did not move; the typed invoice stays.
-        refusal(w);
-        return;
-    }
-    shown_ = saving;
-    hold_.hold(saving);
-    endEdit();
-    try {
-        row_ = table().byId(shown_->id);
-    } catch (const data::DataError &) {
-        row_.reset();
-    }
-    showHeader();
+    // Refused, nothing was written and the counters did not move; the typed invoice stays.
+    return *shown_;
 }
 
-void ComplementaryWindow::endEdit()
-{
-    incluindo_ = false;
-    alterando_ = false;
-    proposal_.clear();
-    releaseLocks();
-    troca_figura();
-}
+void ComplementaryWindow::editEnded() { proposal_.clear(); }
 
-void ComplementaryWindow::undo()
-{
-    if (incluindo_) {
-        // Nothing of an inclusion is written before its save.
-        endEdit();
-        backToRegAtual(QStringLiteral("Atenção"), reg_atual_);
-    } else {
-        const qint64 id = shown_ ? shown_->id : 0;
-        endEdit();
-        showInvoice(id);
-        if (!shown_)
-            primeiro();
-    }
-    troca_figura();
-}
-
-void ComplementaryWindow::remove()
-{
-    if (!browsing() || !shown_ || foreignInvoice())
-        return;
-    button(QStringLiteral("Impressora"))->setEnabled(false);
-    if (!lockRow(shown_->id)) {
-        troca_figura();
-        return;
-    }
-    const Invoice current = *shown_;
-    const Messages::Answer a = messages().question(
-        this, QStringLiteral("Atenção !!!"), QStringLiteral("Confirma exclusão - Nota fiscal: ") + current.nota.nota.trimmed(),
-        Messages::Buttons::YesNo, Messages::Answer::No);
-    if (a != Messages::Answer::Yes) {
-        releaseLocks();
-        troca_figura();
-        return;
-    }
-    // The answer acts on the invoice as stored now, only while it is the one asked about.
-    const docwindow::InvoiceOutcome o = docwindow::removeInvoice(hold_, this, store_);
-    releaseLocks();
-    if (o.stale) {
-        showAsStored(o.stored);
-        return;
-    }
-    if (const WriteResult &w = o.refused; !w) {
-        refusal(w);
-        showInvoice(current.id);
-        if (!shown_)
-            primeiro();
-        troca_figura();
-        return;
-    }
-    showNextOrLast();
-}
+void ComplementaryWindow::removed() { showNextOrLast(); }
 
 // ---- Print ---------------------------------------------------------------------------------
 
@@ -608,62 +402,13 @@ void ComplementaryWindow::leaveBox(QWidget *w)
     }
 }
 
-bool ComplementaryWindow::eventFilter(QObject *watched, QEvent *event)
+// Entering a list starts the edit, by mouse or keyboard.
+bool ComplementaryWindow::focusStarts(QWidget *w, Qt::FocusReason why) const
 {
-    auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || !header_.contains(w))
-        return RecordWindowBase::eventFilter(watched, event);
-    const QString name = w->objectName();
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        // A click in a box of a browsed invoice (the number box aside) starts its edit.
-        if (browsing() && name != u"Tnota" && !editFromBox())
-            return true;
-        break;
-    case QEvent::FocusIn:
-        if (const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
-            browsing() && qobject_cast<QComboBox *>(w) && why != Qt::ActiveWindowFocusReason
-            && why != Qt::PopupFocusReason && shown_ && !foreignInvoice()) {
-            // Entering a list starts the edit, by mouse or keyboard.
-            editFromBox();
-        } else if (alterando_ && locksOnFocus(name)) {
-            bloqueio();
-        }
-        break;
-    case QEvent::FocusOut:
-        leaveBox(w);
-        break;
-    case QEvent::KeyPress: {
-        auto *k = static_cast<QKeyEvent *>(event);
-        const bool moving = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
-        if (browsing() && !moving && name != u"Tnota") {
-            // Typing into a box of a browsed invoice starts its edit first (the lock taken),
-            // so that no keystroke changes a row that is not being edited.
-            const bool typing = !k->text().isEmpty() && k->text().at(0).isPrint();
-            if (!typing || !editFromBox())
-                return qobject_cast<QComboBox *>(w) || qobject_cast<QRadioButton *>(w) || typing;
-        }
-        break;
-    }
-    default: break;
-    }
-    return RecordWindowBase::eventFilter(watched, event);
+    return qobject_cast<QComboBox *>(w) && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && shown_
+           && !foreignInvoice();
 }
 
-// ---- Close ---------------------------------------------------------------------------------
-
-void ComplementaryWindow::final()
-{
-    if (!browsing())
-        return;
-    closeWindow();
-}
-
-void ComplementaryWindow::closing()
-{
-    Session::instance().setTemnota(false);
-    RecordWindowBase::closing();
-}
+bool ComplementaryWindow::focusLocks(const QString &name) const { return locksOnFocus(name); }
 
 } // namespace fat::complementary

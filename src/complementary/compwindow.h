@@ -36,22 +36,12 @@ public:
     QString caption() const override;
     const Direction &direction() const { return direction_; }
 
-    bool incluindo() const { return incluindo_; }
-    bool alterando() const { return alterando_; }
-    bool tudo_ok() const { return tudo_ok_; }
-    qint64 reg_atual() const { return reg_atual_; }
-    bool browsing() const { return !incluindo_ && !alterando_; }
-    bool hasUnsavedWork() const override { return !browsing(); }
     // The invoice shown (as typed while including or editing).
     bool foreignInvoice() const override;
 
-    // The protocol's methods.
-    void troca_figura();
+    // The protocol's methods (the state's in DocumentWindow).
     void atuacampos();
-    bool bloqueio();
     bool presalva();
-    void oitoBotoes(int number);
-    void final();
 
     QPlainTextEdit *obs() const { return obs_; }
 
@@ -60,8 +50,6 @@ public:
     void partnerSearchClosed() override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void closing() override;
     // The print block's hooks: the direction's forms; an issued invoice leaves the view.
     bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
     void printed(bool issued) override;
@@ -76,36 +64,32 @@ private:
     QString listedDirection() const override { return direction_.entsaida; }
     void afterMove() override { afterAction(); }
     bool dialogOpen() const override { return hostDisabled_ > 0; }
+
+    // The state machine's hooks (DocumentWindow).
+    void afterAction() override;
+    void refusal(const data::WriteResult &result) override;
+    QWidget *include() override;
+    std::optional<documents::Invoice> toSave() override;
+    void editEnded() override;
+    void removed() override;
+    bool focusStarts(QWidget *w, Qt::FocusReason why) const override;
+    bool focusLocks(const QString &name) const override;
+
     void showHeader();
     void collectHeader();
     bool typedValuesFit();
     void setHeaderEditable(bool editable);
-    void afterAction();
 
-    void inclusao();
-    void startEdit(bool fromBox);
-    bool editFromBox();
-    void save();
-    void undo();
-    void remove();
-    void endEdit();
-    void refusal(const data::WriteResult &result);
     void leaveBox(QWidget *w);
     void setHostEnabled(bool enabled) override;
 
     const Direction &direction_;
     QString proposal_; // the number the inclusion was proposed, while it is kept
-    bool incluindo_ = false;
-    bool alterando_ = false;
-    bool tudo_ok_ = false;
-    qint64 reg_atual_ = 0;
     bool showing_ = false;
 
     QPlainTextEdit *obs_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QButtonGroup *oito_ = nullptr;
-    QButtonGroup *botoes2_ = nullptr;
 };
 
 } // namespace fat::complementary

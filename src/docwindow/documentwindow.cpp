@@ -91,6 +91,12 @@ void DocumentWindow::buildItemGrid(const ItemGridDecl &decl)
     work_ = itemGrid_->work();
 }
 
+void DocumentWindow::showWork(bool work)
+{
+    if (itemGrid_)
+        itemGrid_->showWork(work);
+}
+
 bool DocumentWindow::itemCheck(int, const QString &, QVariant &) { return true; }
 
 void DocumentWindow::itemEdited(int, const QString &, const QVariant &) {}

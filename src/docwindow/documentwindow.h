@@ -6,6 +6,7 @@
 // starts an edit, and the way back after an undone inclusion; the stored document itself is
 // acted on through a StoredHold (storeddocument.h) and the moves out of a list through
 // moves.h.
+#include "docwindow/docstate.h"
 #include "docwindow/headerform.h"
 #include "docwindow/itemgrid.h"
 #include "docwindow/moves.h"
@@ -17,6 +18,7 @@
 #include <optional>
 
 class QBoxLayout;
+class QButtonGroup;
 class QLineEdit;
 class QStackedWidget;
 class QTableView;
@@ -39,6 +41,30 @@ public:
     QWidget *control(const QString &name) const { return controls_.value(name); }
     QLineEdit *box(const QString &name) const;
 
+    // ---- State: include, edit, save, undo, delete, line edit, line delete; the command rows
+    DocState state() const { return state_; }
+    bool incluindo() const { return incluindo_; }
+    bool alterando() const { return alterando_; }
+    bool alteramat() const { return alteramat_; }
+    bool editing() const { return incluindo_ || alterando_; }
+    virtual bool browsing() const { return state_ == DocState::Browsing; }
+    // An inclusion or edit leaves only by its own save or undo: a close is refused meanwhile.
+    bool hasUnsavedWork() const override { return !browsing(); }
+    bool tudo_ok() const { return tudo_ok_; }
+    qint64 reg_atual() const { return reg_atual_; }
+
+    // OitoBotoes by number: 1 include / save, 2 edit / undo, 3 delete.
+    void oitoBotoes(int number);
+    // Botoes_Item by number: 1 line edit / its save, 2 line delete / the edit undone.
+    void botoesItem(int number);
+    void inclusao();
+    // The command rows as the state has them.
+    virtual void troca_figura();
+    void troca_botao();
+    // An edit goes on only while the row lock holds (network mode); else it ends, undone.
+    bool bloqueio();
+    void final();
+
 protected:
     // A text box of the header page: at most `maxLength` characters, as wide as they are (so
     // the header fits a small screen), upper case when asked.
@@ -52,6 +78,102 @@ protected:
     // After an undone inclusion: back to the document of `regAtual`, telling when another
     // station deleted it meanwhile (then on the first one).
     void backToRegAtual(const QString &title, qint64 regAtual);
+
+    // ---- State: include, edit, save, undo, delete, line edit, line delete; the command rows
+    // The command rows under the scrolling page, laid out in `outer`; the window adds its
+    // own controls where CommandRows says.
+    CommandRows buildCommands(QBoxLayout *outer, CommandDecl decl);
+    void declareState(StateDecl decl) { stateDecl_ = std::move(decl); }
+    // Browsing a document of the list (the moves' state).
+    bool movesOn() const { return browsing() && hasCurrent(); }
+    // Browsing a document this window edits.
+    bool ownOn() const { return movesOn() && mayEdit(); }
+
+    void startEdit(bool fromBox);
+    // An edit started from a header box; false when the box is not to be entered.
+    virtual bool editFromBox();
+    void save();
+    void endEdit();
+    void undo();
+    void remove();
+    // Deletes the stored line picked, after confirmation.
+    void exclusao();
+    // The header controls' part of eventFilter: a click, a focus or a key that starts an edit,
+    // takes the lock or is refused on a browsed document. True when the event is eaten.
+    bool headerEvent(QWidget *w, QEvent *event);
+    // The header controls' events (headerEvent, then boxEntered / leaveBox); the window's
+    // override takes its grids' keys first.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closing() override;
+
+    // What the window supplies.
+    // (A document shown is hasCurrent(), its listed row currentRow(), below.)
+    virtual qint64 documentId() const { return 0; } // the shown document's id (0 while including)
+    virtual bool mayEdit() const { return false; }   // the shown document is edited here
+    virtual bool mayDelete() const { return mayEdit(); }
+    virtual bool hasStoredLines() const { return false; }
+    virtual void showDocument(qint64 id) { Q_UNUSED(id); } // as stored (none when gone)
+    virtual void refusal(const data::WriteResult &result) { Q_UNUSED(result); }
+    // The window's own controls follow the state; by default the header's editability.
+    virtual void stateShown() { setHeaderEditable(editing()); }
+    virtual void setHeaderEditable(bool editable) { Q_UNUSED(editable); }
+    // The work list while the lines are edited, else the stored lines (the item grid's, below).
+    virtual void showWork(bool work);
+    virtual void afterAction() {}
+    // A new document shown for the inclusion; the control that takes the focus.
+    virtual QWidget *include() { return nullptr; }
+    // The start of an edit on the document as stored (StoredHold::start); a stale one is
+    // refused and shown as stored: false.
+    virtual bool startStored() { return false; }
+    // The save: the window's checks, then the document saved (an inclusion as it stands, an
+    // edit under the hold); NotTried when a check stopped it.
+    virtual Acted saveDocument() { return Acted::notTried(); }
+    // After the commit of an inclusion: the hand-offs the user confirms, each on its own.
+    virtual void handOff() {}
+    // The saved document shown as stored.
+    virtual void savedShown() {}
+    virtual void editEnded() {}
+    virtual void inclusionUndone() {}
+    virtual void editUndone() {}
+    // The question before a delete (and what the window checks first); false: not deleted.
+    virtual bool confirmRemove() { return false; }
+    virtual Acted removeDocument() { return Acted::notTried(); }
+    // After a delete: the next listed document, else the last.
+    virtual void removed() {}
+    // The line edit: the work list loaded from the stored lines, the focus into it.
+    virtual void loadItems() {}
+    virtual void itemsOpened() {}
+    virtual Acted saveItems() { return Acted::notTried(); }
+    virtual void itemsSaved() {}
+    virtual Acted undoItems() { return Acted::done(); }
+    virtual void itemsClosed(bool undone) { Q_UNUSED(undone); }
+    // The line delete: the stored line picked (its index), the question, the delete, the
+    // document shown again.
+    virtual int pickedLine() { return 0; }
+    virtual int storedLineCount() const { return 0; }
+    virtual bool confirmLineRemove(int at) { Q_UNUSED(at); return false; }
+    virtual Acted removeLine(int at) { Q_UNUSED(at); return Acted::notTried(); }
+    virtual void lineRefusal(const data::WriteResult &result) { refusal(result); }
+    virtual void lineRemoved(int at, bool refused) { Q_UNUSED(at); Q_UNUSED(refused); }
+    // Header events: whether entering `w` starts an edit, whether it takes the lock.
+    virtual bool focusStarts(QWidget *w, Qt::FocusReason why) const { Q_UNUSED(w); Q_UNUSED(why); return false; }
+    virtual bool focusLocks(const QString &name) const { Q_UNUSED(name); return true; }
+    virtual void boxEntered(QWidget *w) { Q_UNUSED(w); }
+    virtual void leaveBox(QWidget *w) { Q_UNUSED(w); }
+    virtual void closed() {}
+
+    DocState state_ = DocState::Browsing;
+    const StateFlag incluindo_{state_, DocState::Including};
+    const StateFlag alterando_{state_, DocState::Editing};
+    const StateFlag alteramat_{state_, DocState::EditingItems};
+    bool tudo_ok_ = false;
+    qint64 reg_atual_ = 0;
+    bool typingStarts_ = false; // typing into a browsed box starts its edit (else it is refused)
+    QButtonGroup *oito_ = nullptr;
+    QButtonGroup *botoes2_ = nullptr;
+    QButtonGroup *botoesItem_ = nullptr;
+    CommandDecl commandDecl_;
+    StateDecl stateDecl_;
 
     // header form: the scrolling page and the header controls built from declarations (headerform.h)
     // The window's layout with the scrolling page on top (into `outer`); the page's own layout.
@@ -83,8 +205,6 @@ protected:
     void addItemGrid(QBoxLayout *layout);
     // (Re)builds both grids from `decl`; their cells call itemCheck and itemEdited.
     void buildItemGrid(const ItemGridDecl &decl);
-    // The work list while the lines are edited, else the stored lines.
-    void showWork(bool work) { itemGrid_->showWork(work); }
     // Asked before a typed value goes into a work cell (false keeps the cell), told after.
     virtual bool itemCheck(int row, const QString &field, QVariant &value);
     virtual void itemEdited(int row, const QString &field, const QVariant &before);
@@ -105,11 +225,8 @@ public:
     void anterior();
     void posterior();
 
-    // The window's state: browsing its list (no inclusion or edit under way), a document
-    // shown, and its commands for them.
-    virtual bool browsing() const = 0;
+    // A document shown (browsing() and troca_figura() are the state's, above).
     virtual bool hasCurrent() const = 0;
-    virtual void troca_figura() = 0;
 
 protected:
     void showEvent(QShowEvent *event) override;

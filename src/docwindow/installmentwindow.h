@@ -19,8 +19,6 @@ public:
     // number is checked first, as the save would.
     QWidget *openInstallments(documents::InstallmentDialog which);
 
-    virtual bool incluindo() const = 0;
-
     // documents::InstallmentContext
     data::Database &database() const override;
     bool hasInvoice() const override { return hasCurrent(); }

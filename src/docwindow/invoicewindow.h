@@ -7,6 +7,7 @@
 #include "docwindow/documentwindow.h"
 #include "docwindow/invoiceheader.h"
 #include "docwindow/storeddocument.h"
+#include "data/stockgateway.h"
 #include "documents/invoice.h"
 #include "documents/taxengine.h"
 #include "documents/taxsource.h"
@@ -24,6 +25,7 @@ class TitleDraft;
 }
 class QBoxLayout;
 class QRadioButton;
+class QTableView;
 
 namespace fat::docwindow {
 
@@ -36,11 +38,54 @@ public:
 
     // The invoice shown (the header as typed while including or editing) and its id (0
     // while including); none with an empty list.
-    bool hasCurrent() const { return shown_.has_value(); }
+    bool hasCurrent() const override { return shown_.has_value(); }
     const documents::Invoice *shown() const { return shown_ ? &*shown_ : nullptr; }
     documents::InvoiceStore &store() { return store_; }
 
 protected:
+    // ---- State: the invoice windows' actions on the invoice shown, under its hold
+    qint64 documentId() const override { return shown_ ? shown_->id : 0; }
+    bool mayEdit() const override { return shown_ && !foreignInvoice(); }
+    bool hasStoredLines() const override { return shown_ && !shown_->lines.isEmpty(); }
+    int storedLineCount() const override { return shown_ ? int(shown_->lines.size()) : 0; }
+    void showDocument(qint64 id) override { showInvoice(id); }
+    bool startStored() override;
+    // The window's checks and figures before a save; the invoice to save, none when a check
+    // stopped it.
+    virtual std::optional<documents::Invoice> toSave() { return std::nullopt; }
+    Acted saveDocument() override;
+    // The same for the save of a line edit, and what follows it.
+    virtual std::optional<documents::Invoice> itemsToSave() { return std::nullopt; }
+    // The invoice's titles take their shares of the total as it stands (after a save, an
+    // undone edit, a saved line edit).
+    virtual void titlesFollow() {}
+    void itemsSaved() override { titlesFollow(); }
+    void editUndone() override { titlesFollow(); }
+    // The saved invoice shown as stored, its titles following.
+    void savedShown() override;
+    Acted saveItems() override;
+    bool confirmRemove() override;
+    Acted removeDocument() override;
+    bool confirmLineRemove(int at) override;
+    Acted settle(const InvoiceOutcome &o);
+    // presalva's verdict: what stops the save (none: it goes on), shown.
+    bool passes(const QString &refusal);
+    // The listed row of the invoice shown, read again.
+    void rereadRow();
+    // The stock document of the invoice shown: its number, date, stock exit and lines.
+    data::StockDocument stockDocument() const;
+    // After the commit of an inclusion: the postings the user confirms, each on its own; the
+    // stock document's number goes into the invoice as stored.
+    void handOffInvoice(const QString &origem, const data::StockDocument &doc, const QString &partner,
+                        const QString &kind);
+    // The same for an outgoing invoice: its customer, agent and receivables.
+    void handOffOutgoing(const QString &origem);
+    void closed() override;
+    // End in an item cell of a `toFreight` column (of `columns`, the grids' fields), in the
+    // stored grid also in the name or the total, goes on to the freight box: true then.
+    bool endToFreight(QObject *watched, QEvent *event, const QTableView *stored, const QTableView *work,
+                      const QStringList &columns, const QStringList &toFreight);
+
     documents::InvoiceStore store_;
     std::optional<documents::Invoice> shown_;
     InvoiceHold hold_{invoiceKind()}; // the invoice as stored when shown
@@ -189,7 +234,6 @@ public:
     void setHostEnabled(bool enabled) override { holdPage(enabled); }
 
 protected:
-    virtual bool editFromBox() = 0;
     // The header's text buttons Tobserva and Tmensage, laid out in `row`.
     void addDialogButtons(QBoxLayout *row);
     // The form choice (Contínuo or Em branco) and the Impressora button, laid out in `row`.

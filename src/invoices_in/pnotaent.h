@@ -39,31 +39,15 @@ public:
     // Untitled: it closes by its own button, only while browsing.
     QString caption() const override { return QStringLiteral("Notas Fiscais - Entrada"); }
 
-    bool incluindo() const { return incluindo_; }
-    bool alterando() const { return alterando_; }
-    bool alteramat() const { return alteramat_; }
-    bool tudo_ok() const { return tudo_ok_; }
-    qint64 reg_atual() const { return reg_atual_; }
-    bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
-    bool hasUnsavedWork() const override { return !browsing(); }
     // The invoice shown (as typed while including or editing); none with an empty list.
     // Another window included the invoice shown: it is only viewed here.
     bool foreignInvoice() const override;
     int priceDecimals() const { return shape_.priceDecimals; }
 
     // The protocol's methods.
-    void inclusao();
-    void troca_figura();
-    void troca_botao();
-    void habilita();
     void atuacampos();
     void montagrid();
-    bool bloqueio();
     bool presalva();
-    void oitoBotoes(int number);
-    void final();
-    // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
-    void botoesItem(int number);
 
     // ui::PartnerSearchClient: the supplier search hands its row back.
     void partnerChosen(const ui::PartnerChoice &choice) override;
@@ -71,7 +55,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closing() override;
     // The print block's hooks: the incoming forms, by the invoice's key and without the row
     // lock; an issued invoice leaves the list.
     bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
@@ -94,43 +77,44 @@ private:
     // Busca_Func: the incoming-invoice search over this window's list.
     bool searchOffered() const override { return true; }
     QWidget *buildSearch() override;
+
+    // The state machine's hooks (DocumentWindow).
+    void afterAction() override;
+    void refusal(const data::WriteResult &result) override;
+    QWidget *include() override;
+    std::optional<documents::Invoice> toSave() override;
+    void handOff() override; // the stock and payables hand-offs, after the commit
+    void editEnded() override;
+    void removed() override;
+    void loadItems() override;
+    void itemsOpened() override;
+    std::optional<documents::Invoice> itemsToSave() override;
+    docwindow::Acted undoItems() override;
+    void itemsClosed(bool undone) override;
+    int pickedLine() override;
+    docwindow::Acted removeLine(int at) override;
+    void lineRemoved(int at, bool refused) override;
+    bool focusStarts(QWidget *w, Qt::FocusReason why) const override;
+
     void showHeader();
     void collectHeader();
     bool typedValuesFit();
     void setHeaderEditable(bool editable);
-    void afterAction();
     std::optional<data::Row> nextListed();
 
-    void startEdit(bool fromBox);
-    bool editFromBox();
-    void save();
-    void undo();
-    void remove();
-    void handOff();
-    void endEdit();
-    void refusal(const data::WriteResult &result);
     void recompute(Trigger trigger);
     bool itemCheck(int row, const QString &field, QVariant &value) override;
     void itemEdited(int row, const QString &field, const QVariant &before) override;
-    void exclusao();
 
     void leaveBox(QWidget *w);
     void supplierLeft();
 
-    bool incluindo_ = false;
     bool provisional_ = false; // the inclusion holds a provisional number until its first save
-    bool alterando_ = false;
-    bool alteramat_ = false;
-    bool tudo_ok_ = false;
-    qint64 reg_atual_ = 0;
     bool showing_ = false;
 
     QLabel *foreign_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QButtonGroup *oito_ = nullptr;
-    QButtonGroup *botoes2_ = nullptr;
-    QButtonGroup *botoesItem_ = nullptr;
 };
 
 } // namespace fat::invoices_in

@@ -73,8 +73,6 @@ QString typedNumber(const QString &text, const QString &current, bool placeholde
     return documents::alignedNumber(text);
 }
 
-QString nameOf(const Row &r, const char *field = "nome") { return r.text(QString::fromLatin1(field)); }
-
 } // namespace
 
 // ---- Pnota ---------------------------------------------------------------------------------
@@ -150,47 +148,20 @@ void Pnota::buildWidgets()
 
     QHBoxLayout *r = nullptr;
     // The command rows stand below the scrolling page, always in sight.
-    commands_ = new QWidget(this);
-    auto *commands = new QVBoxLayout(commands_);
-    commands->setContentsMargins(layout->contentsMargins().left(), 0, layout->contentsMargins().right(),
-                                 layout->contentsMargins().bottom());
-    outer->addWidget(commands_);
-    r = new QHBoxLayout;
-    commands->addLayout(r);
-    auto *itemBox = new QHBoxLayout;
-    botoesItem_ = makeGroup(QStringLiteral("Botoes_Item"), {QStringLiteral("Altera_Item"), QStringLiteral("Deleta_item")},
-                            itemBox);
-    r->addLayout(itemBox);
-    connect(botoesItem_, &QButtonGroup::idClicked, this, &Pnota::botoesItem);
+    docwindow::CommandDecl decl = docwindow::CommandDecl::invoice();
+    decl.margins = QMargins(layout->contentsMargins().left(), 0, layout->contentsMargins().right(),
+                            layout->contentsMargins().bottom());
+    decl.buttons = {
+        {QStringLiteral("Impressora"), [this] { return ownOn(); }},
+        {QStringLiteral("Tpesqclie"), [this] { return incluindo_ && ui::hasPartnerSearch(ui::PartnerKind::Customer); }},
+        {QStringLiteral("Busca_Func"), [this] { return movesOn() && ui::hasInvoiceSearch(); }},
+        {QStringLiteral("Tfichas"), [] { return documents::hasInstallmentDialog(documents::InstallmentDialog::Pfichas); }},
+        {QStringLiteral("Tduplicat"), [] { return documents::hasInstallmentDialog(documents::InstallmentDialog::Pduplica); }}};
+    const docwindow::CommandRows rows = buildCommands(outer, decl);
+    declareState({QStringLiteral("Tserie"), QStringLiteral("Tnota"), ForeignText});
+    r = rows.items;
     addDialogButtons(r, documents::InstallmentDialog::Pduplica);
-    r->addStretch();
-
-    r = new QHBoxLayout;
-    commands->addLayout(r);
-    auto *oito = new QHBoxLayout;
-    oito_ = makeGroup(QStringLiteral("OitoBotoes"),
-                      {QStringLiteral("IncluirSalvar"), QStringLiteral("AlterarDesistir"), QStringLiteral("Excluir")}, oito);
-    r->addLayout(oito);
-    connect(oito_, &QButtonGroup::idClicked, this, &Pnota::oitoBotoes);
-    auto *moves = new QHBoxLayout;
-    botoes2_ = makeGroup(QStringLiteral("Botoes2"),
-                         {QStringLiteral("Anterior"), QStringLiteral("Posterior"), QStringLiteral("Primeiro"),
-                          QStringLiteral("Ultimo")},
-                         moves);
-    r->addLayout(moves);
-    r->addStretch();
-    r = new QHBoxLayout;
-    commands->addLayout(r);
-    connect(button(QStringLiteral("Anterior")), &QPushButton::clicked, this, &Pnota::anterior);
-    connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &Pnota::posterior);
-    connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &Pnota::primeiro);
-    connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &Pnota::ultimo);
-    addPrintBlock(r);
-    QPushButton *fin = makeButton(QStringLiteral("Final"));
-    r->addWidget(fin);
-    connect(fin, &QPushButton::clicked, this, &Pnota::final);
-    setPicture(fin, QStringLiteral("wzclose.bmp"));
-    r->addStretch();
+    addPrintBlock(rows.print);
 
     // Header rules.
     using B = docwindow::bind::For<Nota>;
@@ -314,84 +285,17 @@ void Pnota::loadWork()
 
 // ---- States --------------------------------------------------------------------------------
 
-void Pnota::troca_figura()
+void Pnota::stateShown()
 {
-    const bool any = shown_.has_value() && !incluindo_;
-    const bool own = any && !foreignInvoice();
-    QPushButton *incl = button(QStringLiteral("IncluirSalvar"));
-    QPushButton *alt = button(QStringLiteral("AlterarDesistir"));
-    QPushButton *exc = button(QStringLiteral("Excluir"));
-    const bool editing = incluindo_ || alterando_;
-    if (alteramat_) {
-        setButton(incl, false, QStringLiteral("Dwznew.bmp"), {});
-        setButton(alt, false, QStringLiteral("Dwzedit.bmp"), {});
-        setButton(exc, false, QStringLiteral("Dwzdelete.bmp"), {});
-    } else if (editing) {
-        setButton(incl, true, QStringLiteral("wzsave.bmp"), QStringLiteral("Grava Nota fiscal"));
-        setButton(alt, true, QStringLiteral("wzundo.bmp"), QStringLiteral("Desiste"));
-        setButton(exc, false, QStringLiteral("Dwzdelete.bmp"), {});
-    } else {
-        setButton(incl, true, QStringLiteral("wznew.bmp"), QStringLiteral("Inclui nova Nota fiscal"));
-        setButton(alt, own, (own ? QStringLiteral("wzedit.bmp") : QStringLiteral("Dwzedit.bmp")), QStringLiteral("Altera esta Nota fiscal"));
-        setButton(exc, own, (own ? QStringLiteral("wzdelete.bmp") : QStringLiteral("Dwzdelete.bmp")), QStringLiteral("Exclui esta Nota fiscal"));
-    }
-    const bool moves = any && browsing();
-    setButton(button(QStringLiteral("Anterior")), moves, QStringLiteral("wzback.bmp"), QStringLiteral("Nota fiscal anterior"));
-    setButton(button(QStringLiteral("Posterior")), moves, QStringLiteral("wznext.bmp"), QStringLiteral("Nota fiscal posterior"));
-    setButton(button(QStringLiteral("Primeiro")), moves, QStringLiteral("wztop.bmp"), QStringLiteral("Primeira Nota fiscal"));
-    setButton(button(QStringLiteral("Ultimo")), moves, QStringLiteral("wzend.bmp"), QStringLiteral("Última Nota fiscal"));
-    setButton(button(QStringLiteral("Final")), browsing(), QStringLiteral("wzclose.bmp"), QStringLiteral("Fecha esta janela"));
-    button(QStringLiteral("Impressora"))->setEnabled(moves && own);
-    button(QStringLiteral("Tpesqclie"))->setEnabled(incluindo_ && ui::hasPartnerSearch(ui::PartnerKind::Customer));
-    button(QStringLiteral("Busca_Func"))->setEnabled(moves && ui::hasInvoiceSearch());
     // The order is linked only while the invoice is being included.
     orderBox_->setReadOnly(!incluindo_);
-    button(QStringLiteral("Tfichas"))->setEnabled(documents::hasInstallmentDialog(documents::InstallmentDialog::Pfichas));
-    button(QStringLiteral("Tduplicat"))->setEnabled(documents::hasInstallmentDialog(documents::InstallmentDialog::Pduplica));
-    setHeaderEditable(editing);
-    troca_botao();
-}
-
-void Pnota::troca_botao()
-{
-    // The item list is edited only on a browsed invoice of this window.
-    const bool on = (browsing() && shown_ && !foreignInvoice()) || alteramat_;
-    const bool del = alteramat_ || (on && !shown_->lines.isEmpty());
-    setButton(button(QStringLiteral("Altera_Item")), on, (on ? QStringLiteral("newview.bmp") : QStringLiteral("Dnewview.bmp")),
-              alteramat_ ? QStringLiteral("Grava a alteração") : QStringLiteral("Altera material"));
-    setButton(button(QStringLiteral("Deleta_item")), del, (del ? QStringLiteral("remover.bmp") : QStringLiteral("Dremover.bmp")),
-              alteramat_ ? QStringLiteral("Desiste da Alteração") : QStringLiteral("Exclui material"));
-}
-
-void Pnota::habilita()
-{
-    body_->setEnabled(hostDisabled_ == 0);
-    commands_->setEnabled(hostDisabled_ == 0);
-    troca_figura();
+    setHeaderEditable(editing());
 }
 
 void Pnota::afterAction()
 {
     atuacampos();
     update();
-}
-
-// ---- Locks ---------------------------------------------------------------------------------
-
-bool Pnota::bloqueio()
-{
-    if (!networkMode() || !alterando_ || !shown_ || shown_->id == 0)
-        return true;
-    if (db().locks().lockRow(NotaTable, shown_->id))
-        return true;
-    messages().notice(this, lockRefusedText(), 10);
-    button(QStringLiteral("IncluirSalvar"))->setFocus();
-    // The edit ends, its pending changes dropped.
-    alterando_ = false;
-    showInvoice(shown_->id);
-    releaseLocks();
-    troca_figura();
-    return false;
 }
 
 // ---- Moves ---------------------------------------------------------------------------------
@@ -405,33 +309,8 @@ void Pnota::companyChosen()
 
 // ---- Include, edit, save, undo, delete -----------------------------------------------------
 
-void Pnota::oitoBotoes(int number)
+QWidget *Pnota::include()
 {
-    switch (number) {
-    case 1:
-        if (incluindo_ || alterando_)
-            save();
-        else
-            inclusao();
-        break;
-    case 2:
-        if (incluindo_ || alterando_)
-            undo();
-        else
-            startEdit(false);
-        break;
-    case 3: remove(); break;
-    default: break;
-    }
-    afterAction();
-}
-
-void Pnota::inclusao()
-{
-    if (!browsing() || !Session::instance().hasCompany())
-        return;
-    reg_atual_ = row_ ? row_->id() : 0;
-    incluindo_ = true;
     provisional_ = false;
     titleDraft().clear();
     fromSearch_ = false;
@@ -455,62 +334,15 @@ void Pnota::inclusao()
     showLines();
     showWork(true);
     fillOrders();
-    troca_figura();
     if (Session::instance().parametr().logical(QStringLiteral("autonota")))
-        orderBox_->setFocus();
-    else
-        box(QStringLiteral("Tnota"))->setFocus();
+        return orderBox_;
+    return box(QStringLiteral("Tnota"));
 }
 
 bool Pnota::presalva()
 {
     collectHeader();
-    tudo_ok_ = true;
-    if (!shown_)
-        return tudo_ok_ = false;
-    const QString text = presalvaMessage(store_, shown_->nota);
-    if (!text.isEmpty()) {
-        messages().message(this, Attention, text, Messages::Icon::Critical);
-        tudo_ok_ = false;
-    }
-    return tudo_ok_;
-}
-
-void Pnota::startEdit(bool fromBox)
-{
-    if (!browsing() || !shown_ || foreignInvoice())
-        return;
-    if (!lockRow(shown_->id)) {
-        if (!fromBox)
-            button(QStringLiteral("AlterarDesistir"))->setFocus();
-        return;
-    }
-    // Only while it is as shown: another station may have issued or changed it.
-    std::optional<Invoice> now;
-    if (!hold_.start(this, db(), &now)) {
-        showAsStored(now);
-        return;
-    }
-    showInvoice(now->id);
-    alterando_ = true;
-    showWork(false);
-    troca_figura();
-    if (!fromBox)
-        box(QStringLiteral("Tserie"))->setFocus();
-}
-
-bool Pnota::editFromBox()
-{
-    if (!browsing())
-        return true;
-    if (!shown_)
-        return false;
-    if (foreignInvoice()) {
-        messages().notice(this, ForeignText, 3);
-        return false;
-    }
-    startEdit(true);
-    return alterando_;
+    return passes(shown_ ? presalvaMessage(store_, shown_->nota) : QString());
 }
 
 void Pnota::refusal(const WriteResult &result)
@@ -523,99 +355,42 @@ void Pnota::refusal(const WriteResult &result)
     messages().message(this, QStringLiteral("Atenção !!!"), text, Messages::Icon::Critical);
 }
 
-void Pnota::save()
+std::optional<Invoice> Pnota::toSave()
 {
-    if (!shown_)
-        return;
     if (!typedValuesFit())
-        return;
+        return std::nullopt;
     if (incluindo_) {
         // An order typed but not yet taken (the box not left) is checked and taken first.
         if (const QString typed = orderTyped(); typed != shown_->nota.nped) {
             if (!refusedOrder_.isEmpty() && typed == refusedOrder_) {
                 orderBox_->setFocus();
-                return;
+                return std::nullopt;
             }
             if (!leaveOrder())
-                return;
+                return std::nullopt;
         }
         if (!presalva()) {
             box(QStringLiteral("Tnota"))->setFocus();
-            return;
+            return std::nullopt;
         }
         collectWork();
         if (!ui::figuresFit(this, shown_->nota, items_.filled(), documents::TaxOptions::outgoing()))
-            return;
+            return std::nullopt;
         recompute(Trigger::Save);
         shown_->lines = items_.filled();
     } else {
         collectHeader();
         tudo_ok_ = true;
         if (!ui::figuresFit(this, shown_->nota, shown_->lines, documents::TaxOptions::outgoing(true), false))
-            return;
+            return std::nullopt;
         recompute(Trigger::Save);
     }
     Invoice saving = *shown_;
     saving.titles = titleDraft(); // written by the save under the number it gives
-    const docwindow::InvoiceOutcome o = docwindow::saveShown(hold_, this, store_, saving, incluindo_);
-    if (o.stale) {
-        // Issued, cancelled or changed elsewhere meanwhile: nothing written, shown as stored.
-        endEdit();
-        showAsStored(o.stored);
-        return;
-    }
-    const WriteResult &w = o.refused;
-    if (!w) {
-        // Nothing was written; the typed invoice stays for the user to mend or undo.
-        refusal(w);
-        return;
-    }
-    const bool included = incluindo_;
-    shown_ = saving;
-    hold_.hold(saving);
-    endEdit();
-    if (included)
-        handOff(); // after the commit: the dialogs ask the user, each posting on its own
-    try {
-        row_ = table().byId(shown_->id);
-    } catch (const data::DataError &) {
-        row_.reset();
-    }
-    showHeader();
-    showLines();
-    atualiza_parcelas();
+    return saving;
 }
 
-void Pnota::handOff()
-{
-    const Nota &n = shown_->nota;
-    data::StockDocument doc;
-    doc.notaId = shown_->id;
-    doc.empr = n.empr;
-    doc.emissao = n.emissao;
-    doc.ndoc = n.nota;
-    doc.clie = n.clie;
-    doc.vend = n.vend;
-    doc.pcomi = n.pcomi;
-    doc.nsaida = n.nsaida;
-    for (const documents::Compnota &l : std::as_const(shown_->lines))
-        doc.lines.append({l.item, l.qtde, l.punit});
-    QString partner;
-    QString kind;
-    try {
-        if (const std::optional<Row> c = db().table(QStringLiteral("geral.clientes"))
-                                             .first(Filter().equal(QStringLiteral("clie"), n.clie).limit(1)))
-            partner = nameOf(*c);
-        kind = documents::receivablesKind(db(), n.empr, n.nota, n.nparc);
-    } catch (const data::DataError &) {
-    }
-    const qint64 nsaida = documents::handoff().afterInvoiceSaved(this, Origem, doc, partner, kind);
-    if (nsaida == 0 || nsaida == n.nsaida)
-        return;
-    // The stock document's number goes into the invoice as stored.
-    if (const WriteResult w = docwindow::recordStockDocument(hold_, db(), *shown_, nsaida); !w)
-        refusal(w);
-}
+void Pnota::handOff() { handOffOutgoing(Origem); }
 
 bool Pnota::printLayout(bool continuo, qint64 id, const InvoiceKey &key) { return printChosen(db(), this, continuo, id, key); }
 
@@ -630,170 +405,76 @@ void Pnota::printed(bool issued)
     troca_figura();
 }
 
-void Pnota::endEdit()
+void Pnota::editEnded()
 {
     titleDraft().clear(); // saved with the invoice, or undone with it
     taxCache_.clear();
-    incluindo_ = false;
     provisional_ = false;
-    alterando_ = false;
     fromSearch_ = false;
-    showWork(false);
-    releaseLocks();
-    troca_figura();
 }
 
-void Pnota::undo()
-{
-    if (incluindo_) {
-        collectHeader();
-        endEdit();
-        backToRegAtual(QStringLiteral("Atenção"), reg_atual_);
-    } else {
-        const qint64 id = shown_ ? shown_->id : 0;
-        endEdit();
-        showInvoice(id);
-        if (!shown_)
-            primeiro();
-        else
-            atualiza_parcelas(); // the titles follow the total as stored again
-    }
-    troca_figura();
-}
+void Pnota::inclusionUndone() { collectHeader(); }
 
-void Pnota::remove()
-{
-    if (!browsing() || !shown_ || foreignInvoice())
-        return;
-    if (!lockRow(shown_->id))
-        return;
-    const Invoice current = *shown_;
-    const Messages::Answer a = messages().question(
-        this, QStringLiteral("Atenção !!!"),
-        QStringLiteral("Confirma exclusão - Nota fiscal: ") + current.nota.nota.trimmed() + QStringLiteral(" e todos os seus itens"),
-        Messages::Buttons::YesNo, Messages::Answer::No);
-    if (a != Messages::Answer::Yes) {
-        releaseLocks();
-        return;
-    }
-    // The answer acts on the invoice as stored now, only while it is the one asked about.
-    const docwindow::InvoiceOutcome o = docwindow::removeInvoice(hold_, this, store_);
-    releaseLocks();
-    if (o.stale) {
-        showAsStored(o.stored);
-        return;
-    }
-    if (const WriteResult &w = o.refused; !w) {
-        refusal(w);
-        showInvoice(current.id);
-        if (!shown_)
-            primeiro();
-        troca_figura();
-        return;
-    }
-    // The next invoice, else the last one.
-    showNextOrLast();
-    troca_figura();
-}
+// The next invoice, else the last one.
+void Pnota::removed() { showNextOrLast(); }
 
 // ---- Item list -----------------------------------------------------------------------------
 
-void Pnota::botoesItem(int number)
+void Pnota::loadItems()
 {
-    if (number == 1) {
-        if (!alteramat_) {
-            if (!browsing() || !shown_ || foreignInvoice() || !lockRow(shown_->id))
-                return;
-            std::optional<Invoice> now;
-            if (!hold_.start(this, db(), &now)) {
-                showAsStored(now);
-                return;
-            }
-            showInvoice(now->id);
-            items_.load(shown_->lines);
-            loadWork();
-            alteramat_ = true;
-            showWork(true);
-            troca_figura();
-            return;
-        }
-        collectWork();
-        if (!ui::figuresFit(this, shown_->nota, items_.filled(), documents::TaxOptions::outgoing()))
-            return;
-        recompute(Trigger::Save);
-        Invoice saving = *shown_;
-        saving.lines = items_.filled();
-        const docwindow::InvoiceOutcome o =
-            docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Replace);
-        if (o.stale) {
-            alteramat_ = false;
-            showWork(false);
-            showAsStored(o.stored);
-            habilita();
-            return;
-        }
-        if (!o.refused) {
-            refusal(o.refused);
-            return;
-        }
-        shown_ = saving;
-        atualiza_parcelas();
-    } else if (!alteramat_) {
-        exclusao();
-        habilita();
-        return;
-    }
-    const bool cancelled = number == 2;
-    alteramat_ = false;
-    showWork(false);
-    if (cancelled && hold_.held()) {
-        // The totals come back from the stored lines and only the header's changed figures
-        // are committed, while the invoice is still as it was shown.
-        shown_ = hold_.held();
-        if (computeTotals(false)) {
-            const Nota totals = shown_->nota;
-            WriteResult w;
-            if (std::optional<Invoice> now; !hold_.act(this, db(), [&](const Invoice &stored) {
-                    return docwindow::writeHeader(db(), stored, totals);
-                }, &now, &w) && w.ok()) {
-                showAsStored(now);
-                habilita();
-                return;
-            }
-            if (!w)
-                refusal(w);
-        }
-    }
+    items_.load(shown_->lines);
+    loadWork();
+}
+
+std::optional<Invoice> Pnota::itemsToSave()
+{
+    collectWork();
+    if (!ui::figuresFit(this, shown_->nota, items_.filled(), documents::TaxOptions::outgoing()))
+        return std::nullopt;
+    recompute(Trigger::Save);
+    Invoice saving = *shown_;
+    saving.lines = items_.filled();
+    return saving;
+}
+
+void Pnota::titlesFollow() { atualiza_parcelas(); }
+
+docwindow::Acted Pnota::undoItems()
+{
+    if (!hold_.held())
+        return docwindow::Acted::done();
+    // The totals come back from the stored lines and only the header's changed figures are
+    // committed, while the invoice is still as it was shown.
+    shown_ = hold_.held();
+    if (!computeTotals(false))
+        return docwindow::Acted::done();
+    const Nota totals = shown_->nota;
+    return settle(docwindow::actOn(hold_, this, db(), [&](const Invoice &stored) {
+        return docwindow::writeHeader(db(), stored, totals);
+    }));
+}
+
+void Pnota::itemsClosed(bool undone)
+{
     if (shown_)
         showInvoice(shown_->id);
-    if (cancelled && shown_) {
+    if (undone && shown_) {
         showHeader();
         atualiza_parcelas();
     }
-    releaseLocks();
-    habilita();
 }
 
-void Pnota::exclusao()
+int Pnota::pickedLine()
 {
-    if (!browsing() || !shown_ || foreignInvoice() || shown_->lines.isEmpty())
-        return;
     const int at = std::max(grid1_->currentIndex().row(), 0);
-    if (at >= shown_->lines.size())
-        return;
-    if (!lockRow(shown_->id))
-        return;
     grid1_->setFocus();
     grid1_->selectRow(at);
+    return at;
+}
+
+docwindow::Acted Pnota::removeLine(int at)
+{
     const Compnota line = shown_->lines.at(at);
-    const Messages::Answer a = messages().question(
-        this, QStringLiteral("Atenção !!!"),
-        QStringLiteral("Confirma exclusão - Material: ") + line.item.trimmed() + QStringLiteral(" - ") + line.nomeitem,
-        Messages::Buttons::YesNo, Messages::Answer::No);
-    if (a != Messages::Answer::Yes) {
-        releaseLocks();
-        return;
-    }
     const Invoice before = *shown_;
     const InvoiceKey key = InvoiceKey::of(before.nota);
     // The invoice as it stands without the line, its totals computed afresh from the lines left.
@@ -802,42 +483,33 @@ void Pnota::exclusao()
     const Nota recomputed = shown_->nota;
     shown_ = before;
     if (!computed) {
-        releaseLocks();
         showHeader();
         showLines();
-        return;
+        return docwindow::Acted::notTried();
     }
-    // The answer acts on the invoice as stored now, only while it is the one asked about; the
-    // titles follow inside the delete.
-    WriteResult w;
-    std::optional<Invoice> now;
-    const bool acted = hold_.act(this, db(), [&](const Invoice &stored) {
+    // The titles follow inside the delete.
+    return settle(docwindow::actOn(hold_, this, db(), [&](const Invoice &stored) {
         return documents::removeLine(db(), key, stored.lines.at(at).id, recomputed);
-    }, &now, &w, [&](const std::optional<Invoice> &stored) {
+    }, [&](const std::optional<Invoice> &stored) {
         const bool kept = stored && at < stored->lines.size() && stored->lines.at(at).item == line.item;
         return kept ? QString() : QStringLiteral("O item não pertence mais a esta nota.");
-    });
-    if (!acted && w.ok()) {
-        showAsStored(now);
-        return;
-    }
-    if (!w) {
-        releaseLocks();
-        refusal(w);
+    }));
+}
+
+void Pnota::lineRemoved(int at, bool refused)
+{
+    if (refused) {
         showHeader();
         showLines();
-        troca_figura();
         return;
     }
-    releaseLocks();
-    showInvoice(before.id);
+    showInvoice(shown_->id);
     if (!shown_) {
         primeiro();
         return;
     }
     if (!shown_->lines.isEmpty())
         grid1_->selectRow(std::min(at, int(shown_->lines.size()) - 1));
-    troca_figura();
 }
 
 // ---- Item cells ----------------------------------------------------------------------------
@@ -1012,6 +684,11 @@ void Pnota::leaveBox(QWidget *w)
     }
 }
 
+bool Pnota::focusStarts(QWidget *w, Qt::FocusReason) const
+{
+    return w->objectName() == u"Tnato2" || w->objectName() == u"Tncusto";
+}
+
 bool Pnota::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == orderBox_) {
@@ -1025,83 +702,22 @@ bool Pnota::eventFilter(QObject *watched, QEvent *event)
         }
         return RecordWindowBase::eventFilter(watched, event);
     }
-    if ((watched == grid1_ || watched == grid2_) && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_End) {
-        // End in these cells goes on to the freight box.
-        auto *g = static_cast<QTableView *>(watched);
-        const QString field = shape_.fields().value(g->currentIndex().column());
-        static const QStringList toFreight = {QStringLiteral("item"), QStringLiteral("qtde"), QStringLiteral("punit"),
-                                              QStringLiteral("percdesc"), QStringLiteral("valodesc")};
-        const bool grid1Only = watched == grid1_ && (field == u"nomeitem" || field == u"ptotal");
-        if (toFreight.contains(field) || grid1Only) {
-            box(QStringLiteral("Tfrete"))->setFocus(Qt::OtherFocusReason);
-            return true;
-        }
-    }
-    auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || !header_.contains(w))
-        return RecordWindowBase::eventFilter(watched, event);
-    const QString name = w->objectName();
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        if (browsing() && !alteramat_ && name != u"Tnota") {
-            // A click in a box of a browsed invoice starts its edit; refused, the click is lost.
-            if (!editFromBox())
-                return true;
-        } else if (alteramat_) {
-            return true;
-        }
-        break;
-    case QEvent::FocusIn:
-        if (browsing() && !alteramat_ && (name == u"Tnato2" || name == u"Tncusto")) {
-            editFromBox();
-        } else if (alterando_) {
-            bloqueio();
-        }
-        if (name == u"Tcliente" && shown_)
-            salvaclie_ = shown_->nota.clie;
-        break;
-    case QEvent::FocusOut:
-        leaveBox(w);
-        break;
-    case QEvent::KeyPress: {
-        auto *k = static_cast<QKeyEvent *>(event);
-        const bool moving = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
-        // A browsed invoice is not changed by typing into its lists.
-        if (browsing() && qobject_cast<QComboBox *>(w) && !moving)
-            return true;
-        if (browsing() && qobject_cast<QRadioButton *>(w) && !moving)
-            return true;
-        break;
-    }
-    default: break;
-    }
-    return RecordWindowBase::eventFilter(watched, event);
+    // End in these cells goes on to the freight box.
+    if (endToFreight(watched, event, grid1_, grid2_, shape_.fields(),
+                     {QStringLiteral("item"), QStringLiteral("qtde"), QStringLiteral("punit"), QStringLiteral("percdesc"),
+                      QStringLiteral("valodesc")}))
+        return true;
+    return DocumentWindow::eventFilter(watched, event);
+}
+
+void Pnota::boxEntered(QWidget *w)
+{
+    if (w->objectName() == u"Tcliente" && shown_)
+        salvaclie_ = shown_->nota.clie;
 }
 
 // ---- Dialogs -------------------------------------------------------------------------------
 
 QString Pnota::numberRefusal() const { return presalvaMessage(store_, shown_->nota); }
-
-// ---- Closing -------------------------------------------------------------------------------
-
-void Pnota::final()
-{
-    if (!browsing())
-        return;
-    closeWindow();
-}
-
-void Pnota::closeEvent(QCloseEvent *event)
-{
-    RecordWindowBase::closeEvent(event);
-}
-
-void Pnota::closing()
-{
-    Session::instance().setTemnota(false);
-    RecordWindowBase::closing();
-}
 
 } // namespace fat::invoices_out

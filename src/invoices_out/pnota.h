@@ -54,30 +54,13 @@ public:
     // Untitled (no close box: it closes by its own button, only while browsing).
     QString caption() const override { return QStringLiteral("Notas Fiscais - Saída"); }
 
-    // State.
-    bool incluindo() const { return incluindo_; }
-    bool alterando() const { return alterando_; }
-    bool alteramat() const { return alteramat_; }
-    bool tudo_ok() const { return tudo_ok_; }
-    qint64 reg_atual() const { return reg_atual_; }
-    bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
-    bool hasUnsavedWork() const override { return !browsing(); }
     // Another window included the invoice shown: it is only viewed here.
     bool foreignInvoice() const override;
 
-    // The protocol's methods.
-    void inclusao();
-    void troca_figura();
-    void troca_botao();
-    void habilita();
+    // The protocol's methods (the state's in DocumentWindow).
     void atuacampos();
     void montagrid();
-    bool bloqueio();
     bool presalva();
-    void oitoBotoes(int number);
-    void final();
-    // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
-    void botoesItem(int number);
 
     // The dialogs of the header buttons (Tobserva, Tmensage, Tfichas, Tduplicat) are the
     // framework's: openObserva(), openMensage(), openInstallments().
@@ -109,8 +92,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void closing() override;
 
 private:
     // What a recompute is started by. The tax and total engine plugs in at recompute().
@@ -131,22 +112,33 @@ private:
     bool typedValuesFit();
     void setHeaderEditable(bool editable);
     void loadWork();
-    void afterAction();
 
-    // Actions.
-    void startEdit(bool fromBox);
-    bool editFromBox();
-    void save();
-    void undo();
-    void remove();
+    // The state machine's hooks (DocumentWindow).
+    void boxEntered(QWidget *w) override;
+    void stateShown() override;
+    void afterAction() override;
+    QWidget *include() override;
+    std::optional<documents::Invoice> toSave() override;
     // The stock and accounts hand-offs of a first save, after its commit.
-    void handOff();
+    void handOff() override;
+    void editEnded() override;
+    void inclusionUndone() override;
+    void removed() override;
+    void loadItems() override;
+    std::optional<documents::Invoice> itemsToSave() override;
+    void titlesFollow() override;
+    docwindow::Acted undoItems() override;
+    void itemsClosed(bool undone) override;
+    int pickedLine() override;
+    docwindow::Acted removeLine(int at) override;
+    void lineRemoved(int at, bool refused) override;
+    bool focusStarts(QWidget *w, Qt::FocusReason why) const override;
+
+    void refusal(const data::WriteResult &result) override;
     // The print block's hooks: the outgoing forms; an issued invoice leaves the list.
     bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
     void printed(bool issued) override;
     QString numberRefusal() const override;
-    void endEdit();
-    void refusal(const data::WriteResult &result);
     void recompute(Trigger trigger);
     // The invoice's existing titles take their shares of totnota.
     void atualiza_parcelas();
@@ -154,8 +146,6 @@ private:
     bool itemCheck(int row, const QString &field, QVariant &value) override;
     void itemEdited(int row, const QString &field, const QVariant &before) override;
     void materialChanged(int row);
-    // Deletes the current stored line after confirmation.
-    void exclusao();
 
     // Header rules run as the boxes are left or picked.
     void leaveBox(QWidget *w);
@@ -172,12 +162,7 @@ private:
     // A different order: its open lines into the item list, its terms into the header.
     void copyOrder(const data::Row &order);
 
-    bool incluindo_ = false;
     bool provisional_ = false; // the inclusion holds the placeholder it was given until its first save
-    bool alterando_ = false;
-    bool alteramat_ = false;
-    bool tudo_ok_ = false;
-    qint64 reg_atual_ = 0;
     bool fromSearch_ = false;
     int salvaclie_ = 0;
     // Per work row: the material's available stock as its cell found it, less the quantity.
@@ -194,9 +179,6 @@ private:
     OrderCombo *orderBox_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QButtonGroup *oito_ = nullptr;
-    QButtonGroup *botoes2_ = nullptr;
-    QButtonGroup *botoesItem_ = nullptr;
 };
 
 

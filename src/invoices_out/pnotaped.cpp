@@ -61,7 +61,6 @@ const QString Title = QStringLiteral("Atenção !!!");
 const QString ForeignText =
     QStringLiteral("Nota fiscal incluída por outra janela: aqui ela é apenas consultada.");
 
-QString nameOf(const Row &r) { return r.text(QStringLiteral("nome")); }
 
 // An inclusion's placeholder number shows masked and never comes back as typed.
 QString maskedNumber(const QString &nota, bool placeholder)
@@ -144,47 +143,25 @@ void Pnotaped::buildWidgets()
     // A typed correction of the ICMS base, the ICMS or the net weight stands until the next recompute.
     onTypedTotals([this](QLineEdit *b, const Decimal &x) { typedTotal(b->objectName()) = x; });
 
-    QHBoxLayout *r = nullptr;
-    commands_ = new QWidget(this);
-    auto *commands = new QVBoxLayout(commands_);
-    outer->addWidget(commands_);
-    r = new QHBoxLayout;
-    commands->addLayout(r);
-    auto *itemBox = new QHBoxLayout;
-    botoesItem_ = makeGroup(QStringLiteral("Botoes_Item"), {QStringLiteral("Altera_Item"), QStringLiteral("Deleta_item")},
-                            itemBox);
-    r->addLayout(itemBox);
-    connect(botoesItem_, &QButtonGroup::idClicked, this, &Pnotaped::botoesItem);
+    docwindow::CommandDecl decl = docwindow::CommandDecl::invoice();
+    decl.printRow = false;
+    decl.buttons = {
+        {QStringLiteral("Impressora"), [this] { return ownOn(); }},
+        {QStringLiteral("Tlancped"), [this] { return bool(incluindo_); }},
+        {QStringLiteral("Busca_Func"), [this] { return movesOn() && ui::hasInvoiceSearch(); }},
+        {QStringLiteral("Command2"), [] { return Session::instance().parametr().logical(QStringLiteral("integrarec")); }},
+        {QStringLiteral("Tfichas"), [] { return documents::hasInstallmentDialog(documents::InstallmentDialog::Pfichas); }},
+        {QStringLiteral("Tduplicat"), [] { return documents::hasInstallmentDialog(documents::InstallmentDialog::Duplica2); }}};
+    const docwindow::CommandRows rows = buildCommands(outer, decl);
+    declareState({QStringLiteral("Tserie"), QStringLiteral("Tnota"), ForeignText});
+    QHBoxLayout *r = rows.items;
     QPushButton *lanc = makeButton(QStringLiteral("Tlancped"));
     lanc->setText(QStringLiteral("Pedidos"));
     lanc->setToolTip(QStringLiteral("Inclusão de pedidos"));
     r->addWidget(lanc);
     connect(lanc, &QPushButton::clicked, this, [this] { tlancped(); });
     addDialogButtons(r, documents::InstallmentDialog::Duplica2);
-    r->addStretch();
-
-    r = new QHBoxLayout;
-    commands->addLayout(r);
-    auto *oito = new QHBoxLayout;
-    oito_ = makeGroup(QStringLiteral("OitoBotoes"),
-                      {QStringLiteral("IncluirSalvar"), QStringLiteral("AlterarDesistir"), QStringLiteral("Excluir")}, oito);
-    r->addLayout(oito);
-    connect(oito_, &QButtonGroup::idClicked, this, &Pnotaped::oitoBotoes);
-    auto *moves = new QHBoxLayout;
-    botoes2_ = makeGroup(QStringLiteral("Botoes2"),
-                         {QStringLiteral("Anterior"), QStringLiteral("Posterior"), QStringLiteral("Primeiro"),
-                          QStringLiteral("Ultimo")},
-                         moves);
-    r->addLayout(moves);
-    connect(button(QStringLiteral("Anterior")), &QPushButton::clicked, this, &Pnotaped::anterior);
-    connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &Pnotaped::posterior);
-    connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &Pnotaped::primeiro);
-    connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &Pnotaped::ultimo);
-    addPrintBlock(r);
-    QPushButton *fin = makeButton(QStringLiteral("Final"));
-    r->addWidget(fin);
-    connect(fin, &QPushButton::clicked, this, &Pnotaped::final);
-    r->addStretch();
+    addPrintBlock(rows.print);
 
     using B = docwindow::bind::For<Nota>;
     bound_ = ih::bindings(QStringLiteral("Emitente1"), QStringLiteral("Emitente2"));
@@ -278,104 +255,16 @@ void Pnotaped::setHeaderEditable(bool editable)
 
 // ---- States --------------------------------------------------------------------------------
 
-void Pnotaped::troca_figura()
-{
-    const bool any = shown_.has_value() && !incluindo_;
-    const bool own = any && !foreignInvoice();
-    QPushButton *incl = button(QStringLiteral("IncluirSalvar"));
-    QPushButton *alt = button(QStringLiteral("AlterarDesistir"));
-    QPushButton *exc = button(QStringLiteral("Excluir"));
-    const bool editing = incluindo_ || alterando_;
-    if (alteramat_) {
-        setButton(incl, false, QStringLiteral("Dwznew.bmp"), {});
-        setButton(alt, false, QStringLiteral("Dwzedit.bmp"), {});
-        setButton(exc, false, QStringLiteral("Dwzdelete.bmp"), {});
-    } else if (editing) {
-        setButton(incl, true, QStringLiteral("wzsave.bmp"), QStringLiteral("Grava Nota fiscal"));
-        setButton(alt, true, QStringLiteral("wzundo.bmp"), QStringLiteral("Desiste"));
-        setButton(exc, false, QStringLiteral("Dwzdelete.bmp"), {});
-    } else {
-        setButton(incl, true, QStringLiteral("wznew.bmp"), QStringLiteral("Inclui nova Nota fiscal"));
-        setButton(alt, own, own ? QStringLiteral("wzedit.bmp") : QStringLiteral("Dwzedit.bmp"),
-                  QStringLiteral("Altera esta Nota fiscal"));
-        setButton(exc, own, own ? QStringLiteral("wzdelete.bmp") : QStringLiteral("Dwzdelete.bmp"),
-                  QStringLiteral("Exclui esta Nota fiscal"));
-    }
-    const bool moves = any && browsing();
-    setButton(button(QStringLiteral("Anterior")), moves, QStringLiteral("wzback.bmp"), QStringLiteral("Nota fiscal anterior"));
-    setButton(button(QStringLiteral("Posterior")), moves, QStringLiteral("wznext.bmp"), QStringLiteral("Nota fiscal posterior"));
-    setButton(button(QStringLiteral("Primeiro")), moves, QStringLiteral("wztop.bmp"), QStringLiteral("Primeira Nota fiscal"));
-    setButton(button(QStringLiteral("Ultimo")), moves, QStringLiteral("wzend.bmp"), QStringLiteral("Última Nota fiscal"));
-    setButton(button(QStringLiteral("Final")), browsing(), QStringLiteral("wzclose.bmp"), QStringLiteral("Fecha esta janela"));
-    button(QStringLiteral("Impressora"))->setEnabled(moves && own);
-    button(QStringLiteral("Tlancped"))->setEnabled(incluindo_);
-    button(QStringLiteral("Busca_Func"))->setEnabled(moves && ui::hasInvoiceSearch());
-    button(QStringLiteral("Command2"))->setEnabled(Session::instance().parametr().logical(QStringLiteral("integrarec")));
-    button(QStringLiteral("Tfichas"))->setEnabled(documents::hasInstallmentDialog(documents::InstallmentDialog::Pfichas));
-    button(QStringLiteral("Tduplicat"))->setEnabled(documents::hasInstallmentDialog(documents::InstallmentDialog::Duplica2));
-    setHeaderEditable(editing);
-    troca_botao();
-}
-
-void Pnotaped::troca_botao()
-{
-    const bool on = (browsing() && shown_ && !foreignInvoice()) || alteramat_;
-    const bool del = alteramat_ || (on && !shown_->lines.isEmpty());
-    setButton(button(QStringLiteral("Altera_Item")), on, on ? QStringLiteral("newview.bmp") : QStringLiteral("Dnewview.bmp"),
-              alteramat_ ? QStringLiteral("Grava a alteração") : QStringLiteral("Altera material"));
-    setButton(button(QStringLiteral("Deleta_item")), del, del ? QStringLiteral("remover.bmp") : QStringLiteral("Dremover.bmp"),
-              alteramat_ ? QStringLiteral("Desiste da Alteração") : QStringLiteral("Exclui material"));
-}
-
 void Pnotaped::afterAction()
 {
     atuacampos();
     update();
 }
 
-bool Pnotaped::bloqueio()
-{
-    if (!networkMode() || !alterando_ || !shown_ || shown_->id == 0)
-        return true;
-    if (db().locks().lockRow(NotaTable, shown_->id))
-        return true;
-    messages().notice(this, lockRefusedText(), 10);
-    alterando_ = false;
-    showInvoice(shown_->id);
-    releaseLocks();
-    troca_figura();
-    return false;
-}
-
 // ---- Include, edit, save, undo, delete -----------------------------------------------------
 
-void Pnotaped::oitoBotoes(int number)
+QWidget *Pnotaped::include()
 {
-    switch (number) {
-    case 1:
-        if (incluindo_ || alterando_)
-            save();
-        else
-            inclusao();
-        break;
-    case 2:
-        if (incluindo_ || alterando_)
-            undo();
-        else
-            startEdit(false);
-        break;
-    case 3: remove(); break;
-    default: break;
-    }
-    afterAction();
-}
-
-void Pnotaped::inclusao()
-{
-    if (!browsing() || !Session::instance().hasCompany())
-        return;
-    reg_atual_ = row_ ? row_->id() : 0;
-    incluindo_ = true;
     titleDraft().clear();
     salvaclie_ = 0;
     Invoice inv;
@@ -395,58 +284,13 @@ void Pnotaped::inclusao()
     showLines();
     showWork(true);
     grid2_->setCurrentIndex(work_->index(0, 0));
-    troca_figura();
-    box(QStringLiteral("Tnota"))->setFocus();
+    return box(QStringLiteral("Tnota"));
 }
 
 bool Pnotaped::presalva()
 {
     collectHeader();
-    tudo_ok_ = shown_.has_value();
-    if (!shown_)
-        return false;
-    const QString text = presalvaMessage(store_, shown_->nota);
-    if (!text.isEmpty()) {
-        messages().message(this, Attention, text, Messages::Icon::Critical);
-        tudo_ok_ = false;
-    }
-    return tudo_ok_;
-}
-
-void Pnotaped::startEdit(bool fromBox)
-{
-    if (!browsing() || !shown_ || foreignInvoice())
-        return;
-    if (!lockRow(shown_->id)) {
-        if (!fromBox)
-            button(QStringLiteral("AlterarDesistir"))->setFocus();
-        return;
-    }
-    // Only while it is as shown: another station may have issued or changed it.
-    if (const docwindow::InvoiceOutcome o = docwindow::startOnInvoice(hold_, this, db()); !o.done()) {
-        showAsStored(o.stored);
-        return;
-    }
-    showInvoice(shown_->id);
-    alterando_ = true;
-    showWork(false);
-    troca_figura();
-    if (!fromBox)
-        box(QStringLiteral("Tserie"))->setFocus();
-}
-
-bool Pnotaped::editFromBox()
-{
-    if (!browsing())
-        return true;
-    if (!shown_)
-        return false;
-    if (foreignInvoice()) {
-        messages().notice(this, ForeignText, 3);
-        return false;
-    }
-    startEdit(true);
-    return alterando_;
+    return passes(shown_ ? presalvaMessage(store_, shown_->nota) : QString());
 }
 
 void Pnotaped::refusal(const WriteResult &result)
@@ -456,14 +300,14 @@ void Pnotaped::refusal(const WriteResult &result)
                        Messages::Icon::Critical);
 }
 
-void Pnotaped::save()
+std::optional<Invoice> Pnotaped::toSave()
 {
-    if (!shown_ || !typedValuesFit())
-        return;
+    if (!typedValuesFit())
+        return std::nullopt;
     if (incluindo_) {
         if (!presalva()) {
             box(QStringLiteral("Tnota"))->setFocus();
-            return;
+            return std::nullopt;
         }
         // The totals stand as the edits left them (the header adjustments and typed
         // corrections included): the save recomputes nothing.
@@ -474,71 +318,15 @@ void Pnotaped::save()
         tudo_ok_ = true;
     }
     if (!ui::figuresFit(this, shown_->nota, shown_->lines, documents::TaxOptions::fromOrders(), incluindo_))
-        return;
+        return std::nullopt;
     Invoice saving = *shown_;
     if (incluindo_ && !confirmOverOpen(this, db(), nullptr, saving))
-        return;
+        return std::nullopt;
     saving.titles = titleDraft(); // written by the save under the number it gives
-    // The inclusion bills the lines' orders inside the save; a header edit bills nothing.
-    const docwindow::InvoiceOutcome o = docwindow::saveShown(hold_, this, store_, saving, incluindo_);
-    if (o.stale) {
-        // Issued, cancelled or changed elsewhere meanwhile: nothing written, shown as stored.
-        endEdit();
-        showAsStored(o.stored);
-        return;
-    }
-    const WriteResult &w = o.refused;
-    if (!w) {
-        // Nothing was written; the typed invoice stays for the user to mend or undo.
-        refusal(w);
-        return;
-    }
-    const bool included = incluindo_;
-    shown_ = saving;
-    hold_.hold(saving);
-    endEdit();
-    if (included)
-        handOff();
-    try {
-        row_ = table().byId(shown_->id);
-    } catch (const data::DataError &) {
-        row_.reset();
-    }
-    showHeader();
-    showLines();
-    atualiza_parcelas();
+    return saving;
 }
 
-void Pnotaped::handOff()
-{
-    const Nota &n = shown_->nota;
-    data::StockDocument doc;
-    doc.notaId = shown_->id;
-    doc.empr = n.empr;
-    doc.emissao = n.emissao;
-    doc.ndoc = n.nota;
-    doc.clie = n.clie;
-    doc.vend = n.vend;
-    doc.pcomi = n.pcomi;
-    doc.nsaida = n.nsaida;
-    for (const Compnota &l : std::as_const(shown_->lines))
-        doc.lines.append({l.item, l.qtde, l.punit});
-    QString partner;
-    QString kind;
-    try {
-        if (const std::optional<Row> c = db().table(QStringLiteral("geral.clientes"))
-                                             .first(Filter().equal(QStringLiteral("clie"), n.clie).limit(1)))
-            partner = nameOf(*c);
-        kind = documents::receivablesKind(db(), n.empr, n.nota, n.nparc);
-    } catch (const data::DataError &) {
-    }
-    const qint64 nsaida = documents::handoff().afterInvoiceSaved(this, OrigemPedidos, doc, partner, kind);
-    if (nsaida == 0 || nsaida == n.nsaida)
-        return;
-    // The stock document's number goes into the invoice as stored.
-    if (const WriteResult w = docwindow::recordStockDocument(hold_, db(), *shown_, nsaida); !w)
-        refusal(w);
-}
+void Pnotaped::handOff() { handOffOutgoing(OrigemPedidos); }
 
 bool Pnotaped::printLayout(bool continuo, qint64 id, const InvoiceKey &key) { return printChosen(db(), this, continuo, id, key); }
 
@@ -552,179 +340,89 @@ void Pnotaped::printed(bool issued)
 
 void Pnotaped::goNextOrLast() { showNextOrLast(); }
 
-void Pnotaped::endEdit()
+void Pnotaped::editEnded()
 {
     titleDraft().clear(); // saved with the invoice, or undone with it
     taxCache_.clear();
-    incluindo_ = false;
-    alterando_ = false;
-    showWork(false);
-    releaseLocks();
-    troca_figura();
 }
 
-void Pnotaped::undo()
-{
-    if (incluindo_) {
-        collectHeader();
-        endEdit();
-        backToRegAtual(QStringLiteral("Atenção"), reg_atual_);
-    } else {
-        const qint64 id = shown_ ? shown_->id : 0;
-        endEdit();
-        showInvoice(id);
-        if (!shown_)
-            primeiro();
-        else
-            atualiza_parcelas();
-    }
-    troca_figura();
-}
+void Pnotaped::inclusionUndone() { collectHeader(); }
 
-void Pnotaped::remove()
-{
-    if (!browsing() || !shown_ || foreignInvoice())
-        return;
-    button(QStringLiteral("Impressora"))->setEnabled(false);
-    if (!lockRow(shown_->id)) {
-        troca_figura();
-        return;
-    }
-    const Invoice current = *shown_;
-    const Messages::Answer a = messages().question(
-        this, Title,
-        QStringLiteral("Confirma exclusão - Nota fiscal: ") + current.nota.nota.trimmed() + QStringLiteral(" e todos os seus itens"),
-        Messages::Buttons::YesNo, Messages::Answer::No);
-    if (a != Messages::Answer::Yes) {
-        releaseLocks();
-        troca_figura();
-        return;
-    }
-    // One transaction: the orders given back, lines, titles, commission and header; the answer
-    // acts on the invoice as stored now, only while it is the one asked about.
-    const docwindow::InvoiceOutcome o = docwindow::removeInvoice(hold_, this, store_);
-    releaseLocks();
-    if (o.stale) {
-        showAsStored(o.stored);
-        return;
-    }
-    if (const WriteResult &w = o.refused; !w) {
-        refusal(w);
-        showInvoice(current.id);
-        if (!shown_)
-            primeiro();
-        troca_figura();
-        return;
-    }
-    goNextOrLast();
-}
+// The orders given back, lines, titles, commission and header went in one transaction.
+void Pnotaped::removed() { goNextOrLast(); }
 
 // ---- Item list -----------------------------------------------------------------------------
 
-void Pnotaped::botoesItem(int number)
+void Pnotaped::loadItems()
 {
-    if (number == 1) {
-        if (!alteramat_) {
-            if (!browsing() || !shown_ || foreignInvoice() || !lockRow(shown_->id))
-                return;
-            if (const docwindow::InvoiceOutcome o = docwindow::startOnInvoice(hold_, this, db()); !o.done()) {
-                showAsStored(o.stored);
-                return;
-            }
-            showInvoice(shown_->id);
-            items_.load(shown_->lines);
-            loadWork();
-            alteramat_ = true;
-            showWork(true);
-            troca_figura(); // no moves, search or close while the lines are edited
-            return;
-        }
-        collectWork();
-        Invoice saving = *shown_;
-        saving.lines = items_.filled();
-        if (!ui::figuresFit(this, saving.nota, saving.lines, documents::TaxOptions::fromOrders()))
-            return;
-        // The question is answered before the hold re-reads the invoice as stored.
-        if (!confirmOverOpen(this, db(), &*shown_, saving))
-            return;
-        const docwindow::InvoiceOutcome o =
-            docwindow::saveInvoice(hold_, this, store_, saving, documents::InvoiceStore::Lines::Replace);
-        if (o.stale) {
-            alteramat_ = false;
-            showWork(false);
-            showAsStored(o.stored);
-            return;
-        }
-        if (!o.refused) {
-            refusal(o.refused);
-            return;
-        }
-        shown_ = saving;
-        atualiza_parcelas();
-    } else if (!alteramat_) {
-        exclusao();
-        troca_figura();
-        return;
-    }
-    alteramat_ = false;
-    showWork(false);
-    if (shown_)
-        showInvoice(shown_->id);
-    releaseLocks();
-    troca_figura();
+    items_.load(shown_->lines);
+    loadWork();
 }
 
-void Pnotaped::exclusao()
+std::optional<Invoice> Pnotaped::itemsToSave()
 {
-    if (!browsing() || !shown_ || foreignInvoice() || shown_->lines.isEmpty())
-        return;
-    const int at = std::max(grid1_->currentIndex().row(), 0);
-    if (at >= shown_->lines.size() || !lockRow(shown_->id))
-        return;
+    collectWork();
+    Invoice saving = *shown_;
+    saving.lines = items_.filled();
+    if (!ui::figuresFit(this, saving.nota, saving.lines, documents::TaxOptions::fromOrders()))
+        return std::nullopt;
+    // The question is answered before the hold re-reads the invoice as stored.
+    if (!confirmOverOpen(this, db(), &*shown_, saving))
+        return std::nullopt;
+    return saving;
+}
+
+void Pnotaped::titlesFollow() { atualiza_parcelas(); }
+
+void Pnotaped::itemsClosed(bool)
+{
+    if (shown_)
+        showInvoice(shown_->id);
+}
+
+int Pnotaped::pickedLine()
+{
     grid1_->setFocus();
+    return std::max(grid1_->currentIndex().row(), 0);
+}
+
+docwindow::Acted Pnotaped::removeLine(int at)
+{
     const Compnota line = shown_->lines.at(at);
-    const Messages::Answer a = messages().question(
-        this, Title, QStringLiteral("Confirma exclusão - Material: ") + line.item.trimmed() + QStringLiteral(" - ") + line.nomeitem,
-        Messages::Buttons::YesNo, Messages::Answer::No);
-    if (a != Messages::Answer::Yes) {
-        releaseLocks();
-        return;
-    }
     const Invoice before = *shown_;
     const InvoiceKey key = InvoiceKey::of(before.nota);
     // The invoice without the line, its totals afresh from the lines left; the order
-    // give-back, the stock reversal and the titles follow inside the delete, which acts on the
-    // invoice as stored now, only while it is the one asked about.
+    // give-back, the stock reversal and the titles follow inside the delete.
     shown_->lines.removeAt(at);
     const bool computed = line.id != 0 && computeTotals(false);
     const documents::Nota recomputed = shown_->nota;
     shown_ = before;
     if (!computed) {
-        releaseLocks();
         showHeader();
         showLines();
-        return;
+        return docwindow::Acted::notTried();
     }
-    const docwindow::InvoiceOutcome o = docwindow::actOn(hold_, this, db(), [&](const Invoice &) {
+    return settle(docwindow::actOn(hold_, this, db(), [&](const Invoice &) {
         return documents::removeLine(db(), key, line.id, recomputed);
     }, [&](const std::optional<Invoice> &stored) {
         const bool kept = stored && std::any_of(stored->lines.cbegin(), stored->lines.cend(),
                                                 [&](const Compnota &l) { return l.id == line.id; });
         return kept ? QString() : QStringLiteral("O item não pertence mais a esta nota.");
-    });
-    releaseLocks();
-    if (o.stale) {
-        showAsStored(o.stored);
-        return;
-    }
-    if (const WriteResult &w = o.refused; !w) {
-        if (w.kind == WriteResult::Kind::DeleteRefused && !w.detail.isEmpty())
-            messages().message(this, Title, QStringLiteral("Este registro não pode ser excluido.\n") + w.detail,
-                               Messages::Icon::Critical);
-        else
-            refusal(w);
-    }
-    showInvoice(before.id);
+    }));
+}
+
+void Pnotaped::lineRefusal(const WriteResult &w)
+{
+    if (w.kind == WriteResult::Kind::DeleteRefused && !w.detail.isEmpty())
+        messages().message(this, Title, QStringLiteral("Este registro não pode ser excluido.\n") + w.detail,
+                           Messages::Icon::Critical);
+    else
+        refusal(w);
+}
+
+void Pnotaped::lineRemoved(int at, bool)
+{
+    showInvoice(shown_->id);
     if (!shown_) {
         primeiro();
         return;
@@ -996,45 +694,15 @@ void Pnotaped::leaveBox(QWidget *w)
     }
 }
 
-bool Pnotaped::eventFilter(QObject *watched, QEvent *event)
+void Pnotaped::boxEntered(QWidget *w)
 {
-    auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || !header_.contains(w))
-        return RecordWindowBase::eventFilter(watched, event);
     const QString name = w->objectName();
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        if (alteramat_)
-            return true;
-        // A click in a box of a browsed invoice starts its edit; refused, the click is lost.
-        if (browsing() && name != u"Tnota" && !editFromBox())
-            return true;
-        break;
-    case QEvent::FocusIn:
-        if (alterando_)
-            bloqueio();
-        if (name == u"Tcliente" && shown_)
-            salvaclie_ = shown_->nota.clie;
-        if (shown_ && name == u"Tfrete")
-            freteant_ = shown_->nota.frete;
-        if (shown_ && (name == u"Tdesconto" || name == u"Tpercdesc"))
-            descoanterior_ = name == u"Tdesconto" ? shown_->nota.valodesc : shown_->nota.percdesc;
-        break;
-    case QEvent::FocusOut:
-        leaveBox(w);
-        break;
-    case QEvent::KeyPress: {
-        auto *k = static_cast<QKeyEvent *>(event);
-        const bool moving = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
-        // A browsed invoice is not changed by typing into its lists.
-        if (browsing() && (qobject_cast<QComboBox *>(w) || qobject_cast<QRadioButton *>(w)) && !moving)
-            return true;
-        break;
-    }
-    default: break;
-    }
-    return RecordWindowBase::eventFilter(watched, event);
+    if (name == u"Tcliente" && shown_)
+        salvaclie_ = shown_->nota.clie;
+    if (shown_ && name == u"Tfrete")
+        freteant_ = shown_->nota.frete;
+    if (shown_ && (name == u"Tdesconto" || name == u"Tpercdesc"))
+        descoanterior_ = name == u"Tdesconto" ? shown_->nota.valodesc : shown_->nota.percdesc;
 }
 
 // ---- Dialogs -------------------------------------------------------------------------------
@@ -1060,19 +728,5 @@ bool Pnotaped::refusesInstallments(documents::InstallmentDialog which)
 }
 
 QString Pnotaped::numberRefusal() const { return presalvaMessage(store_, shown_->nota); }
-
-// ---- Closing -------------------------------------------------------------------------------
-
-void Pnotaped::final()
-{
-    if (browsing())
-        closeWindow();
-}
-
-void Pnotaped::closing()
-{
-    Session::instance().setTemnota(false);
-    RecordWindowBase::closing();
-}
 
 } // namespace fat::invoices_out

@@ -45,23 +45,11 @@ public:
 
     QString caption() const override { return QString(); }
 
-    bool incluindo() const { return incluindo_; }
-    bool alterando() const { return alterando_; }
-    bool alteramat() const { return alteramat_; }
-    bool tudo_ok() const { return tudo_ok_; }
-    bool browsing() const { return !incluindo_ && !alterando_ && !alteramat_; }
-    bool hasUnsavedWork() const override { return !browsing(); }
     // Another window included the invoice shown: it is only viewed here.
     bool foreignInvoice() const override;
 
-    void inclusao();
-    void troca_figura();
-    void troca_botao();
     void atuacampos();
     bool presalva();
-    void oitoBotoes(int number);
-    void final();
-    void botoesItem(int number);
     // Tlancped: lists the customer's open orders and opens the picker (modal, not waited for:
     // the totals are recomputed when it closes). nullptr when not including.
     Confpedi *tlancped();
@@ -92,8 +80,6 @@ public:
     void setConsultCallerEnabled(bool on) override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void closing() override;
 
 private:
     void buildWidgets();
@@ -107,31 +93,40 @@ private:
     bool dialogOpen() const override { return hostDisabled_ > 0; }
     // The search is offered with the list empty too.
     bool searchOffered() const override { return ui::hasInvoiceSearch(); }
+
+    // The state machine's hooks (DocumentWindow).
+    void boxEntered(QWidget *w) override;
+    void afterAction() override;
+    void refusal(const data::WriteResult &result) override;
+    QWidget *include() override;
+    std::optional<documents::Invoice> toSave() override;
+    void handOff() override; // the stock and accounts hand-offs, after the commit
+    void editEnded() override;
+    void inclusionUndone() override;
+    void removed() override;
+    void loadItems() override;
+    std::optional<documents::Invoice> itemsToSave() override;
+    void titlesFollow() override;
+    void itemsClosed(bool undone) override;
+    int pickedLine() override;
+    docwindow::Acted removeLine(int at) override;
+    void lineRefusal(const data::WriteResult &result) override;
+    void lineRemoved(int at, bool refused) override;
+
     void showHeader();
     void collectHeader();
     bool typedValuesFit();
     void setHeaderEditable(bool editable);
-    void afterAction();
 
-    void startEdit(bool fromBox);
-    bool editFromBox();
-    bool bloqueio();
-    void save();
-    void undo();
-    void remove();
-    void handOff();
     bool printLayout(bool continuo, qint64 id, const documents::InvoiceKey &key) override;
     void printed(bool issued) override;
     bool refusesInstallments(documents::InstallmentDialog which) override;
     QString numberRefusal() const override;
-    void endEdit();
     void goNextOrLast();
-    void refusal(const data::WriteResult &result);
     void recompute();
     void atualiza_parcelas();
     bool itemCheck(int row, const QString &field, QVariant &value) override;
     void itemEdited(int row, const QString &field, const QVariant &before) override;
-    void exclusao();
     void leaveBox(QWidget *w);
     void customerPicked(const QVariant &code);
     void customerLeft();
@@ -145,7 +140,6 @@ private:
     // line's that a recompute counted.
     void natureRow();
 
-    bool incluindo_ = false;
     // The placeholder this window gave the inclusion (a typed "NF..." is no such); empty
     // without automatic numbering.
     QString placeholder_;
@@ -153,10 +147,6 @@ private:
     {
         return incluindo_ && !placeholder_.isEmpty() && nota == placeholder_;
     }
-    bool alterando_ = false;
-    bool alteramat_ = false;
-    bool tudo_ok_ = false;
-    qint64 reg_atual_ = 0;
     bool showing_ = false;
     int salvaclie_ = 0;
     std::optional<documents::TributacRow> tributac_;
@@ -168,9 +158,6 @@ private:
     QLabel *foreign_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QButtonGroup *oito_ = nullptr;
-    QButtonGroup *botoes2_ = nullptr;
-    QButtonGroup *botoesItem_ = nullptr;
 };
 
 } // namespace fat::invoices_out

@@ -222,17 +222,29 @@ void Pedidos::buildWidgets()
     }
     addFields(layout, totals);
 
-    QHBoxLayout *r = nullptr;
-    commands_ = new QWidget(this);
-    auto *commands = new QVBoxLayout(commands_);
-    outer->addWidget(commands_);
-    r = new QHBoxLayout;
-    commands->addLayout(r);
-    auto *itemBox = new QHBoxLayout;
-    botoesItem_ = makeGroup(QStringLiteral("Botoes_Item"), {QStringLiteral("Altera_Item"), QStringLiteral("Deleta_item")},
-                            itemBox);
-    r->addLayout(itemBox);
-    connect(botoesItem_, &QButtonGroup::idClicked, this, &Pedidos::botoesItem);
+    docwindow::CommandDecl decl;
+    decl.include = QStringLiteral("Inclui ") + Title;
+    decl.save = QStringLiteral("Grava ") + Title;
+    decl.edit = QStringLiteral("Altera ") + Title;
+    decl.remove = QStringLiteral("Exclui ") + Title;
+    decl.back = Title + QStringLiteral(" anterior");
+    decl.next = Title + QStringLiteral(" posterior");
+    decl.first = QStringLiteral("Primeiro ") + Title;
+    decl.last = QStringLiteral("Último ") + Title;
+    decl.printRow = false;
+    decl.buttons = {
+        {QStringLiteral("Busca_Func"), [this] { return browsing() && ui::hasOrderSearch(); }, QStringLiteral("Pesquisa pedidos")},
+        // The order as stored prints, in every state.
+        {QStringLiteral("Timpressao"), [this] { return shown_.has_value() && shown_->id != 0; }},
+        {QStringLiteral("Tobserva"), [this] { return shown_.has_value(); }},
+        {QStringLiteral("Tpesqclie"), [this] { return editing() && ui::hasPartnerSearch(ui::PartnerKind::Customer); }},
+        {QStringLiteral("Command1"), [this] { return shown_.has_value(); }},
+        {QStringLiteral("Command2"), [this] {
+             return shown_.has_value() && Session::instance().parametr().logical(QStringLiteral("integrarec"));
+         }}};
+    const docwindow::CommandRows rows = buildCommands(outer, decl);
+    declareState({QStringLiteral("Temissao"), QStringLiteral("Tpedido"), QString()});
+    QHBoxLayout *r = rows.items;
     connect(addCommandButton(r, QStringLiteral("Tobserva"), QStringLiteral("Observações do pedido"), QStringLiteral("Observações")),
             &QPushButton::clicked, this, &Pedidos::openPedidobs);
     connect(addCommandButton(r, QStringLiteral("Command1"), QStringLiteral("Condições de pagamento"), QStringLiteral("Condições")),
@@ -241,29 +253,6 @@ void Pedidos::buildWidgets()
             &QPushButton::clicked, this, &Pedidos::openConsult);
     connect(addCommandButton(r, QStringLiteral("Timpressao"), QStringLiteral("Imprime este pedido"), QStringLiteral("Imprime")),
             &QPushButton::clicked, this, &Pedidos::print);
-    r->addStretch();
-
-    r = new QHBoxLayout;
-    commands->addLayout(r);
-    auto *oito = new QHBoxLayout;
-    oito_ = makeGroup(QStringLiteral("OitoBotoes"),
-                      {QStringLiteral("IncluirSalvar"), QStringLiteral("AlterarDesistir"), QStringLiteral("Excluir")}, oito);
-    r->addLayout(oito);
-    connect(oito_, &QButtonGroup::idClicked, this, &Pedidos::oitoBotoes);
-    auto *moves = new QHBoxLayout;
-    botoes2_ = makeGroup(QStringLiteral("Botoes2"),
-                         {QStringLiteral("Anterior"), QStringLiteral("Posterior"), QStringLiteral("Primeiro"),
-                          QStringLiteral("Ultimo")},
-                         moves);
-    r->addLayout(moves);
-    connect(button(QStringLiteral("Anterior")), &QPushButton::clicked, this, &Pedidos::anterior);
-    connect(button(QStringLiteral("Posterior")), &QPushButton::clicked, this, &Pedidos::posterior);
-    connect(button(QStringLiteral("Primeiro")), &QPushButton::clicked, this, &Pedidos::primeiro);
-    connect(button(QStringLiteral("Ultimo")), &QPushButton::clicked, this, &Pedidos::ultimo);
-    QPushButton *fin = makeButton(QStringLiteral("Final"));
-    r->addWidget(fin);
-    connect(fin, &QPushButton::clicked, this, &Pedidos::final);
-    r->addStretch();
 
     // Header lists.
     using B = docwindow::bind::For<Pedido>;
@@ -495,101 +484,10 @@ QList<OrderLine> Pedidos::collectWork() const
 
 // ---- States ---------------------------------------------------------------------------------
 
-void Pedidos::troca_figura()
-{
-    const bool any = shown_.has_value() && !incluindo_;
-    // An order from outside the list is only looked at; a closed one of the company may be
-    // tried for delete, which refuses it.
-    const bool editable = any && listed();
-    const bool deletable = any && ownCompany();
-    QPushButton *incl = button(QStringLiteral("IncluirSalvar"));
-    QPushButton *alt = button(QStringLiteral("AlterarDesistir"));
-    QPushButton *exc = button(QStringLiteral("Excluir"));
-    if (alteramat_) {
-        setButton(incl, false, QStringLiteral("Dwznew.bmp"), {});
-        setButton(alt, false, QStringLiteral("Dwzedit.bmp"), {});
-        setButton(exc, false, QStringLiteral("Dwzdelete.bmp"), {});
-    } else if (editing()) {
-        setButton(incl, true, QStringLiteral("wzsave.bmp"), QStringLiteral("Grava ") + Title);
-        setButton(alt, true, QStringLiteral("wzundo.bmp"), QStringLiteral("Desiste"));
-        setButton(exc, false, QStringLiteral("Dwzdelete.bmp"), {});
-    } else {
-        setButton(incl, true, QStringLiteral("wznew.bmp"), QStringLiteral("Inclui ") + Title);
-        setButton(alt, editable, editable ? QStringLiteral("wzedit.bmp") : QStringLiteral("Dwzedit.bmp"),
-                  QStringLiteral("Altera ") + Title);
-        setButton(exc, deletable, deletable ? QStringLiteral("wzdelete.bmp") : QStringLiteral("Dwzdelete.bmp"),
-                  QStringLiteral("Exclui ") + Title);
-    }
-    const bool moves = any && browsing();
-    setButton(button(QStringLiteral("Anterior")), moves, QStringLiteral("wzback.bmp"), Title + QStringLiteral(" anterior"));
-    setButton(button(QStringLiteral("Posterior")), moves, QStringLiteral("wznext.bmp"), Title + QStringLiteral(" posterior"));
-    setButton(button(QStringLiteral("Primeiro")), moves, QStringLiteral("wztop.bmp"), QStringLiteral("Primeiro ") + Title);
-    setButton(button(QStringLiteral("Ultimo")), moves, QStringLiteral("wzend.bmp"), QStringLiteral("Último ") + Title);
-    setButton(button(QStringLiteral("Final")), browsing(), QStringLiteral("wzclose.bmp"), QStringLiteral("Fecha esta janela"));
-    setButton(button(QStringLiteral("Busca_Func")), browsing() && ui::hasOrderSearch(), {}, QStringLiteral("Pesquisa pedidos"));
-    // The order as stored prints, in every state.
-    button(QStringLiteral("Timpressao"))->setEnabled(shown_.has_value() && shown_->id != 0);
-    button(QStringLiteral("Tobserva"))->setEnabled(shown_.has_value());
-    button(QStringLiteral("Tpesqclie"))->setEnabled(editing() && ui::hasPartnerSearch(ui::PartnerKind::Customer));
-    button(QStringLiteral("Command1"))->setEnabled(shown_.has_value());
-    button(QStringLiteral("Command2"))->setEnabled(shown_.has_value()
-                                                   && Session::instance().parametr().logical(QStringLiteral("integrarec")));
-    setHeaderEditable(editing());
-    troca_botao();
-}
-
-void Pedidos::troca_botao()
-{
-    const bool on = (browsing() && listed()) || alteramat_;
-    const bool del = alteramat_ || (on && !lineRows_.isEmpty());
-    setButton(button(QStringLiteral("Altera_Item")), on, on ? QStringLiteral("newview.bmp") : QStringLiteral("Dnewview.bmp"),
-              alteramat_ ? QStringLiteral("Grava a alteração") : QStringLiteral("Altera material"));
-    setButton(button(QStringLiteral("Deleta_item")), del, del ? QStringLiteral("remover.bmp") : QStringLiteral("Dremover.bmp"),
-              alteramat_ ? QStringLiteral("Desiste da Alteração") : QStringLiteral("Exclui material"));
-}
-
-bool Pedidos::bloqueio()
-{
-    if (!networkMode() || !alterando_ || !shown_ || shown_->id == 0)
-        return true;
-    if (db().locks().lockRow(PedidosTable, shown_->id))
-        return true;
-    messages().notice(this, lockRefusedText(), 10);
-    button(QStringLiteral("IncluirSalvar"))->setFocus();
-    alterando_ = false;
-    showOrder(shown_->id);
-    releaseLocks();
-    troca_figura();
-    return false;
-}
-
 // ---- Include, edit, save, undo, delete ------------------------------------------------------
 
-void Pedidos::oitoBotoes(int number)
+QWidget *Pedidos::include()
 {
-    switch (number) {
-    case 1:
-        if (editing())
-            save();
-        else
-            inclusao();
-        break;
-    case 2:
-        if (editing())
-            undo();
-        else
-            startEdit(false);
-        break;
-    case 3: remove(); break;
-    default: break;
-    }
-}
-
-void Pedidos::inclusao()
-{
-    if (!browsing() || !Session::instance().hasCompany())
-        return;
-    reg_atual_ = row_ ? row_->id() : 0;
     Order o;
     o.pedido = newPedido(Session::instance().companyNumero(), QDateTime::currentDateTime());
     // Numbered at the save; until then a number of its own that no other inclusion holds.
@@ -600,15 +498,13 @@ void Pedidos::inclusao()
         } catch (const data::DataError &) {
         }
     }
-    incluindo_ = true;
     shown_ = o;
     lineRows_.clear();
     loadWork({});
     showHeader();
     showLines();
     showWork(true);
-    troca_figura();
-    box(QStringLiteral("Tpedido"))->setFocus();
+    return box(QStringLiteral("Tpedido"));
 }
 
 bool Pedidos::presalva()
@@ -640,35 +536,18 @@ bool Pedidos::presalva()
     return tudo_ok_;
 }
 
-void Pedidos::startEdit(bool fromBox)
+docwindow::Acted Pedidos::settle(const docwindow::Outcome<Order> &o)
 {
-    if (!browsing() || !listed())
-        return;
-    if (!lockRow(shown_->id)) {
-        if (!fromBox)
-            button(QStringLiteral("AlterarDesistir"))->setFocus();
-        return;
-    }
-    // Only while it is as shown: another station may have billed or changed it.
-    if (std::optional<Order> now; !hold_.start(this, db(), &now)) {
-        showAsStored(now);
-        return;
-    }
-    showOrder(shown_->id);
-    alterando_ = true;
-    troca_figura();
-    if (!fromBox)
-        box(QStringLiteral("Temissao"))->setFocus();
+    return docwindow::settled(o, [this](const std::optional<Order> &now) { showAsStored(now); });
 }
 
-bool Pedidos::editFromBox()
+bool Pedidos::startStored()
 {
-    if (!browsing())
+    std::optional<Order> now;
+    if (hold_.start(this, db(), &now))
         return true;
-    if (!listed())
-        return false;
-    startEdit(true);
-    return alterando_;
+    showAsStored(now);
+    return false;
 }
 
 void Pedidos::refusal(const WriteResult &result)
@@ -679,50 +558,38 @@ void Pedidos::refusal(const WriteResult &result)
                        Messages::Icon::Critical);
 }
 
-void Pedidos::save()
+docwindow::Acted Pedidos::saveDocument()
 {
-    if (!shown_)
-        return;
-    const bool included = incluindo_;
-    if (included) {
-        collectHeader();
+    collectHeader();
+    if (incluindo_) {
         if (!recomputeWork(true))
-            return;
+            return docwindow::Acted::notTried();
         if (!presalva()) {
             box(QStringLiteral("Tpedido"))->setFocus();
-            return;
+            return docwindow::Acted::notTried();
         }
         shown_->lines = collectWork();
     } else {
-        collectHeader();
         tudo_ok_ = true;
     }
     Order saving = *shown_;
-    const bool number = included && holdsPlaceholder(saving.pedido.nped);
-    WriteResult w;
-    if (included) {
+    docwindow::Outcome<Order> o;
+    if (incluindo_) {
         try {
-            w = store_.save(saving, OrderStore::Lines::Replace, number);
+            o.refused = store_.save(saving, OrderStore::Lines::Replace, holdsPlaceholder(saving.pedido.nped));
         } catch (const data::DataError &e) {
-            w = WriteResult::refused(WriteResult::Kind::Other, e.message());
+            o.refused = WriteResult::refused(WriteResult::Kind::Other, e.message());
         }
-    } else if (const docwindow::Outcome<Order> o = docwindow::actOn(hold_, this, db(), [&](const Order &) {
-                   return store_.save(saving, OrderStore::Lines::Keep);
-               });
-               o.stale) {
-        endEdit();
-        showAsStored(o.stored);
-        return;
     } else {
-        w = o.refused;
+        o = docwindow::actOn(hold_, this, db(), [&](const Order &) { return store_.save(saving, OrderStore::Lines::Keep); });
     }
-    if (!w) {
-        // Nothing was written; what was typed stays to be mended or undone.
-        refusal(w);
-        return;
-    }
-    shown_ = saving;
-    endEdit();
+    if (o.done())
+        shown_ = saving;
+    return settle(o);
+}
+
+void Pedidos::savedShown()
+{
     try {
         row_ = table().byId(shown_->id);
     } catch (const data::DataError &) {
@@ -730,8 +597,6 @@ void Pedidos::save()
     }
     showOrder(shown_->id);
     troca_figura();
-    if (included)
-        handOff(); // after the commit: the dialog asks the user and posts on its own
 }
 
 void Pedidos::handOff()
@@ -757,167 +622,94 @@ void Pedidos::handOff()
     documents::handoff().afterOrderIncluded(this, doc, partner);
 }
 
-void Pedidos::endEdit()
+void Pedidos::inclusionUndone()
 {
-    incluindo_ = false;
-    alterando_ = false;
-    alteramat_ = false;
-    showWork(false);
-    releaseLocks();
-    troca_figura();
-}
-
-void Pedidos::undo()
-{
-    if (!shown_)
-        return;
-    if (incluindo_) {
-        // cancela_parcelas: the planned installments filed under the inclusion's number go.
-        const Pedido p = shown_->pedido;
-        collectHeader();
-        // Never those of a stored order whose number was typed again.
-        const QString nped = shown_->pedido.nped;
-        bool stored = true;
-        try {
-            stored = store_.exists(p.empr, nped);
-        } catch (const data::DataError &) {
-        }
-        if (!stored)
-            if (const WriteResult w = store_.removeInstallments(p.empr, nped); !w)
-                refusal(w);
-        endEdit();
-        backToRegAtual(QStringLiteral("Atenção"), reg_atual_);
-    } else {
-        const qint64 id = shown_->id;
-        endEdit();
-        showOrder(id);
-        if (!shown_)
-            primeiro();
+    // cancela_parcelas: the planned installments filed under the inclusion's number go.
+    const Pedido p = shown_->pedido;
+    collectHeader();
+    // Never those of a stored order whose number was typed again.
+    const QString nped = shown_->pedido.nped;
+    bool stored = true;
+    try {
+        stored = store_.exists(p.empr, nped);
+    } catch (const data::DataError &) {
     }
-    troca_figura();
+    if (!stored)
+        if (const WriteResult w = store_.removeInstallments(p.empr, nped); !w)
+            refusal(w);
 }
 
-void Pedidos::remove()
+bool Pedidos::confirmRemove()
 {
-    // Another company's order is not deleted here.
-    if (!browsing() || !ownCompany())
-        return;
-    if (!lockRow(shown_->id))
-        return;
     // As stored now: an invoice may have closed it since it was shown.
-    if (std::optional<Order> now; !hold_.start(this, db(), &now)) {
-        showAsStored(now);
-        return;
-    }
+    if (!startStored())
+        return false;
     showOrder(shown_->id);
     if (shown_->pedido.bloq) {
         messages().message(this, Attention, QStringLiteral("Este pedido está bloqueado."), Messages::Icon::Critical);
-        releaseLocks();
-        return;
+        return false;
     }
-    const Messages::Answer a = messages().question(
-        this, Attention3,
-        QStringLiteral("Confirma exclusão - ") + Title + QStringLiteral(": ") + shown_->pedido.nped.trimmed()
-            + QStringLiteral(" e todos os seus itens"),
-        Messages::Buttons::YesNo, Messages::Answer::No);
-    if (a != Messages::Answer::Yes) {
-        releaseLocks();
-        return;
-    }
-    // The answer acts on the order as stored now, only while it is the one asked about.
-    const qint64 id = shown_->id;
-    const docwindow::Outcome<Order> o =
-        docwindow::actOn(hold_, this, db(), [&](const Order &stored) { return store_.remove(stored.id); });
-    releaseLocks();
-    if (o.stale) {
-        showAsStored(o.stored);
-        return;
-    }
-    if (const WriteResult &w = o.refused; !w) {
-        refusal(w);
-        showOrder(id);
-        if (!shown_)
-            primeiro();
-        troca_figura();
-        return;
-    }
+    return messages().question(this, Attention3,
+                               QStringLiteral("Confirma exclusão - ") + Title + QStringLiteral(": ")
+                                   + shown_->pedido.nped.trimmed() + QStringLiteral(" e todos os seus itens"),
+                               Messages::Buttons::YesNo, Messages::Answer::No)
+           == Messages::Answer::Yes;
+}
+
+docwindow::Acted Pedidos::removeDocument()
+{
+    return settle(docwindow::actOn(hold_, this, db(), [&](const Order &stored) { return store_.remove(stored.id); }));
+}
+
+void Pedidos::removed()
+{
     if (!showRow(docwindow::nextOrLast(table(), listFilter(), row_)))
         showEmpty();
-    troca_figura();
 }
 
 // ---- Lines ----------------------------------------------------------------------------------
 
-void Pedidos::botoesItem(int number)
+void Pedidos::loadItems() { loadWork(shown_->lines); }
+
+void Pedidos::itemsOpened()
 {
-    if (number == 1 && !alteramat_) {
-        if (!browsing() || !listed() || !lockRow(shown_->id))
-            return;
-        if (std::optional<Order> now; !hold_.start(this, db(), &now)) {
-            showAsStored(now);
-            return;
-        }
-        showOrder(shown_->id);
-        loadWork(shown_->lines);
-        alteramat_ = true;
-        showWork(true);
-        troca_figura();
-        grid2_->setFocus();
-        grid2_->setCurrentIndex(work_->index(0, 0));
-        return;
-    }
-    if (number == 1) {
-        // presalva_item checks nothing; the lines and the totals are stored together.
-        if (!recomputeWork(true))
-            return;
-        Order saving = *shown_;
-        saving.lines = collectWork();
-        // The billed quantities are the stored lines', never the work list's.
-        const docwindow::Outcome<Order> o = docwindow::actOn(hold_, this, db(), [&](const Order &stored) {
-            for (int i = 0; i < saving.lines.size(); ++i)
-                saving.lines[i].qtda = i < stored.lines.size() && stored.lines[i].item == saving.lines[i].item
-                                           ? stored.lines[i].qtda
-                                           : saving.lines[i].qtda;
-            return store_.save(saving, OrderStore::Lines::Replace);
-        });
-        if (o.stale) {
-            alteramat_ = false;
-            showWork(false);
-            showAsStored(o.stored);
-            return;
-        }
-        if (!o.refused) {
-            refusal(o.refused);
-            return;
-        }
-    } else if (!alteramat_) {
-        exclusao();
-        troca_figura();
-        return;
-    }
-    // Saved, or undone: the order as stored.
-    alteramat_ = false;
-    showWork(false);
-    releaseLocks();
+    grid2_->setFocus();
+    grid2_->setCurrentIndex(work_->index(0, 0));
+}
+
+docwindow::Acted Pedidos::saveItems()
+{
+    // presalva_item checks nothing; the lines and the totals are stored together.
+    if (!recomputeWork(true))
+        return docwindow::Acted::notTried();
+    Order saving = *shown_;
+    saving.lines = collectWork();
+    // The billed quantities are the stored lines', never the work list's.
+    return settle(docwindow::actOn(hold_, this, db(), [&](const Order &stored) {
+        for (int i = 0; i < saving.lines.size(); ++i)
+            saving.lines[i].qtda = i < stored.lines.size() && stored.lines[i].item == saving.lines[i].item
+                                       ? stored.lines[i].qtda
+                                       : saving.lines[i].qtda;
+        return store_.save(saving, OrderStore::Lines::Replace);
+    }));
+}
+
+// Saved, or undone: the order as stored.
+void Pedidos::itemsClosed(bool)
+{
     showOrder(shown_->id);
     if (!shown_)
         primeiro();
-    troca_figura();
 }
 
-void Pedidos::exclusao()
+int Pedidos::pickedLine() { return std::max(grid1_->currentIndex().row(), 0); }
+
+bool Pedidos::confirmLineRemove(int at)
 {
-    if (!browsing() || !listed() || lineRows_.isEmpty())
-        return;
-    const int at = std::max(grid1_->currentIndex().row(), 0);
-    if (at >= lineRows_.size())
-        return;
-    if (!lockRow(shown_->id))
-        return;
     // Only while it is as shown: an invoice may have billed or closed it since.
     if (std::optional<Order> now; !hold_.check(this, db(), &now)) {
         showAsStored(now);
-        return;
+        return false;
     }
     grid1_->setFocus();
     grid1_->selectRow(at);
@@ -928,28 +720,28 @@ void Pedidos::exclusao()
             nome = nameOf(*m);
     } catch (const data::DataError &) {
     }
-    const Messages::Answer a = messages().question(
-        this, Attention3,
-        QStringLiteral("Confirma exclusão - Material: ") + line.text(f("item")).trimmed() + QStringLiteral(" - ") + nome,
-        Messages::Buttons::YesNo, Messages::Answer::No);
-    if (a == Messages::Answer::Yes) {
-        QList<OrderLine> rest;
-        for (int i = 0; i < lineRows_.size(); ++i)
-            if (i != at)
-                rest.append(OrderStore::lineFrom(lineRows_.at(i)));
-        // The answer acts on the order as stored now, only while it is the one asked about.
-        const OrderTotals totals = totalsOf(rest);
-        const docwindow::Outcome<Order> o = docwindow::actOn(hold_, this, db(), [&](const Order &stored) {
-            return store_.removeLine(stored.id, line.id(), totals);
-        });
-        if (o.stale) {
-            showAsStored(o.stored);
-            return;
-        }
-        if (!o.refused)
-            refusal(o.refused);
-    }
-    releaseLocks();
+    return messages().question(
+               this, Attention3,
+               QStringLiteral("Confirma exclusão - Material: ") + line.text(f("item")).trimmed() + QStringLiteral(" - ") + nome,
+               Messages::Buttons::YesNo, Messages::Answer::No)
+           == Messages::Answer::Yes;
+}
+
+docwindow::Acted Pedidos::removeLine(int at)
+{
+    const Row line = lineRows_.at(at);
+    QList<OrderLine> rest;
+    for (int i = 0; i < lineRows_.size(); ++i)
+        if (i != at)
+            rest.append(OrderStore::lineFrom(lineRows_.at(i)));
+    const OrderTotals totals = totalsOf(rest);
+    return settle(docwindow::actOn(hold_, this, db(), [&](const Order &stored) {
+        return store_.removeLine(stored.id, line.id(), totals);
+    }));
+}
+
+void Pedidos::lineRemoved(int at, bool)
+{
     showOrder(shown_->id);
     if (!shown_) {
         primeiro();
@@ -1126,6 +918,11 @@ void Pedidos::leaveBox(QWidget *w)
     }
 }
 
+bool Pedidos::focusStarts(QWidget *w, Qt::FocusReason) const
+{
+    return w->objectName() == u"Tcomissio" || w->objectName() == u"Ttransporta";
+}
+
 bool Pedidos::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == grid2_ && event->type() == QEvent::KeyPress
@@ -1140,38 +937,13 @@ bool Pedidos::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || !header_.contains(w))
-        return RecordWindowBase::eventFilter(watched, event);
-    const QString name = w->objectName();
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        if (alteramat_)
-            return true;
-        if (browsing() && name != u"Tpedido" && !editFromBox())
-            return true; // refused: the click is lost
-        break;
-    case QEvent::FocusIn:
-        if (browsing() && !alteramat_ && (name == u"Tcomissio" || name == u"Ttransporta"))
-            editFromBox();
-        else if (alterando_)
-            bloqueio();
-        if (name == u"Tcliente" && shown_)
-            salvaclie_ = shown_->pedido.clie;
-        break;
-    case QEvent::FocusOut: leaveBox(w); break;
-    case QEvent::KeyPress: {
-        auto *k = static_cast<QKeyEvent *>(event);
-        const bool moving = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
-        // A browsed order is not changed by typing into its lists or options.
-        if (browsing() && !moving && (qobject_cast<QComboBox *>(w) || qobject_cast<QRadioButton *>(w)))
-            return true;
-        break;
-    }
-    default: break;
-    }
-    return RecordWindowBase::eventFilter(watched, event);
+    return DocumentWindow::eventFilter(watched, event);
+}
+
+void Pedidos::boxEntered(QWidget *w)
+{
+    if (w->objectName() == u"Tcliente" && shown_)
+        salvaclie_ = shown_->pedido.clie;
 }
 
 // ---- Dialogs --------------------------------------------------------------------------------
@@ -1278,21 +1050,6 @@ void Pedidos::print()
         return;
     }
     reports::printOrder(db(), stored->text(f("empr")), stored->text(f("nped")), this);
-}
-
-// ---- Close ----------------------------------------------------------------------------------
-
-void Pedidos::final()
-{
-    if (!browsing())
-        return;
-    closeWindow();
-}
-
-void Pedidos::closing()
-{
-    releaseLocks();
-    RecordWindowBase::closing();
 }
 
 void registerOrderWindows(shell::WindowRegistry &registry)

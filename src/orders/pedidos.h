@@ -46,14 +46,6 @@ public:
 
     QString caption() const override { return QStringLiteral("Pedido"); }
 
-    bool incluindo() const { return incluindo_; }
-    bool alterando() const { return alterando_; }
-    bool alteramat() const { return alteramat_; }
-    bool tudo_ok() const { return tudo_ok_; }
-    qint64 reg_atual() const { return reg_atual_; }
-    bool browsing() const override { return !incluindo_ && !alterando_ && !alteramat_; }
-    bool editing() const { return incluindo_ || alterando_; }
-    bool hasUnsavedWork() const override { return !browsing(); }
     // The order shown (as typed while including or editing); none with an empty list.
     const Order *shown() const { return shown_ ? &*shown_ : nullptr; }
     bool hasCurrent() const override { return shown_.has_value(); }
@@ -64,16 +56,9 @@ public:
     OrderStore &store() { return store_; }
 
     // The protocol's methods.
-    void inclusao();
-    void troca_figura() override;
-    void troca_botao();
     void atuacampos();
-    bool bloqueio();
     bool presalva();
-    void oitoBotoes(int number);
-    void final();
     // Botoes_Item by number (1 Altera_Item, 2 Deleta_item).
-    void botoesItem(int number);
 
     // The header's terms and observations, edited by the dialogs while including or editing.
     void setTerms(int nparc, int ndias, int modopag, bool avista);
@@ -107,12 +92,40 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closing() override;
 
 private:
     void buildWidgets();
     void open() override;
 
+    // The state machine's hooks (DocumentWindow).
+    void boxEntered(QWidget *w) override;
+    qint64 documentId() const override { return shown_ ? shown_->id : 0; }
+    bool mayEdit() const override { return shown_ && listed(); }
+    // A closed order of the company may be tried for delete, which refuses it.
+    bool mayDelete() const override { return ownCompany(); }
+    bool hasStoredLines() const override { return !lineRows_.isEmpty(); }
+    int storedLineCount() const override { return int(lineRows_.size()); }
+    void showDocument(qint64 id) override { showOrder(id); }
+    void refusal(const data::WriteResult &result) override;
+    QWidget *include() override;
+    bool startStored() override;
+    docwindow::Acted saveDocument() override;
+    void savedShown() override;
+    void handOff() override; // the stock hand-off, after the commit
+    void inclusionUndone() override;
+    bool confirmRemove() override;
+    docwindow::Acted removeDocument() override;
+    void removed() override;
+    void loadItems() override;
+    void itemsOpened() override;
+    docwindow::Acted saveItems() override;
+    void itemsClosed(bool undone) override;
+    int pickedLine() override;
+    bool confirmLineRemove(int at) override;
+    docwindow::Acted removeLine(int at) override;
+    void lineRemoved(int at, bool refused) override;
+    bool focusStarts(QWidget *w, Qt::FocusReason why) const override;
+    docwindow::Acted settle(const docwindow::Outcome<Order> &o);
     // The list: the company's open (unblocked) orders.
     data::Filter listFilter() const override;
     std::optional<data::Row> currentRow() const override { return row_; }
@@ -135,15 +148,6 @@ private:
     void loadWork(const QList<OrderLine> &lines);
     QList<OrderLine> collectWork() const;
 
-    void startEdit(bool fromBox);
-    bool editFromBox();
-    void save();
-    void undo();
-    void remove();
-    void endEdit();
-    void refusal(const data::WriteResult &result);
-    void handOff();
-    void exclusao();
     // zeratotais/atuatotais over the work list; zeratotgrid1/atuatotgrid1 over the stored lines.
     // False, having said why, when a figure cannot be computed (or, saving, a line has no weight).
     bool recomputeWork(bool saving = false);
@@ -166,7 +170,6 @@ private:
     docwindow::StoredHold<Order> hold_; // the order as stored when shown
     std::optional<data::Row> row_; // the listed pedidos row of the order shown
     QList<data::Row> lineRows_;    // the stored lines shown, with their ids
-    bool incluindo_ = false;
     // The placeholder this window gave the inclusion (a typed "PE..." number is no such);
     // empty without automatic numbering.
     QString placeholder_;
@@ -174,18 +177,11 @@ private:
     {
         return incluindo_ && !placeholder_.isEmpty() && nped == placeholder_;
     }
-    bool alterando_ = false;
-    bool alteramat_ = false;
-    bool tudo_ok_ = false;
-    qint64 reg_atual_ = 0;
     bool showing_ = false;
     int salvaclie_ = 0;
 
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QButtonGroup *oito_ = nullptr;
-    QButtonGroup *botoes2_ = nullptr;
-    QButtonGroup *botoesItem_ = nullptr;
     QPointer<QWidget> search_;
 };
 
