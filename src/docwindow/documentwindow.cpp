@@ -63,6 +63,44 @@ void DocumentWindow::backToRegAtual(const QString &title, qint64 regAtual)
         primeiro();
 }
 
+// ---- The item grid ----
+
+DocumentWindow::~DocumentWindow()
+{
+    // An open cell editor commits as the window goes: its hooks are no longer there to ask.
+    if (work_) {
+        work_->setCellCheck({});
+        work_->setOnCellEdited({});
+    }
+}
+
+void DocumentWindow::addItemGrid(QBoxLayout *layout)
+{
+    itemGrid_ = new ItemGrid(this, body_, layout);
+    grids_ = itemGrid_->stack();
+}
+
+void DocumentWindow::buildItemGrid(const ItemGridDecl &decl)
+{
+    itemGrid_->build(
+        db(), decl, [this](int row, const QString &field, QVariant &value) { return itemCheck(row, field, value); },
+        [this](int row, const QString &field, const QVariant &before) { itemEdited(row, field, before); });
+    grid1_ = itemGrid_->storedGrid();
+    grid2_ = itemGrid_->workGrid();
+    stored_ = itemGrid_->stored();
+    work_ = itemGrid_->work();
+}
+
+void DocumentWindow::showWork(bool work)
+{
+    if (itemGrid_)
+        itemGrid_->showWork(work);
+}
+
+bool DocumentWindow::itemCheck(int, const QString &, QVariant &) { return true; }
+
+void DocumentWindow::itemEdited(int, const QString &, const QVariant &) {}
+
 // ---- Header dialogs: the window held while one of its dialogs is open
 
 ui::PagedCombo *DocumentWindow::combo(const QString &name) const { return qobject_cast<ui::PagedCombo *>(controls_.value(name)); }

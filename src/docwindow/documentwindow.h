@@ -8,6 +8,7 @@
 // moves.h.
 #include "docwindow/docstate.h"
 #include "docwindow/headerform.h"
+#include "docwindow/itemgrid.h"
 #include "docwindow/moves.h"
 #include "ui/recordbase.h"
 
@@ -19,6 +20,8 @@
 class QBoxLayout;
 class QButtonGroup;
 class QLineEdit;
+class QStackedWidget;
+class QTableView;
 class QPushButton;
 class QVBoxLayout;
 
@@ -114,7 +117,8 @@ protected:
     // The window's own controls follow the state; by default the header's editability.
     virtual void stateShown() { setHeaderEditable(editing()); }
     virtual void setHeaderEditable(bool editable) { Q_UNUSED(editable); }
-    virtual void showWork(bool) {}
+    // The work list while the lines are edited, else the stored lines (the item grid's, below).
+    virtual void showWork(bool work);
     virtual void afterAction() {}
     // A new document shown for the inclusion; the control that takes the focus.
     virtual QWidget *include() { return nullptr; }
@@ -186,6 +190,30 @@ protected:
     QHash<QString, QWidget *> controls_;
     QList<QWidget *> header_; // the editable header controls
 
+    // ---- The item grid: the stored lines and the work list from a column declaration ----
+public:
+    ~DocumentWindow() override;
+    QTableView *grid1() const { return grid1_; }
+    QTableView *grid2() const { return grid2_; }
+    ui::WorkListModel *workList() const { return work_; }
+    ui::RowListModel *storedList() const { return stored_; }
+
+protected:
+    // The grids' place in `layout` of the page; buildItemGrid fills it.
+    void addItemGrid(QBoxLayout *layout);
+    // (Re)builds both grids from `decl`; their cells call itemCheck and itemEdited.
+    void buildItemGrid(const ItemGridDecl &decl);
+    // Asked before a typed value goes into a work cell (false keeps the cell), told after.
+    virtual bool itemCheck(int row, const QString &field, QVariant &value);
+    virtual void itemEdited(int row, const QString &field, const QVariant &before);
+
+    ItemGrid *itemGrid_ = nullptr;
+    // The grid's parts, for short.
+    QStackedWidget *grids_ = nullptr;
+    QTableView *grid1_ = nullptr;
+    QTableView *grid2_ = nullptr;
+    ui::RowListModel *stored_ = nullptr;
+    ui::WorkListModel *work_ = nullptr;
     // ---- Moves and their notices, the timed re-read, the searches and the company bar
 public:
     // The first, last, previous and next listed document: one key query each, only while

@@ -3,6 +3,8 @@
 #include "data/database.h"
 #include "data/error.h"
 #include "documents/handoff.h"
+#include "documents/titles.h"
+#include "ui/format.h"
 #include "ui/icons.h"
 #include "ui/messages.h"
 #include "ui/session.h"
@@ -10,6 +12,7 @@
 #include <QBoxLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,6 +20,10 @@
 #include <QTableView>
 
 namespace fat::docwindow {
+
+using documents::Compnota;
+using documents::InvoiceKey;
+using documents::Nota;
 
 InvoiceWindow::InvoiceWindow(const QString &windowName, QWidget *parent)
     : DocumentWindow(windowName, QStringLiteral("fatura.nota"), u'R', parent), store_(data::Database::current())
@@ -437,5 +444,239 @@ bool InvoiceWindow::endToFreight(QObject *watched, QEvent *event, const QTableVi
 }
 
 void InvoiceWindow::closed() { ui::Session::instance().setTemnota(false); }
+
+// ---- The lines and their totals ----
+
+namespace {
+
+struct TotalBox
+{
+    const char *name;
+    Decimal Nota::*field;
+};
+
+// The totals boxes showTotals fills, by the window's names.
+QList<TotalBox> totalBoxes(bool subsNames)
+{
+    return {{"Tbaseicms", &Nota::baseicms},
+            {"Ttoticms", &Nota::toticms},
+            {subsNames ? "Tbasesubs" : "Tbasesub", &Nota::basesub},
+            {subsNames ? "Ticmssubs" : "Ticmssub", &Nota::icmssub},
+            {"Tbaseipi", &Nota::baseipi},
+            {subsNames ? "Ttotalipi" : "Ttotipi", &Nota::totipi},
+            {"Ttotprod", &Nota::totprod},
+            {"Ttotnota", &Nota::totnota},
+            {"Tpesoliq", &Nota::pesoliq}};
+}
+
+} // namespace
+
+void InvoiceWindow::declareLines(LinesDecl decl)
+{
+    lines_ = std::move(decl);
+    items_ = documents::ItemList(documents::ItemList::rowsOf(db()));
+}
+
+Decimal &InvoiceWindow::typedTotal(const QString &box)
+{
+    Nota &n = shown_->nota;
+    return box == u"Tbaseicms" ? n.baseicms : box == u"Ttoticms" ? n.toticms : n.pesoliq;
+}
+
+void InvoiceWindow::keepTypedTotals()
+{
+    onTypedTotals([this](QLineEdit *b, const Decimal &x) {
+        typedTotals_.insert(b->objectName(), x);
+        typedTotal(b->objectName()) = x;
+    });
+}
+
+// The captions of the item columns, in the order shown.
+static QList<ui::GridColumn> itemColumns(const ui::GridShape &shape, bool editable)
+{
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("item"), QStringLiteral("Material")},  {QStringLiteral("nomeitem"), QStringLiteral("Nome")},
+        {QStringLiteral("unid"), QStringLiteral("UN")},        {QStringLiteral("qtde"), QStringLiteral("Qtde")},
+        {QStringLiteral("peso"), QStringLiteral("Peso")},      {QStringLiteral("percdesc"), QStringLiteral("%")},
+        {QStringLiteral("valodesc"), QStringLiteral("Desconto")}, {QStringLiteral("punit"), QStringLiteral("Pr.Unitário")},
+        {QStringLiteral("ipi"), QStringLiteral("% IPI")},      {QStringLiteral("substrib"), QStringLiteral("% S.T.")},
+        {QStringLiteral("ptotal"), QStringLiteral("Total")},
+    };
+    static const QHash<QString, int> decimals = {
+        {QStringLiteral("qtde"), 3}, {QStringLiteral("peso"), 3},  {QStringLiteral("percdesc"), 2},
+        {QStringLiteral("valodesc"), 2}, {QStringLiteral("ipi"), 2}, {QStringLiteral("substrib"), 2},
+        {QStringLiteral("ptotal"), 2},
+    };
+    QList<ui::GridColumn> out;
+    for (const QString &f : shape.fields()) {
+        ui::GridColumn c;
+        c.field = f;
+        c.header = captions.value(f);
+        const int d = f == u"punit" ? shape.priceDecimals : decimals.value(f, -1);
+        if (d >= 0) {
+            // The work list shows zero as blank; the stored lines only in the discount columns.
+            const bool blankZero = editable || f == u"percdesc" || f == u"valodesc";
+            c.format = [d, blankZero](const QVariant &v) {
+                const Decimal x = v.value<Decimal>();
+                return blankZero && x.isZero() ? QString() : ui::formatAmount(x, d);
+            };
+        }
+        c.editable = editable && f != u"ptotal";
+        out.append(c);
+    }
+    return out;
+}
+
+void InvoiceWindow::buildInvoiceGrid(const ui::GridShape &shape)
+{
+    shape_ = shape;
+    buildItemGrid({QStringLiteral("fatura.compnota"), itemColumns(shape_, false), itemColumns(shape_, true),
+                   shape_.priceDecimals, items_.size(), lines_.rules});
+    QLineEdit *percdesc = box(QStringLiteral("Tpercdesc"));
+    QLineEdit *desconto = box(QStringLiteral("Tdesconto"));
+    if (!percdesc || !desconto)
+        return;
+    percdesc->setVisible(shape_.header == ui::GridShape::HeaderDiscount::Percent);
+    desconto->setVisible(shape_.header == ui::GridShape::HeaderDiscount::Value);
+    for (QLabel *l : body_->findChildren<QLabel *>())
+        if (l->buddy() == percdesc || l->buddy() == desconto)
+            l->setVisible(l->buddy()->isVisibleTo(body_));
+}
+
+void InvoiceWindow::showLines()
+{
+    QList<data::Row> rows;
+    if (shown_)
+        for (const Compnota &l : shown_->lines)
+            rows.append(documents::InvoiceStore::toRow(l, InvoiceKey::of(shown_->nota)));
+    itemGrid_->showStored(rows, true);
+}
+
+void InvoiceWindow::loadWork()
+{
+    QList<data::Row> rows;
+    for (int i = 0; i < items_.size(); ++i)
+        rows.append(items_.at(i).isEmpty() ? data::Row() : documents::InvoiceStore::toRow(items_.at(i), {}));
+    itemGrid_->load(items_.size(), rows);
+}
+
+void InvoiceWindow::collectWork()
+{
+    for (int i = 0; i < items_.size() && i < work_->size(); ++i) {
+        const Compnota line = documents::InvoiceStore::compnotaFrom(work_->row(i));
+        // Figures the grid does not show (the line's ICMS rate, its order, columns removed) stay.
+        Compnota &row = items_[i];
+        const Compnota before = row;
+        row = line;
+        if (lines_.keepsOrder)
+            row.nped = before.nped;
+        row.icms = before.icms;
+        if (lines_.keepsHidden) {
+            if (!shape_.percentColumn)
+                row.percdesc = before.percdesc;
+            if (!shape_.valueColumn)
+                row.valodesc = before.valodesc;
+            if (!shape_.substitution)
+                row.substrib = before.substrib;
+        }
+        if (line.isEmpty())
+            row = Compnota();
+    }
+}
+
+bool InvoiceWindow::computeTotals(bool work)
+{
+    using ui::messages;
+    using ui::Messages;
+    if (!shown_)
+        return false;
+    QList<Compnota> lines;
+    if (work) {
+        collectWork();
+        lines = items_.rows();
+    } else {
+        lines = shown_->lines;
+    }
+    const QList<documents::CompnotaFields> fields = documents::taxLines(lines);
+    documents::TaxResult result;
+    try {
+        documents::TaxLookupCache once; // the edit's kept rows serve only the work list
+        documents::TaxLookupCache &cache = work ? taxCache_ : once;
+        const Nota &n = shown_->nota;
+        const documents::TaxLookups lookups =
+            lines_.bySupplier ? cache.load(db(), n.nato, n.forn, fields, QStringLiteral("geral.forneced"),
+                                           QStringLiteral("forn"))
+                              : cache.load(db(), n.nato, n.clie, fields);
+        const documents::TaxEngine engine(documents::parametrFields(ui::Session::instance().parametr()),
+                                          lines_.options(!work));
+        result = engine.compute(n, fields, lookups, perc_icms_);
+    } catch (const data::DataError &e) {
+        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
+        return false;
+    }
+    if (result.overflow) {
+        // A figure its field cannot hold: said, as the cells say it; the invoice keeps the figures it had.
+        messages().message(this, QStringLiteral("Atenção !!!"), result.refusal, Messages::Icon::Critical);
+        return false;
+    }
+    documents::applyTaxResult(result, shown_->nota, lines);
+    perc_icms_ = result.perc_icms;
+    if (lines_.computed)
+        lines_.computed(result);
+    if (!work) {
+        shown_->lines = lines;
+        showLines();
+        return true;
+    }
+    for (int i = 0; i < lines.size() && i < items_.size(); ++i) {
+        Compnota &row = items_[i];
+        if (row.isEmpty())
+            continue;
+        const bool changed = row.ptotal != lines[i].ptotal || row.valodesc != lines[i].valodesc;
+        static_cast<documents::CompnotaFields &>(row) = lines[i];
+        if (changed && i < work_->size()) {
+            work_->setValue(i, QStringLiteral("ptotal"), QVariant::fromValue(row.ptotal));
+            if (shape_.valueColumn)
+                work_->setValue(i, QStringLiteral("valodesc"), QVariant::fromValue(row.valodesc));
+        }
+    }
+    return true;
+}
+
+void InvoiceWindow::showTotals()
+{
+    const Nota n = shown_ ? shown_->nota : Nota();
+    QList<std::pair<QString, Decimal>> shown;
+    for (const TotalBox &t : totalBoxes(lines_.subsNames))
+        shown.append({QString::fromLatin1(t.name), n.*t.field});
+    if (lines_.discountBox)
+        shown.append({QStringLiteral("Tdesconto"), n.valodesc});
+    for (const auto &[name, value] : shown) {
+        QLineEdit *b = box(name);
+        b->setText(shown_ ? ui::formatAmount(value, b->property("decimals").toInt()) : QString());
+    }
+}
+
+bool InvoiceWindow::recomputeTotals(bool work, bool saving)
+{
+    const Decimal before = shown_->nota.totnota;
+    computeTotals(work);
+    if (saving) {
+        // What was typed by mouse into the totals stands until a recompute an edit starts.
+        for (auto it = typedTotals_.cbegin(); it != typedTotals_.cend(); ++it)
+            typedTotal(it.key()) = it.value();
+    } else {
+        typedTotals_.clear();
+    }
+    showTotals();
+    return shown_->nota.totnota != before;
+}
+
+void InvoiceWindow::revalueTitles(documents::TitleDraft &draft)
+{
+    if (!shown_ || shown_->nota.nparc == 0 || shown_->nota.nota.trimmed().isEmpty())
+        return;
+    draft.revalue(shown_->nota.totnota);
+}
 
 } // namespace fat::docwindow

@@ -9,12 +9,20 @@
 #include "docwindow/storeddocument.h"
 #include "data/stockgateway.h"
 #include "documents/invoice.h"
+#include "documents/taxengine.h"
+#include "documents/taxsource.h"
+#include "ui/itemgridshape.h"
+
+#include <QHash>
 #include "ui/invoicesearch.h"
 #include "ui/invoicetexts.h"
 
 #include <QPointer>
 #include <optional>
 
+namespace fat::documents {
+class TitleDraft;
+}
 class QBoxLayout;
 class QRadioButton;
 class QTableView;
@@ -110,6 +118,58 @@ protected:
     void takeAgent(int vend, const QVariant &key);
     invoicehdr::Bindings bound_;
     std::function<documents::Nota *()> edited_;
+    // ---- The lines and their totals: the item grid by the shape, the one tax and total engine ----
+public:
+    documents::ItemList &items() { return items_; }
+    const ui::GridShape &shape() const { return shape_; }
+    // The ICMS rate in force (with rates by state, the partner's state's).
+    const Decimal &perc_icms() const { return perc_icms_; }
+
+protected:
+    // How a window's lines go through the engine.
+    struct LinesDecl
+    {
+        std::function<documents::TaxOptions(bool storedLines)> options;
+        bool bySupplier = false;  // the partner's state from geral.forneced, not geral.clientes
+        bool keepsOrder = false;  // a line keeps the order it came from
+        bool keepsHidden = true;  // a line keeps the discount and S.T. figures of columns not shown
+        bool subsNames = false;   // the boxes Tbasesubs, Ticmssubs, Ttotalipi (else Tbasesub, Ticmssub, Ttotipi)
+        bool discountBox = true;  // the header discount Tdesconto shows the computed valodesc
+        CellRules rules;
+        std::function<void(const documents::TaxResult &)> computed; // told of every computation
+    };
+    // Also takes the installation's number of item rows.
+    void declareLines(LinesDecl decl);
+    // Both item grids by `shape`, and the header discount box it asks for.
+    void buildInvoiceGrid(const ui::GridShape &shape);
+    void showLines();
+    void loadWork();
+    void collectWork();
+    // zeratotais/atuatotais over the work list (`work`), zeratotgrid1/atuatotgrid1 over the
+    // stored lines: the one computation, the figures written back to the header and lines.
+    // False when nothing was computed (a lookup failed, shown; or a figure overflowed).
+    bool computeTotals(bool work);
+    void showTotals();
+    // The totals afresh and shown; what was typed by mouse stands for a save, else it goes.
+    // Whether the invoice total moved.
+    bool recomputeTotals(bool work, bool saving);
+    // The titles made since the edit began follow the total; the save revalues the stored ones.
+    void revalueTitles(documents::TitleDraft &draft);
+    // The header figure a totals box typed by mouse stands for.
+    Decimal &typedTotal(const QString &box);
+    // A figure typed by mouse into a totals box goes into the header and is kept for the
+    // save's recompute (typedTotals_).
+    void keepTypedTotals();
+
+    documents::ItemList items_{documents::ItemList::DefaultRows};
+    ui::GridShape shape_;
+    Decimal perc_icms_; // the ICMS rate in force, for the recompute
+    documents::TaxLookupCache taxCache_; // the look-ups kept for the edit
+    // ICMS base, ICMS and net weight typed by mouse since the last recompute.
+    QHash<QString, Decimal> typedTotals_;
+
+private:
+    LinesDecl lines_;
     // ---- Moves and their notices, the timed re-read, the searches and the company bar
 public:
     // The company bar moves a browsing window to the new company's first invoice; an

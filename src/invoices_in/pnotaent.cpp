@@ -71,55 +71,10 @@ const QStringList ItemFields = {QStringLiteral("item"), QStringLiteral("nomeitem
 
 QString nameOf(const Row &r) { return r.text(QStringLiteral("nome")); }
 
-// Decimals of the unit price by parametr.ndecimal: 3 to 6 as set, anything else 2.
-int priceDecimalsOf(const Row &parametr)
-{
-    const int n = int(parametr.decimal(QStringLiteral("ndecimal")).toInteger());
-    return n >= 3 && n <= 6 ? n : 2;
-}
-
-QList<ui::GridColumn> itemColumns(int priceDecimals, bool editable)
-{
-    static const QHash<QString, QString> captions = {
-        {QStringLiteral("item"), QStringLiteral("Material")}, {QStringLiteral("nomeitem"), QStringLiteral("Nome")},
-        {QStringLiteral("unid"), QStringLiteral("UN")},       {QStringLiteral("qtde"), QStringLiteral("Qtde")},
-        {QStringLiteral("peso"), QStringLiteral("Peso")},     {QStringLiteral("punit"), QStringLiteral("Pr.Unitário")},
-        {QStringLiteral("ipi"), QStringLiteral("% IPI")},     {QStringLiteral("ptotal"), QStringLiteral("Total")},
-    };
-    static const QHash<QString, int> decimals = {{QStringLiteral("qtde"), 3}, {QStringLiteral("peso"), 3},
-                                                 {QStringLiteral("ipi"), 2},  {QStringLiteral("ptotal"), 2}};
-    QList<ui::GridColumn> out;
-    for (const QString &f : ItemFields) {
-        ui::GridColumn c;
-        c.field = f;
-        c.header = captions.value(f);
-        const int d = f == u"punit" ? priceDecimals : decimals.value(f, -1);
-        if (d >= 0) {
-            // The work list shows zero as blank.
-            c.format = [d, editable](const QVariant &v) {
-                const Decimal x = v.value<Decimal>();
-                return editable && x.isZero() ? QString() : ui::formatAmount(x, d);
-            };
-        }
-        c.editable = editable && f != u"ptotal";
-        out.append(c);
-    }
-    return out;
-}
-
-std::optional<Row> materialRow(data::Database &db, const QString &item)
-{
-    const QString table = QStringLiteral("geral.material");
-    if (item.trimmed().isEmpty() || !db.dictionary().contains(table))
-        return std::nullopt;
-    return db.table(table).first(Filter().equal(QStringLiteral("item"), item).limit(1));
-}
-
 } // namespace
 
 Pnotaent::Pnotaent(QWidget *parent)
-    : InvoiceWindow(Origem, parent),
-      items_(documents::ItemList::rowsOf(data::Database::current()))
+    : InvoiceWindow(Origem, parent)
 {
     setObjectName(Origem);
     setDisables(ui::Target::MenuBar | ui::Target::MainToolbar);
@@ -164,17 +119,20 @@ void Pnotaent::buildWidgets()
     emitente_ = qobject_cast<QRadioButton *>(control(QStringLiteral("Emitente1")));
     destinatario_ = qobject_cast<QRadioButton *>(control(QStringLiteral("Emitente2")));
 
-    grids_ = new QStackedWidget(body_);
-    grids_->setMinimumHeight(160);
-    layout->addWidget(grids_, 1);
+    LinesDecl lines;
+    lines.options = [](bool stored) { return documents::TaxOptions::incoming(stored); };
+    lines.bySupplier = true;
+    lines.keepsHidden = false;
+    lines.subsNames = true;
+    lines.discountBox = false;
+    lines.rules.required << QStringLiteral("punit");
+    declareLines(lines);
+    addItemGrid(layout);
 
     // Totals: only the ICMS base, the ICMS and the net weight can be typed, by mouse, outside
     // the tab order; what is typed stands until the next recompute.
     addFields(layout, ih::totals());
-    onTypedTotals([this](QLineEdit *b, const Decimal &x) {
-        typedTotals_.insert(b->objectName(), x);
-        typedTotal(b->objectName()) = x;
-    });
+    keepTypedTotals();
 
     QHBoxLayout *r = nullptr;
     // The command rows stand below the scrolling page.
@@ -219,41 +177,10 @@ void Pnotaent::buildWidgets()
 
 void Pnotaent::montagrid()
 {
-    priceDecimals_ = priceDecimalsOf(Session::instance().parametr());
-    const data::TableDef &def = db().dictionary().require(CompnotaTable);
-    QList<data::FieldDef> fields;
-    for (const QString &f : ItemFields)
-        if (const data::FieldDef *fd = def.field(f))
-            fields.append(ui::cellField(*fd, priceDecimals_));
-    delete grid1_;
-    delete grid2_;
-    delete stored_;
-    delete work_;
-    stored_ = new ui::RowListModel(itemColumns(priceDecimals_, false), this);
-    grid1_ = ui::readOnlyGrid(QStringLiteral("Grid1"), stored_);
-    work_ = new ui::WorkListModel(itemColumns(priceDecimals_, true), fields, items_.size(), this);
-    work_->setCellCheck([this](int row, const QString &field, QVariant &value) { return itemCheck(row, field, value); });
-    work_->setOnCellEdited(
-        [this](int row, const QString &field, const QVariant &before) { itemEdited(row, field, before); });
-    grid2_ = new QTableView(grids_);
-    grid2_->setObjectName(QStringLiteral("Grid2"));
-    grid2_->setModel(work_);
-    grids_->addWidget(grid1_);
-    grids_->addWidget(grid2_);
-    grid1_->installEventFilter(this);
-    grid2_->installEventFilter(this);
-    grids_->setCurrentWidget(grid1_);
-    for (QTableView *g : {grid1_, grid2_}) {
-        QHeaderView *h = g->horizontalHeader();
-        h->setStretchLastSection(false);
-        h->setSectionResizeMode(QHeaderView::Interactive);
-        const int digit = g->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-        for (int c = 0; c < g->model()->columnCount(); ++c) {
-            const QString field = ItemFields.value(c);
-            const int chars = field == u"nomeitem" ? 30 : field == u"item" ? 15 : 10;
-            h->resizeSection(c, std::max(ui::headingWidth(g, c), chars * digit + 8));
-        }
-    }
+    // Decimals of the unit price by parametr.ndecimal: 3 to 6 as set, anything else 2.
+    ui::GridShape shape;
+    shape.priceDecimals = ui::montagrid(Session::instance().parametr()).priceDecimals;
+    buildInvoiceGrid(shape);
 }
 
 // ---- Opening, showing ----------------------------------------------------------------------
@@ -300,30 +227,7 @@ void Pnotaent::showHeader()
     showing_ = false;
 }
 
-void Pnotaent::showTotals()
-{
-    const Nota n = shown_ ? shown_->nota : Nota();
-    for (const auto &[name, value] :
-         {std::pair{"Tbaseicms", n.baseicms}, {"Ttoticms", n.toticms}, {"Tbasesubs", n.basesub},
-          {"Ticmssubs", n.icmssub}, {"Tbaseipi", n.baseipi}, {"Ttotalipi", n.totipi}, {"Ttotprod", n.totprod},
-          {"Ttotnota", n.totnota}, {"Tpesoliq", n.pesoliq}}) {
-        QLineEdit *b = box(QString::fromLatin1(name));
-        b->setText(shown_ ? ui::formatAmount(value, b->property("decimals").toInt()) : QString());
-    }
-}
-
 void Pnotaent::atuacampos() { showBound(true); }
-
-void Pnotaent::showLines()
-{
-    QList<Row> rows;
-    if (shown_)
-        for (const Compnota &l : shown_->lines)
-            rows.append(documents::InvoiceStore::toRow(l, InvoiceKey::of(shown_->nota)));
-    stored_->setRows(rows);
-    if (!rows.isEmpty())
-        grid1_->selectRow(0);
-}
 
 void Pnotaent::collectHeader()
 {
@@ -347,30 +251,6 @@ void Pnotaent::setHeaderEditable(bool editable)
     setTotalsTypable(editable || alteramat_);
     if (!editable && !alteramat_)
         typedTotals_.clear();
-}
-
-void Pnotaent::showWork(bool work) { grids_->setCurrentWidget(work ? static_cast<QWidget *>(grid2_) : grid1_); }
-
-void Pnotaent::loadWork()
-{
-    // An invoice stored with more lines than the form has rows shows them all.
-    work_->resize(items_.size());
-    work_->blank();
-    for (int i = 0; i < items_.size() && i < work_->size(); ++i)
-        if (!items_.at(i).isEmpty())
-            work_->setRow(i, documents::InvoiceStore::toRow(items_.at(i), {}));
-}
-
-void Pnotaent::collectWork()
-{
-    for (int i = 0; i < items_.size() && i < work_->size(); ++i) {
-        const Compnota line = documents::InvoiceStore::compnotaFrom(work_->row(i));
-        Compnota &row = items_[i];
-        const Decimal icms = row.icms; // the line's rate is not a column
-        row = line.isEmpty() ? Compnota() : line;
-        if (!line.isEmpty())
-            row.icms = icms;
-    }
 }
 
 // ---- States --------------------------------------------------------------------------------
@@ -552,37 +432,7 @@ void Pnotaent::lineRemoved(int at, bool)
 
 bool Pnotaent::itemCheck(int row, const QString &field, QVariant &value)
 {
-    if (!shown_ || (!incluindo_ && !alteramat_))
-        return false;
-    if (field == u"item" || field == u"unid") {
-        value = value.toString().toUpper();
-        if (field == u"unid" || value.toString().trimmed().isEmpty())
-            return true;
-        bool found = false;
-        try {
-            found = materialRow(db(), value.toString()).has_value();
-        } catch (const data::DataError &) {
-        }
-        if (!found) {
-            messages().message(this, Attention, QStringLiteral("Código de material não encontrado."),
-                               Messages::Icon::Critical);
-            return false;
-        }
-        return true;
-    }
-    const bool hasMaterial = !work_->row(row).text(QStringLiteral("item")).trimmed().isEmpty();
-    if (incluindo_ && hasMaterial && value.value<Decimal>().isZero()) {
-        if (field == u"qtde") {
-            messages().message(this, Attention, QStringLiteral("A quantidade não foi informada."), Messages::Icon::Critical);
-            return false;
-        }
-        if (field == u"punit") {
-            messages().message(this, Attention, QStringLiteral("O preço unitário não foi informado."),
-                               Messages::Icon::Critical);
-            return false;
-        }
-    }
-    return true;
+    return shown_ && (incluindo_ || alteramat_) && itemGrid_->checkCell(row, field, value, incluindo_);
 }
 
 void Pnotaent::itemEdited(int row, const QString &field, const QVariant &before)
@@ -590,19 +440,8 @@ void Pnotaent::itemEdited(int row, const QString &field, const QVariant &before)
     if (!shown_ || field == u"nomeitem" || field == u"unid")
         return;
     if (field == u"item") {
-        const QString item = work_->row(row).text(QStringLiteral("item"));
-        if (before.toString().trimmed() != item.trimmed()) {
-            std::optional<Row> m;
-            try {
-                m = materialRow(db(), item);
-            } catch (const data::DataError &) {
-            }
-            if (m) {
-                work_->setValue(row, QStringLiteral("nomeitem"), m->text(QStringLiteral("nome")));
-                work_->setValue(row, QStringLiteral("unid"), m->text(QStringLiteral("unid")));
-                work_->setValue(row, QStringLiteral("ipi"), QVariant::fromValue(m->decimal(QStringLiteral("ipi"))));
-            }
-        }
+        if (itemGrid_->itemChanged(row, before))
+            itemGrid_->fillMaterial(row);
         if (row < items_.size())
             items_[row].icms = perc_icms_;
         return;
@@ -618,69 +457,7 @@ void Pnotaent::recompute(Trigger trigger)
         return;
     collectHeader();
     // While including or editing the lines the work list is what the invoice holds.
-    const bool work = incluindo_ || alteramat_;
-    computeTotals(work);
-    if (trigger == Trigger::Save) {
-        // What was typed by mouse into the ICMS boxes stands until a recompute an edit starts.
-        for (auto it = typedTotals_.cbegin(); it != typedTotals_.cend(); ++it)
-            typedTotal(it.key()) = it.value();
-    } else {
-        typedTotals_.clear();
-    }
-    showTotals();
-}
-
-Decimal &Pnotaent::typedTotal(const QString &box)
-{
-    Nota &n = shown_->nota;
-    return box == u"Tbaseicms" ? n.baseicms : box == u"Ttoticms" ? n.toticms : n.pesoliq;
-}
-
-void Pnotaent::computeTotals(bool work)
-{
-    if (!shown_)
-        return;
-    QList<Compnota> lines;
-    if (work) {
-        collectWork();
-        lines = items_.rows();
-    } else {
-        lines = shown_->lines;
-    }
-    const QList<documents::CompnotaFields> fields = documents::taxLines(lines);
-    documents::TaxResult result;
-    try {
-        documents::TaxLookupCache once; // the edit's kept rows serve only the work list
-        const documents::TaxLookups lookups = (work ? taxCache_ : once).load(
-            db(), shown_->nota.nato, shown_->nota.forn, fields, QStringLiteral("geral.forneced"), QStringLiteral("forn"));
-        const documents::TaxEngine engine(documents::parametrFields(Session::instance().parametr()),
-                                          documents::TaxOptions::incoming(!work));
-        result = engine.compute(shown_->nota, fields, lookups, perc_icms_);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-        return;
-    }
-    if (result.overflow) {
-        // A figure its field cannot hold: said, as the cells say it; the invoice keeps the figures it had.
-        messages().message(this, QStringLiteral("Atenção !!!"), result.refusal, Messages::Icon::Critical);
-        return;
-    }
-    documents::applyTaxResult(result, shown_->nota, lines);
-    perc_icms_ = result.perc_icms;
-    if (!work) {
-        shown_->lines = lines;
-        showLines();
-        return;
-    }
-    for (int i = 0; i < lines.size() && i < items_.size(); ++i) {
-        Compnota &row = items_[i];
-        if (row.isEmpty())
-            continue;
-        const bool changed = row.ptotal != lines[i].ptotal;
-        static_cast<documents::CompnotaFields &>(row) = lines[i];
-        if (changed && i < work_->size())
-            work_->setValue(i, QStringLiteral("ptotal"), QVariant::fromValue(row.ptotal));
-    }
+    recomputeTotals(incluindo_ || alteramat_, trigger == Trigger::Save);
 }
 
 void Pnotaent::supplierLeft()

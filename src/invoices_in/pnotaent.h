@@ -40,20 +40,14 @@ public:
     QString caption() const override { return QStringLiteral("Notas Fiscais - Entrada"); }
 
     // The invoice shown (as typed while including or editing); none with an empty list.
-    documents::ItemList &items() { return items_; }
     // Another window included the invoice shown: it is only viewed here.
     bool foreignInvoice() const override;
-    const Decimal &perc_icms() const { return perc_icms_; }
-    int priceDecimals() const { return priceDecimals_; }
+    int priceDecimals() const { return shape_.priceDecimals; }
 
     // The protocol's methods.
     void atuacampos();
     void montagrid();
     bool presalva();
-    QTableView *grid1() const { return grid1_; }
-    QTableView *grid2() const { return grid2_; }
-    ui::WorkListModel *workList() const { return work_; }
-    ui::RowListModel *storedList() const { return stored_; }
 
     // ui::PartnerSearchClient: the supplier search hands its row back.
     void partnerChosen(const ui::PartnerChoice &choice) override;
@@ -103,44 +97,24 @@ private:
     bool focusStarts(QWidget *w, Qt::FocusReason why) const override;
 
     void showHeader();
-    void showLines();
-    void showTotals();
     void collectHeader();
     bool typedValuesFit();
     void setHeaderEditable(bool editable);
-    void showWork(bool work);
-    void loadWork();
-    void collectWork();
     std::optional<data::Row> nextListed();
 
     void recompute(Trigger trigger);
-    // The one computation over the work list (`work`) or the stored lines.
-    void computeTotals(bool work);
-    // The header figure a totals box typed by mouse stands for.
-    Decimal &typedTotal(const QString &box);
-    bool itemCheck(int row, const QString &field, QVariant &value);
-    void itemEdited(int row, const QString &field, const QVariant &before);
+    bool itemCheck(int row, const QString &field, QVariant &value) override;
+    void itemEdited(int row, const QString &field, const QVariant &before) override;
 
     void leaveBox(QWidget *w);
     void supplierLeft();
 
-    documents::ItemList items_;
     bool provisional_ = false; // the inclusion holds a provisional number until its first save
     bool showing_ = false;
-    int priceDecimals_ = 2;
-    Decimal perc_icms_;
-    documents::TaxLookupCache taxCache_; // the look-ups kept for the edit
-    // ICMS base, ICMS and net weight typed by mouse since the last recompute.
-    QHash<QString, Decimal> typedTotals_;
 
     QLabel *foreign_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QStackedWidget *grids_ = nullptr;
-    QTableView *grid1_ = nullptr;
-    QTableView *grid2_ = nullptr;
-    ui::RowListModel *stored_ = nullptr;
-    ui::WorkListModel *work_ = nullptr;
 };
 
 } // namespace fat::invoices_in

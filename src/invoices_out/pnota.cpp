@@ -78,8 +78,7 @@ QString typedNumber(const QString &text, const QString &current, bool placeholde
 // ---- Pnota ---------------------------------------------------------------------------------
 
 Pnota::Pnota(QWidget *parent)
-    : InstallmentWindow(QStringLiteral("pnota"), parent),
-      items_(documents::ItemList::rowsOf(data::Database::current()))
+    : InstallmentWindow(QStringLiteral("pnota"), parent)
 {
     setObjectName(QStringLiteral("pnota"));
     setDisables(ui::Target::MenuBar | ui::Target::MainToolbar);
@@ -138,17 +137,14 @@ void Pnota::buildWidgets()
     connect(orderBox_, &QComboBox::editTextChanged, this, [this] { refusedOrder_.clear(); });
 
     // The two grids: the stored lines, and the work list while it is edited.
-    grids_ = new QStackedWidget(body_);
-    grids_->setMinimumHeight(160);
-    layout->addWidget(grids_, 1);
+    LinesDecl lines;
+    lines.options = [](bool stored) { return documents::TaxOptions::outgoing(stored); };
+    declareLines(lines);
+    addItemGrid(layout);
 
     addFields(layout, ih::totals("Tbasesub", "Ticmssub", "Ttotipi"));
     // What is typed into the ICMS base, the ICMS or the net weight stands until the next recompute.
-    onTypedTotals([this](QLineEdit *b, const Decimal &x) {
-        typedTotals_.insert(b->objectName(), x);
-        Nota &n = shown_->nota;
-        (b->objectName() == u"Tbaseicms" ? n.baseicms : b->objectName() == u"Ttoticms" ? n.toticms : n.pesoliq) = x;
-    });
+    keepTypedTotals();
 
     QHBoxLayout *r = nullptr;
     // The command rows stand below the scrolling page, always in sight.
@@ -204,88 +200,7 @@ void Pnota::buildWidgets()
 
 }
 
-// The captions of the item columns, in the order shown.
-static QList<ui::GridColumn> itemColumns(const GridShape &shape, bool editable)
-{
-    static const QHash<QString, QString> captions = {
-        {QStringLiteral("item"), QStringLiteral("Material")},  {QStringLiteral("nomeitem"), QStringLiteral("Nome")},
-        {QStringLiteral("unid"), QStringLiteral("UN")},        {QStringLiteral("qtde"), QStringLiteral("Qtde")},
-        {QStringLiteral("peso"), QStringLiteral("Peso")},      {QStringLiteral("percdesc"), QStringLiteral("%")},
-        {QStringLiteral("valodesc"), QStringLiteral("Desconto")}, {QStringLiteral("punit"), QStringLiteral("Pr.Unitário")},
-        {QStringLiteral("ipi"), QStringLiteral("% IPI")},      {QStringLiteral("substrib"), QStringLiteral("% S.T.")},
-        {QStringLiteral("ptotal"), QStringLiteral("Total")},
-    };
-    static const QHash<QString, int> decimals = {
-        {QStringLiteral("qtde"), 3}, {QStringLiteral("peso"), 3},  {QStringLiteral("percdesc"), 2},
-        {QStringLiteral("valodesc"), 2}, {QStringLiteral("ipi"), 2}, {QStringLiteral("substrib"), 2},
-        {QStringLiteral("ptotal"), 2},
-    };
-    QList<ui::GridColumn> out;
-    for (const QString &f : shape.fields()) {
-        ui::GridColumn c{f, captions.value(f)};
-        const int d = f == u"punit" ? shape.priceDecimals : decimals.value(f, -1);
-        if (d >= 0) {
-            // The work list shows zero as blank; the stored lines only in the discount columns.
-            const bool blankZero = editable || f == u"percdesc" || f == u"valodesc";
-            c.format = [d, blankZero](const QVariant &v) {
-                const Decimal x = v.value<Decimal>();
-                return blankZero && x.isZero() ? QString() : ui::formatAmount(x, d);
-            };
-        }
-        c.editable = editable && f != u"ptotal";
-        out.append(c);
-    }
-    return out;
-}
-
-void Pnota::montagrid()
-{
-    shape_ = invoices_out::montagrid(Session::instance().parametr());
-    const data::TableDef &def = db().dictionary().require(CompnotaTable);
-    QList<data::FieldDef> fields;
-    for (const QString &f : shape_.fields())
-        if (const data::FieldDef *fd = def.field(f))
-            fields.append(ui::cellField(*fd, shape_.priceDecimals));
-
-    delete grid1_;
-    delete grid2_;
-    delete stored_;
-    delete work_;
-    stored_ = new ui::RowListModel(itemColumns(shape_, false), this);
-    grid1_ = ui::readOnlyGrid(QStringLiteral("Grid1"), stored_);
-    work_ = new ui::WorkListModel(itemColumns(shape_, true), fields, items_.size(), this);
-    work_->setCellCheck([this](int row, const QString &field, QVariant &value) { return itemCheck(row, field, value); });
-    work_->setOnCellEdited(
-        [this](int row, const QString &field, const QVariant &before) { itemEdited(row, field, before); });
-    grid2_ = new QTableView(grids_);
-    grid2_->setObjectName(QStringLiteral("Grid2"));
-    grid2_->setModel(work_);
-    grid2_->horizontalHeader()->setStretchLastSection(true);
-    grids_->addWidget(grid1_);
-    grids_->addWidget(grid2_);
-    grid1_->installEventFilter(this);
-    grid2_->installEventFilter(this);
-    grids_->setCurrentWidget(grid1_);
-    // Each heading reads whole; a grid narrower than its columns scrolls sideways, so the
-    // window fits a small screen.
-    for (QTableView *g : {grid1_, grid2_}) {
-        QHeaderView *h = g->horizontalHeader();
-        h->setStretchLastSection(false);
-        h->setSectionResizeMode(QHeaderView::Interactive);
-        const int digit = g->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-        for (int c = 0; c < g->model()->columnCount(); ++c) {
-            const QString field = shape_.fields().value(c);
-            const int chars = field == u"nomeitem" ? 30 : field == u"item" ? 15 : 10;
-            h->resizeSection(c, std::max(ui::headingWidth(g, c), chars * digit + 8));
-        }
-    }
-
-    box(QStringLiteral("Tpercdesc"))->setVisible(shape_.header == GridShape::HeaderDiscount::Percent);
-    box(QStringLiteral("Tdesconto"))->setVisible(shape_.header == GridShape::HeaderDiscount::Value);
-    for (QLabel *l : body_->findChildren<QLabel *>())
-        if (l->buddy() == box(QStringLiteral("Tpercdesc")) || l->buddy() == box(QStringLiteral("Tdesconto")))
-            l->setVisible(l->buddy()->isVisibleTo(body_));
-}
+void Pnota::montagrid() { buildInvoiceGrid(invoices_out::montagrid(Session::instance().parametr())); }
 
 // ---- Opening, showing ----------------------------------------------------------------------
 
@@ -341,17 +256,6 @@ void Pnota::showHeader()
 
 void Pnota::atuacampos() { showBound(true); }
 
-void Pnota::showLines()
-{
-    QList<Row> rows;
-    if (shown_)
-        for (const Compnota &l : shown_->lines)
-            rows.append(documents::InvoiceStore::toRow(l, InvoiceKey::of(shown_->nota)));
-    stored_->setRows(rows);
-    if (!rows.isEmpty())
-        grid1_->selectRow(0);
-}
-
 void Pnota::collectHeader()
 {
     if (!shown_)
@@ -373,42 +277,10 @@ void Pnota::setHeaderEditable(bool editable)
         typedTotals_.clear();
 }
 
-void Pnota::showWork(bool work)
-{
-    grids_->setCurrentWidget(work ? static_cast<QWidget *>(grid2_) : grid1_);
-}
-
 void Pnota::loadWork()
 {
-    // An invoice stored with more lines than the form has rows shows them all.
-    work_->resize(items_.size());
-    work_->blank();
+    InvoiceWindow::loadWork();
     sdis_ = QList<Decimal>(items_.size());
-    for (int i = 0; i < items_.size() && i < work_->size(); ++i) {
-        if (items_.at(i).isEmpty())
-            continue;
-        work_->setRow(i, documents::InvoiceStore::toRow(items_.at(i), {}));
-    }
-}
-
-void Pnota::collectWork()
-{
-    for (int i = 0; i < items_.size() && i < work_->size(); ++i) {
-        const Compnota line = documents::InvoiceStore::compnotaFrom(work_->row(i));
-        // Figures the grid does not show (the line's ICMS rate, columns removed) stay.
-        Compnota &row = items_[i];
-        const Compnota before = row;
-        row = line;
-        row.icms = before.icms;
-        if (!shape_.percentColumn)
-            row.percdesc = before.percdesc;
-        if (!shape_.valueColumn)
-            row.valodesc = before.valodesc;
-        if (!shape_.substitution)
-            row.substrib = before.substrib;
-        if (line.isEmpty())
-            row = Compnota();
-    }
 }
 
 // ---- States --------------------------------------------------------------------------------
@@ -626,44 +498,9 @@ void Pnota::lineRemoved(int at, bool refused)
 
 // ---- Item cells ----------------------------------------------------------------------------
 
-namespace {
-std::optional<Row> materialRow(data::Database &db, const QString &item)
-{
-    const QString table = QStringLiteral("geral.material");
-    if (item.trimmed().isEmpty() || !db.dictionary().contains(table))
-        return std::nullopt;
-    return db.table(table).first(Filter().equal(QStringLiteral("item"), item).limit(1));
-}
-} // namespace
-
 bool Pnota::itemCheck(int row, const QString &field, QVariant &value)
 {
-    if (!shown_ || (!incluindo_ && !alteramat_))
-        return false;
-    if (field == u"item" || field == u"unid") {
-        value = value.toString().toUpper();
-        if (field == u"unid")
-            return true;
-        if (value.toString().trimmed().isEmpty())
-            return true;
-        bool found = false;
-        try {
-            found = materialRow(db(), value.toString()).has_value();
-        } catch (const data::DataError &) {
-        }
-        if (!found) {
-            messages().message(this, Attention, QStringLiteral("Código de material não encontrado."),
-                               Messages::Icon::Critical);
-            return false;
-        }
-        return true;
-    }
-    if (field == u"qtde" && incluindo_ && value.value<Decimal>().isZero()
-        && !work_->row(row).text(QStringLiteral("item")).trimmed().isEmpty()) {
-        messages().message(this, Attention, QStringLiteral("A quantidade não foi informada."), Messages::Icon::Critical);
-        return false;
-    }
-    return true;
+    return shown_ && (incluindo_ || alteramat_) && itemGrid_->checkCell(row, field, value, incluindo_);
 }
 
 void Pnota::itemEdited(int row, const QString &field, const QVariant &before)
@@ -673,7 +510,7 @@ void Pnota::itemEdited(int row, const QString &field, const QVariant &before)
     if (field == u"nomeitem")
         return;
     if (field == u"item") {
-        if (before.toString().trimmed() != work_->row(row).text(QStringLiteral("item")).trimmed())
+        if (itemGrid_->itemChanged(row, before))
             materialChanged(row);
     } else if (field == u"qtde" && row < sdis_.size() && !sdis_.at(row).isZero()) {
         sdis_[row] = sdis_.at(row) + before.value<Decimal>() - work_->row(row).decimal(QStringLiteral("qtde"));
@@ -686,19 +523,11 @@ void Pnota::materialChanged(int row)
     const QString item = work_->row(row).text(QStringLiteral("item"));
     if (row >= sdis_.size())
         sdis_.resize(items_.size());
-    std::optional<Row> m;
-    try {
-        m = materialRow(db(), item);
-    } catch (const data::DataError &) {
-    }
-    if (!m) {
+    if (!itemGrid_->fillMaterial(row)) {
         if (row < sdis_.size())
             sdis_[row] = Decimal();
         return;
     }
-    work_->setValue(row, QStringLiteral("nomeitem"), m->text(QStringLiteral("nome")));
-    work_->setValue(row, QStringLiteral("unid"), m->text(QStringLiteral("unid")));
-    work_->setValue(row, QStringLiteral("ipi"), QVariant::fromValue(m->decimal(QStringLiteral("ipi"))));
     if (row < items_.size())
         items_[row].icms = perc_icms_;
     // The stock price only with the wholesale or retail price chosen; a typed price stays otherwise.
@@ -735,98 +564,13 @@ void Pnota::recompute(Trigger trigger)
         collectHeader();
     // While including or editing the item list the work list is what the invoice holds.
     const bool work = (incluindo_ || alteramat_) && trigger != Trigger::LineDelete;
-    const Decimal before = shown_->nota.totnota;
-    computeTotals(work);
-    if (trigger == Trigger::Save) {
-        // What was typed by mouse into the totals stands until a recompute an edit starts.
-        Nota &n = shown_->nota;
-        for (auto it = typedTotals_.cbegin(); it != typedTotals_.cend(); ++it) {
-            if (it.key() == u"Tbaseicms")
-                n.baseicms = it.value();
-            else if (it.key() == u"Ttoticms")
-                n.toticms = it.value();
-            else if (it.key() == u"Tpesoliq")
-                n.pesoliq = it.value();
-        }
-    } else {
-        typedTotals_.clear();
-    }
-    showTotals();
+    const bool moved = recomputeTotals(work, trigger == Trigger::Save);
     // The save refreshes the titles once the invoice is stored under its final number.
-    if (trigger != Trigger::Save
-        && (shown_->nota.totnota != before || trigger == Trigger::Nature || trigger == Trigger::Order))
+    if (trigger != Trigger::Save && (moved || trigger == Trigger::Nature || trigger == Trigger::Order))
         atualiza_parcelas();
 }
 
-bool Pnota::computeTotals(bool work)
-{
-    if (!shown_)
-        return false;
-    QList<Compnota> lines;
-    if (work) {
-        collectWork();
-        lines = items_.rows();
-    } else {
-        lines = shown_->lines;
-    }
-    const QList<documents::CompnotaFields> fields = documents::taxLines(lines);
-    documents::TaxResult result;
-    try {
-        documents::TaxLookupCache once; // the edit's kept rows serve only the work list
-        const documents::TaxLookups lookups = (work ? taxCache_ : once).load(db(), shown_->nota.nato, shown_->nota.clie, fields);
-        const documents::TaxEngine engine(documents::parametrFields(Session::instance().parametr()),
-                                          documents::TaxOptions::outgoing(!work));
-        result = engine.compute(shown_->nota, fields, lookups, perc_icms_);
-    } catch (const data::DataError &e) {
-        messages().message(this, QStringLiteral("Atenção !!!"), e.message(), Messages::Icon::Critical);
-        return false;
-    }
-    if (result.overflow) {
-        // A figure its field cannot hold: said, as the cells say it; the invoice keeps the figures it had.
-        messages().message(this, QStringLiteral("Atenção !!!"), result.refusal, Messages::Icon::Critical);
-        return false;
-    }
-    documents::applyTaxResult(result, shown_->nota, lines);
-    perc_icms_ = result.perc_icms;
-    if (!work) {
-        shown_->lines = lines;
-        showLines();
-        return true;
-    }
-    for (int i = 0; i < lines.size() && i < items_.size(); ++i) {
-        Compnota &row = items_[i];
-        if (row.isEmpty())
-            continue;
-        const bool changed = row.ptotal != lines[i].ptotal || row.valodesc != lines[i].valodesc;
-        static_cast<documents::CompnotaFields &>(row) = lines[i];
-        if (changed && i < work_->size()) {
-            work_->setValue(i, QStringLiteral("ptotal"), QVariant::fromValue(row.ptotal));
-            if (shape_.valueColumn)
-                work_->setValue(i, QStringLiteral("valodesc"), QVariant::fromValue(row.valodesc));
-        }
-    }
-    return true;
-}
-
-void Pnota::showTotals()
-{
-    const Nota n = shown_ ? shown_->nota : Nota();
-    for (const auto &[name, value] :
-         {std::pair{"Tbaseicms", n.baseicms}, {"Ttoticms", n.toticms}, {"Tbasesub", n.basesub}, {"Ticmssub", n.icmssub},
-          {"Tbaseipi", n.baseipi}, {"Ttotipi", n.totipi}, {"Ttotprod", n.totprod}, {"Ttotnota", n.totnota},
-          {"Tpesoliq", n.pesoliq}, {"Tdesconto", n.valodesc}}) {
-        QLineEdit *b = box(QString::fromLatin1(name));
-        b->setText(shown_ ? ui::formatAmount(value, b->property("decimals").toInt()) : QString());
-    }
-}
-
-void Pnota::atualiza_parcelas()
-{
-    if (!shown_ || shown_->nota.nparc == 0 || shown_->nota.nota.trimmed().isEmpty())
-        return;
-    // The titles made since the edit began follow the total; the save revalues the stored ones.
-    titleDraft().revalue(shown_->nota.totnota);
-}
+void Pnota::atualiza_parcelas() { revalueTitles(titleDraft()); }
 
 void Pnota::customerPicked(const QVariant &code)
 {

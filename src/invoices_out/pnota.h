@@ -54,14 +54,8 @@ public:
     // Untitled (no close box: it closes by its own button, only while browsing).
     QString caption() const override { return QStringLiteral("Notas Fiscais - Saída"); }
 
-    // The invoice shown (the header as typed while including or editing) and its id (0
-    // while including); none with an empty list.
-    documents::ItemList &items() { return items_; }
     // Another window included the invoice shown: it is only viewed here.
     bool foreignInvoice() const override;
-    const GridShape &shape() const { return shape_; }
-    // The ICMS rate in force (with rates by state, the customer's state's).
-    const Decimal &perc_icms() const { return perc_icms_; }
 
     // The protocol's methods (the state's in DocumentWindow).
     void atuacampos();
@@ -84,10 +78,6 @@ public:
     {
         return new PagedCombo(f.name, f.table, f.key, f.order, f.text, body_);
     }
-    QTableView *grid1() const { return grid1_; }
-    QTableView *grid2() const { return grid2_; }
-    ui::WorkListModel *workList() const { return work_; }
-    ui::RowListModel *storedList() const { return stored_; }
 
     // documents::InstallmentContext
     documents::InstallmentCaller caller() const override { return documents::InstallmentCaller::Pnota; }
@@ -117,14 +107,11 @@ private:
     void afterMove() override { afterAction(); }
     bool dialogOpen() const override { return hostDisabled_ > 0; }
     void showHeader();
-    void showLines();
     void collectHeader();
     // The first typed value its field cannot hold is reported and gets the focus; false then.
     bool typedValuesFit();
     void setHeaderEditable(bool editable);
-    void showWork(bool work);
     void loadWork();
-    void collectWork();
 
     // The state machine's hooks (DocumentWindow).
     void boxEntered(QWidget *w) override;
@@ -149,16 +136,11 @@ private:
     void refusal(const data::WriteResult &result) override;
     QString numberRefusal() const override;
     void recompute(Trigger trigger);
-    // zeratotais/atuatotais over the work list (`work`), zeratotgrid1/atuatotgrid1 over the
-    // stored lines: the one computation, the figures written back to the header and lines.
-    // False when nothing was computed (a lookup failed, shown; or a figure overflowed).
-    bool computeTotals(bool work);
-    void showTotals();
     // The invoice's existing titles take their shares of totnota.
     void atualiza_parcelas();
     // The item cells of the work list.
-    bool itemCheck(int row, const QString &field, QVariant &value);
-    void itemEdited(int row, const QString &field, const QVariant &before);
+    bool itemCheck(int row, const QString &field, QVariant &value) override;
+    void itemEdited(int row, const QString &field, const QVariant &before) override;
     void materialChanged(int row);
 
     // Header rules run as the boxes are left or picked.
@@ -176,17 +158,11 @@ private:
     // A different order: its open lines into the item list, its terms into the header.
     void copyOrder(const data::Row &order);
 
-    documents::ItemList items_;
-    GridShape shape_;
     bool provisional_ = false; // the inclusion holds the placeholder it was given until its first save
     bool fromSearch_ = false;
     int salvaclie_ = 0;
-    Decimal perc_icms_; // the ICMS rate in force, for the recompute
-    documents::TaxLookupCache taxCache_; // the look-ups kept for the edit
     // Per work row: the material's available stock as its cell found it, less the quantity.
     QList<Decimal> sdis_;
-    // ICMS base, ICMS and net weight typed by mouse since the last recompute.
-    QHash<QString, Decimal> typedTotals_;
     bool showing_ = false;
     // The order box when it was entered (m.npediant), the order refused last, and the gross
     // weight the linked order's lines added (taken out again when another order replaces them).
@@ -199,11 +175,6 @@ private:
     OrderCombo *orderBox_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QStackedWidget *grids_ = nullptr;
-    QTableView *grid1_ = nullptr;
-    QTableView *grid2_ = nullptr;
-    ui::RowListModel *stored_ = nullptr;
-    ui::WorkListModel *work_ = nullptr;
 };
 
 

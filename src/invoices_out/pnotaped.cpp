@@ -74,52 +74,11 @@ QString typedNumber(const QString &text, const QString &current, bool placeholde
     return documents::alignedNumber(text);
 }
 
-// The item columns in the order shown; the same captions as the outgoing invoice window's.
-QList<ui::GridColumn> itemColumns(const GridShape &shape, bool editable)
-{
-    static const QHash<QString, QString> captions = {
-        {QStringLiteral("item"), QStringLiteral("Material")},  {QStringLiteral("nomeitem"), QStringLiteral("Nome")},
-        {QStringLiteral("unid"), QStringLiteral("UN")},        {QStringLiteral("qtde"), QStringLiteral("Qtde")},
-        {QStringLiteral("peso"), QStringLiteral("Peso")},      {QStringLiteral("percdesc"), QStringLiteral("%")},
-        {QStringLiteral("valodesc"), QStringLiteral("Desconto")}, {QStringLiteral("punit"), QStringLiteral("Pr.Unitário")},
-        {QStringLiteral("ipi"), QStringLiteral("% IPI")},      {QStringLiteral("substrib"), QStringLiteral("% S.T.")},
-        {QStringLiteral("ptotal"), QStringLiteral("Total")},
-    };
-    static const QHash<QString, int> decimals = {
-        {QStringLiteral("qtde"), 3}, {QStringLiteral("peso"), 3},  {QStringLiteral("percdesc"), 2},
-        {QStringLiteral("valodesc"), 2}, {QStringLiteral("ipi"), 2}, {QStringLiteral("substrib"), 2},
-        {QStringLiteral("ptotal"), 2},
-    };
-    QList<ui::GridColumn> out;
-    for (const QString &f : shape.fields()) {
-        ui::GridColumn c{f, captions.value(f)};
-        const int d = f == u"punit" ? shape.priceDecimals : decimals.value(f, -1);
-        if (d >= 0) {
-            const bool blankZero = editable || f == u"percdesc" || f == u"valodesc";
-            c.format = [d, blankZero](const QVariant &v) {
-                const Decimal x = v.value<Decimal>();
-                return blankZero && x.isZero() ? QString() : ui::formatAmount(x, d);
-            };
-        }
-        c.editable = editable && f != u"ptotal";
-        out.append(c);
-    }
-    return out;
-}
-
-std::optional<Row> materialRow(data::Database &db, const QString &item)
-{
-    const QString table = QStringLiteral("geral.material");
-    if (item.trimmed().isEmpty() || !db.dictionary().contains(table))
-        return std::nullopt;
-    return db.table(table).first(Filter().equal(QStringLiteral("item"), item).limit(1));
-}
 
 } // namespace
 
 Pnotaped::Pnotaped(QWidget *parent)
-    : InstallmentWindow(QStringLiteral("pnotaped"), parent),
-      items_(documents::ItemList::rowsOf(data::Database::current()))
+    : InstallmentWindow(QStringLiteral("pnotaped"), parent)
 {
     setObjectName(QStringLiteral("Pnotaped"));
     setDisables(ui::Target::MenuBar | ui::Target::MainToolbar);
@@ -167,16 +126,22 @@ void Pnotaped::buildWidgets()
     emitente_ = qobject_cast<QRadioButton *>(control(QStringLiteral("Emitente1")));
     destinatario_ = qobject_cast<QRadioButton *>(control(QStringLiteral("Emitente2")));
 
-    grids_ = new QStackedWidget(body_);
-    grids_->setMinimumHeight(160);
-    layout->addWidget(grids_, 1);
+    LinesDecl lines;
+    lines.options = [](bool) { return documents::TaxOptions::fromOrders(); };
+    lines.keepsOrder = true;
+    lines.subsNames = true;
+    lines.rules.required << QStringLiteral("punit");
+    // The adjustments test the tax row of the last line a recompute counted.
+    lines.computed = [this](const documents::TaxResult &result) {
+        if (result.countedLines > 0)
+            tributac_ = result.tributac;
+    };
+    declareLines(lines);
+    addItemGrid(layout);
 
     addFields(layout, ih::totals());
     // A typed correction of the ICMS base, the ICMS or the net weight stands until the next recompute.
-    onTypedTotals([this](QLineEdit *b, const Decimal &x) {
-        Nota &n = shown_->nota;
-        (b->objectName() == u"Tbaseicms" ? n.baseicms : b->objectName() == u"Ttoticms" ? n.toticms : n.pesoliq) = x;
-    });
+    onTypedTotals([this](QLineEdit *b, const Decimal &x) { typedTotal(b->objectName()) = x; });
 
     docwindow::CommandDecl decl = docwindow::CommandDecl::invoice();
     decl.printRow = false;
@@ -230,42 +195,7 @@ void Pnotaped::buildWidgets()
         });
 }
 
-void Pnotaped::buildGrids()
-{
-    shape_ = invoices_out::montagrid(Session::instance().parametr());
-    const data::TableDef &def = db().dictionary().require(CompnotaTable);
-    QList<data::FieldDef> fields;
-    for (const QString &f : shape_.fields())
-        if (const data::FieldDef *fd = def.field(f))
-            fields.append(ui::cellField(*fd, shape_.priceDecimals));
-    stored_ = new ui::RowListModel(itemColumns(shape_, false), this);
-    grid1_ = ui::readOnlyGrid(QStringLiteral("Grid1"), stored_);
-    work_ = new ui::WorkListModel(itemColumns(shape_, true), fields, items_.size(), this);
-    work_->setCellCheck([this](int row, const QString &field, QVariant &value) { return itemCheck(row, field, value); });
-    work_->setOnCellEdited(
-        [this](int row, const QString &field, const QVariant &before) { itemEdited(row, field, before); });
-    grid2_ = new QTableView(grids_);
-    grid2_->setObjectName(QStringLiteral("Grid2"));
-    grid2_->setModel(work_);
-    grids_->addWidget(grid1_);
-    grids_->addWidget(grid2_);
-    grids_->setCurrentWidget(grid1_);
-    for (QTableView *g : {grid1_, grid2_}) {
-        QHeaderView *h = g->horizontalHeader();
-        h->setSectionResizeMode(QHeaderView::Interactive);
-        const int digit = g->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-        for (int c = 0; c < g->model()->columnCount(); ++c) {
-            const QString field = shape_.fields().value(c);
-            const int chars = field == u"nomeitem" ? 30 : field == u"item" ? 15 : 10;
-            h->resizeSection(c, std::max(ui::headingWidth(g, c), chars * digit + 8));
-        }
-    }
-    box(QStringLiteral("Tpercdesc"))->setVisible(shape_.header == GridShape::HeaderDiscount::Percent);
-    box(QStringLiteral("Tdesconto"))->setVisible(shape_.header == GridShape::HeaderDiscount::Value);
-    for (QLabel *l : body_->findChildren<QLabel *>())
-        if (l->buddy() == box(QStringLiteral("Tpercdesc")) || l->buddy() == box(QStringLiteral("Tdesconto")))
-            l->setVisible(l->buddy()->isVisibleTo(body_));
-}
+void Pnotaped::buildGrids() { buildInvoiceGrid(invoices_out::montagrid(Session::instance().parametr())); }
 
 // ---- Opening, showing ----------------------------------------------------------------------
 
@@ -301,30 +231,7 @@ void Pnotaped::showHeader()
     showing_ = false;
 }
 
-void Pnotaped::showTotals()
-{
-    const Nota n = shown_ ? shown_->nota : Nota();
-    for (const auto &[name, value] :
-         {std::pair{"Tbaseicms", n.baseicms}, {"Ttoticms", n.toticms}, {"Tbasesubs", n.basesub},
-          {"Ticmssubs", n.icmssub}, {"Tbaseipi", n.baseipi}, {"Ttotalipi", n.totipi}, {"Ttotprod", n.totprod},
-          {"Ttotnota", n.totnota}, {"Tpesoliq", n.pesoliq}, {"Tdesconto", n.valodesc}}) {
-        QLineEdit *b = box(QString::fromLatin1(name));
-        b->setText(shown_ ? ui::formatAmount(value, b->property("decimals").toInt()) : QString());
-    }
-}
-
 void Pnotaped::atuacampos() { showBound(true); }
-
-void Pnotaped::showLines()
-{
-    QList<Row> rows;
-    if (shown_)
-        for (const Compnota &l : shown_->lines)
-            rows.append(documents::InvoiceStore::toRow(l, InvoiceKey::of(shown_->nota)));
-    stored_->setRows(rows);
-    if (!rows.isEmpty())
-        grid1_->selectRow(0);
-}
 
 void Pnotaped::collectHeader()
 {
@@ -344,39 +251,6 @@ void Pnotaped::setHeaderEditable(bool editable)
         return name == u"Tnota" && (!incluindo_ || numberIsPlaceholder());
     });
     setTotalsTypable(editable || alteramat_);
-}
-
-void Pnotaped::showWork(bool work) { grids_->setCurrentWidget(work ? static_cast<QWidget *>(grid2_) : grid1_); }
-
-void Pnotaped::loadWork()
-{
-    work_->resize(items_.size());
-    work_->blank();
-    for (int i = 0; i < items_.size() && i < work_->size(); ++i)
-        if (!items_.at(i).isEmpty())
-            work_->setRow(i, documents::InvoiceStore::toRow(items_.at(i), {}));
-}
-
-void Pnotaped::collectWork()
-{
-    for (int i = 0; i < items_.size() && i < work_->size(); ++i) {
-        const Compnota line = documents::InvoiceStore::compnotaFrom(work_->row(i));
-        Compnota &row = items_[i];
-        const Compnota before = row;
-        row = line;
-        // What the grid does not show stays with the row: its order, its ICMS rate, the
-        // discount columns removed.
-        row.nped = before.nped;
-        row.icms = before.icms;
-        if (!shape_.percentColumn)
-            row.percdesc = before.percdesc;
-        if (!shape_.valueColumn)
-            row.valodesc = before.valodesc;
-        if (!shape_.substitution)
-            row.substrib = before.substrib;
-        if (line.isEmpty())
-            row = Compnota();
-    }
 }
 
 // ---- States --------------------------------------------------------------------------------
@@ -546,50 +420,15 @@ void Pnotaped::lineRemoved(int at, bool)
 
 bool Pnotaped::itemCheck(int row, const QString &field, QVariant &value)
 {
-    if (!shown_ || (!incluindo_ && !alteramat_))
-        return false;
-    // A line of a new invoice needs its quantity and its price.
-    if ((field == u"qtde" || field == u"punit") && incluindo_ && value.value<Decimal>().isZero()
-        && !work_->row(row).text(QStringLiteral("item")).trimmed().isEmpty()) {
-        messages().message(this, Attention,
-                           field == u"qtde" ? QStringLiteral("A quantidade não foi informada.")
-                                            : QStringLiteral("O preço unitário não foi informado."),
-                           Messages::Icon::Critical);
-        return false;
-    }
-    if (field == u"item" || field == u"unid") {
-        value = value.toString().toUpper();
-        if (field == u"unid" || value.toString().trimmed().isEmpty())
-            return true;
-        bool found = false;
-        try {
-            found = materialRow(db(), value.toString()).has_value();
-        } catch (const data::DataError &) {
-        }
-        if (!found) {
-            messages().message(this, Attention, QStringLiteral("Código de material não encontrado."),
-                               Messages::Icon::Critical);
-            return false;
-        }
-    }
-    return true;
+    return shown_ && (incluindo_ || alteramat_) && itemGrid_->checkCell(row, field, value, incluindo_);
 }
 
 void Pnotaped::itemEdited(int row, const QString &field, const QVariant &before)
 {
     if (!shown_ || field == u"nomeitem")
         return;
-    if (field == u"item" && before.toString().trimmed() != work_->row(row).text(QStringLiteral("item")).trimmed()) {
-        std::optional<Row> m;
-        try {
-            m = materialRow(db(), work_->row(row).text(QStringLiteral("item")));
-        } catch (const data::DataError &) {
-        }
-        if (m) {
-            work_->setValue(row, QStringLiteral("nomeitem"), m->text(QStringLiteral("nome")));
-            work_->setValue(row, QStringLiteral("unid"), m->text(QStringLiteral("unid")));
-            work_->setValue(row, QStringLiteral("ipi"), QVariant::fromValue(m->decimal(QStringLiteral("ipi"))));
-        }
+    if (field == u"item" && itemGrid_->itemChanged(row, before)) {
+        itemGrid_->fillMaterial(row);
         if (row < items_.size())
             items_[row].icms = perc_icms_;
     }
@@ -598,76 +437,16 @@ void Pnotaped::itemEdited(int row, const QString &field, const QVariant &before)
 
 // ---- Totals --------------------------------------------------------------------------------
 
-bool Pnotaped::computeTotals(bool work)
-{
-    if (!shown_)
-        return false;
-    QList<Compnota> lines;
-    if (work) {
-        collectWork();
-        lines = items_.rows();
-    } else {
-        lines = shown_->lines;
-    }
-    const QList<documents::CompnotaFields> fields = documents::taxLines(lines);
-    documents::TaxResult result;
-    try {
-        documents::TaxLookupCache once; // the edit's kept rows serve only the work list
-        const documents::TaxLookups lookups = (work ? taxCache_ : once).load(db(), shown_->nota.nato, shown_->nota.clie, fields);
-        const documents::TaxEngine engine(documents::parametrFields(Session::instance().parametr()),
-                                          documents::TaxOptions::fromOrders());
-        result = engine.compute(shown_->nota, fields, lookups, perc_icms_);
-    } catch (const data::DataError &e) {
-        messages().message(this, Title, e.message(), Messages::Icon::Critical);
-        return false;
-    }
-    if (result.overflow) {
-        // A figure its field cannot hold: said, as the cells say it; the invoice keeps the figures it had.
-        messages().message(this, Title, result.refusal, Messages::Icon::Critical);
-        return false;
-    }
-    documents::applyTaxResult(result, shown_->nota, lines);
-    perc_icms_ = result.perc_icms;
-    if (result.countedLines > 0)
-        tributac_ = result.tributac;
-    if (!work) {
-        shown_->lines = lines;
-        showLines();
-        return true;
-    }
-    for (int i = 0; i < lines.size() && i < items_.size(); ++i) {
-        Compnota &row = items_[i];
-        if (row.isEmpty())
-            continue;
-        static_cast<documents::CompnotaFields &>(row) = lines[i];
-        if (i < work_->size()) {
-            work_->setValue(i, QStringLiteral("ptotal"), QVariant::fromValue(row.ptotal));
-            if (shape_.valueColumn)
-                work_->setValue(i, QStringLiteral("valodesc"), QVariant::fromValue(row.valodesc));
-        }
-    }
-    return true;
-}
-
 void Pnotaped::recompute()
 {
     if (!shown_ || browsing())
         return;
     collectHeader();
-    const Decimal before = shown_->nota.totnota;
-    computeTotals(incluindo_ || alteramat_);
-    showTotals();
-    if (shown_->nota.totnota != before)
+    if (recomputeTotals(incluindo_ || alteramat_, false))
         atualiza_parcelas();
 }
 
-void Pnotaped::atualiza_parcelas()
-{
-    if (!shown_ || shown_->nota.nparc == 0 || shown_->nota.nota.trimmed().isEmpty())
-        return;
-    // The titles made since the edit began follow the total; the save revalues the stored ones.
-    titleDraft().revalue(shown_->nota.totnota);
-}
+void Pnotaped::atualiza_parcelas() { revalueTitles(titleDraft()); }
 
 // ---- Order picker --------------------------------------------------------------------------
 

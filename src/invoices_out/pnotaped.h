@@ -45,10 +45,8 @@ public:
 
     QString caption() const override { return QString(); }
 
-    documents::ItemList &items() { return items_; }
     // Another window included the invoice shown: it is only viewed here.
     bool foreignInvoice() const override;
-    const Decimal &perc_icms() const { return perc_icms_; }
 
     void atuacampos();
     bool presalva();
@@ -69,10 +67,6 @@ public:
     {
         return new PagedCombo(f.name, f.table, f.key, f.order, f.text, body_);
     }
-    QTableView *grid1() const { return grid1_; }
-    QTableView *grid2() const { return grid2_; }
-    ui::WorkListModel *workList() const { return work_; }
-    ui::RowListModel *storedList() const { return stored_; }
 
     // documents::InstallmentContext
     documents::InstallmentCaller caller() const override { return documents::InstallmentCaller::Pnotaped; }
@@ -119,25 +113,17 @@ private:
     void lineRemoved(int at, bool refused) override;
 
     void showHeader();
-    void showLines();
-    void showTotals();
     void collectHeader();
     bool typedValuesFit();
     void setHeaderEditable(bool editable);
-    void showWork(bool work);
-    void loadWork();
-    void collectWork();
 
     bool refusesInstallments(documents::InstallmentDialog which) override;
     QString numberRefusal() const override;
     void goNextOrLast();
-    // zeratotais + atuatotais over the work rows (`work`) or the stored lines; false when
-    // nothing was computed.
-    bool computeTotals(bool work);
     void recompute();
     void atualiza_parcelas();
-    bool itemCheck(int row, const QString &field, QVariant &value);
-    void itemEdited(int row, const QString &field, const QVariant &before);
+    bool itemCheck(int row, const QString &field, QVariant &value) override;
+    void itemEdited(int row, const QString &field, const QVariant &before) override;
     void leaveBox(QWidget *w);
     void customerPicked(const QVariant &code);
     void customerLeft();
@@ -151,8 +137,6 @@ private:
     // line's that a recompute counted.
     void natureRow();
 
-    documents::ItemList items_;
-    GridShape shape_;
     // The placeholder this window gave the inclusion (a typed "NF..." is no such); empty
     // without automatic numbering.
     QString placeholder_;
@@ -162,8 +146,6 @@ private:
     }
     bool showing_ = false;
     int salvaclie_ = 0;
-    Decimal perc_icms_;
-    documents::TaxLookupCache taxCache_; // the look-ups kept for the edit
     std::optional<documents::TributacRow> tributac_;
     Decimal freteant_;      // m.freteant
     Decimal descoanterior_; // m.descoanterior
@@ -173,11 +155,6 @@ private:
     QLabel *foreign_ = nullptr;
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QStackedWidget *grids_ = nullptr;
-    QTableView *grid1_ = nullptr;
-    QTableView *grid2_ = nullptr;
-    ui::RowListModel *stored_ = nullptr;
-    ui::WorkListModel *work_ = nullptr;
 };
 
 } // namespace fat::invoices_out

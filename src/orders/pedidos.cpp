@@ -208,35 +208,9 @@ void Pedidos::buildWidgets()
                 shown_->pedido.rfret = destinatario_->isChecked() ? 2 : 1;
         });
 
-    grids_ = new QStackedWidget(body_);
-    grids_->setMinimumHeight(160);
-    layout->addWidget(grids_, 1);
-    stored_ = new ui::RowListModel(lineColumns(false), this);
-    grid1_ = ui::readOnlyGrid(QStringLiteral("Grid1"), stored_);
-    QList<data::FieldDef> fields;
-    const data::TableDef &def = db().dictionary().require(CompediTable);
-    for (const ui::GridColumn &c : lineColumns(true))
-        if (const data::FieldDef *fd = def.field(c.field))
-            fields.append(ui::cellField(*fd, 2)); // typed as the grid shows it
-    work_ = new ui::WorkListModel(lineColumns(true), fields, rows_, this);
-    work_->setCellCheck([this](int row, const QString &field, QVariant &value) { return itemCheck(row, field, value); });
-    work_->setOnCellEdited([this](int row, const QString &field, const QVariant &before) { itemEdited(row, field, before); });
-    grid2_ = new QTableView(grids_);
-    grid2_->setObjectName(QStringLiteral("Grid2"));
-    grid2_->setModel(work_);
-    grid2_->installEventFilter(this);
-    grids_->addWidget(grid1_);
-    grids_->addWidget(grid2_);
-    for (QTableView *g : {grid1_, grid2_}) {
-        QHeaderView *h = g->horizontalHeader();
-        h->setStretchLastSection(false);
-        h->setSectionResizeMode(QHeaderView::Interactive);
-        const int digit = g->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-        for (int c = 0; c < g->model()->columnCount(); ++c) {
-            const int chars = c == 1 ? 30 : c == 0 ? 15 : 10;
-            h->resizeSection(c, std::max(ui::headingWidth(g, c), chars * digit + 8));
-        }
-    }
+    addItemGrid(layout);
+    buildItemGrid({CompediTable, lineColumns(false), lineColumns(true), 2, rows_,
+                   {QStringLiteral("Código de material não encontrado no cadastro."), {f("qtde"), f("punit")}}});
 
     docwindow::HeaderFields totals;
     for (const auto &[name, caption] :
@@ -469,10 +443,7 @@ void Pedidos::showTotals()
         box(f(name))->setText(shown_ ? ui::formatAmount(value, 2) : QString());
 }
 
-void Pedidos::showLines()
-{
-    stored_->setRows(lineRows_);
-}
+void Pedidos::showLines() { itemGrid_->showStored(lineRows_, false); }
 
 void Pedidos::collectHeader()
 {
@@ -495,18 +466,12 @@ void Pedidos::setHeaderEditable(bool editable)
     });
 }
 
-void Pedidos::showWork(bool work)
-{
-    grids_->setCurrentWidget(work ? static_cast<QWidget *>(grid2_) : grid1_);
-}
-
 void Pedidos::loadWork(const QList<OrderLine> &lines)
 {
-    // An order stored with more lines than the list has rows shows them all, so none is lost.
-    work_->resize(std::max(rows_, int(lines.size())));
-    work_->blank();
-    for (int i = 0; i < lines.size(); ++i)
-        work_->setRow(i, OrderStore::toRow(lines.at(i), QString(), QString()));
+    QList<Row> rows;
+    for (const OrderLine &l : lines)
+        rows.append(OrderStore::toRow(l, QString(), QString()));
+    itemGrid_->load(rows_, rows);
 }
 
 QList<OrderLine> Pedidos::collectWork() const
@@ -786,11 +751,8 @@ OrderTotals Pedidos::totalsOf(QList<OrderLine> &lines) const
     return computeTotals(lines, TotalsLookups::load(db(), p, lines));
 }
 
-bool Pedidos::recomputeWork(bool saving)
+bool Pedidos::takeTotals(QList<OrderLine> &lines, bool saving)
 {
-    if (!shown_)
-        return false;
-    QList<OrderLine> lines = collectWork();
     OrderTotals t;
     try {
         t = totalsOf(lines);
@@ -806,13 +768,6 @@ bool Pedidos::recomputeWork(bool saving)
         messages().message(this, Attention3, why, Messages::Icon::Critical);
         return false;
     }
-    for (int i = 0; i < lines.size() && i < work_->size(); ++i) {
-        const Row r = work_->row(i);
-        if (r.decimal(f("ptotal")) != lines[i].ptotal)
-            work_->setValue(i, f("ptotal"), QVariant::fromValue(lines[i].ptotal));
-        if (r.decimal(f("valodesc")) != lines[i].valodesc)
-            work_->setValue(i, f("valodesc"), QVariant::fromValue(lines[i].valodesc));
-    }
     Pedido &p = shown_->pedido;
     p.totpedi = t.totpedi;
     p.totipi = t.totipi;
@@ -822,28 +777,29 @@ bool Pedidos::recomputeWork(bool saving)
     return true;
 }
 
+bool Pedidos::recomputeWork(bool saving)
+{
+    if (!shown_)
+        return false;
+    QList<OrderLine> lines = collectWork();
+    if (!takeTotals(lines, saving))
+        return false;
+    for (int i = 0; i < lines.size() && i < work_->size(); ++i) {
+        const Row r = work_->row(i);
+        if (r.decimal(f("ptotal")) != lines[i].ptotal)
+            work_->setValue(i, f("ptotal"), QVariant::fromValue(lines[i].ptotal));
+        if (r.decimal(f("valodesc")) != lines[i].valodesc)
+            work_->setValue(i, f("valodesc"), QVariant::fromValue(lines[i].valodesc));
+    }
+    return true;
+}
+
 void Pedidos::recomputeStored()
 {
     if (!shown_)
         return;
     QList<OrderLine> lines = shown_->lines;
-    OrderTotals t;
-    try {
-        t = totalsOf(lines);
-    } catch (const data::DataError &e) {
-        messages().message(this, Attention3, e.message(), Messages::Icon::Critical);
-        return;
-    }
-    if (!t.refusal.isEmpty()) {
-        messages().message(this, Attention3, t.refusal, Messages::Icon::Critical);
-        return;
-    }
-    Pedido &p = shown_->pedido;
-    p.totpedi = t.totpedi;
-    p.totipi = t.totipi;
-    p.totgeral = t.totgeral;
-    p.totpeso = t.totpeso;
-    showTotals();
+    takeTotals(lines, false);
 }
 
 void Pedidos::atualiza_parcelas()
@@ -857,55 +813,15 @@ void Pedidos::atualiza_parcelas()
 
 bool Pedidos::itemCheck(int row, const QString &field, QVariant &value)
 {
-    if (!shown_ || (!incluindo_ && !alteramat_))
-        return false;
-    if (field == u"item" || field == u"unid") {
-        value = value.toString().toUpper();
-        if (field == u"unid" || value.toString().trimmed().isEmpty())
-            return true;
-        bool found = false;
-        try {
-            found = firstOf(db(), f("geral.material"), Filter().equal(f("item"), value.toString())).has_value();
-        } catch (const data::DataError &) {
-        }
-        if (!found) {
-            messages().message(this, Attention, QStringLiteral("Código de material não encontrado no cadastro."),
-                               Messages::Icon::Critical);
-            return false;
-        }
-        return true;
-    }
-    const bool material = !work_->row(row).text(f("item")).trimmed().isEmpty();
-    if (incluindo_ && material && value.value<Decimal>().isZero()) {
-        if (field == u"qtde") {
-            messages().message(this, Attention, QStringLiteral("A quantidade não foi informada."), Messages::Icon::Critical);
-            return false;
-        }
-        if (field == u"punit") {
-            messages().message(this, Attention, QStringLiteral("O preço unitário não foi informado."),
-                               Messages::Icon::Critical);
-            return false;
-        }
-    }
-    return true;
+    return shown_ && (incluindo_ || alteramat_) && itemGrid_->checkCell(row, field, value, incluindo_);
 }
 
 void Pedidos::itemEdited(int row, const QString &field, const QVariant &before)
 {
     if (!shown_ || field == u"nomeitem")
         return;
-    if (field == u"item" && before.toString().trimmed() != work_->row(row).text(f("item")).trimmed()) {
-        std::optional<Row> m;
-        try {
-            m = firstOf(db(), f("geral.material"), Filter().equal(f("item"), work_->row(row).text(f("item"))));
-        } catch (const data::DataError &) {
-        }
-        if (m) {
-            work_->setValue(row, f("nomeitem"), m->text(f("nome")));
-            work_->setValue(row, f("unid"), m->text(f("unid")));
-            work_->setValue(row, f("ipi"), QVariant::fromValue(m->decimal(f("ipi"))));
-        }
-    }
+    if (field == u"item" && itemGrid_->itemChanged(row, before))
+        itemGrid_->fillMaterial(row);
     recomputeWork();
 }
 

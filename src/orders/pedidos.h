@@ -78,10 +78,6 @@ public:
     // Off while a dialog of the window is open.
     void setHostEnabled(bool enabled);
 
-    QTableView *grid1() const { return grid1_; }
-    QTableView *grid2() const { return grid2_; }
-    ui::WorkListModel *workList() const { return work_; }
-    ui::RowListModel *storedList() const { return stored_; }
 
     // documents::AccountConsultCaller
     int consultCustomer() const override { return shown_ ? shown_->pedido.clie : 0; }
@@ -148,7 +144,6 @@ private:
     void showTotals();
     void collectHeader();
     void setHeaderEditable(bool editable);
-    void showWork(bool work);
     void loadWork(const QList<OrderLine> &lines);
     QList<OrderLine> collectWork() const;
 
@@ -157,10 +152,13 @@ private:
     bool recomputeWork(bool saving = false);
     void recomputeStored();
     OrderTotals totalsOf(QList<OrderLine> &lines) const;
+    // The totals of `lines` into the header, shown; false, having said why, when they cannot be
+    // computed (or, `saving`, a line has no weight).
+    bool takeTotals(QList<OrderLine> &lines, bool saving);
     void atualiza_parcelas();
 
-    bool itemCheck(int row, const QString &field, QVariant &value);
-    void itemEdited(int row, const QString &field, const QVariant &before);
+    bool itemCheck(int row, const QString &field, QVariant &value) override;
+    void itemEdited(int row, const QString &field, const QVariant &before) override;
     void customerChosen(int clie);
     void leaveBox(QWidget *w);
 
@@ -183,11 +181,6 @@ private:
 
     QRadioButton *emitente_ = nullptr;
     QRadioButton *destinatario_ = nullptr;
-    QStackedWidget *grids_ = nullptr;
-    QTableView *grid1_ = nullptr;
-    QTableView *grid2_ = nullptr;
-    ui::RowListModel *stored_ = nullptr;
-    ui::WorkListModel *work_ = nullptr;
     QPointer<QWidget> search_;
 };
 
