@@ -98,10 +98,6 @@ ComplementaryWindow::ComplementaryWindow(const Direction &direction, QWidget *pa
     : InvoiceWindow(direction.window, parent), direction_(direction)
 {
     setObjectName(direction.window);
-    setDisables(ui::Target::MenuBar | ui::Target::MainToolbar);
-    setReleasesMainButton(true);
-    // Brazilian marks on this window's widgets only.
-    ui::useBrazilianMarks(this);
     installNumbering(store_, &proposal_);
     buildWidgets();
 }

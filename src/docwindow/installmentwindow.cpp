@@ -1,5 +1,6 @@
 #include "docwindow/installmentwindow.h"
 
+#include "documents/invoicesave.h"
 #include "ui/messages.h"
 
 #include <QBoxLayout>
@@ -7,6 +8,26 @@
 #include <QPushButton>
 
 namespace fat::docwindow {
+
+void InstallmentWindow::installOutgoingSteps(std::function<bool(const documents::Nota &)> placeholder)
+{
+    documents::installInvoiceSteps(store_);
+    store_.setNumberStep([placeholder = std::move(placeholder)](data::Database &db, documents::Nota &nota) {
+        if (nota.entsaida != documents::Saida)
+            return data::WriteResult{};
+        return documents::takeInvoiceNumber(db, nota, placeholder(nota));
+    });
+}
+
+QString InstallmentWindow::maskedNumber(const QString &nota, bool placeholder)
+{
+    return placeholder ? QString(nota.size(), u'*') : nota;
+}
+
+QString InstallmentWindow::typedNumber(const QString &text, const QString &current, bool placeholder)
+{
+    return placeholder ? current : documents::alignedNumber(text);
+}
 
 QWidget *InstallmentWindow::openInstallments(documents::InstallmentDialog which)
 {

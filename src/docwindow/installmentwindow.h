@@ -7,6 +7,8 @@
 #include "docwindow/invoicewindow.h"
 #include "documents/installmentcontext.h"
 
+#include <functional>
+
 namespace fat::docwindow {
 
 class InstallmentWindow : public InvoiceWindow, public documents::InstallmentContext
@@ -34,6 +36,13 @@ public:
     void refreshCaller() override { showHeader(); }
 
 protected:
+    // The outgoing save's steps (number, statistics, commission; the delete's give-backs) and
+    // its numbering, told by `placeholder` whether the inclusion holds the number it was given.
+    void installOutgoingSteps(std::function<bool(const documents::Nota &)> placeholder);
+    // An inclusion's placeholder number shows masked; the box never gives it back as typed. A
+    // typed number that merely looks like one is shown and taken as typed.
+    static QString maskedNumber(const QString &nota, bool placeholder);
+    static QString typedNumber(const QString &text, const QString &current, bool placeholder);
     // The header's dialog buttons: Tobserva, Tmensage, Tfichas (bank slips) and Tduplicat
     // (the window's duplicatas dialog), laid out in `row`.
     void addDialogButtons(QBoxLayout *row, documents::InstallmentDialog duplicatas);

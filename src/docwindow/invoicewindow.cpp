@@ -28,6 +28,10 @@ using documents::Nota;
 InvoiceWindow::InvoiceWindow(const QString &windowName, QWidget *parent)
     : DocumentWindow(windowName, QStringLiteral("fatura.nota"), u'R', parent), store_(data::Database::current())
 {
+    // Open, the window holds the menu bar and the main toolbar; Brazilian marks on its own widgets only.
+    setDisables(ui::Target::MenuBar | ui::Target::MainToolbar);
+    setReleasesMainButton(true);
+    ui::useBrazilianMarks(this);
 }
 
 // ---- Header dialogs and print block: the texts, the form choice and the print of the invoice shown

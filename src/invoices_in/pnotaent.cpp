@@ -77,9 +77,6 @@ Pnotaent::Pnotaent(QWidget *parent)
     : InvoiceWindow(Origem, parent)
 {
     setObjectName(Origem);
-    setDisables(ui::Target::MenuBar | ui::Target::MainToolbar);
-    setReleasesMainButton(true);
-    ui::useBrazilianMarks(this);
     installIncomingSteps(store_);
     // The inclusion knows whether it holds a provisional number (a typed "NF..." is no such).
     store_.setNumberStep([this](data::Database &db, Nota &nota) {

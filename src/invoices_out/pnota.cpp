@@ -63,16 +63,6 @@ const QString Attention = QStringLiteral("Atenção ...");
 const QString ForeignText =
     QStringLiteral("Nota fiscal incluída por outra janela: aqui ela é apenas consultada.");
 
-// An inclusion's placeholder number shows masked; the box never gives it back as typed. A
-// typed number that merely looks like one is shown and taken as typed.
-QString maskedNumber(const QString &nota, bool placeholder) { return placeholder ? QString(nota.size(), u'*') : nota; }
-QString typedNumber(const QString &text, const QString &current, bool placeholder)
-{
-    if (placeholder)
-        return current;
-    return documents::alignedNumber(text);
-}
-
 } // namespace
 
 // ---- Pnota ---------------------------------------------------------------------------------
@@ -81,18 +71,10 @@ Pnota::Pnota(QWidget *parent)
     : InstallmentWindow(QStringLiteral("pnota"), parent)
 {
     setObjectName(QStringLiteral("pnota"));
-    setDisables(ui::Target::MenuBar | ui::Target::MainToolbar);
-    setReleasesMainButton(true);
-    ui::useBrazilianMarks(this);
     // Number, statistics and commission go with the save; commission, titles written by the
     // installment dialogs and the stock exit with the delete.
-    documents::installInvoiceSteps(store_);
     // The inclusion knows whether it holds a placeholder (a typed "NF..." is no such).
-    store_.setNumberStep([this](data::Database &db, Nota &nota) {
-        if (nota.entsaida != documents::Saida)
-            return WriteResult{};
-        return documents::takeInvoiceNumber(db, nota, provisional_);
-    });
+    installOutgoingSteps([this](const Nota &) { return provisional_; });
     buildWidgets();
     montagrid();
 }

@@ -62,36 +62,15 @@ const QString ForeignText =
     QStringLiteral("Nota fiscal incluída por outra janela: aqui ela é apenas consultada.");
 
 
-// An inclusion's placeholder number shows masked and never comes back as typed.
-QString maskedNumber(const QString &nota, bool placeholder)
-{
-    return placeholder ? QString(nota.size(), u'*') : nota;
-}
-QString typedNumber(const QString &text, const QString &current, bool placeholder)
-{
-    if (placeholder)
-        return current;
-    return documents::alignedNumber(text);
-}
-
-
 } // namespace
 
 Pnotaped::Pnotaped(QWidget *parent)
     : InstallmentWindow(QStringLiteral("pnotaped"), parent)
 {
     setObjectName(QStringLiteral("Pnotaped"));
-    setDisables(ui::Target::MenuBar | ui::Target::MainToolbar);
-    setReleasesMainButton(true);
-    ui::useBrazilianMarks(this);
     // Number, order balances, statistics and commission go with the save; the order
     // give-back, commission, titles and stock exit with the delete.
-    documents::installInvoiceSteps(store_);
-    store_.setNumberStep([this](data::Database &db, Nota &nota) {
-        if (nota.entsaida != documents::Saida)
-            return WriteResult{};
-        return documents::takeInvoiceNumber(db, nota, holdsPlaceholder(nota.nota));
-    });
+    installOutgoingSteps([this](const Nota &nota) { return holdsPlaceholder(nota.nota); });
     buildWidgets();
     buildGrids();
 }

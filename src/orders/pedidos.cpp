@@ -1,3 +1,7 @@
+// The order window on the document-window framework. Longer than the invoice windows because
+// nothing of it has a sibling to share: the order's own header (customer rules, terms, delivery),
+// its line type and totals, the order hold and the terms and observation dialogs are the
+// order's alone; what it shares with the invoice windows is in src/docwindow.
 #include "orders/pedidos.h"
 #include "docwindow/moves.h"
 
