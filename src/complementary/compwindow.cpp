@@ -43,10 +43,6 @@ using ui::Session;
 
 namespace {
 
-const QString NotaTable = QStringLiteral("fatura.nota");
-const QString Attention = QStringLiteral("Atenção ...");
-const QString ForeignText =
-    QStringLiteral("Nota fiscal incluída por outra janela: aqui ela é apenas consultada.");
 
 QVariant dec(qint64 v) { return QVariant::fromValue(Decimal(v)); }
 
@@ -170,7 +166,7 @@ void ComplementaryWindow::buildWidgets()
         {direction_.outgoing ? QStringLiteral("Tpesqclie") : QStringLiteral("Tpesqforn"),
          [this, kind] { return incluindo_ && ui::hasPartnerSearch(kind); }},
         {QStringLiteral("Busca_Func"), [this] { return movesOn() && ui::hasInvoiceSearch(); }}};
-    declareState({QStringLiteral("Tserie"), QStringLiteral("Tnota"), ForeignText, QString()});
+    declareState({QStringLiteral("Tserie"), QStringLiteral("Tnota"), docwindow::invoicehdr::ForeignText, QString()});
     typingStarts_ = true;
     // The direction's forms.
     addPrintBlock(buildCommands(outer, decl).print,

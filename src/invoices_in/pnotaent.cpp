@@ -58,11 +58,6 @@ using ui::Session;
 
 namespace {
 
-const QString NotaTable = QStringLiteral("fatura.nota");
-const QString CompnotaTable = QStringLiteral("fatura.compnota");
-const QString Attention = QStringLiteral("Atenção ...");
-const QString ForeignText =
-    QStringLiteral("Nota fiscal incluída por outra janela: aqui ela é apenas consultada.");
 
 // The columns of both item grids, in the order shown.
 const QStringList ItemFields = {QStringLiteral("item"), QStringLiteral("nomeitem"), QStringLiteral("unid"),
@@ -141,7 +136,7 @@ void Pnotaent::buildWidgets()
         {QStringLiteral("Impressora"), [this] { return ownOn(); }},
         {QStringLiteral("Tpesqforn"), [this] { return editing() && ui::hasPartnerSearch(ui::PartnerKind::Supplier); }}};
     const docwindow::CommandRows rows = buildCommands(outer, decl);
-    declareState({QStringLiteral("Tserie"), QStringLiteral("Tnota"), ForeignText});
+    declareState({QStringLiteral("Tserie"), QStringLiteral("Tnota"), docwindow::invoicehdr::ForeignText});
     r = rows.items;
     addDialogButtons(r);
     // The incoming forms, by the invoice's key and without the row lock.

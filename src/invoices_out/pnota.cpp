@@ -57,11 +57,6 @@ using ui::Session;
 
 namespace {
 
-const QString NotaTable = QStringLiteral("fatura.nota");
-const QString CompnotaTable = QStringLiteral("fatura.compnota");
-const QString Attention = QStringLiteral("Atenção ...");
-const QString ForeignText =
-    QStringLiteral("Nota fiscal incluída por outra janela: aqui ela é apenas consultada.");
 
 } // namespace
 
@@ -140,7 +135,7 @@ void Pnota::buildWidgets()
         {QStringLiteral("Tfichas"), [] { return documents::hasInstallmentDialog(documents::InstallmentDialog::Pfichas); }},
         {QStringLiteral("Tduplicat"), [] { return documents::hasInstallmentDialog(documents::InstallmentDialog::Pduplica); }}};
     const docwindow::CommandRows rows = buildCommands(outer, decl);
-    declareState({QStringLiteral("Tserie"), QStringLiteral("Tnota"), ForeignText});
+    declareState({QStringLiteral("Tserie"), QStringLiteral("Tnota"), docwindow::invoicehdr::ForeignText});
     r = rows.items;
     addDialogButtons(r, documents::InstallmentDialog::Pduplica);
     addPrintBlock(rows.print, printChosen);

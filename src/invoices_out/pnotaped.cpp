@@ -42,7 +42,6 @@
 namespace fat::invoices_out {
 
 using data::Filter;
-using data::Row;
 using data::WriteResult;
 using documents::Compnota;
 using documents::Invoice;
@@ -54,12 +53,8 @@ using ui::Session;
 
 namespace {
 
-const QString NotaTable = QStringLiteral("fatura.nota");
-const QString CompnotaTable = QStringLiteral("fatura.compnota");
 const QString Attention = QStringLiteral("Atenção ...");
 const QString Title = QStringLiteral("Atenção !!!");
-const QString ForeignText =
-    QStringLiteral("Nota fiscal incluída por outra janela: aqui ela é apenas consultada.");
 
 
 } // namespace
@@ -132,7 +127,7 @@ void Pnotaped::buildWidgets()
         {QStringLiteral("Tfichas"), [] { return documents::hasInstallmentDialog(documents::InstallmentDialog::Pfichas); }},
         {QStringLiteral("Tduplicat"), [] { return documents::hasInstallmentDialog(documents::InstallmentDialog::Duplica2); }}};
     const docwindow::CommandRows rows = buildCommands(outer, decl);
-    declareState({QStringLiteral("Tserie"), QStringLiteral("Tnota"), ForeignText});
+    declareState({QStringLiteral("Tserie"), QStringLiteral("Tnota"), docwindow::invoicehdr::ForeignText});
     QHBoxLayout *r = rows.items;
     QPushButton *lanc = makeButton(QStringLiteral("Tlancped"));
     lanc->setText(QStringLiteral("Pedidos"));
