@@ -46,6 +46,36 @@ QList<OpenOrder> openOrders(data::Database &db, const QString &empr, int clie)
     return out;
 }
 
+QList<OpenOrder> unblockedOrders(data::Database &db, const QString &empr)
+{
+    QList<OpenOrder> out;
+    const data::Dictionary &dict = db.dictionary();
+    if (empr.isEmpty() || !dict.contains(PedidosTable))
+        return out;
+    const data::TableDef &def = dict.require(PedidosTable);
+    // One read with the trade names joined: the box lists every customer's orders.
+    const bool customers = dict.contains(ClientesTable);
+    const QString sql =
+        QStringLiteral("SELECT p.nped, p.emissao, %1 FROM fatura.pedidos p%2 WHERE p.empr = ? AND p.bloq = ? "
+                       "ORDER BY p.nped, p.id")
+            .arg(customers ? QStringLiteral("c.fanta") : QStringLiteral("NULL"),
+                 customers ? QStringLiteral(" LEFT JOIN geral.clientes c ON c.clie = p.clie") : QString());
+    const QVariantList values{db.toSql(*def.field(QStringLiteral("empr")), empr),
+                              db.toSql(*def.field(QStringLiteral("bloq")), false)};
+    const data::FieldDef &emissao = *def.field(QStringLiteral("emissao"));
+    QStringList columns;
+    QString error;
+    const bool ok = db.selectRows(
+        sql, values, &columns,
+        [&](const QVariantList &r) {
+            out.append({r.at(0).toString(), db.fromSql(emissao, r.at(1)).toDate(), r.at(2).toString(), false});
+        },
+        &error);
+    if (!ok)
+        throw data::DataError(error);
+    return out;
+}
+
 QList<Row> orderLines(data::Database &db, const QString &empr, const QString &nped)
 {
     return db.table(CompediTable)

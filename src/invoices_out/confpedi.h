@@ -31,6 +31,10 @@ struct OpenOrder
 // The open (unblocked) orders of company `empr` and customer `clie`, by number; none for
 // customer 0 or when the order tables are not installed.
 QList<OpenOrder> openOrders(data::Database &db, const QString &empr, int clie);
+// The unblocked orders of company `empr`, every customer's, by number (ties in key order),
+// each with its customer's trade name (blank without the customers table); none when the
+// order tables are not installed. Throws DataError when the read fails.
+QList<OpenOrder> unblockedOrders(data::Database &db, const QString &empr);
 
 // The lines of order `nped` of company `empr`, by item and name.
 QList<data::Row> orderLines(data::Database &db, const QString &empr, const QString &nped);

@@ -84,31 +84,10 @@ void Pnota::fillOrders()
     const QSignalBlocker block(orderBox_);
     orderBox_->clear();
     try {
-        const data::Dictionary &dict = db().dictionary();
-        if (!empr.isEmpty() && dict.contains(PedidosTable)) {
-            const data::TableDef &def = dict.require(PedidosTable);
-            const bool customers = dict.contains(QStringLiteral("geral.clientes"));
-            const QString sql =
-                QStringLiteral("SELECT p.nped, p.emissao, %1 FROM fatura.pedidos p%2 WHERE p.empr = ? AND p.bloq = ? "
-                               "ORDER BY p.nped, p.id")
-                    .arg(customers ? QStringLiteral("c.fanta") : QStringLiteral("NULL"),
-                         customers ? QStringLiteral(" LEFT JOIN geral.clientes c ON c.clie = p.clie") : QString());
-            const QVariantList values{db().toSql(*def.field(QStringLiteral("empr")), empr),
-                                      db().toSql(*def.field(QStringLiteral("bloq")), false)};
-            const data::FieldDef &emissao = *def.field(QStringLiteral("emissao"));
-            QStringList columns;
-            QString error;
-            db().selectRows(
-                sql, values, &columns,
-                [&](const QVariantList &r) {
-                    const QString nped = r.at(0).toString();
-                    const QString text = nped.trimmed() + QStringLiteral(" - ")
-                                         + formatDate(db().fromSql(emissao, r.at(1)).toDate()) + QStringLiteral(" - ")
-                                         + r.at(2).toString().trimmed();
-                    orderBox_->addItem(text, nped);
-                },
-                &error);
-        }
+        for (const OpenOrder &o : unblockedOrders(db(), empr))
+            orderBox_->addItem(o.nped.trimmed() + QStringLiteral(" - ") + formatDate(o.emissao) + QStringLiteral(" - ")
+                                   + o.nomeclie.trimmed(),
+                               o.nped);
     } catch (const data::DataError &) {
         // No list: a typed number is still checked when the box is left.
     }
