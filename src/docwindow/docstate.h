@@ -7,6 +7,7 @@
 #include "docwindow/storeddocument.h"
 
 #include <QList>
+#include <QLayout>
 #include <QMargins>
 #include <QString>
 #include <functional>
@@ -65,6 +66,12 @@ struct CommandDecl
     bool items = true;     // Botoes_Item, on a row of its own with the header's dialogs
     bool printRow = true;  // the print controls and Final on a row under the moves
     std::optional<QMargins> margins; // of the rows (none: the style's)
+    // The rows aligned under the scrolling page laid out by `page`: its side and bottom margins.
+    void alignUnder(const QLayout *page)
+    {
+        const QMargins m = page->contentsMargins();
+        margins = QMargins(m.left(), 0, m.right(), m.bottom());
+    }
     QList<StateButton> buttons; // the window's other buttons that follow the state
 
     // The invoice windows' nouns.

@@ -129,8 +129,7 @@ void Pnotaent::buildWidgets()
     QHBoxLayout *r = nullptr;
     // The command rows stand below the scrolling page.
     docwindow::CommandDecl decl = docwindow::CommandDecl::invoice();
-    decl.margins = QMargins(layout->contentsMargins().left(), 0, layout->contentsMargins().right(),
-                            layout->contentsMargins().bottom());
+    decl.alignUnder(layout);
     decl.buttons = {
         {QStringLiteral("Busca_Func"), [this] { return browsing(); }},
         {QStringLiteral("Impressora"), [this] { return ownOn(); }},

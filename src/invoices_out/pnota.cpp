@@ -126,8 +126,7 @@ void Pnota::buildWidgets()
     QHBoxLayout *r = nullptr;
     // The command rows stand below the scrolling page, always in sight.
     docwindow::CommandDecl decl = docwindow::CommandDecl::invoice();
-    decl.margins = QMargins(layout->contentsMargins().left(), 0, layout->contentsMargins().right(),
-                            layout->contentsMargins().bottom());
+    decl.alignUnder(layout);
     decl.buttons = {
         {QStringLiteral("Impressora"), [this] { return ownOn(); }},
         {QStringLiteral("Tpesqclie"), [this] { return incluindo_ && ui::hasPartnerSearch(ui::PartnerKind::Customer); }},
